@@ -1,0 +1,193 @@
+#include "platform/kit_system.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <memory>
+
+#include "platform/kit_backend.h"
+#include "platform/kit_call_log.h"
+#include "platform/kit_text_encoding.h"
+
+namespace {
+
+struct FileCloser {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+
+struct SystemState {
+  const KitBackend* backend = nullptr;
+  KitWindowSettings settings;
+  bool started = false;
+  PixelRect viewRect{0, 0, 800, 600};
+  std::vector<std::string> screenLog;
+  FilePtr logFile;
+  bool callLogOn = false;
+  std::vector<std::string> callLog;
+};
+
+SystemState& State() {
+  static SystemState state;
+  return state;
+}
+
+constexpr size_t kScreenLogLines = 32;
+constexpr size_t kFormatBuffer = 2048;
+
+std::string FormatV(const char* format, va_list args) {
+  char buffer[kFormatBuffer];
+  std::vsnprintf(buffer, sizeof buffer, format, args);
+  return buffer;
+}
+
+void WriteLogFile(const std::string& cp932Line) {
+  SystemState& s = State();
+  if (!s.logFile) return;
+  const std::string utf8 = Utf8FromCp932(cp932Line);
+  std::fprintf(s.logFile.get(), "%s\n", utf8.c_str());
+  std::fflush(s.logFile.get());
+}
+
+}  // namespace
+
+bool SelectKitBackend(const KitBackend& backend) {
+  if (State().started) return false;
+  State().backend = &backend;
+  return true;
+}
+
+const KitBackend& ActiveBackend() {
+  SystemState& s = State();
+  return s.backend ? *s.backend : NullBackend();
+}
+
+void SetScreenMode(int width, int height, int colourBits, int refreshRate) {
+  LogKitCall("SetScreenMode %d %d %d %d", width, height, colourBits, refreshRate);
+  KitWindowSettings& w = State().settings;
+  w.width = width;
+  w.height = height;
+  w.colourBits = colourBits;
+  w.refreshRate = refreshRate;
+}
+
+void SetWindowTitle(const char* cp932Title) {
+  const std::string utf8 = Utf8FromCp932(cp932Title ? cp932Title : "");
+  LogKitCall("SetWindowTitle %s", utf8.c_str());
+  State().settings.titleUtf8 = utf8;
+  if (State().started) ActiveBackend().setWindowTitle(utf8.c_str());
+}
+
+void SetWindowIconResource(int resourceId) {
+  LogKitCall("SetWindowIconResource %d", resourceId);
+  State().settings.iconResource = resourceId;
+}
+
+void KeepFpuPrecision(int on) {
+  // Float precision is fixed by the build (-ffp-contract=off, SSE floats);
+  // nothing changes at run time.
+  LogKitCall("KeepFpuPrecision %d", on);
+}
+
+int SetWindowed(int windowed) {
+  LogKitCall("SetWindowed %d", windowed);
+  SystemState& s = State();
+  const bool want = windowed != 0;
+  if (!s.started) {
+    s.settings.windowed = want;
+    return 0;
+  }
+  if (ActiveBackend().setWindowed(want) != 0) return -1;
+  s.settings.windowed = want;
+  return 0;
+}
+
+void SetBackBufferViewRect(int left, int top, int right, int bottom) {
+  LogKitCall("SetBackBufferViewRect %d %d %d %d", left, top, right, bottom);
+  State().viewRect = PixelRect{left, top, right, bottom};
+  if (State().started) ActiveBackend().setBackBufferViewRect(State().viewRect);
+}
+
+const KitWindowSettings& CurrentWindowSettings() { return State().settings; }
+
+int StartKit() {
+  LogKitCall("StartKit");
+  SystemState& s = State();
+  if (s.started) return 0;
+  s.logFile.reset(std::fopen("Log.txt", "w"));
+  s.screenLog.clear();
+  if (ActiveBackend().start(s.settings) != 0) {
+    KitLog("kit start failed (backend %s)", ActiveBackend().name);
+    s.logFile.reset();
+    return -1;
+  }
+  s.started = true;
+  KitLog("kit started (backend %s)", ActiveBackend().name);
+  return 0;
+}
+
+void StopKit() {
+  LogKitCall("StopKit");
+  SystemState& s = State();
+  if (!s.started) return;
+  ActiveBackend().stop();
+  s.started = false;
+  s.logFile.reset();
+}
+
+bool IsKitStarted() { return State().started; }
+
+int PumpMessages() {
+  if (!State().started) return -1;
+  return ActiveBackend().pumpMessages();
+}
+
+int Milliseconds() { return static_cast<int>(ActiveBackend().milliseconds() & 0x7FFFFFFFu); }
+
+int WaitMilliseconds(int ms) {
+  const int start = Milliseconds();
+  int result = 0;
+  for (;;) {
+    if (State().started && PumpMessages() != 0) result = -1;
+    const int elapsed = MillisecondsBetween(start, Milliseconds());
+    if (elapsed >= ms) break;
+    const int left = ms - elapsed;
+    ActiveBackend().sleep(left < 2 ? left : 2);
+  }
+  return result;
+}
+
+void PrintToScreenLog(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  const std::string line = FormatV(format, args);
+  va_end(args);
+  SystemState& s = State();
+  LogKitCall("PrintToScreenLog %s", Utf8FromCp932(line).c_str());
+  s.screenLog.push_back(line);
+  if (s.screenLog.size() > kScreenLogLines) s.screenLog.erase(s.screenLog.begin());
+  WriteLogFile(line);
+}
+
+const std::vector<std::string>& ScreenLogLines() { return State().screenLog; }
+
+void KitLog(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  const std::string line = FormatV(format, args);
+  va_end(args);
+  WriteLogFile(line);
+}
+
+void EnableKitCallLog(bool on) { State().callLogOn = on; }
+bool IsKitCallLogEnabled() { return State().callLogOn; }
+void ClearKitCallLog() { State().callLog.clear(); }
+const std::vector<std::string>& KitCallLog() { return State().callLog; }
+
+void LogKitCall(const char* format, ...) {
+  SystemState& s = State();
+  if (!s.callLogOn) return;
+  va_list args;
+  va_start(args, format);
+  s.callLog.push_back(FormatV(format, args));
+  va_end(args);
+}

@@ -1,0 +1,33 @@
+// Controls of the null backend for tests and tools: scripted input, a
+// simulated window close, and the virtual clock.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+
+struct NullInput {
+  std::array<bool, 256> keys{};
+  int padButtons = 0;
+  int stickX = 0;
+  int stickY = 0;
+  int mouseButtons = 0;
+  int mouseX = 0;
+  int mouseY = 0;
+  int wheel = 0;  // taken (and cleared) by MouseWheelDelta
+};
+
+// The input state the null backend reports; tests write it directly.
+NullInput& NullBackendInput();
+// Called at every PumpMessages with the number of pumps so far (starting at
+// 1), so a test can script input frame by frame. Pass nullptr to remove.
+void SetNullInputScript(std::function<void(NullInput& input, int pumpCount)> script);
+// Makes PumpMessages report a closed window from now on (until restart).
+void CloseNullWindow();
+int NullPumpCount();
+int NullPresentCount();
+// The virtual clock; waits advance it, nothing else does.
+uint64_t NullClockMilliseconds();
+void AdvanceNullClock(int ms);
+// Resets input, script, counters and the closed flag.
+void ResetNullBackend();

@@ -1,0 +1,223 @@
+#include "platform/sdlgl/sdlgl_backend.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "platform/kit_system.h"
+
+namespace {
+
+struct WindowDeleter {
+  void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
+};
+struct ContextDeleter {
+  void operator()(void* c) const { SDL_GL_DeleteContext(static_cast<SDL_GLContext>(c)); }
+};
+using WindowPtr = std::unique_ptr<SDL_Window, WindowDeleter>;
+using ContextPtr = std::unique_ptr<void, ContextDeleter>;
+
+// Keeps SDL's video subsystem initialised for as long as it lives.
+class SdlVideo {
+ public:
+  SdlVideo() : ok_(SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) == 0) {}
+  ~SdlVideo() {
+    if (ok_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+  }
+  SdlVideo(const SdlVideo&) = delete;
+  SdlVideo& operator=(const SdlVideo&) = delete;
+  bool ok() const { return ok_; }
+
+ private:
+  bool ok_;
+};
+
+struct SdlGlState {
+  std::unique_ptr<SdlVideo> video;
+  WindowPtr window;
+  ContextPtr context;
+  bool closed = false;
+  int width = 800;
+  int height = 600;
+  bool vsync = false;
+  int mouseWheel = 0;
+};
+
+SdlGlState& State() {
+  static SdlGlState state;
+  return state;
+}
+
+void ResetAll() {
+  SdlGlState& s = State();
+  s.context.reset();
+  s.window.reset();
+  s.video.reset();
+}
+
+int Start(const KitWindowSettings& settings) {
+  SdlGlState& s = State();
+  s.video = std::make_unique<SdlVideo>();
+  if (!s.video->ok()) {
+    KitLog("SDL video init failed: %s", SDL_GetError());
+    ResetAll();
+    return -1;
+  }
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+  s.width = settings.width;
+  s.height = settings.height;
+  Uint32 flags = SDL_WINDOW_OPENGL;
+  if (!settings.windowed) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  s.window.reset(SDL_CreateWindow(settings.titleUtf8.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  settings.width, settings.height, flags));
+  if (!s.window) {
+    KitLog("window creation failed: %s", SDL_GetError());
+    ResetAll();
+    return -1;
+  }
+  s.context.reset(SDL_GL_CreateContext(s.window.get()));
+  if (!s.context) {
+    KitLog("OpenGL 3.3 context creation failed: %s", SDL_GetError());
+    ResetAll();
+    return -1;
+  }
+  s.closed = false;
+  s.vsync = false;
+  SDL_GL_SetSwapInterval(0);
+  glViewport(0, 0, settings.width, settings.height);
+  KitLog("OpenGL: %s / %s", reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
+         reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+  return 0;
+}
+
+void Stop() { ResetAll(); }
+
+int Pump() {
+  SdlGlState& s = State();
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    if (event.type == SDL_QUIT) s.closed = true;
+    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE) s.closed = true;
+    if (event.type == SDL_MOUSEWHEEL) s.mouseWheel += event.wheel.y;
+  }
+  return s.closed ? -1 : 0;
+}
+
+void SetTitle(const char* utf8) {
+  if (State().window) SDL_SetWindowTitle(State().window.get(), utf8);
+}
+
+int SetWindowedMode(bool windowed) {
+  SDL_Window* w = State().window.get();
+  if (!w) return -1;
+  return SDL_SetWindowFullscreen(w, windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) == 0 ? 0 : -1;
+}
+
+void SetViewRect(PixelRect) {}
+
+uint64_t Clock() { return SDL_GetTicks64(); }
+
+void Sleep(int ms) {
+  if (ms > 0) SDL_Delay(static_cast<Uint32>(ms));
+}
+
+void Clear(ColorF colour) {
+  glClearColor(colour.r, colour.g, colour.b, colour.a);
+  glClearDepth(1.0);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+}
+
+void Present(bool waitForVsync) {
+  SdlGlState& s = State();
+  if (!s.window) return;
+  if (waitForVsync != s.vsync) {
+    SDL_GL_SetSwapInterval(waitForVsync ? 1 : 0);
+    s.vsync = waitForVsync;
+  }
+  SDL_GL_SwapWindow(s.window.get());
+}
+
+bool Capture(CapturedPixels* out) {
+  SdlGlState& s = State();
+  if (!s.window || !out) return false;
+  out->width = s.width;
+  out->height = s.height;
+  std::vector<uint32_t> raw(static_cast<size_t>(s.width) * s.height);
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  glReadPixels(0, 0, s.width, s.height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, raw.data());
+  out->pixels.resize(raw.size());
+  // GL rows run bottom to top.
+  for (int y = 0; y < s.height; ++y) {
+    std::memcpy(&out->pixels[static_cast<size_t>(y) * s.width], &raw[static_cast<size_t>(s.height - 1 - y) * s.width],
+                sizeof(uint32_t) * s.width);
+  }
+  return glGetError() == GL_NO_ERROR;
+}
+
+bool KeyDown(int) { return false; }
+int PadButtonsNow() { return 0; }
+void Stick(int* x, int* y) {
+  *x = 0;
+  *y = 0;
+}
+int MouseButtonsNow() { return 0; }
+void MousePos(int* x, int* y) {
+  *x = 0;
+  *y = 0;
+}
+int TakeWheel() {
+  const int wheel = State().mouseWheel;
+  State().mouseWheel = 0;
+  return wheel;
+}
+
+const KitBackend kSdlGlBackend = {
+    .name = "sdlgl",
+    .start = Start,
+    .stop = Stop,
+    .pumpMessages = Pump,
+    .setWindowTitle = SetTitle,
+    .setWindowed = SetWindowedMode,
+    .setBackBufferViewRect = SetViewRect,
+    .milliseconds = Clock,
+    .sleep = Sleep,
+    .clearTarget = Clear,
+    .present = Present,
+    .capturePixels = Capture,
+    .keyDown = KeyDown,
+    .padButtons = PadButtonsNow,
+    .padStick = Stick,
+    .mouseButtons = MouseButtonsNow,
+    .mousePosition = MousePos,
+    .takeMouseWheel = TakeWheel,
+};
+
+}  // namespace
+
+const KitBackend& SdlGlBackend() { return kSdlGlBackend; }
+
+const KitBackend& BackendFromEnvironment() {
+  const char* choice = std::getenv("QV_KIT_BACKEND");
+  if (choice && std::strcmp(choice, "null") == 0) return NullBackend();
+  return SdlGlBackend();
+}
+
+bool SdlGlWindowInfo(std::string* titleUtf8, int* width, int* height) {
+  SDL_Window* w = State().window.get();
+  if (!w) return false;
+  if (titleUtf8) *titleUtf8 = SDL_GetWindowTitle(w);
+  int ww = 0;
+  int wh = 0;
+  SDL_GetWindowSize(w, &ww, &wh);
+  if (width) *width = ww;
+  if (height) *height = wh;
+  return true;
+}

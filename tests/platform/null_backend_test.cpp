@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include "platform/kit.h"
+#include "platform/kit_backend.h"
+#include "platform/kit_call_log.h"
+#include "platform/null/null_backend.h"
+
+namespace {
+
+class NullKit : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetNullBackend();
+    ASSERT_TRUE(SelectKitBackend(NullBackend()));
+    ASSERT_EQ(StartKit(), 0);
+  }
+  void TearDown() override {
+    StopKit();
+    EnableKitCallLog(false);
+    ClearKitCallLog();
+  }
+};
+
+TEST_F(NullKit, WaitsAdvanceTheVirtualClockAndPumpMessages) {
+  const int before = Milliseconds();
+  const int pumps = NullPumpCount();
+  EXPECT_EQ(WaitMilliseconds(34), 0);
+  EXPECT_EQ(MillisecondsBetween(before, Milliseconds()), 34);
+  EXPECT_GT(NullPumpCount(), pumps);
+  EXPECT_EQ(WaitMilliseconds(0), 0);
+}
+
+TEST_F(NullKit, ClosedWindowIsReportedByPumpAndWait) {
+  EXPECT_EQ(PumpMessages(), 0);
+  CloseNullWindow();
+  EXPECT_EQ(PumpMessages(), -1);
+  EXPECT_EQ(WaitMilliseconds(5), -1);
+}
+
+TEST(KitTime, DifferencesSurviveTheCounterWrapping) {
+  EXPECT_EQ(MillisecondsBetween(0x7FFFFFF0, 0x10), 0x20);
+  EXPECT_EQ(MillisecondsBetween(100, 134), 34);
+  EXPECT_EQ(MillisecondsBetween(5, 5), 0);
+}
+
+TEST_F(NullKit, StartingTwiceKeepsTheBackendAndRefusesASwitch) {
+  EXPECT_EQ(StartKit(), 0);
+  EXPECT_FALSE(SelectKitBackend(NullBackend()));
+  EXPECT_STREQ(ActiveBackend().name, "null");
+}
+
+TEST_F(NullKit, PadBitsCombineKeyboardDefaultsMappingsAndPad) {
+  NullInput& input = NullBackendInput();
+  input.keys[kKeyZ] = true;
+  input.keys[kKeyUp] = true;
+  input.padButtons = 0x40;
+  EXPECT_EQ(PadBits(), 0x10 | 0x8 | 0x40);
+  input.keys[kKeyZ] = false;
+  input.keys[kKeyUp] = false;
+  input.keys[kKeyLeftShift] = true;
+  EXPECT_EQ(PadBits(), 0x40);
+  EXPECT_EQ(MapKeyToPadBit(0x4000, kKeyLeftShift), 0);
+  EXPECT_EQ(PadBits(), 0x40 | 0x4000);
+  EXPECT_EQ(MapKeyToPadBit(0x4000, 999), -1);
+  EXPECT_EQ(IsKeyDown(kKeyLeftShift), 1);
+  EXPECT_EQ(IsKeyDown(-3), 0);
+  EXPECT_EQ(IsKeyDown(400), 0);
+}
+
+TEST_F(NullKit, InputScriptRunsAtEveryPump) {
+  SetNullInputScript([](NullInput& input, int pump) { input.padButtons = pump == 2 ? 0x10 : 0; });
+  PumpMessages();
+  EXPECT_EQ(PadBits(), 0);
+  PumpMessages();
+  EXPECT_EQ(PadBits(), 0x10);
+  SetNullInputScript(nullptr);
+}
+
+TEST_F(NullKit, ScreenLogKeepsItsLinesAndTheCallLogRecordsCalls) {
+  EnableKitCallLog(true);
+  PrintToScreenLog("%s:%d", "x", 4);
+  ASSERT_FALSE(ScreenLogLines().empty());
+  EXPECT_EQ(ScreenLogLines().back(), "x:4");
+  PresentFrame();
+  ASSERT_GE(KitCallLog().size(), 2u);
+  EXPECT_EQ(KitCallLog().back(), "PresentFrame");
+  EXPECT_EQ(NullPresentCount(), 1);
+}
+
+TEST_F(NullKit, RenderTargetsAndHandlesOfTheWrongKind) {
+  const KitHandle screen = MakeRenderTarget(800, 600);
+  ASSERT_GT(screen, 0);
+  int w = 0;
+  int h = 0;
+  EXPECT_EQ(ImageSize(screen, &w, &h), 0);
+  EXPECT_EQ(w, 800);
+  EXPECT_EQ(h, 600);
+  EXPECT_EQ(SelectDrawTarget(screen), 0);
+  EXPECT_EQ(CurrentDrawTarget(), screen);
+  // A screen is no image, model or sound.
+  EXPECT_EQ(ReleaseImage(screen), -1);
+  EXPECT_EQ(PlaceModel(screen, {1, 2, 3}), -1);
+  EXPECT_EQ(IsSoundPlaying(screen), -1);
+  EXPECT_EQ(SelectDrawTarget(-1), -1);
+  EXPECT_EQ(CurrentDrawTarget(), screen);
+  EXPECT_EQ(SelectDrawTarget(kBackBuffer), 0);
+  ReleaseRenderTarget(screen);
+  EXPECT_EQ(SelectDrawTarget(screen), -1);
+  EXPECT_EQ(MakeRenderTarget(0, 600), -1);
+}
+
+}  // namespace

@@ -1,0 +1,50 @@
+// Starts the SDL2 + OpenGL backend (under Xvfb in the test run), opens the
+// window, presents a cleared frame and reads its pixels back.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/kit.h"
+#include "platform/kit_backend.h"
+#include "platform/sdlgl/sdlgl_backend.h"
+#include "shell/window_title.h"
+
+namespace {
+
+TEST(SdlGlBackend, OpensTheTitledWindowAndPresentsAClearedFrame) {
+  if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display (the test command runs these under Xvfb)";
+  ASSERT_TRUE(SelectKitBackend(SdlGlBackend()));
+  SetWindowTitle(Cp932FromUtf8(kWindowTitleUtf8).c_str());
+  SetScreenMode(800, 600, 32, 60);
+  SetWindowed(1);
+  ASSERT_EQ(StartKit(), 0);
+
+  std::string title;
+  int width = 0;
+  int height = 0;
+  ASSERT_TRUE(SdlGlWindowInfo(&title, &width, &height));
+  EXPECT_EQ(title, kWindowTitleUtf8);
+  EXPECT_EQ(width, 800);
+  EXPECT_EQ(height, 600);
+
+  EXPECT_EQ(PumpMessages(), 0);
+  SetClearColor(40, 90, 200);
+  ClearTarget();
+  CapturedPixels frame;
+  ASSERT_TRUE(ActiveBackend().capturePixels(&frame));
+  ASSERT_EQ(frame.width, 800);
+  ASSERT_EQ(frame.height, 600);
+  for (size_t i : {size_t{0}, frame.pixels.size() / 2, frame.pixels.size() - 1}) {
+    EXPECT_EQ(frame.pixels[i] & 0xFFFFFFu, 0x285AC8u) << "pixel " << i;
+  }
+  PresentFrame();
+
+  const int before = Milliseconds();
+  EXPECT_EQ(WaitMilliseconds(20), 0);
+  EXPECT_GE(MillisecondsBetween(before, Milliseconds()), 20);
+  StopKit();
+  EXPECT_FALSE(SdlGlWindowInfo(nullptr, nullptr, nullptr));
+}
+
+}  // namespace
