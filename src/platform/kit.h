@@ -3,6 +3,7 @@
 
 #include "platform/kit_3d.h"
 #include "platform/kit_draw2d.h"
+#include "platform/kit_files.h"
 #include "platform/kit_font.h"
 #include "platform/kit_image.h"
 #include "platform/kit_input.h"

@@ -22,6 +22,35 @@ struct CapturedPixels {
   std::vector<uint32_t> pixels;
 };
 
+// Raw input devices: keys by the kit's scan codes (kit_keys.h), pad 1's own
+// buttons as pad bits, its stick, the mouse in 800 x 600 space.
+struct KitInputOps {
+  bool (*keyDown)(int scanCode);
+  int (*padButtons)();
+  void (*padStick)(int* x, int* y);
+  int (*mouseButtons)();
+  void (*mousePosition)(int* x, int* y);
+  int (*takeMouseWheel)();
+};
+
+// Audio device: the kit's mixer (common to both backends) produces the
+// samples; the backend only plays them.
+struct KitAudioOps {
+  int unused;
+};
+
+// 2D drawing: textures, off-screen screens and batched sprites.
+struct KitDrawOps {
+  int unused;
+};
+
+// 3D drawing and models.
+struct KitModelOps {
+  int unused;
+};
+
+// One backend: system, time and screen entries here, each further area in
+// its own table.
 struct KitBackend {
   const char* name;
 
@@ -44,14 +73,10 @@ struct KitBackend {
   // Reads the current draw target back (tests and screenshots).
   bool (*capturePixels)(CapturedPixels* out);
 
-  // Raw input devices: keys by the kit's scan codes (kit_keys.h), pad 1's
-  // own buttons as pad bits, its stick, the mouse in 800 x 600 space.
-  bool (*keyDown)(int scanCode);
-  int (*padButtons)();
-  void (*padStick)(int* x, int* y);
-  int (*mouseButtons)();
-  void (*mousePosition)(int* x, int* y);
-  int (*takeMouseWheel)();
+  const KitInputOps* input;
+  const KitAudioOps* audio;
+  const KitDrawOps* draw;
+  const KitModelOps* models;
 };
 
 const KitBackend& NullBackend();

@@ -18,13 +18,13 @@ std::vector<KeyMapping>& ExtraMappings() {
 
 bool KeyHeld(int scanCode) {
   if (scanCode < 0 || scanCode >= kKeyCount) return false;
-  return ActiveBackend().keyDown(scanCode);
+  return ActiveBackend().input->keyDown(scanCode);
 }
 
 }  // namespace
 
 int PadBits() {
-  int bits = ActiveBackend().padButtons();
+  int bits = ActiveBackend().input->padButtons();
   for (const DefaultKeyBit& k : kDefaultKeyBits) {
     if (KeyHeld(k.scanCode)) bits |= k.padBit;
   }
@@ -51,7 +51,7 @@ int IsKeyDown(int scanCode) { return KeyHeld(scanCode) ? 1 : 0; }
 int PadStick(int* x, int* y) {
   int sx = 0;
   int sy = 0;
-  ActiveBackend().padStick(&sx, &sy);
+  ActiveBackend().input->padStick(&sx, &sy);
   if (sx < -1000) sx = -1000;
   if (sx > 1000) sx = 1000;
   if (sy < -1000) sy = -1000;
@@ -61,15 +61,15 @@ int PadStick(int* x, int* y) {
   return 0;
 }
 
-int MouseButtons() { return ActiveBackend().mouseButtons(); }
+int MouseButtons() { return ActiveBackend().input->mouseButtons(); }
 
 int MousePosition(int* x, int* y) {
   int mx = 0;
   int my = 0;
-  ActiveBackend().mousePosition(&mx, &my);
+  ActiveBackend().input->mousePosition(&mx, &my);
   if (x) *x = mx;
   if (y) *y = my;
   return 0;
 }
 
-int MouseWheelDelta() { return ActiveBackend().takeMouseWheel(); }
+int MouseWheelDelta() { return ActiveBackend().input->takeMouseWheel(); }

@@ -58,6 +58,18 @@ void MousePos(int* x, int* y) {
 }
 int TakeWheel() { return std::exchange(State().input.wheel, 0); }
 
+const KitInputOps kInputOps = {
+    .keyDown = KeyDown,
+    .padButtons = PadButtonsNow,
+    .padStick = Stick,
+    .mouseButtons = MouseButtonsNow,
+    .mousePosition = MousePos,
+    .takeMouseWheel = TakeWheel,
+};
+const KitAudioOps kAudioOps = {};
+const KitDrawOps kDrawOps = {};
+const KitModelOps kModelOps = {};
+
 const KitBackend kNullBackend = {
     .name = "null",
     .start = Start,
@@ -71,12 +83,10 @@ const KitBackend kNullBackend = {
     .clearTarget = Clear,
     .present = Present,
     .capturePixels = Capture,
-    .keyDown = KeyDown,
-    .padButtons = PadButtonsNow,
-    .padStick = Stick,
-    .mouseButtons = MouseButtonsNow,
-    .mousePosition = MousePos,
-    .takeMouseWheel = TakeWheel,
+    .input = &kInputOps,
+    .audio = &kAudioOps,
+    .draw = &kDrawOps,
+    .models = &kModelOps,
 };
 
 }  // namespace

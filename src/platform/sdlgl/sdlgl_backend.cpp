@@ -179,6 +179,18 @@ int TakeWheel() {
   return wheel;
 }
 
+const KitInputOps kInputOps = {
+    .keyDown = KeyDown,
+    .padButtons = PadButtonsNow,
+    .padStick = Stick,
+    .mouseButtons = MouseButtonsNow,
+    .mousePosition = MousePos,
+    .takeMouseWheel = TakeWheel,
+};
+const KitAudioOps kAudioOps = {};
+const KitDrawOps kDrawOps = {};
+const KitModelOps kModelOps = {};
+
 const KitBackend kSdlGlBackend = {
     .name = "sdlgl",
     .start = Start,
@@ -192,12 +204,10 @@ const KitBackend kSdlGlBackend = {
     .clearTarget = Clear,
     .present = Present,
     .capturePixels = Capture,
-    .keyDown = KeyDown,
-    .padButtons = PadButtonsNow,
-    .padStick = Stick,
-    .mouseButtons = MouseButtonsNow,
-    .mousePosition = MousePos,
-    .takeMouseWheel = TakeWheel,
+    .input = &kInputOps,
+    .audio = &kAudioOps,
+    .draw = &kDrawOps,
+    .models = &kModelOps,
 };
 
 }  // namespace
