@@ -1,0 +1,201 @@
+#include "shell/base/save_files.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+ScoreBlock GlobalScoreBlock{};
+
+namespace {
+
+constexpr const char* kConfigPath = "Config.dat";
+constexpr const char* kScorePath = "Score.dat";
+constexpr const char* kReplayDirectory = "Replay";
+
+struct FileCloser {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+
+// Reads up to `size` bytes; the number of bytes read (0 when the file does
+// not open). `opened` tells the two cases apart.
+std::size_t ReadPrefix(const char* path, void* out, std::size_t size, bool* opened) {
+  FilePtr f(std::fopen(path, "rb"));
+  if (opened) *opened = (f != nullptr);
+  if (!f) return 0;
+  return std::fread(out, 1, size, f.get());
+}
+
+// How many of the first `n` bytes of a ScoreBlock hold whole fields: a read
+// that ends inside one of the int arrays drops the partial int.
+std::size_t WholeScoreFields(std::size_t n) {
+  const std::size_t intRegions[][2] = {
+      {offsetof(ScoreBlock, PracticeHighScore), offsetof(ScoreBlock, unused432)},
+      {offsetof(ScoreBlock, HighestStage), offsetof(ScoreBlock, NoContinueClear)},
+  };
+  for (const auto& region : intRegions) {
+    if (n > region[0] && n < region[1]) return n - (n - region[0]) % 4;
+  }
+  return n;
+}
+
+bool SyncDirectoryOf(const char* path) {
+  std::string dir(path);
+  const std::size_t slash = dir.rfind('/');
+  dir = (slash == std::string::npos) ? std::string(".") : dir.substr(0, slash);
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd < 0) return false;
+  const bool ok = ::fsync(fd) == 0;
+  ::close(fd);
+  return ok;
+}
+
+}  // namespace
+
+bool WriteFileAtomically(const char* path, const ByteSpan* parts, std::size_t partCount,
+                         WriteInterruption stop) {
+  const std::string temporary = std::string(path) + ".tmp";
+  std::FILE* raw = std::fopen(temporary.c_str(), "wb");
+  if (!raw) return false;
+  FilePtr f(raw);
+  if (stop == WriteInterruption::AfterOpen) return false;
+
+  auto fail = [&]() {
+    f.reset();
+    std::remove(temporary.c_str());
+    return false;
+  };
+  for (std::size_t i = 0; i < partCount; ++i) {
+    if (parts[i].size != 0 && std::fwrite(parts[i].data, 1, parts[i].size, f.get()) != parts[i].size) {
+      return fail();
+    }
+    if (i == 0 && stop == WriteInterruption::AfterFirstPart) {
+      std::fflush(f.get());
+      return false;
+    }
+  }
+  if (std::fflush(f.get()) != 0 || ::fsync(::fileno(f.get())) != 0) return fail();
+  const int closed = std::fclose(f.release());
+  if (closed != 0) {
+    std::remove(temporary.c_str());
+    return false;
+  }
+  if (stop == WriteInterruption::BeforeRename) return false;
+  if (std::rename(temporary.c_str(), path) != 0) {
+    std::remove(temporary.c_str());
+    return false;
+  }
+  SyncDirectoryOf(path);
+  return true;
+}
+
+bool ReplayPath(int slot, char (&out)[80]) {
+  if (slot < 0 || slot >= kReplaySlots) {
+    out[0] = '\0';
+    return false;
+  }
+  std::snprintf(out, sizeof out, "%s/rep%d.dat", kReplayDirectory, slot);
+  return true;
+}
+
+void LoadSettingsAndScores(ConfigRecord& config, ScoreBlock& score) {
+  {
+    ConfigRecord read = config;
+    // Whole 4-byte fields only: a field the file cut in two keeps its value.
+    std::size_t n = ReadPrefix(kConfigPath, &read, sizeof read, nullptr);
+    n -= n % 4;
+    std::memcpy(&config, &read, n);
+    SanitizeConfig(config);
+  }
+  {
+    ScoreBlock read = score;
+    const std::size_t n = WholeScoreFields(ReadPrefix(kScorePath, &read, sizeof read, nullptr));
+    std::memcpy(&score, &read, n);
+    SanitizeScoreBlock(score);
+  }
+}
+
+bool WriteConfigFile(const ConfigRecord& config) {
+  const ByteSpan part{&config, sizeof config};
+  return WriteFileAtomically(kConfigPath, &part, 1);
+}
+
+bool WriteScoreFile(const ScoreBlock& score) {
+  const ByteSpan part{&score, sizeof score};
+  return WriteFileAtomically(kScorePath, &part, 1);
+}
+
+bool WriteScoreFile() { return WriteScoreFile(GlobalScoreBlock); }
+
+bool SaveSettingsAndScores(const ConfigRecord& config, const ScoreBlock& score) {
+  const bool configWritten = WriteConfigFile(config);
+  const bool scoreWritten = WriteScoreFile(score);
+  return configWritten && scoreWritten;
+}
+
+namespace {
+
+// Reads a slot's header from an open file into `out`. False, with `out`
+// untouched, when the file is shorter than a header or the header is not
+// playable; the name and config copy of a playable header are sanitized.
+bool ReadReplayHeader(std::FILE* f, ReplayHeader& out) {
+  ReplayHeader read{};
+  if (std::fread(&read, 1, sizeof read, f) != sizeof read) return false;
+  if (!ReplayHeaderPlayable(read)) return false;
+  SanitizeReplayName(read);
+  SanitizeConfig(read.configCopy);
+  out = read;
+  return true;
+}
+
+void MarkEmpty(ReplayHeader& header) {
+  header = ReplayHeader{};
+  for (ReplayStageRecord& record : header.stageRecords) record.endScore = -1;
+}
+
+}  // namespace
+
+int ListReplays(ReplayList& list) {
+  int count = 0;
+  for (int slot = 0; slot < kReplaySlots; ++slot) {
+    char path[80];
+    ReplayPath(slot, path);
+    FilePtr f(std::fopen(path, "rb"));
+    if (!f) break;
+    list.playable[slot] = ReadReplayHeader(f.get(), list.headers[slot]);
+    if (!list.playable[slot]) MarkEmpty(list.headers[slot]);
+    count = slot + 1;
+  }
+  for (int slot = count; slot < kReplaySlots; ++slot) list.playable[slot] = false;
+  return count;
+}
+
+bool LoadReplay(int slot, ReplayHeader& header, ReplayInputBuffer& buffer) {
+  char path[80];
+  if (!ReplayPath(slot, path)) return false;
+  FilePtr f(std::fopen(path, "rb"));
+  if (!f) return false;
+  ReplayHeader read;
+  if (!ReadReplayHeader(f.get(), read)) return false;
+  std::size_t n = std::fread(&buffer, 1, sizeof buffer, f.get());
+  n -= n % 4;  // a word the file cut in two is dropped
+  // Words the file does not hold read as zero, as past the end of the log.
+  std::memset(reinterpret_cast<unsigned char*>(&buffer) + n, 0, sizeof buffer - n);
+  header = read;
+  return true;
+}
+
+bool WriteReplayFile(int slot, const ReplayHeader& header, const ReplayInputBuffer& buffer) {
+  char path[80];
+  if (!ReplayPath(slot, path)) return false;
+  std::error_code error;
+  std::filesystem::create_directory(kReplayDirectory, error);
+  if (error) return false;
+  const ByteSpan parts[2] = {{&header, sizeof header}, {&buffer, sizeof buffer}};
+  return WriteFileAtomically(path, parts, 2);
+}

@@ -1,0 +1,87 @@
+// Reading and writing the game's own files, relative to the working
+// directory, with the C library (never through the kit's asset file layer):
+// "Config.dat", "Score.dat" and "Replay/rep%d.dat" (slots 0 to 11).
+//
+// Every write goes to "<path>.tmp" in the same directory and is renamed over
+// the old file once it is complete and flushed, so a crash mid-write leaves
+// the old file whole. Every read validates: a short file leaves the rest of
+// the record as it was, out-of-range values are replaced by defaults, and a
+// replay whose header fails the checks is never offered for playback.
+#pragma once
+
+#include <cstddef>
+
+#include "shell/base/save_records.h"
+
+inline constexpr int kReplaySlots = 12;
+
+// The process's one ScoreBlock, written by WriteScoreFile.
+extern ScoreBlock GlobalScoreBlock;
+
+// The replay list of the title shell: the header of each slot, and whether
+// the slot may be offered for playback. A slot whose file exists but whose
+// header is short or fails the checks is listed as empty (not playable; its
+// stage records all read as not played).
+struct ReplayList {
+  ReplayHeader headers[kReplaySlots];
+  bool playable[kReplaySlots];
+};
+
+// Reads up to 220 bytes of "Config.dat" over the ConfigRecord and up to 5520
+// bytes of "Score.dat" over the ScoreBlock; a missing file leaves its record
+// untouched, a short one fills its leading bytes. Out-of-range values are
+// brought back to their defaults (SanitizeConfig, SanitizeScoreBlock).
+void LoadSettingsAndScores(ConfigRecord& config, ScoreBlock& score);
+
+// Writes "Config.dat" then "Score.dat". True when both were written.
+bool SaveSettingsAndScores(const ConfigRecord& config, const ScoreBlock& score);
+// Writes "Config.dat" alone. True when written.
+bool WriteConfigFile(const ConfigRecord& config);
+// Writes "Score.dat" from GlobalScoreBlock. True when written.
+bool WriteScoreFile();
+// Writes "Score.dat" from the given block. True when written.
+bool WriteScoreFile(const ScoreBlock& score);
+
+// Lists slots 0, 1, 2 ... in order up to the first slot without a file and
+// returns that count (0 to 12). Each listed slot's header is read; a slot
+// whose file is shorter than a header or fails ReplayHeaderPlayable is marked
+// not playable. (The actor update's MotionScale reset that goes with a new
+// listing is the caller's.)
+int ListReplays(ReplayList& list);
+
+// Loads a slot's replay: the header, then the input log (a short log is
+// completed with zero words). Answers false and leaves both blocks as they
+// were when the slot is out of range, the file does not open, or its header
+// is short or not playable. The loaded config copy is sanitized.
+bool LoadReplay(int slot, ReplayHeader& header, ReplayInputBuffer& buffer);
+
+// Writes a slot's replay file (exactly 720496 bytes), creating the "Replay"
+// directory when it is missing. True when written.
+bool WriteReplayFile(int slot, const ReplayHeader& header, const ReplayInputBuffer& buffer);
+
+// --- Atomic writing ---------------------------------------------------------
+
+struct ByteSpan {
+  const void* data;
+  std::size_t size;
+};
+
+// Where a write may be cut short, for the tests of the crash behaviour: the
+// write stops there as a crash would (the temporary file is left behind, the
+// target is not touched) and answers false.
+enum class WriteInterruption {
+  None,
+  AfterOpen,         // temporary file created, nothing written
+  AfterFirstPart,    // the first part written, the rest not
+  BeforeRename,      // everything written and closed, not yet renamed
+};
+
+// Writes the parts in order to "<path>.tmp", flushes it to the disk and
+// renames it over `path`. On a failure the temporary file is removed and the
+// old file is left as it was. True when the new file is in place.
+bool WriteFileAtomically(const char* path, const ByteSpan* parts, std::size_t partCount,
+                         WriteInterruption stop = WriteInterruption::None);
+
+// Forms "Replay/rep<slot>.dat" into `out` (80 bytes). False when the slot is
+// outside 0..11.
+bool ReplayPath(int slot, char (&out)[80]);
