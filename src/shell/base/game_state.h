@@ -20,7 +20,9 @@ inline constexpr std::size_t kDialogueNameSize = 64;
 
 // One conversation. Faces are the addresses of handle fields of the GameState
 // (playerFaces, bossFaces), so an entry shows whatever image that field holds
-// when it is drawn; nullptr means no face.
+// when it is drawn; nullptr means no face. Because of these addresses the
+// process's one GameState stays where it is: a copy would still point into
+// the original.
 struct DialogueTable {
   std::int32_t line;   // the entry shown, 0 to 99
   std::int32_t timer;  // frames since the last advance, counting up to 10
@@ -43,6 +45,11 @@ inline constexpr int kPortraitShown = 1;
 inline constexpr int kPortraitSlideIn = 2;
 inline constexpr int kPortraitSlideOut = 3;
 inline constexpr int kPortraitDimmed = 4;
+
+// BoxState values.
+inline constexpr int kBoxOpen = 1;
+inline constexpr int kBoxOpening = 2;
+inline constexpr int kBoxClosing = 3;
 
 // Boss slots 0 to 20 and midboss slots 0 to 5 of the attack tables; the
 // tables are indexed as one run of 27 entries (see AttackTimeEntry).

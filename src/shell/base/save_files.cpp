@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/kit_system.h"
+
 ScoreBlock GlobalScoreBlock{};
 
 namespace {
@@ -110,24 +112,36 @@ void LoadSettingsAndScores(ConfigRecord& config, ScoreBlock& score) {
     std::size_t n = ReadPrefix(kConfigPath, &read, sizeof read, nullptr);
     n -= n % 4;
     std::memcpy(&config, &read, n);
-    SanitizeConfig(config);
+    const int replaced = SanitizeConfig(config);
+    if (replaced > 0) KitLog("%s: %d settings out of range, defaults used", kConfigPath, replaced);
   }
   {
     ScoreBlock read = score;
     const std::size_t n = WholeScoreFields(ReadPrefix(kScorePath, &read, sizeof read, nullptr));
     std::memcpy(&score, &read, n);
-    SanitizeScoreBlock(score);
+    const int replaced = SanitizeScoreBlock(score);
+    if (replaced > 0) KitLog("%s: %d highest stages out of range, set to 0", kScorePath, replaced);
   }
 }
 
+namespace {
+
+bool WriteOrLog(const char* path, const ByteSpan* parts, std::size_t partCount) {
+  if (WriteFileAtomically(path, parts, partCount)) return true;
+  KitLog("%s: could not be written", path);
+  return false;
+}
+
+}  // namespace
+
 bool WriteConfigFile(const ConfigRecord& config) {
   const ByteSpan part{&config, sizeof config};
-  return WriteFileAtomically(kConfigPath, &part, 1);
+  return WriteOrLog(kConfigPath, &part, 1);
 }
 
 bool WriteScoreFile(const ScoreBlock& score) {
   const ByteSpan part{&score, sizeof score};
-  return WriteFileAtomically(kScorePath, &part, 1);
+  return WriteOrLog(kScorePath, &part, 1);
 }
 
 bool WriteScoreFile() { return WriteScoreFile(GlobalScoreBlock); }
@@ -168,7 +182,10 @@ int ListReplays(ReplayList& list) {
     FilePtr f(std::fopen(path, "rb"));
     if (!f) break;
     list.playable[slot] = ReadReplayHeader(f.get(), list.headers[slot]);
-    if (!list.playable[slot]) MarkEmpty(list.headers[slot]);
+    if (!list.playable[slot]) {
+      KitLog("%s: short or damaged replay header, slot listed as empty", path);
+      MarkEmpty(list.headers[slot]);
+    }
     count = slot + 1;
   }
   for (int slot = count; slot < kReplaySlots; ++slot) list.playable[slot] = false;
@@ -181,7 +198,10 @@ bool LoadReplay(int slot, ReplayHeader& header, ReplayInputBuffer& buffer) {
   FilePtr f(std::fopen(path, "rb"));
   if (!f) return false;
   ReplayHeader read;
-  if (!ReadReplayHeader(f.get(), read)) return false;
+  if (!ReadReplayHeader(f.get(), read)) {
+    KitLog("%s: short or damaged replay header, not played", path);
+    return false;
+  }
   std::size_t n = std::fread(&buffer, 1, sizeof buffer, f.get());
   n -= n % 4;  // a word the file cut in two is dropped
   // Words the file does not hold read as zero, as past the end of the log.
@@ -195,7 +215,10 @@ bool WriteReplayFile(int slot, const ReplayHeader& header, const ReplayInputBuff
   if (!ReplayPath(slot, path)) return false;
   std::error_code error;
   std::filesystem::create_directory(kReplayDirectory, error);
-  if (error) return false;
+  if (error) {
+    KitLog("%s: the directory cannot be made", kReplayDirectory);
+    return false;
+  }
   const ByteSpan parts[2] = {{&header, sizeof header}, {&buffer, sizeof buffer}};
-  return WriteFileAtomically(path, parts, 2);
+  return WriteOrLog(path, parts, 2);
 }
