@@ -33,10 +33,14 @@ struct KitInputOps {
   int (*takeMouseWheel)();
 };
 
-// Audio device: the kit's mixer (common to both backends) produces the
-// samples; the backend only plays them.
+// Audio device: the kit's mixer (kit_mixer.h, common to both backends)
+// produces the samples; the backend only plays them. open sets the mixer's
+// output rate (SetMixerOutputRate) and then lets the device pull samples with
+// MixKitAudio; it returns the device's frame rate, or 0 when no device could
+// be opened. close returns once the device has stopped pulling.
 struct KitAudioOps {
-  int unused;
+  int (*open)();
+  void (*close)();
 };
 
 // 2D drawing: textures, off-screen screens and batched sprites.

@@ -6,6 +6,7 @@
 
 #include "platform/kit_backend.h"
 #include "platform/kit_call_log.h"
+#include "platform/kit_sound.h"
 #include "platform/kit_text_encoding.h"
 
 namespace {
@@ -122,6 +123,7 @@ int StartKit() {
   }
   s.started = true;
   KitLog("kit started (backend %s)", ActiveBackend().name);
+  OpenKitAudio();
   return 0;
 }
 
@@ -129,6 +131,7 @@ void StopKit() {
   LogKitCall("StopKit");
   SystemState& s = State();
   if (!s.started) return;
+  CloseKitAudio();
   ActiveBackend().stop();
   s.started = false;
   s.logFile.reset();

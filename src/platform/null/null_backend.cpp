@@ -1,8 +1,11 @@
 #include "platform/null/null_backend.h"
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "platform/kit_backend.h"
+#include "platform/kit_mixer.h"
 
 namespace {
 
@@ -15,6 +18,14 @@ struct NullState {
   // Starts well above zero so code that subtracts readings never sees
   // negative times.
   uint64_t clock = 1000;
+  // Audio device: open while the kit runs; the clock reading when it opened
+  // and the frames run for the clock since then.
+  bool audioOpen = false;
+  uint64_t audioOpenedAt = 0;
+  uint64_t audioFramesRun = 0;
+  bool capture = false;
+  std::vector<float> captured;
+  std::vector<float> mixBuffer;
 };
 
 NullState& State() {
@@ -39,8 +50,30 @@ void SetTitle(const char*) {}
 int SetWindowedMode(bool) { return 0; }
 void SetViewRect(PixelRect) {}
 uint64_t Clock() { return State().clock; }
+void MixFrames(uint64_t frames) {
+  NullState& s = State();
+  constexpr uint64_t kBlock = 4096;
+  s.mixBuffer.resize(2 * kBlock);
+  while (frames > 0) {
+    // Silence that nobody keeps needs no mixing (the clock may jump far).
+    if (!s.capture && MixerIsIdle()) return;
+    const uint64_t n = std::min(frames, kBlock);
+    MixKitAudio(s.mixBuffer.data(), static_cast<int>(n));
+    if (s.capture) s.captured.insert(s.captured.end(), s.mixBuffer.begin(), s.mixBuffer.begin() + 2 * n);
+    frames -= n;
+  }
+}
+void RunAudioToClock() {
+  NullState& s = State();
+  if (!s.audioOpen) return;
+  const uint64_t due = (s.clock - s.audioOpenedAt) * kNullAudioRate / 1000;
+  if (due > s.audioFramesRun) MixFrames(due - s.audioFramesRun);
+  s.audioFramesRun = due;
+}
 void Sleep(int ms) {
-  if (ms > 0) State().clock += static_cast<uint64_t>(ms);
+  if (ms <= 0) return;
+  State().clock += static_cast<uint64_t>(ms);
+  RunAudioToClock();
 }
 void Clear(ColorF) {}
 void Present(bool) { ++State().presents; }
@@ -66,7 +99,20 @@ const KitInputOps kInputOps = {
     .mousePosition = MousePos,
     .takeMouseWheel = TakeWheel,
 };
-const KitAudioOps kAudioOps = {};
+int AudioOpen() {
+  NullState& s = State();
+  SetMixerOutputRate(kNullAudioRate);
+  s.audioOpen = true;
+  s.audioOpenedAt = s.clock;
+  s.audioFramesRun = 0;
+  return kNullAudioRate;
+}
+void AudioClose() { State().audioOpen = false; }
+
+const KitAudioOps kAudioOps = {
+    .open = AudioOpen,
+    .close = AudioClose,
+};
 const KitDrawOps kDrawOps = {};
 const KitModelOps kModelOps = {};
 
@@ -100,8 +146,16 @@ int NullPumpCount() { return State().pumps; }
 int NullPresentCount() { return State().presents; }
 uint64_t NullClockMilliseconds() { return State().clock; }
 void AdvanceNullClock(int ms) { Sleep(ms); }
+void RunNullAudio(int frames) {
+  if (State().audioOpen && frames > 0) MixFrames(static_cast<uint64_t>(frames));
+}
+void SetNullAudioCapture(bool on) { State().capture = on; }
+const std::vector<float>& NullAudioOutput() { return State().captured; }
+void ClearNullAudioOutput() { State().captured.clear(); }
 void ResetNullBackend() {
   NullState& s = State();
+  s.capture = false;
+  s.captured.clear();
   s.input = NullInput{};
   s.script = nullptr;
   s.closed = false;

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 struct NullInput {
   std::array<bool, 256> keys{};
@@ -29,5 +30,14 @@ int NullPresentCount();
 // The virtual clock; waits advance it, nothing else does.
 uint64_t NullClockMilliseconds();
 void AdvanceNullClock(int ms);
-// Resets input, script, counters and the closed flag.
+// The null audio device. While the kit runs, the kit's mixer runs for the
+// virtual time that passes (waits, AdvanceNullClock) at kNullAudioRate frames
+// per second; RunNullAudio runs it for extra frames without moving the clock.
+// With capture on, the mixed samples (left, right, ...) are kept for tests.
+inline constexpr int kNullAudioRate = 48000;
+void RunNullAudio(int frames);
+void SetNullAudioCapture(bool on);
+const std::vector<float>& NullAudioOutput();
+void ClearNullAudioOutput();
+// Resets input, script, counters, the closed flag and the audio capture.
 void ResetNullBackend();

@@ -8,6 +8,8 @@
 #include <memory>
 
 #include "platform/kit_system.h"
+#include "platform/sdlgl/sdlgl_audio.h"
+#include "platform/sdlgl/sdlgl_input.h"
 
 namespace {
 
@@ -43,7 +45,6 @@ struct SdlGlState {
   int width = 800;
   int height = 600;
   bool vsync = false;
-  int mouseWheel = 0;
 };
 
 SdlGlState& State() {
@@ -53,6 +54,7 @@ SdlGlState& State() {
 
 void ResetAll() {
   SdlGlState& s = State();
+  SdlInputStop();
   s.context.reset();
   s.window.reset();
   s.video.reset();
@@ -91,6 +93,7 @@ int Start(const KitWindowSettings& settings) {
   }
   s.closed = false;
   s.vsync = false;
+  SdlInputStart(s.window.get());
   SDL_GL_SetSwapInterval(0);
   glViewport(0, 0, settings.width, settings.height);
   KitLog("OpenGL: %s / %s", reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
@@ -106,7 +109,7 @@ int Pump() {
   while (SDL_PollEvent(&event)) {
     if (event.type == SDL_QUIT) s.closed = true;
     if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE) s.closed = true;
-    if (event.type == SDL_MOUSEWHEEL) s.mouseWheel += event.wheel.y;
+    SdlInputHandleEvent(event);
   }
   return s.closed ? -1 : 0;
 }
@@ -162,32 +165,6 @@ bool Capture(CapturedPixels* out) {
   return glGetError() == GL_NO_ERROR;
 }
 
-bool KeyDown(int) { return false; }
-int PadButtonsNow() { return 0; }
-void Stick(int* x, int* y) {
-  *x = 0;
-  *y = 0;
-}
-int MouseButtonsNow() { return 0; }
-void MousePos(int* x, int* y) {
-  *x = 0;
-  *y = 0;
-}
-int TakeWheel() {
-  const int wheel = State().mouseWheel;
-  State().mouseWheel = 0;
-  return wheel;
-}
-
-const KitInputOps kInputOps = {
-    .keyDown = KeyDown,
-    .padButtons = PadButtonsNow,
-    .padStick = Stick,
-    .mouseButtons = MouseButtonsNow,
-    .mousePosition = MousePos,
-    .takeMouseWheel = TakeWheel,
-};
-const KitAudioOps kAudioOps = {};
 const KitDrawOps kDrawOps = {};
 const KitModelOps kModelOps = {};
 
@@ -204,8 +181,8 @@ const KitBackend kSdlGlBackend = {
     .clearTarget = Clear,
     .present = Present,
     .capturePixels = Capture,
-    .input = &kInputOps,
-    .audio = &kAudioOps,
+    .input = &kSdlGlInputOps,
+    .audio = &kSdlGlAudioOps,
     .draw = &kDrawOps,
     .models = &kModelOps,
 };
