@@ -21,27 +21,16 @@ void PullMixer(void*, Uint8* stream, int length) {
   MixKitAudio(reinterpret_cast<float*>(stream), length / static_cast<int>(2 * sizeof(float)));
 }
 
-// SDL's audio subsystem with the system's driver, or, where the machine has
-// no sound output (servers, CI), with SDL's silent driver, which still runs
-// the mixer in real time so plays end and loops go round as usual.
-bool InitAudioSubsystem() {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) return true;
-  KitLog("no audio driver (%s); sound runs silently", SDL_GetError());
-  SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
-  const bool ok = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-  SDL_SetHint(SDL_HINT_AUDIODRIVER, nullptr);
-  return ok;
-}
-
-int Open() {
+// Opens an output device on SDL's audio subsystem with the given driver
+// (nullptr: the system's choice). False leaves the subsystem shut.
+bool OpenWithDriver(const char* driver) {
   AudioState& a = State();
-  if (a.device != 0) return MixerOutputRate();
-  if (!a.subsystem) {
-    a.subsystem = InitAudioSubsystem();
-    if (!a.subsystem) {
-      KitLog("SDL audio init failed: %s", SDL_GetError());
-      return 0;
-    }
+  if (driver) SDL_SetHint(SDL_HINT_AUDIODRIVER, driver);
+  const bool initialised = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+  if (driver) SDL_SetHint(SDL_HINT_AUDIODRIVER, nullptr);
+  if (!initialised) {
+    KitLog("audio driver not started: %s", SDL_GetError());
+    return false;
   }
   SDL_AudioSpec want{};
   want.freq = 44100;
@@ -54,13 +43,22 @@ int Open() {
   if (a.device == 0) {
     KitLog("audio device not opened: %s", SDL_GetError());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    a.subsystem = false;
-    return 0;
+    return false;
   }
+  a.subsystem = true;
   SetMixerOutputRate(have.freq);
   SDL_PauseAudioDevice(a.device, 0);
   KitLog("audio: %s, %d Hz", SDL_GetCurrentAudioDriver(), have.freq);
-  return have.freq;
+  return true;
+}
+
+// The system's sound output, or, where the machine has none (servers, CI),
+// SDL's silent driver, which still runs the mixer in real time so plays end
+// and loops go round as usual.
+int Open() {
+  AudioState& a = State();
+  if (a.device == 0 && !OpenWithDriver(nullptr) && !OpenWithDriver("dummy")) return 0;
+  return MixerOutputRate();
 }
 
 void Close() {
