@@ -24,7 +24,12 @@ class SdlInput : public ::testing::Test {
     ASSERT_TRUE(SelectKitBackend(SdlGlBackend()));
     SetScreenMode(800, 600, 32, 60);
     SetWindowed(1);
+    // Several test windows share one X server, so this one may not have the
+    // focus: pad events count anyway, and the server's own focus changes are
+    // kept out (the focus test sends its own).
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     ASSERT_EQ(StartKit(), 0);
+    SDL_EventState(SDL_WINDOWEVENT, SDL_IGNORE);
     PumpMessages();
   }
   void TearDown() override { StopKit(); }
@@ -116,6 +121,7 @@ TEST_F(SdlInput, KeyboardDefaultsAndMappedKeysSetPadBits) {
   EXPECT_EQ(PadBits(), all);
 
   // Keys held while the window loses the focus are let go.
+  SDL_EventState(SDL_WINDOWEVENT, SDL_ENABLE);
   SDL_Event focus{};
   focus.type = SDL_WINDOWEVENT;
   focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
