@@ -165,6 +165,13 @@ void MixerStart(MixerSound& sound, bool loop, bool fromStart) {
     }
     return;
   }
+  if (loop) {
+    // A looping play sounds alone (music): it replaces the sound's other plays.
+    for (Voice& v : sound.voices) {
+      FadeOut(m, sound, v);
+      v.playing = false;
+    }
+  }
   int chosen = -1;
   for (int i = 0; i < static_cast<int>(sound.voices.size()); ++i) {
     if (!sound.voices[static_cast<size_t>(i)].playing) {

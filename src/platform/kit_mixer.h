@@ -30,7 +30,8 @@ void MixerRemoveSound(const MixerSoundPtr& sound);
 void MixerRemoveAll();
 
 // Starts a voice. fromStart: a free voice starts at the beginning; when every
-// voice is sounding, the one started longest ago starts over. Otherwise the
+// voice is sounding, the one started longest ago starts over; a looping play
+// sounds alone, so it first stops the sound's other voices. Otherwise the
 // voice used last continues from where it was halted (nothing changes while
 // it is sounding). loop: at its end the voice goes on from the loop start.
 void MixerStart(MixerSound& sound, bool loop, bool fromStart);

@@ -18,9 +18,11 @@ enum SoundPlayType : int {
 };
 // fromStart non-zero: plays from the beginning on a free buffer; when every
 // buffer is sounding, the play started longest ago starts over (so the
-// newest play is always heard). fromStart 0: the buffer used last goes on
-// from where it was halted, or keeps sounding if it is. 0, or -1 for an
-// unknown handle or play type.
+// newest play is always heard). A looping play sounds alone: started from
+// the beginning it replaces the sound's other plays, so restarting music
+// that is playing starts it over instead of doubling it. fromStart 0: the
+// buffer used last goes on from where it was halted, or keeps sounding if it
+// is. 0, or -1 for an unknown handle or play type.
 int StartSound(KitHandle sound, int playType, int fromStart);
 // Stops every buffer of the sound (each fades out over a few milliseconds).
 int HaltSound(KitHandle sound);

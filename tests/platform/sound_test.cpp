@@ -171,6 +171,24 @@ TEST_F(NullSound, LoopingGoesOnFromTheLoopBackPosition) {
   EXPECT_EQ(again[4805], Sample(ramp[5]));
 }
 
+// Music is restarted while it plays (a retry from the pause menu): it starts
+// over from the top instead of sounding twice.
+TEST_F(NullSound, RestartingALoopingPlayStartsItOverAlone) {
+  const std::vector<int16_t> ramp = Ramp(4800);
+  const KitHandle s = Load(kRate, 1, ramp, 3);
+  ASSERT_EQ(StartSound(s, kPlayLoop, 1), 0);
+  Run(3000);
+  ASSERT_EQ(StartSound(s, kPlayLoop, 1), 0);
+  const std::vector<float> out = Run(1000);
+  EXPECT_NEAR(out[kFade + 50], Sample(ramp[kFade + 50]), 1e-6f);
+  EXPECT_NEAR(out[900], Sample(ramp[900]), 1e-6f);
+  // Effects still overlap.
+  const KitHandle effect = Load(kRate, 1, fixtures::Constant(1, 4800, 8192), 3);
+  StartSound(effect, kPlayBackground, 1);
+  StartSound(effect, kPlayBackground, 1);
+  EXPECT_NEAR(Run(10)[5], Sample(ramp[1005]) + 0.5f, 1e-6f);
+}
+
 TEST_F(NullSound, APlayEndsWithTheVirtualClock) {
   const KitHandle s = Load(kRate, 1, fixtures::Constant(1, 4800, 8192), 3);  // 100 ms
   ASSERT_EQ(StartSound(s, kPlayBackground, 1), 0);
