@@ -1,7 +1,7 @@
 // The kit's keyboard scan codes (the DirectInput numbering the game's data
 // and key settings use) and the pad bits the keyboard sets by default. This
-// is the one table of key codes; backends translate their own key codes to
-// these.
+// is the one list of key codes; the sdlgl backend's table from SDL's scan
+// codes to these is in sdlgl/sdlgl_input.cpp.
 #pragma once
 
 enum KitKey : int {
