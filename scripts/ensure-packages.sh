@@ -5,7 +5,7 @@ qv_packages=(
   g++ cmake ninja-build pkg-config
   libgtest-dev libbenchmark-dev
   libsdl2-dev libepoxy-dev libfreetype-dev libfontconfig-dev
-  libpng-dev libjpeg-dev zlib1g-dev libmpg123-dev libmp3lame-dev
+  libpng-dev libjpeg-dev zlib1g-dev libmpg123-dev libmp3lame-dev sox
   fonts-ipafont-gothic
   xvfb xauth libgl1-mesa-dri
   clang

@@ -1,6 +1,6 @@
 // Decoders of sound files into 16-bit PCM held in memory, so the mixer never
 // decodes while it plays. RIFF WAVE (integer PCM of 8, 16, 24 or 32 bits,
-// 32-bit float, and MPEG audio inside WAVE) and MP3 (decoded whole with
+// 32-bit float, Microsoft and IMA ADPCM, and MPEG audio inside WAVE) and MP3 (decoded whole with
 // libmpg123, read from memory; an encoder's info frame, where present, drops
 // the codec's delay and padding so loops are seamless).
 #pragma once

@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 #include "platform/kit_sound_decode.h"
 #include "platform/sound_fixtures.h"
@@ -88,6 +91,19 @@ TEST(WavDecoding, WalksOddChunksAndTheExtensibleHeader) {
   EXPECT_EQ(clip.samples, samples);
 }
 
+int Read16At(const std::vector<uint8_t>& f, size_t at) { return f[at] | (f[at + 1] << 8); }
+
+// Offset of a chunk's header, by walking the chunks.
+size_t FindChunk(const std::vector<uint8_t>& f, const char* id) {
+  size_t at = 12;
+  while (at + 8 <= f.size()) {
+    if (std::memcmp(f.data() + at, id, 4) == 0) return at;
+    const size_t size = f[at + 4] | (f[at + 5] << 8) | (f[at + 6] << 16) | (static_cast<size_t>(f[at + 7]) << 24);
+    at += 8 + size + (size & 1);
+  }
+  return f.size();
+}
+
 std::vector<uint8_t> Patched(std::vector<uint8_t> f, size_t at, std::vector<uint8_t> bytes) {
   std::memcpy(f.data() + at, bytes.data(), bytes.size());
   return f;
@@ -132,6 +148,95 @@ TEST(WavDecoding, DamagedFilesAreRefused) {
     EXPECT_TRUE(clip.samples.empty()) << c.name;
     EXPECT_EQ(clip.channels, 0) << c.name;
   }
+}
+
+std::vector<uint8_t> ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// ADPCM files made by the sox command-line tool from our own PCM fixture.
+std::vector<uint8_t> SoxEncode(const std::vector<uint8_t>& wav, const char* encoding, const std::string& stem) {
+  const std::string in = stem + "_in.wav";
+  const std::string out = stem + "_out.wav";
+  fixtures::WriteFile(in, wav);
+  const std::string command = "sox " + in + " -e " + encoding + " " + out;
+  EXPECT_EQ(std::system(command.c_str()), 0) << command;
+  std::vector<uint8_t> bytes = ReadAll(out);
+  std::remove(in.c_str());
+  std::remove(out.c_str());
+  return bytes;
+}
+
+TEST(AdpcmDecoding, MicrosoftAndImaFilesDecodeCloseToTheOriginal) {
+  for (const char* encoding : {"ms-adpcm", "ima-adpcm"}) {
+    for (int channels : {1, 2}) {
+      const int frames = 4410;
+      const std::vector<int16_t> original = fixtures::Sine(22050, channels, frames, 440.0, 12000.0);
+      const std::vector<uint8_t> adpcm =
+          SoxEncode(fixtures::MakeWav(22050, channels, WavLayout::Signed16, original), encoding,
+                    std::string("adpcm_") + encoding + std::to_string(channels));
+      ASSERT_GT(adpcm.size(), 100u);
+      PcmClip clip;
+      std::string error;
+      ASSERT_TRUE(DecodeSoundFile(adpcm, &clip, &error)) << encoding << ": " << error;
+      EXPECT_EQ(clip.sampleRate, 22050);
+      EXPECT_EQ(clip.channels, channels);
+      EXPECT_EQ(clip.FrameCount(), static_cast<size_t>(frames)) << encoding;
+      double error2 = 0.0;
+      const size_t n = std::min(clip.samples.size(), original.size());
+      for (size_t i = 0; i < n; ++i) {
+        const double d = static_cast<double>(clip.samples[i]) - original[i];
+        error2 += d * d;
+      }
+      EXPECT_LT(std::sqrt(error2 / static_cast<double>(n)), 12000.0 * 0.01) << encoding << " " << channels;
+    }
+  }
+}
+
+TEST(AdpcmDecoding, DamagedHeadersAreRefused) {
+  const std::vector<uint8_t> ms = SoxEncode(
+      fixtures::MakeWav(22050, 1, WavLayout::Signed16, fixtures::Sine(22050, 1, 2000, 440.0, 9000.0)), "ms-adpcm",
+      "adpcm_damaged_ms");
+  const std::vector<uint8_t> ima = SoxEncode(
+      fixtures::MakeWav(22050, 1, WavLayout::Signed16, fixtures::Sine(22050, 1, 2000, 440.0, 9000.0)), "ima-adpcm",
+      "adpcm_damaged_ima");
+  ASSERT_GT(ms.size(), 100u);
+  ASSERT_GT(ima.size(), 100u);
+  ASSERT_EQ(Read16At(ms, 20), 2);
+  ASSERT_EQ(Read16At(ima, 20), 0x11);
+  // fmt body at 20: 32 block align, 34 bits, 36 extension size, 38 samples
+  // per block, 40 coefficient count; the data chunk follows the fact chunk.
+  const size_t msData = FindChunk(ms, "data") + 8;
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+  };
+  const Case cases[] = {
+      {"ms block align 3", Patched(ms, 32, {3, 0})},
+      {"ms samples per block wrong", Patched(ms, 38, {1, 0})},
+      {"ms no coefficients", Patched(ms, 40, {0, 0})},
+      {"ms coefficient count past the chunk", Patched(ms, 40, {200, 0})},
+      {"ms predictor out of range", Patched(ms, msData, {9})},
+      {"ms 8-bit codes", Patched(ms, 34, {8, 0})},
+      {"ima block align 4", Patched(ima, 32, {4, 0})},
+      {"ima block align not in 4-byte groups", Patched(ima, 32, {7, 1})},
+      {"ima no data bytes", std::vector<uint8_t>(ima.begin(), ima.begin() + static_cast<long>(FindChunk(ima, "data") + 8))},
+  };
+  for (const Case& c : cases) {
+    PcmClip clip;
+    std::string error;
+    EXPECT_FALSE(DecodeSoundFile(c.bytes, &clip, &error)) << c.name;
+    EXPECT_TRUE(clip.samples.empty()) << c.name;
+  }
+  // Wild steps and coefficients decode to clamped samples, never overflow.
+  std::vector<uint8_t> wild = ms;
+  for (size_t i = 42; i < 42 + 28; ++i) wild[i] = 0x7F;
+  wild[msData + 1] = 0xFF;
+  wild[msData + 2] = 0x7F;
+  PcmClip clip;
+  std::string error;
+  EXPECT_TRUE(DecodeSoundFile(wild, &clip, &error)) << error;
 }
 
 // Frequency from the rising zero crossings of the middle half (clear of the
