@@ -236,6 +236,46 @@ int MixerOutputRate() {
   return m.rate;
 }
 
+namespace {
+
+void AdvanceVoice(const PcmClip& clip, Voice& v, int64_t loopStart, float target, int64_t frames, int rate) {
+  const int64_t n = static_cast<int64_t>(clip.FrameCount());
+  v.gain = target;
+  if (n == 0) {
+    v.playing = false;
+    return;
+  }
+  const double step = static_cast<double>(clip.sampleRate) / static_cast<double>(rate);
+  v.position += step * static_cast<double>(frames);
+  if (v.position < static_cast<double>(n)) return;
+  if (!v.loop) {
+    v.playing = false;
+    v.position = 0.0;
+    return;
+  }
+  const int64_t loopFrom = loopStart < n ? loopStart : 0;
+  const double span = static_cast<double>(n - loopFrom);
+  v.position = static_cast<double>(loopFrom) + std::fmod(v.position - static_cast<double>(n), span);
+}
+
+}  // namespace
+
+void MixerAdvance(int64_t frames) {
+  if (frames <= 0) return;
+  MixerState& m = State();
+  std::lock_guard<std::mutex> hold(m.lock);
+  for (const MixerSoundPtr& s : m.sounds) {
+    for (Voice& v : s->voices) {
+      if (v.playing) AdvanceVoice(*s->clip, v, s->loopStart, s->gain, frames, m.rate);
+    }
+  }
+  for (Tail& t : m.tails) {
+    t.fadeLeft -= static_cast<int>(std::min<int64_t>(frames, t.fadeLeft));
+    if (t.fadeLeft <= 0) t.voice.playing = false;
+  }
+  std::erase_if(m.tails, [](const Tail& t) { return !t.voice.playing; });
+}
+
 bool MixerIsIdle() {
   MixerState& m = State();
   std::lock_guard<std::mutex> hold(m.lock);

@@ -49,5 +49,9 @@ void SetMixerOutputRate(int rate);
 int MixerOutputRate();
 // True when nothing sounds (no voice, no fading tail): the output is silence.
 bool MixerIsIdle();
+// Moves every voice on by frames without producing samples (a device whose
+// output nobody hears): plays end and loops go round as if mixed, at the
+// cost of a few operations per voice however long the time.
+void MixerAdvance(int64_t frames);
 // Fills frames x 2 floats (left, right) in -1..1.
 void MixKitAudio(float* stereo, int frames);

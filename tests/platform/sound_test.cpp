@@ -202,6 +202,29 @@ TEST_F(NullSound, APlayEndsWithTheVirtualClock) {
   EXPECT_NEAR(out[2 * 4799], 0.25f, 1e-6f);
 }
 
+// Without capture the device only moves the voices on: plays end and loops
+// go round at the same times, and the clock may jump far.
+TEST_F(NullSound, WithoutCaptureVoicesMoveOnWithTheClock) {
+  SetNullAudioCapture(false);
+  const std::vector<int16_t> ramp = Ramp(4800);
+  const KitHandle once = Load(kRate, 1, fixtures::Constant(1, 4800, 8192), 1);
+  const KitHandle loop = Load(kRate, 1, ramp, 1);
+  ASSERT_EQ(SetLoopStart(loop, 50), 0);
+  StartSound(once, kPlayBackground, 1);
+  StartSound(loop, kPlayLoop, 1);
+  WaitMilliseconds(90);
+  EXPECT_EQ(IsSoundPlaying(once), 1);
+  WaitMilliseconds(40);  // 130 ms: 6240 frames, 1440 past the loop's end
+  EXPECT_EQ(IsSoundPlaying(once), 0);
+  EXPECT_EQ(IsSoundPlaying(loop), 1);
+  SetNullAudioCapture(true);
+  EXPECT_NEAR(Run(1)[0], Sample(ramp[2400 + 1440]), 1e-6f);
+  SetNullAudioCapture(false);
+  AdvanceNullClock(1000000000);
+  EXPECT_EQ(IsSoundPlaying(loop), 1);
+  EXPECT_EQ(NullAudioOutput().size(), 2u);  // nothing kept while capture was off
+}
+
 TEST_F(NullSound, ANormalPlayBlocksUntilTheSoundEnds) {
   const KitHandle s = Load(kRate, 1, fixtures::Constant(1, 4800, 8192), 1);
   const int before = Milliseconds();

@@ -54,12 +54,16 @@ void MixFrames(uint64_t frames) {
   NullState& s = State();
   constexpr uint64_t kBlock = 4096;
   s.mixBuffer.resize(2 * kBlock);
+  if (!s.capture) {
+    // Nobody keeps the samples: the voices only move on, however far the
+    // clock jumps.
+    MixerAdvance(static_cast<int64_t>(frames));
+    return;
+  }
   while (frames > 0) {
-    // Silence that nobody keeps needs no mixing (the clock may jump far).
-    if (!s.capture && MixerIsIdle()) return;
     const uint64_t n = std::min(frames, kBlock);
     MixKitAudio(s.mixBuffer.data(), static_cast<int>(n));
-    if (s.capture) s.captured.insert(s.captured.end(), s.mixBuffer.begin(), s.mixBuffer.begin() + 2 * n);
+    s.captured.insert(s.captured.end(), s.mixBuffer.begin(), s.mixBuffer.begin() + 2 * n);
     frames -= n;
   }
 }

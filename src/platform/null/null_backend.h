@@ -33,7 +33,8 @@ void AdvanceNullClock(int ms);
 // The null audio device. While the kit runs, the kit's mixer runs for the
 // virtual time that passes (waits, AdvanceNullClock) at kNullAudioRate frames
 // per second; RunNullAudio runs it for extra frames without moving the clock.
-// With capture on, the mixed samples (left, right, ...) are kept for tests.
+// With capture on, the mixed samples (left, right, ...) are kept for tests;
+// with it off (the default) the voices only move on, at no cost.
 inline constexpr int kNullAudioRate = 48000;
 void RunNullAudio(int frames);
 void SetNullAudioCapture(bool on);
