@@ -1,0 +1,32 @@
+#include "objects/play_records.h"
+
+#include <cmath>
+
+uint8_t GravityDown = 1;
+float MotionScale = 1.0f;
+BulletRef LastSpawnedRef = {0, 0, 0};
+
+int TruncToInt(float value) {
+  if (!std::isfinite(value)) return 0;
+  const float t = std::trunc(value);
+  if (t < -2147483648.0f || t >= 2147483648.0f) return 0;
+  return static_cast<int>(t);
+}
+
+Bullet* FindBulletByStoredRef(Actor* actors, float actor, float group, float index) {
+  const int a = TruncToInt(actor);
+  const int g = TruncToInt(group);
+  const int i = TruncToInt(index);
+  if (a < 0 || a >= kActorCount || g < 0 || g >= kGroupCount) return nullptr;
+  const Actor& owner = actors[a];
+  if (i < 0 || i >= owner.groupCapacity[g] || owner.groupBullets[g] == nullptr) return nullptr;
+  return &owner.groupBullets[g][i];
+}
+
+bool AppendDrawListEntry(DrawList& list, const DrawListEntry& entry) {
+  if (!std::isfinite(entry.depth)) return false;
+  if (list.count < 0 || list.count >= kDrawListCapacity) return false;
+  list.entries[list.count] = entry;
+  ++list.count;
+  return true;
+}

@@ -1,0 +1,171 @@
+// The records every play object of a stage lives in: Actors with their 40
+// BulletGroups, Bullets, the BulletRef naming one Bullet, EffectSprites and
+// the DrawList. All of them are plain records held in fixed pools allocated
+// once per stage; a free marker inside each record says whether it is in use.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/kit_types.h"
+
+inline constexpr int kActorCount = 200;
+inline constexpr int kGroupCount = 40;
+inline constexpr int kEffectSpriteCount = 20;
+inline constexpr int kDrawListCapacity = 7000;
+inline constexpr int kBehaviourCount = 35;  // routines 1 to 35; 0 is default physics
+
+// A Bullet's age, lifeLimit and the freed value of both.
+inline constexpr float kFreedAge = -100.0f;
+inline constexpr float kUnlimitedLife = 10000.0f;
+
+struct Actor;
+struct BulletRef;
+
+// The per-tick motion of one bullet (42 of them, bullet_motions.h). Returns
+// the step of this tick; may rewrite the bullet's own record (reached through
+// the BulletRef) and its params.
+using BulletMotion = Vector3 (*)(Actor* actors, BulletRef& ref, float age, int tag, float (&params)[6],
+                                 Vector3 step, Vector3 velocity, Vector3 forward, Vector3 up,
+                                 float& motionClock);
+
+// The motion of an EffectSprite: returns the sprite's new velocity.
+using EffectMotion = Vector3 (*)(Actor* actors, int target, Vector3 position, Vector3 velocity);
+
+// GroupType values: how a group's bullets move, are drawn and collide.
+enum GroupType : int16_t {
+  kGroupImages = 0,        // billboards, sphere test
+  kGroupLongImages = 1,    // image stretched along forward, spheroid test
+  kGroupModelBeams = 2,    // model beams revolving about an axis
+  kGroupImageBeams = 3,    // a row of billboards along forward
+  kGroupModels = 4,        // scaled models
+};
+
+struct Bullet {
+  KitHandle handle;   // model groups: the record's own model; image groups: the group's images
+  int16_t tag;        // an Actor index: the target of the homing motions
+  float params[6];    // the motion's parameters
+  float age;          // ticks since spawn; the record is free while age < 0
+  float lifeLimit;    // freed on the tick age exceeds it; 10000 = no limit
+  float sizeFactor;
+  uint8_t flagA;      // additive blending
+  uint8_t flagB;      // subtractive blending
+  Vector3 position;
+  Vector3 step;       // this tick's displacement, returned by the motion
+  Vector3 velocity;   // group type 2: x is the angular speed in radians per tick
+  Vector3 forward;
+  Vector3 up;
+  BulletMotion motion;
+};
+
+// Names Bullet record `index` of group `group` of Actor `actor`.
+struct BulletRef {
+  int actor;
+  int group;
+  int index;
+};
+
+struct Actor {
+  KitHandle model;           // -1 none, -2 a sprite enemy drawn as portraitImage
+  int animAttach[5];
+  int16_t role;              // slot 0: PlayerState; slot 1: AttackSlot; enemies: variant of the spawner
+  int16_t lockTarget;        // the Actor aimed at by velocity modes 1 and 6; -1 none
+  float life;                // the slot is free while life <= 0
+  int16_t motionCode;        // 0 to 26, 13 neutral
+  int16_t behaviourNumber;   // 0 default physics, 1 to 35 a BehaviourRoutine
+  KitHandle portraitImage;
+  int portraitWidth;
+  int16_t kind;              // ActorKind; -1 ends the spawnable slots
+  int16_t variant;
+  int16_t dropKind;
+  float mass;
+  float radius;
+  float thrust;
+  float timer;
+  float sideBlend;
+  float forwardBlend;
+  float tilt;
+  Vector3 position;
+  Vector3 velocity;
+  Vector3 acceleration;
+  Vector3 force;
+  Vector3 forward;
+  Vector3 up;
+  float params[6];
+  Vector3 moveTarget;
+  int16_t groupCapacity[kGroupCount];
+  int16_t groupType[kGroupCount];
+  int16_t groupPierce[kGroupCount];
+  float groupRadius[kGroupCount];
+  float groupDrawScale[kGroupCount];
+  Bullet* groupBullets[kGroupCount];  // never null: capacity-0 groups share a spare record
+};
+
+struct EffectSprite {
+  KitHandle image;
+  int16_t size;     // billboard size; drawn and moved while above 0, -1 off
+  int16_t target;   // the Actor index its motion follows
+  Vector3 position;
+  Vector3 velocity;
+  EffectMotion motion;
+};
+
+// Values of DrawListEntry::kind and ::extra with a meaning of their own.
+inline constexpr int kDrawKindActor = -1;
+inline constexpr int kDrawKindEffectSprite = -2;
+inline constexpr int kDrawOwnerWallSprite = -10;
+inline constexpr int kDrawExtraChainLink = -12;
+
+struct DrawListEntry {
+  // The record drawn. Every drawn record starts with its handle, so this is
+  // also the address of the handle: an Actor, a Bullet, an EffectSprite, or
+  // the GameState's stageModels entry 4 (an image) for wall sprites.
+  const void* record;
+  float depth;       // distance along the camera's view axis
+  int owner;         // Actor index; 1 for EffectSprites; -10 for wall sprites
+  int kind;          // -1 Actor, -2 EffectSprite, 0..39 bullet group, 5..29 wall decor entry
+  int index;         // bullet record or EffectSprite index
+  Vector3 position;  // beam segments and chain links: the point drawn
+  int extra;         // bullets: 0 itself, 1..n beam segment, -12 chain link; walls: level 0..5
+};
+
+struct DrawList {
+  int count;
+  DrawListEntry entries[kDrawListCapacity];
+};
+
+// Appends an entry; an entry whose depth is not finite, or one that finds the
+// list full, is dropped. Returns whether it was added.
+bool AppendDrawListEntry(DrawList& list, const DrawListEntry& entry);
+
+// Free markers.
+inline bool IsActorLive(const Actor& a) { return a.life > 0.0f; }
+inline bool IsBulletLive(const Bullet& b) { return !(b.age < 0.0f); }
+inline bool IsEffectSpriteOn(const EffectSprite& s) { return s.size > 0; }
+
+// The record a BulletRef names, unchecked (the ref comes from a loop over the
+// groups or from the spawner).
+inline Bullet& BulletAt(Actor* actors, const BulletRef& ref) {
+  return actors[ref.actor].groupBullets[ref.group][ref.index];
+}
+
+// The record a reference kept in a bullet's params names: actor, group and
+// index as floats, truncated. Null unless actor, group and index are within
+// the Actor array, the 40 groups and that group's capacity.
+Bullet* FindBulletByStoredRef(Actor* actors, float actor, float group, float index);
+
+// Actor n of the array, or null when n is not an Actor index.
+inline Actor* ActorAtIndex(Actor* actors, int n) {
+  return (n >= 0 && n < kActorCount) ? &actors[n] : nullptr;
+}
+
+// Truncates toward zero; 0 for a value that is not finite or not within int.
+int TruncToInt(float value);
+
+// Process-wide state of the play objects.
+// 1 normal gravity, 0 reversed: the pull of MotionFallAndLand and the side
+// toward which the actor update rights every model's up axis.
+extern uint8_t GravityDown;
+// Factor on the steps of Actor 1's bullets (1.0).
+extern float MotionScale;
+// The record that the last successful SpawnBullet filled.
+extern BulletRef LastSpawnedRef;
