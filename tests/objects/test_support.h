@@ -1,0 +1,18 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/kit_types.h"
+
+inline void ExpectNear3(Vector3 expected, Vector3 actual, float tolerance = 1e-4f) {
+  EXPECT_NEAR(expected.x, actual.x, tolerance);
+  EXPECT_NEAR(expected.y, actual.y, tolerance);
+  EXPECT_NEAR(expected.z, actual.z, tolerance);
+}
+
+inline Vector3 UnitTimes(Vector3 d, float s) {
+  const float l = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+  return Vector3{d.x / l * s, d.y / l * s, d.z / l * s};
+}
