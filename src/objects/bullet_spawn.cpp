@@ -34,60 +34,97 @@ Vector3 UpAxisForForward(Vector3 f) {
   return Vector3{0.0f, 1.0f, 0.0f};
 }
 
-Vector3 BulletSpawnPosition(const Actor& shooter, const BulletSpawn& s) {
-  const Vector3 S = shooter.position;
-  switch (s.positionMode) {
-    case kPositionRotated:
-    case kPositionRotated3: {
-      Vector3 v = s.axes.row[1] * s.distance;
-      for (int k = 0; k < 3; ++k) {
-        if (IsZero(s.axes.row[k])) continue;
-        v = TransformDirection(v, RotationAboutAxis(s.axes.row[k], s.angles[k]));
-      }
-      return S + s.offset + v;
-    }
-    case kPositionAbsolute:
-      return s.offset;
-    default:  // kPositionOffset; an unknown mode counts as it
-      return S + s.offset;
+namespace {
+
+// What a position or velocity mode sees: the shooter, the arguments, the
+// bullet's new position b and the jitter vector J.
+struct ModeInput {
+  Actor* actors;
+  const Actor& shooter;
+  const BulletSpawn& s;
+  Vector3 b;
+  Vector3 J;
+};
+
+Vector3 PositionModeOffset(const ModeInput& in) { return in.shooter.position + in.s.offset; }
+
+// v = distance x axis row 1, turned about rows 0, 1, 2 by angles 0, 1, 2 in
+// that order; a zero row is skipped.
+Vector3 PositionModeRotated(const ModeInput& in) {
+  Vector3 v = in.s.axes.row[1] * in.s.distance;
+  for (int k = 0; k < 3; ++k) {
+    if (IsZero(in.s.axes.row[k])) continue;
+    v = TransformDirection(v, RotationAboutAxis(in.s.axes.row[k], in.s.angles[k]));
   }
+  return in.shooter.position + in.s.offset + v;
+}
+
+Vector3 PositionModeAbsolute(const ModeInput& in) { return in.s.offset; }
+
+using ModeRoutine = Vector3 (*)(const ModeInput& in);
+constexpr ModeRoutine kPositionModes[] = {&PositionModeOffset, &PositionModeRotated, &PositionModeAbsolute,
+                                          &PositionModeRotated};
+
+// The velocity modes answer the direction d; the spawner normalises it.
+Vector3 VelocityModeForward(const ModeInput& in) { return in.shooter.forward + in.J; }
+
+Vector3 VelocityModeAtLockTarget(const ModeInput& in) {
+  // Without a lock target (-1, or any value that names no Actor) the
+  // forward axis is used as in mode 0.
+  const Actor* target = ActorAtIndex(in.actors, in.shooter.lockTarget);
+  if (!target) return in.shooter.forward + in.J;
+  return target->position + in.J - in.b;
+}
+
+Vector3 VelocityModeRadial(const ModeInput& in) { return in.b - (in.shooter.position + in.J); }
+Vector3 VelocityModeViaPoint(const ModeInput& in) {
+  return in.b - (in.shooter.position + in.s.offset + in.s.vector + in.J);
+}
+Vector3 VelocityModeFromVector(const ModeInput& in) { return in.b - (in.s.vector + in.J); }
+Vector3 VelocityModeViaPoint2(const ModeInput& in) {
+  return (in.shooter.position + in.s.offset + in.s.vector + in.J) - in.b;
+}
+
+// Aimed ahead of the moving target; no jitter. A lock target that names no
+// Actor aims along the forward axis; a target too fast to catch (negative
+// radicand) is aimed at where it stands.
+Vector3 VelocityModeAtLockTargetDirect(const ModeInput& in) {
+  const Actor* target = ActorAtIndex(in.actors, in.shooter.lockTarget);
+  if (!target) return in.shooter.forward;
+  const Vector3 e = target->position - in.b;
+  const float radicand = (Dot3(e, e) - 2.0f * Dot3(e, target->velocity)) / 20.0f;
+  const float lead = radicand >= 0.0f ? std::sqrt(radicand) : 0.0f;
+  return e + target->velocity * lead;
+}
+
+Vector3 VelocityMode7(const ModeInput& in) { return (in.s.offset + in.J) - in.s.vector; }
+Vector3 VelocityMode8(const ModeInput& in) { return in.s.vector - (in.s.offset + in.J); }
+Vector3 VelocityMode9(const ModeInput& in) { return (in.s.offset + in.s.vector + in.J) - in.b; }
+
+constexpr ModeRoutine kVelocityModes[] = {
+    &VelocityModeForward,  &VelocityModeAtLockTarget,       &VelocityModeRadial, &VelocityModeViaPoint,
+    &VelocityModeFromVector, &VelocityModeViaPoint2,        &VelocityModeAtLockTargetDirect,
+    &VelocityMode7,        &VelocityMode8,                  &VelocityMode9,
+};
+
+}  // namespace
+
+Vector3 BulletSpawnPosition(const Actor& shooter, const BulletSpawn& s) {
+  // An unknown mode counts as mode 0.
+  const int mode = (s.positionMode >= 0 && s.positionMode < 4) ? s.positionMode : kPositionOffset;
+  return kPositionModes[mode](ModeInput{nullptr, shooter, s, kZero, kZero});
 }
 
 Vector3 BulletSpawnDirection(Actor* actors, const Actor& shooter, const BulletSpawn& s, Vector3 b, int groupType) {
-  const Vector3 S = shooter.position;
-  const Vector3 P = s.offset;
-  const Vector3 V = s.vector;
-  if (s.velocityMode == kVelocityAtLockTargetDirect) {
-    // Aimed ahead of the moving target; every group type gets a velocity.
-    // A lock target that names no Actor aims along the forward axis; a
-    // target too fast to catch is aimed at where it stands.
-    const Actor* target = ActorAtIndex(actors, shooter.lockTarget);
-    if (!target) return Normalize3(shooter.forward) * s.speed;
-    const Vector3 e = target->position - b;
-    const float radicand = (Dot3(e, e) - 2.0f * Dot3(e, target->velocity)) / 20.0f;
-    const float lead = radicand >= 0.0f ? std::sqrt(radicand) : 0.0f;
-    const Vector3 d = e + target->velocity * lead;
-    return Normalize3(d) * s.speed;
+  // An unknown mode counts as mode 0.
+  const int mode = (s.velocityMode >= 0 && s.velocityMode < 10) ? s.velocityMode : kVelocityForward;
+  if (mode == kVelocityAtLockTargetDirect) {
+    // Every group type gets a velocity here.
+    return Normalize3(VelocityModeAtLockTargetDirect(ModeInput{actors, shooter, s, b, kZero})) * s.speed;
   }
   Vector3 J = kZero;
   if (s.jitter > 0.0f) J = RandomDirection(s.jitter);
-  Vector3 d;
-  switch (s.velocityMode) {
-    case kVelocityAtLockTarget: {
-      const Actor* target = ActorAtIndex(actors, shooter.lockTarget);
-      d = target ? target->position + J - b : shooter.forward + J;
-      break;
-    }
-    case kVelocityRadial: d = b - (S + J); break;
-    case kVelocityViaPoint: d = b - (S + P + V + J); break;
-    case kVelocityFromVector: d = b - (V + J); break;
-    case kVelocityViaPoint2: d = (S + P + V + J) - b; break;
-    case kVelocityVectorToOffset: d = (P + J) - V; break;
-    case kVelocityOffsetToVector: d = V - (P + J); break;
-    case kVelocityToOffsetPlusVector: d = (P + V + J) - b; break;
-    default: d = shooter.forward + J; break;  // kVelocityForward; an unknown mode counts as it
-  }
-  const Vector3 unit = Normalize3(d);
+  const Vector3 unit = Normalize3(kVelocityModes[mode](ModeInput{actors, shooter, s, b, J}));
   if (groupType == kGroupModelBeams || groupType == kGroupImageBeams) return unit;
   return unit * s.speed;
 }

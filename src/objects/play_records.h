@@ -4,6 +4,7 @@
 // once per stage; a free marker inside each record says whether it is in use.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/kit_types.h"
@@ -108,6 +109,25 @@ struct EffectSprite {
   Vector3 velocity;
   EffectMotion motion;
 };
+
+// The records keep their field order and widths; only the references (held
+// in 8 bytes here) move what follows them.
+static_assert(offsetof(Bullet, tag) == 4 && offsetof(Bullet, params) == 8 && offsetof(Bullet, age) == 32 &&
+              offsetof(Bullet, lifeLimit) == 36 && offsetof(Bullet, sizeFactor) == 40 &&
+              offsetof(Bullet, flagA) == 44 && offsetof(Bullet, flagB) == 45 && offsetof(Bullet, position) == 48 &&
+              offsetof(Bullet, step) == 60 && offsetof(Bullet, velocity) == 72 && offsetof(Bullet, forward) == 84 &&
+              offsetof(Bullet, up) == 96);
+static_assert(offsetof(Actor, role) == 24 && offsetof(Actor, lockTarget) == 26 && offsetof(Actor, life) == 28 &&
+              offsetof(Actor, motionCode) == 32 && offsetof(Actor, behaviourNumber) == 34 &&
+              offsetof(Actor, portraitImage) == 36 && offsetof(Actor, kind) == 44 &&
+              offsetof(Actor, dropKind) == 48 && offsetof(Actor, mass) == 52 && offsetof(Actor, timer) == 64 &&
+              offsetof(Actor, tilt) == 76 && offsetof(Actor, position) == 80 && offsetof(Actor, force) == 116 &&
+              offsetof(Actor, up) == 140 && offsetof(Actor, params) == 152 && offsetof(Actor, moveTarget) == 176 &&
+              offsetof(Actor, groupCapacity) == 188 && offsetof(Actor, groupType) == 268 &&
+              offsetof(Actor, groupPierce) == 348 && offsetof(Actor, groupRadius) == 428 &&
+              offsetof(Actor, groupDrawScale) == 588);
+static_assert(offsetof(EffectSprite, size) == 4 && offsetof(EffectSprite, target) == 6 &&
+              offsetof(EffectSprite, position) == 8 && offsetof(EffectSprite, velocity) == 20);
 
 // Values of DrawListEntry::kind and ::extra with a meaning of their own.
 inline constexpr int kDrawKindActor = -1;
