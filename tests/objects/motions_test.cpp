@@ -99,6 +99,7 @@ const MotionCase kCases[] = {
     {"TurnAboutGivenAxis before", &MotionTurnAboutGivenAxis, {1, 0, 0, kQ, 5}, 1, 0, kP0, kV0, {0, 0, 1.6f}, kV0, -1, 0},
     {"OrbitOrigin", &MotionOrbitOrigin, {kQ, 10, 3}, 3, 0, kP0, kV0, {-3, 0, 0}, {-3, 0, 0}, -1, 0},
     {"OrbitOrigin after p1", &MotionOrbitOrigin, {kQ, 10, 3}, 11, 0, kP0, kV0, kV0, kV0, -1, 0},
+    {"FollowPrevious of a free leader ends", &MotionFollowPrevious, {0, 0, 0, 1, 0, 1}, 3, 0, kP0, kV0, {0, 0, 0}, kV0, -1, 0},
     {"FallAndLand falling", &MotionFallAndLand, {0.5f, 0}, 3, 0, kP0, kV0, {0, -0.49f, 1.96f}, {0, -0.49f, 1.96f}, 1, 0},
     {"FallAndLand lands", &MotionFallAndLand, {0.5f, 0}, 3, 0, {0, -160, 0}, {0, -1, 0}, {0, 0, 0}, {0, 0, 0}, 1, -1},
     {"FallAndLand rising past the ceiling", &MotionFallAndLand, {-2.0f, -1}, 3, 0, {0, 160, 0}, {0, 1, 0}, {0, 2.94f, 0}, {0, 2.94f, 0}, 1, -1},
@@ -173,11 +174,7 @@ TEST(MotionTest, Table) {
     }
     for (int m = 0; m < kBulletMotionCount; ++m) covered[m] |= kBulletMotions[m].motion == c.motion;
   }
-  // Every motion but the chain (tested on its own) has rows above.
-  for (int m = 0; m < kBulletMotionCount; ++m) {
-    if (kBulletMotions[m].motion == &MotionFollowPrevious) continue;
-    EXPECT_TRUE(covered[m]) << kBulletMotions[m].name;
-  }
+  for (int m = 0; m < kBulletMotionCount; ++m) EXPECT_TRUE(covered[m]) << kBulletMotions[m].name;
 }
 
 TEST(MotionTest, FallAndLandFollowsGravityDown) {
