@@ -17,7 +17,8 @@
 struct Arena {
   std::vector<Actor> actors = std::vector<Actor>(kActorCount);
   std::vector<std::vector<Bullet>> pools;
-  Bullet spare{};
+  // On the heap, so the group references stay valid when an Arena is moved.
+  std::unique_ptr<Bullet> spare = std::make_unique<Bullet>();
   EffectSprite sprites[kEffectSpriteCount]{};
   std::unique_ptr<DrawList> drawList = std::make_unique<DrawList>();
   CameraRecord camera{};
@@ -26,8 +27,8 @@ struct Arena {
   float motionClock = 0.0f;
 
   Arena() {
-    spare.age = kFreedAge;
-    spare.lifeLimit = kFreedAge;
+    spare->age = kFreedAge;
+    spare->lifeLimit = kFreedAge;
     for (int i = 0; i < kActorCount; ++i) {
       Actor& a = actors[i];
       a.model = -1;
@@ -40,7 +41,7 @@ struct Arena {
       a.up = Vector3{0.0f, 1.0f, 0.0f};
       a.position = Vector3{500.0f, 500.0f, 500.0f};
       for (int g = 0; g < kGroupCount; ++g) {
-        a.groupBullets[g] = &spare;
+        a.groupBullets[g] = spare.get();
         a.groupDrawScale[g] = 1.5f;
       }
     }
@@ -63,7 +64,6 @@ struct Arena {
     camera.eye = Vector3{0.0f, 6.0f, 210.0f};
     camera.lookAt = Vector3{0.0f, 0.0f, 0.0f};
     camera.cameraTarget = 0;
-    *state = GameState{};
     state->stageIndex = 0;
     for (KitHandle& h : state->stageModels) h = -1;
     drawList->count = 0;
