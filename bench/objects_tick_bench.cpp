@@ -45,14 +45,17 @@ void FillArena(Arena& arena) {
   }
 }
 
-void BM_FullTick(benchmark::State& state) {
+enum class Part { kFullTick, kMotionsOnly, kActorUpdateOnly };
+
+void RunTick(benchmark::State& state, Part part) {
   SeedRandom(1);
   Arena arena;
   FillArena(arena);
   const std::vector<std::vector<Bullet>> fresh = arena.pools;
   int sinceReset = 0;
   for (auto _ : state) {
-    arena.Tick();
+    if (part != Part::kActorUpdateOnly) arena.RunMotions();
+    if (part != Part::kMotionsOnly) arena.Update();
     benchmark::DoNotOptimize(arena.drawList->count);
     if (++sinceReset == 256) {
       // Put the bullets back where they started so the view holds them.
@@ -71,6 +74,12 @@ void BM_FullTick(benchmark::State& state) {
   state.counters["per_bullet"] =
       benchmark::Counter(kBullets, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
+void BM_FullTick(benchmark::State& state) { RunTick(state, Part::kFullTick); }
+// The two halves on their own.
+void BM_MotionsOnly(benchmark::State& state) { RunTick(state, Part::kMotionsOnly); }
+void BM_ActorUpdateOnly(benchmark::State& state) { RunTick(state, Part::kActorUpdateOnly); }
 BENCHMARK(BM_FullTick)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MotionsOnly)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ActorUpdateOnly)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
