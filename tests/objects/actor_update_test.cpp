@@ -5,6 +5,7 @@
 #include "objects/actor_update.h"
 #include "objects/arena.h"
 #include "objects/bullet_motions.h"
+#include "objects/bullet_spawn.h"
 #include "objects/test_support.h"
 #include "platform/kit_math.h"
 #include "platform/kit_random.h"
@@ -412,6 +413,31 @@ TEST(ActorUpdateTest, RotateAboutAxis) {
   Vector3 v{0, 0, 1};
   RotateAboutAxis(v, Vector3{0, 1, 0}, -kHalfPi);
   ExpectNear3(Vector3{-1, 0, 0}, v);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ActorUpdateTest, ChainTrailsItsHeadOneTickPerLink) {
+  Arena arena = ViewArena();
+  arena.SetGroup(1, 9, 8);
+  Actor* a = arena.actors.data();
+  a[1].forward = Vector3{1, 0, 0};
+  BulletSpawn s{};
+  s.group = 9;
+  s.speed = 1.0f;
+  s.lifetime = 1.0f;
+  s.size = 1.0f;
+  SpawnBullet(a, 1, s);  // the head flies along +x
+  s.motion = &MotionFollowPrevious;
+  for (int k = 0; k < 3; ++k) SpawnBullet(a, 1, s);
+  for (int tick = 1; tick <= 6; ++tick) arena.Tick();
+  for (int k = 0; k < 4; ++k) EXPECT_FLOAT_EQ(static_cast<float>(6 - k), arena.At(1, 9, k).position.x) << k;
+  // Every follower is listed with one link to its leader.
+  int links = 0;
+  for (const DrawListEntry& e : EntriesOfKind(*arena.drawList, 9)) links += e.extra == kDrawExtraChainLink;
+  EXPECT_EQ(3, links);
 }
 
 }  // namespace
