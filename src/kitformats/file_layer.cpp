@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -62,8 +64,13 @@ void FinishPending(FileLayer& layer, LayerStream& s) {
 
 // Takes a reference of the archive at path, opening it when no slot has it.
 int AcquireArchive(FileLayer& layer, const std::string& path, std::string* message) {
+  // Open archives are known by their canonical path, so the same file reached
+  // by another spelling is shared and a changed working directory is noticed.
+  char canonicalBuffer[PATH_MAX];
+  if (!realpath(path.c_str(), canonicalBuffer)) return -1;
+  const std::string canonical = canonicalBuffer;
   for (size_t i = 0; i < kMaxOpenArchives; ++i) {
-    if (layer.archives[i] && layer.archives[i]->path == path) {
+    if (layer.archives[i] && layer.archives[i]->canonicalPath == canonical) {
       ++layer.archives[i]->references;
       return static_cast<int>(i);
     }
@@ -87,6 +94,7 @@ int AcquireArchive(FileLayer& layer, const std::string& path, std::string* messa
     return -1;
   }
   archive->references = 1;
+  archive->canonicalPath = canonical;
   layer.archives[slot] = std::move(archive);
   return slot;
 }

@@ -35,7 +35,8 @@ using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 bool ReadFileAt(int fd, uint64_t offset, void* buffer, size_t n);
 
 struct LayerArchive {
-  std::string path;  // the archive file as looked up
+  std::string path;           // the archive file as looked up
+  std::string canonicalPath;  // the same, resolved (the key of the open-archive table)
   int references = 0;
   UniqueFd file;
   uint64_t size = 0;
