@@ -77,9 +77,22 @@ ArchiveKey FallbackArchiveKey() {
 }
 
 void XorWithArchiveKey(const ArchiveKey& key, uint64_t fileOffset, uint8_t* bytes, size_t n) {
-  size_t k = static_cast<size_t>(fileOffset % kArchiveKeySize);
-  for (size_t i = 0; i < n; ++i) {
-    bytes[i] ^= key[k];
-    if (++k == kArchiveKeySize) k = 0;
+  // The key laid out twice from the starting phase: 24 bytes are three
+  // 64-bit words, so whole chunks go a word at a time.
+  constexpr size_t kSpan = 2 * kArchiveKeySize;
+  const size_t phase = static_cast<size_t>(fileOffset % kArchiveKeySize);
+  uint8_t pattern[kSpan];
+  for (size_t i = 0; i < kSpan; ++i) pattern[i] = key[(phase + i) % kArchiveKeySize];
+  uint64_t words[3];
+  std::memcpy(words, pattern, kSpan);
+  size_t i = 0;
+  for (; i + kSpan <= n; i += kSpan) {
+    uint64_t v[3];
+    std::memcpy(v, bytes + i, kSpan);
+    v[0] ^= words[0];
+    v[1] ^= words[1];
+    v[2] ^= words[2];
+    std::memcpy(bytes + i, v, kSpan);
   }
+  for (; i < n; ++i) bytes[i] ^= pattern[i % kSpan];
 }

@@ -301,10 +301,17 @@ size_t LayerRead(FileLayer& layer, FileStreamHandle handle, void* buffer, size_t
   if (s->compressed) {
     std::memcpy(buffer, s->decoded.get() + s->position, n);
   } else {
+    // In chunks, so each is unscrambled while it is still in the cache.
+    constexpr size_t kChunk = 64 * 1024;
     const LayerArchive& archive = *layer.archives[s->archiveSlot];
-    const uint64_t at = s->dataStart + s->position;
-    if (!ReadFileAt(archive.file.fd, at, buffer, n)) return 0;
-    XorWithArchiveKey(archive.key, at, static_cast<uint8_t*>(buffer), n);
+    uint8_t* out = static_cast<uint8_t*>(buffer);
+    for (size_t done = 0; done < n;) {
+      const size_t part = std::min(kChunk, n - done);
+      const uint64_t at = s->dataStart + s->position + done;
+      if (!ReadFileAt(archive.file.fd, at, out + done, part)) return 0;
+      XorWithArchiveKey(archive.key, at, out + done, part);
+      done += part;
+    }
   }
   s->position += n;
   s->eof = false;
