@@ -267,6 +267,36 @@ TEST_F(FileLayerTest, The513thOpenFails) {
   EXPECT_NE(LayerOpen(layer, "pack/a.bin", 0).handle, 0u);
 }
 
+// "d<i>" followed by suffix.
+std::string Numbered(size_t i, const char* suffix) {
+  std::string s = "d";
+  s += std::to_string(i);
+  s += suffix;
+  return s;
+}
+
+TEST_F(FileLayerTest, FullArchiveTableClosesUnusedArchivesFirst) {
+  for (size_t i = 0; i <= kMaxOpenArchives; ++i) WriteArchive(Numbered(i, ".dxa"), Root({DxaFile("a.bin", Bytes("a"))}));
+  std::vector<int> slots;
+  for (size_t i = 0; i < kMaxOpenArchives; ++i) {
+    const ArchiveLookupResult r = ArchiveLookup(layer, Numbered(i, "/a.bin").c_str());
+    ASSERT_GE(r.slot, 0) << i;
+    EXPECT_EQ(r.inner, std::vector<std::string>{"a.bin"});
+    slots.push_back(r.slot);
+  }
+  // Every slot referenced: the 513th archive cannot be opened.
+  const std::string last = Numbered(kMaxOpenArchives, "/a.bin");
+  EXPECT_EQ(ArchiveLookup(layer, last.c_str()).slot, -1);
+  // One reference given back: that archive is closed to make room.
+  ReleaseArchive(layer, slots[5]);
+  const ArchiveLookupResult r = ArchiveLookup(layer, last.c_str());
+  EXPECT_EQ(r.slot, slots[5]);
+  EXPECT_EQ(OpenArchiveCount(layer), static_cast<int>(kMaxOpenArchives));
+  // A second lookup of an open archive shares its slot.
+  EXPECT_EQ(ArchiveLookup(layer, "D7/A.BIN").slot, slots[7]);
+  for (int slot : slots) ReleaseArchive(layer, slot);
+}
+
 TEST_F(FileLayerTest, BackgroundExpansionOfCompressedMembers) {
   const std::vector<uint8_t> content = ModelLikeBytes(200000);
   WriteArchive("pack.dxa", Root({DxaFile("m.bin", content)}), 4, true);
