@@ -207,7 +207,10 @@ StreamOpenResult LayerOpenLoose(FileLayer& layer, const char* path, int /*flags*
     return result;
   }
   const KitPath p = SplitKitPath(path ? path : "");
-  if (!p.ok) return result;
+  if (!p.ok) {
+    result.message = "file path refused (" + p.error + "): " + (path ? path : "(null)");
+    return result;
+  }
   const std::optional<std::string> resolved = ResolvePath(layer.currentDir, p.components);
   if (!resolved || !IsRegularFile(*resolved)) return result;
   FilePtr file(std::fopen(resolved->c_str(), "rb"));

@@ -131,7 +131,9 @@ TEST_F(FileLayerTest, PathsOutsideTheWorkingDirectoryAreRefused) {
   std::filesystem::create_directories("inner");
   WriteFile("secret.txt", Bytes("outside"));
   ASSERT_EQ(LayerSetCurrentDir(layer, "inner"), 0);
-  EXPECT_FALSE(ReadAll(layer, "../secret.txt").opened);
+  const ReadBack above = ReadAll(layer, "../secret.txt");
+  EXPECT_FALSE(above.opened);
+  EXPECT_NE(above.message.find("refused"), std::string::npos) << above.message;
   const std::string absolute = std::filesystem::absolute("secret.txt").string();
   EXPECT_FALSE(ReadAll(layer, absolute.c_str()).opened);
   EXPECT_FALSE(ReadAll(layer, "C:\\secret.txt").opened);
