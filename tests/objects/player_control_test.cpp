@@ -84,6 +84,29 @@ TEST(PlayerControlTest, TutorialGatesAndVirtualButtons) {
   stage.player().moveTarget = stage.player().position;
   stage.Control(0x80);
   EXPECT_EQ(4, stage.player().motionCode);
+
+  // The aim keys from level 2, the tutorial's aim-right button at any level.
+  stage.Control(0, 0x800);
+  ExpectNear3(Vector3{0, 0, -1}, stage.state->aimDirection, 0.0f);
+  TutorialLevel = 2;
+  stage.Control(0, 0x800);
+  EXPECT_LT(stage.state->aimDirection.x, -0.01f);
+  TutorialLevel = 0;
+  stage.state->aimDirection = Vector3{0, 0, -1};
+  VirtualButtonFlags[9] = 1;
+  stage.Control(0);
+  EXPECT_LT(stage.state->aimDirection.x, -0.01f);
+  ClearVirtualButtons();
+
+  // Face forward (A with B) from level 3: it releases the lock.
+  stage.PlaceEnemy(2, Vector3{0, 0, 0});
+  stage.player().lockTarget = 2;
+  TutorialLevel = 2;
+  stage.Control(0x90);
+  EXPECT_EQ(2, stage.player().lockTarget);
+  TutorialLevel = 3;
+  stage.Control(0x90);
+  EXPECT_EQ(-1, stage.player().lockTarget);
   TutorialLevel = kTutorialLevelAll;
 }
 
