@@ -30,7 +30,7 @@ inline Vector3 RightAxis(const Actor& a) { return Cross3(a.up, a.forward); }
 // Phantasm stage. The box is centred on the origin.
 Vector3 PlayBoxHalfExtents(const GameState& state);
 
-// Step 1: the movement code of every Actor that walks toward its moveTarget
+// The movement code of every Actor that walks toward its moveTarget
 // (slot 0 only while TutorialLevel is 0; slots 1-199 with behaviour 0 or 32
 // that are alive). A target within sqrt(500) leaves the code as it is.
 void SetMoveTargetCodes(Actor* actors);
@@ -38,16 +38,17 @@ void SetMoveTargetCodes(Actor* actors);
 // sqrt(500); an axis with an exactly zero component stays neutral).
 int MoveTargetCode(const Actor& a, Vector3 target);
 
-// Step 2 selection: the slots steered by their movement code.
+// The slots steered by their movement code: behaviour 0 or 32 (or the
+// player), alive and not in a time stop (Actor 1 always), PlayerState not -1.
 bool IsSteeredSlot(const Actor* actors, int slot, const GameState& state);
-// Step 2: adds the unit axes that the movement code names to the force.
+// Adds the unit axes that the movement code names to the force.
 void AddMotionForce(Actor& a);
 
 // Whether a steered slot also gets the animation blend and the force limit
 // (slots 0 and 1, and slots 2-199 that have a model handle other than -1).
 bool GetsAnimationAndLimit(const Actor& a, int slot);
 
-// Step 3 pieces.
+// The pieces of the movement animation.
 struct BlendTargets {
   float side;
   float forward;
@@ -57,22 +58,22 @@ void StepTilt(Actor& a);
 void StepBlends(Actor& a, BlendTargets targets);
 // Weights of animations 0-4 from the two blends.
 void AnimationWeightsOf(float sideBlend, float forwardBlend, float (&weights)[5]);
-// Step 3: tilt, blends and the kit's animation weights of the slot's model
+// Tilt, blends and the kit's animation weights of the slot's model
 // (Actor 199's model for slot 1 during the midboss presentations).
 void BlendMovementAnimation(Actor* actors, int slot, const GameState& state);
 
-// Step 4: a force of squared length above 1.5 is scaled by 0.5776, one above
+// A force of squared length above 1.5 is scaled by 0.5776, one above
 // 1.1 by 0.7071.
 void LimitForce(Actor& a);
 
-// Step 5: every live Actor's force (while not frozen), and Actor 1's always,
+// Every live Actor's force (while not frozen), and Actor 1's always,
 // multiplied by its thrust.
 void ApplyThrust(Actor* actors, const GameState& state);
 
-// Step 6: bouncing bullets reflect at the walls; bullets far outside the
+// Bouncing bullets reflect at the walls; bullets far outside the
 // box are freed (slots 0 and 1, also during a time stop).
 void KeepBulletsInBox(Actor* actors, const GameState& state, Vector3 half);
 
-// Step 7: an enemy (kind 3 and above, or slot 199 in the boss fight) more
+// An enemy (kind 3 and above, or slot 199 in the boss fight) more
 // than 20 outside the box is ended (life 0), except behaviour 34 with role 8.
 void RemoveIfLeftBox(Actor* actors, int slot, const GameState& state, Vector3 half);

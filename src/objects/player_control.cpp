@@ -165,7 +165,9 @@ void LockAssist(Actor* actors) {
   player.force = player.force + u * (k * player.mass / distanceSquared);
 }
 
-// Steps 3-4 of the pass for one slot.
+// One steered slot: its force, the player's own aim, turning, lock-on and
+// aiming steps, the animation and force limit, then the player's aiming
+// force and lock assist.
 void SteerSlot(CameraRecord& camera, Actor* actors, int slot, GameState& state, const ConfigRecord& config) {
   Actor& a = actors[slot];
   AddMotionForce(a);
