@@ -101,7 +101,11 @@ void TurnByInput(CameraRecord& camera, Actor& player, GameState& state, const Co
 void FaceFrontStep(CameraRecord& camera, Actor& player, GameState& state) {
   static const float kFacing = std::cos(kPi / 36.0f);
   if (!(Dot3(player.forward, kFrontDirection) < kFacing)) return;
-  TurnPlayerFrame(camera, player, state, Normalize3(Cross3(player.forward, kFrontDirection)), kFaceForwardStep);
+  Vector3 axis = Normalize3(Cross3(player.forward, kFrontDirection));
+  // Facing (almost exactly) away from the front, as after a half turn, the
+  // two directions span no plane: turn about up, which is square to forward.
+  if (LengthSquared3(axis) == 0.0f) axis = player.up;
+  TurnPlayerFrame(camera, player, state, axis, kFaceForwardStep);
 }
 
 void FaceForward(CameraRecord& camera, Actor& player, GameState& state, const ConfigRecord& config) {

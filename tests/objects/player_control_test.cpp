@@ -194,6 +194,16 @@ TEST(PlayerControlTest, FaceForward) {
   EXPECT_EQ(-1, FramesToFaceFront(0, 2));      // no automatic turn with turning on
   EXPECT_EQ(17, FramesToFaceFront(0x90, 2));   // the press alone
 
+  // After a half turn the player faces straight away from the front; facing
+  // forward still brings it round.
+  PlayStage around = SeparatedStage();
+  around.config.turnMode = 2;
+  around.config.turnScheme = kSchemeMouse;
+  for (int i = 0; i < 32; ++i) around.Control(0, 0x8000);  // turn right
+  ASSERT_LT(Dot3(around.player().forward, Vector3{0, 0, -1}), -0.999f);
+  for (int i = 0; i < 130; ++i) around.Control(0x90);
+  EXPECT_GE(Dot3(around.player().forward, Vector3{0, 0, -1}), std::cos(kPi / 36.0f));
+
   PlayStage stage = SeparatedStage();
   stage.config.forwardMode = 1;  // A alone
   stage.PlaceEnemy(2, Vector3{0, 0, 0});
