@@ -1,0 +1,80 @@
+// The routines of stage index 6. Until the stage's own scripts are written
+// each one is the placeholder of its kind: the roads start the fights at their
+// switch frames, the entry scenes arm the first attack, the attacks run until
+// their time or life runs out (a spell card declaring itself at its frame 0)
+// and the after-defeat scenes end the fight.
+#include "scripts/placeholder_routines.h"
+#include "scripts/stage_routines.h"
+
+void ExtraRoad1(GameState& state, Actor* actors, EffectSprite* sprites, SoundSet sounds, StageWork&) {
+  PlaceholderRoad1(state, actors, sprites, sounds);
+}
+void ExtraRoad2(GameState& state, Actor* actors, EffectSprite* sprites, SoundSet sounds, StageWork&) {
+  PlaceholderRoad2(state, actors, sprites, sounds);
+}
+void ExtraBossEntry(GameState& state, Actor* actors, EffectSprite*, SoundSet sounds, StageWork&) { PlaceholderEntry(state, actors, sounds, Fight::Boss); }
+void ExtraBossAttack1(GameState& state, Actor* actors, EffectSprite*, SoundSet sounds, StageWork&) {
+  PlaceholderAttack(state, actors, sounds, Fight::Boss, 1);
+}
+void ExtraBossAttack2(GameState& state, Actor* actors, EffectSprite*, SoundSet sounds, StageWork&) {
+  PlaceholderAttack(state, actors, sounds, Fight::Boss, 2);
+}
+void ExtraBossAttack3(GameState& state, Actor* actors, EffectSprite*, SoundSet sounds, StageWork&) {
+  PlaceholderAttack(state, actors, sounds, Fight::Boss, 3);
+}
+void ExtraBossAttack4(GameState& state, Actor* actors, EffectSprite*, SoundSet sounds, StageWork&) {
+  PlaceholderAttack(state, actors, sounds, Fight::Boss, 4);
+}
+void ExtraBossAttack5(GameState& state, Actor* actors, EffectSprite*, SoundSet sounds, StageWork&) {
+  PlaceholderAttack(state, actors, sounds, Fight::Boss, 5);
+}
+void ExtraBossAttack6(GameState& state, Actor* actors, EffectSprite*, SoundSet sounds, StageWork&) {
+  PlaceholderAttack(state, actors, sounds, Fight::Boss, 6);
+}
+void ExtraBossAttack7(GameState& state, Actor* actors, EffectSprite*, SoundSet sounds, StageWork&) {
+  PlaceholderAttack(state, actors, sounds, Fight::Boss, 7);
+}
+void ExtraBossAttack8(GameState& state, Actor* actors, EffectSprite*, SoundSet sounds, StageWork&) {
+  PlaceholderAttack(state, actors, sounds, Fight::Boss, 8);
+}
+void ExtraBossAttack9(GameState& state, Actor* actors, EffectSprite*, SoundSet sounds, StageWork&) {
+  PlaceholderAttack(state, actors, sounds, Fight::Boss, 9);
+}
+void ExtraBossAttack10(GameState& state, Actor* actors, EffectSprite*, SoundSet sounds, StageWork&) {
+  PlaceholderAttack(state, actors, sounds, Fight::Boss, 10);
+}
+void ExtraBossAttack11(GameState& state, Actor* actors, EffectSprite*, SoundSet sounds, StageWork&) {
+  PlaceholderAttack(state, actors, sounds, Fight::Boss, 11);
+}
+void ExtraBossAttack12(GameState& state, Actor* actors, EffectSprite*, SoundSet sounds, StageWork&) {
+  PlaceholderAttack(state, actors, sounds, Fight::Boss, 12);
+}
+void ExtraBossAttack13(GameState& state, Actor* actors, EffectSprite*, SoundSet sounds, StageWork&) {
+  PlaceholderAttack(state, actors, sounds, Fight::Boss, 13);
+}
+void ExtraBossAttack14(GameState& state, Actor* actors, EffectSprite*, SoundSet sounds, StageWork&) {
+  PlaceholderAttack(state, actors, sounds, Fight::Boss, 14);
+}
+void ExtraBossAttack15(GameState& state, Actor* actors, EffectSprite*, SoundSet sounds, StageWork&) {
+  PlaceholderAttack(state, actors, sounds, Fight::Boss, 15);
+}
+void ExtraBossAttack16(GameState& state, Actor* actors, EffectSprite*, SoundSet sounds, StageWork&) {
+  PlaceholderAttack(state, actors, sounds, Fight::Boss, 16);
+}
+void ExtraBossAttack17(GameState& state, Actor* actors, EffectSprite*, SoundSet sounds, StageWork&) {
+  PlaceholderAttack(state, actors, sounds, Fight::Boss, 17);
+}
+void ExtraBossAttack18(GameState& state, Actor* actors, EffectSprite*, SoundSet sounds, StageWork&) {
+  PlaceholderAttack(state, actors, sounds, Fight::Boss, 18);
+}
+void ExtraBossAfterDefeat(GameState& state, Actor* actors, EffectSprite*, SoundSet, StageWork&) { PlaceholderAfterDefeat(state, actors); }
+void ExtraMidbossEntry(GameState& state, Actor* actors, EffectSprite*, SoundSet sounds, StageWork&) { PlaceholderEntry(state, actors, sounds, Fight::Midboss); }
+void ExtraMidbossAttack1(GameState& state, Actor* actors, EffectSprite*, SoundSet sounds, StageWork&) {
+  PlaceholderAttack(state, actors, sounds, Fight::Midboss, 1);
+}
+void ExtraMidbossAttack2(GameState& state, Actor* actors, EffectSprite*, SoundSet sounds, StageWork&) {
+  PlaceholderAttack(state, actors, sounds, Fight::Midboss, 2);
+}
+void ExtraMidbossAttack3(GameState& state, Actor* actors, EffectSprite*, SoundSet sounds, StageWork&) {
+  PlaceholderAttack(state, actors, sounds, Fight::Midboss, 3);
+}

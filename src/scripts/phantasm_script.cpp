@@ -1,0 +1,74 @@
+// The routines of stage index 7. Until the stage's own scripts are written
+// each one is the placeholder of its kind: the roads start the fights at their
+// switch frames, the entry scenes arm the first attack, the attacks run until
+// their time or life runs out (a spell card declaring itself at its frame 0)
+// and the after-defeat scenes end the fight.
+#include "scripts/placeholder_routines.h"
+#include "scripts/stage_routines.h"
+
+void PhantasmRoad1(GameState& state, Actor* actors, EffectSprite* sprites, SoundSet sounds, StageWork&) {
+  PlaceholderRoad1(state, actors, sprites, sounds);
+}
+void PhantasmRoad2(GameState& state, Actor* actors, EffectSprite* sprites, SoundSet sounds, StageWork&) {
+  PlaceholderRoad2(state, actors, sprites, sounds);
+}
+void PhantasmBossEntry(GameState& state, Actor* actors, EffectSprite*, SoundSet sounds, StageWork&) { PlaceholderEntry(state, actors, sounds, Fight::Boss); }
+void PhantasmBossAttack1(GameState& state, Actor* actors, EffectSprite*, SoundSet sounds, StageWork&) {
+  PlaceholderAttack(state, actors, sounds, Fight::Boss, 1);
+}
+void PhantasmBossAttack2(GameState& state, Actor* actors, EffectSprite*, SoundSet sounds, StageWork&) {
+  PlaceholderAttack(state, actors, sounds, Fight::Boss, 2);
+}
+void PhantasmBossAttack3(GameState& state, Actor* actors, EffectSprite*, SoundSet sounds, StageWork&) {
+  PlaceholderAttack(state, actors, sounds, Fight::Boss, 3);
+}
+void PhantasmBossAttack4(GameState& state, Actor* actors, EffectSprite*, SoundSet sounds, StageWork&) {
+  PlaceholderAttack(state, actors, sounds, Fight::Boss, 4);
+}
+void PhantasmBossAttack5(GameState& state, Actor* actors, EffectSprite*, SoundSet sounds, StageWork&) {
+  PlaceholderAttack(state, actors, sounds, Fight::Boss, 5);
+}
+void PhantasmBossAttack6(GameState& state, Actor* actors, EffectSprite*, SoundSet sounds, StageWork&) {
+  PlaceholderAttack(state, actors, sounds, Fight::Boss, 6);
+}
+void PhantasmBossAttack7(GameState& state, Actor* actors, EffectSprite*, SoundSet sounds, StageWork&) {
+  PlaceholderAttack(state, actors, sounds, Fight::Boss, 7);
+}
+void PhantasmBossAttack8(GameState& state, Actor* actors, EffectSprite*, SoundSet sounds, StageWork&) {
+  PlaceholderAttack(state, actors, sounds, Fight::Boss, 8);
+}
+void PhantasmBossAttack9(GameState& state, Actor* actors, EffectSprite*, SoundSet sounds, StageWork&) {
+  PlaceholderAttack(state, actors, sounds, Fight::Boss, 9);
+}
+void PhantasmBossAttack10(GameState& state, Actor* actors, EffectSprite*, SoundSet sounds, StageWork&) {
+  PlaceholderAttack(state, actors, sounds, Fight::Boss, 10);
+}
+void PhantasmBossAttack11(GameState& state, Actor* actors, EffectSprite*, SoundSet sounds, StageWork&) {
+  PlaceholderAttack(state, actors, sounds, Fight::Boss, 11);
+}
+void PhantasmBossAttack12(GameState& state, Actor* actors, EffectSprite*, SoundSet sounds, StageWork&) {
+  PlaceholderAttack(state, actors, sounds, Fight::Boss, 12);
+}
+void PhantasmBossAttack13(GameState& state, Actor* actors, EffectSprite*, SoundSet sounds, StageWork&) {
+  PlaceholderAttack(state, actors, sounds, Fight::Boss, 13);
+}
+void PhantasmBossAttack14(GameState& state, Actor* actors, EffectSprite*, SoundSet sounds, StageWork&) {
+  PlaceholderAttack(state, actors, sounds, Fight::Boss, 14);
+}
+void PhantasmBossAfterDefeat(GameState& state, Actor* actors, EffectSprite*, SoundSet, StageWork&) { PlaceholderAfterDefeat(state, actors); }
+void PhantasmMidbossEntry(GameState& state, Actor* actors, EffectSprite*, SoundSet sounds, StageWork&) { PlaceholderEntry(state, actors, sounds, Fight::Midboss); }
+void PhantasmMidbossAttack1(GameState& state, Actor* actors, EffectSprite*, SoundSet sounds, StageWork&) {
+  PlaceholderAttack(state, actors, sounds, Fight::Midboss, 1);
+}
+void PhantasmMidbossAttack2(GameState& state, Actor* actors, EffectSprite*, SoundSet sounds, StageWork&) {
+  PlaceholderAttack(state, actors, sounds, Fight::Midboss, 2);
+}
+void PhantasmMidbossAttack3(GameState& state, Actor* actors, EffectSprite*, SoundSet sounds, StageWork&) {
+  PlaceholderAttack(state, actors, sounds, Fight::Midboss, 3);
+}
+void PhantasmMidbossAttack4(GameState& state, Actor* actors, EffectSprite*, SoundSet sounds, StageWork&) {
+  PlaceholderAttack(state, actors, sounds, Fight::Midboss, 4);
+}
+void PhantasmMidbossAttack5(GameState& state, Actor* actors, EffectSprite*, SoundSet sounds, StageWork&) {
+  PlaceholderAttack(state, actors, sounds, Fight::Midboss, 5);
+}
