@@ -1,0 +1,319 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/kit_call_log.h"
+#include "scripts/spell_cards.h"
+#include "shell/base/save_files.h"
+#include "shell/base/temp_working_dir.h"
+#include "stage/attack_result.h"
+#include "stage_fixture.h"
+
+namespace {
+
+class StageControllerTest : public TempWorkingDirTest {
+ protected:
+  void SetUp() override {
+    TempWorkingDirTest::SetUp();
+    GlobalScoreBlock = ScoreBlock{};
+  }
+};
+
+// Puts a fight in the middle of its sequence: slot `slot` running at
+// sequence position `position`, hold released.
+void RunningAttack(StageRun& run, int section, int slot, int position) {
+  GameState& s = run.state();
+  s.section = section;
+  s.sequencePos = position;
+  s.attackCheckHold = 0;
+  s.sectionFrame = 200;
+  s.attackTimeLeft = 5;
+  run.boss().role = static_cast<int16_t>(slot);
+  run.boss().life = 50.0f;
+  run.boss().moveTarget = Vector3{9.0f, 9.0f, 9.0f};
+  run.boss().lockTarget = 5;
+}
+
+TEST_F(StageControllerTest, TimeOutLoadsTheNextSlotWithinTheBar) {
+  StageRun run(0, 0, 1);  // boss sequence 1, 5, -6, 10, -11, 0
+  RunningAttack(run, kSectionBoss, 1, 0);
+  run.state().lifeBarsLeft = 2;
+  run.state().attackTimeLeft = 0;
+  StageController(run.state(), run.actors(), run.stage.sprites, run.work, run.stage.sounds);
+  const GameState& s = run.state();
+  EXPECT_EQ(5, run.boss().role);
+  EXPECT_EQ(1, s.sequencePos);
+  EXPECT_EQ(-50, s.sectionFrame);
+  EXPECT_EQ(100.0f, run.boss().life);
+  EXPECT_EQ(24, s.attackTimeLeft);
+  EXPECT_EQ(2, s.lifeBarsLeft);
+  EXPECT_EQ(0, run.boss().lockTarget);
+  EXPECT_EQ(-130.0f, run.boss().moveTarget.z);
+  EXPECT_EQ(0.0f, run.boss().moveTarget.x);
+}
+
+TEST_F(StageControllerTest, LifeOutIntoANegativeEntryStartsANewLifeBar) {
+  StageRun run(0, 0, 1);
+  RunningAttack(run, kSectionBoss, 5, 1);
+  run.state().lifeBarsLeft = 2;
+  run.boss().life = 0.0f;
+  StageController(run.state(), run.actors(), run.stage.sprites, run.work, run.stage.sounds);
+  EXPECT_EQ(6, run.boss().role);
+  EXPECT_EQ(2, run.state().sequencePos);
+  EXPECT_EQ(1, run.state().lifeBarsLeft);
+  EXPECT_EQ(2, run.state().barStartPos);
+  EXPECT_EQ(1000.0f, run.boss().life);
+  EXPECT_EQ(29, run.state().attackTimeLeft);
+}
+
+TEST_F(StageControllerTest, HeldAttackNeverEndsAndRunsItsRoutine) {
+  StageRun run(0, 0, 1);
+  RunningAttack(run, kSectionBoss, 5, 1);  // spell card 1
+  run.state().attackCheckHold = 1;
+  run.state().attackTimeLeft = 0;
+  run.boss().life = -5.0f;
+  run.state().sectionFrame = -3;
+  for (int i = 0; i < 5; ++i) run.Frame();
+  EXPECT_EQ(5, run.boss().role);
+  EXPECT_EQ(1, run.state().sequencePos);
+  // The card's routine ran and declared itself at clock 0.
+  EXPECT_EQ(1, run.state().currentSpellCard);
+  EXPECT_EQ(40, run.state().spellBannerTimer);
+}
+
+TEST_F(StageControllerTest, NoTimeLimitEndsOnlyByLife) {
+  StageRun run(0, 0, 1);
+  RunningAttack(run, kSectionBoss, 11, 4);
+  run.state().attackTimeLeft = 9999;
+  run.boss().life = 20.0f;
+  run.state().sectionFrame = -40;
+  for (int i = 0; i < 30; ++i) run.Frame();
+  EXPECT_EQ(11, run.boss().role);
+  run.boss().life = 0.0f;
+  run.state().sectionFrame = -40;
+  run.Frame();
+  EXPECT_EQ(-1, run.boss().role);
+}
+
+TEST_F(StageControllerTest, LastAttackEndsTheStage110FramesLater) {
+  StageRun run(0, 0, 1);
+  RunningAttack(run, kSectionBoss, 11, 4);
+  run.boss().life = 0.0f;
+  run.Frame();
+  ASSERT_EQ(-1, run.boss().role);
+  EXPECT_EQ(-10, run.state().sectionFrame);
+  EXPECT_EQ(-1, run.state().attackTimeLeft);
+  int frames = 0;
+  while (run.state().gameOutcome == kOutcomeRunning && frames < 500) {
+    run.Frame();
+    ++frames;
+  }
+  EXPECT_EQ(110, frames);
+  EXPECT_EQ(kOutcomeCleared, run.state().gameOutcome);
+}
+
+TEST_F(StageControllerTest, MidbossEndHandsOverToTheSecondRoad) {
+  StageRun run(0, 0, 1);  // midboss sequence 1, 0 on Normal
+  RunningAttack(run, kSectionMidboss, 1, 0);
+  run.boss().life = 0.0f;
+  run.Frame();
+  EXPECT_EQ(-1, run.boss().role);
+  EXPECT_EQ(kSectionMidboss, run.state().section);
+  run.Frame();
+  EXPECT_EQ(kSectionSecondRoad, run.state().section);
+  EXPECT_EQ(-60, run.state().sectionFrame);
+}
+
+TEST_F(StageControllerTest, BossSlot21ReadsTheContiguousAttackTables) {
+  StageRun run(3, 0, 0);  // stage 4, player 0, Easy: 1, 3, -2, -16, -21, 0
+  ASSERT_EQ(-21, run.state().bossSequence[4]);
+  RunningAttack(run, kSectionBoss, 16, 3);
+  run.state().lifeBarsLeft = 1;
+  run.boss().life = 0.0f;
+  run.Frame();
+  EXPECT_EQ(21, run.boss().role);
+  EXPECT_EQ(220.0f, run.boss().life);
+  EXPECT_EQ(9999, run.state().attackTimeLeft);
+  EXPECT_EQ(0, run.state().lifeBarsLeft);
+}
+
+TEST_F(StageControllerTest, SequenceReadIsBoundedByItsTable) {
+  StageRun run(6, 0, 4);
+  for (std::int32_t& e : run.state().midbossSequence) e = 1;  // no end mark at all
+  RunningAttack(run, kSectionMidboss, 1, kMidbossSlots - 1);
+  run.boss().life = 0.0f;
+  run.Frame();
+  EXPECT_EQ(-1, run.boss().role);
+  EXPECT_EQ(0, SequenceEntryAt(run.state(), kSectionMidboss, kMidbossSlots));
+  EXPECT_EQ(0, SequenceEntryAt(run.state(), kSectionBoss, -1));
+}
+
+TEST_F(StageControllerTest, CapturedCardIsRecordedOnlyWithTimeLeftAndBonusValid) {
+  struct Case {
+    int seconds;
+    int bonusValid;
+    bool captured;
+    int bonus;
+  };
+  const Case cases[] = {{7, 1, true, 200000 + 7 * 20000}, {0, 1, false, 0}, {7, 0, false, 0}};
+  for (const Case& c : cases) {
+    GlobalScoreBlock = ScoreBlock{};
+    StageRun run(0, 2, 1);
+    RunningAttack(run, kSectionBoss, 5, 1);
+    GameState& s = run.state();
+    s.currentSpellCard = 1;
+    s.spellBannerTimer = 12;
+    s.spellBonusValid = c.bonusValid;
+    s.attackTimeLeft = c.seconds;
+    s.score = 1000;
+    // Three live bullets of the boss and one spawned this tick.
+    ASSERT_GE(run.boss().groupCapacity[1], 4);
+    for (int i = 0; i < 4; ++i) run.boss().groupBullets[1][i].age = i == 3 ? 0.0f : 5.0f;
+    run.boss().life = 0.0f;
+    StageController(s, run.actors(), run.stage.sprites, run.work, run.stage.sounds);
+    const int cancel = c.seconds > 0 ? 200 * 3 + 3 : 0;
+    EXPECT_EQ(cancel, s.spellResultCancel);
+    EXPECT_EQ(1000 + cancel, s.score);
+    EXPECT_EQ(c.bonus, s.spellResultBonus);
+    EXPECT_EQ(50, s.spellResultTimer);
+    EXPECT_EQ(-1, s.spellBannerTimer);
+    EXPECT_EQ(c.captured ? 1 : 0, GlobalScoreBlock.SpellCaptured[2][1][1]);
+    EXPECT_EQ(c.captured, Exists("Score.dat"));
+    EXPECT_LT(run.boss().groupBullets[1][0].age, 0.0f);
+    EXPECT_EQ(0.0f, run.boss().groupBullets[1][3].age);
+    std::filesystem::remove("Score.dat");
+  }
+}
+
+TEST_F(StageControllerTest, NormalAttackCancelGivesNoScore) {
+  StageRun run(0, 0, 1);
+  RunningAttack(run, kSectionBoss, 1, 0);
+  run.state().score = 500;
+  run.state().attackTimeLeft = 3;
+  run.boss().groupBullets[2][0].age = 9.0f;
+  run.boss().life = 0.0f;
+  run.Frame();
+  EXPECT_EQ(500, run.state().score);
+  EXPECT_LT(run.boss().groupBullets[2][0].age, 0.0f);
+}
+
+TEST_F(StageControllerTest, MusicFadeIsHeldWithinTheVolumeRange) {
+  StageRun run(0, 0, 1);
+  run.state().bossBgm = 4242;  // the log shows what level was asked for
+  RunningAttack(run, kSectionBoss, -1, 5);
+  std::vector<int> levels;
+  for (int t : {49, 50, 85, 99, 100}) {
+    run.state().sectionFrame = t - 1;
+    ClearKitCallLog();
+    EnableKitCallLog(true);
+    run.Frame();
+    EnableKitCallLog(false);
+    int level = -999;
+    for (const std::string& line : KitCallLog()) {
+      if (line.rfind("SetSoundLevel 4242 ", 0) == 0) level = std::stoi(line.substr(19));
+    }
+    levels.push_back(level);
+  }
+  EXPECT_EQ((std::vector<int>{-999, 105, 0, 0, 0}), levels);
+  EXPECT_EQ(kOutcomeCleared, run.state().gameOutcome);
+}
+
+TEST_F(StageControllerTest, SpellPracticeEndsAHundredFramesAfterTheCard) {
+  StageRun run(0, 0, 2, SpellPracticePlayMode(0));
+  ASSERT_EQ(kSectionMidboss, run.state().section);
+  run.boss().life = 0.0f;
+  run.Frame();
+  EXPECT_EQ(-1, run.boss().role);
+  EXPECT_EQ(0, run.state().sectionFrame);
+  int frames = 0;
+  while (run.state().gameOutcome == kOutcomeRunning && frames < 500) {
+    run.Frame();
+    ++frames;
+  }
+  EXPECT_EQ(100, frames);
+  EXPECT_EQ(kSectionMidboss, run.state().section);
+}
+
+// Plays a stage from its first frame to its clear with the controller and
+// the placeholder routines alone, logging the fight transitions.
+struct Transition {
+  int section;
+  int slot;
+};
+
+std::vector<Transition> PlayToClear(StageRun& run, int maxFrames, int* framesUsed) {
+  std::vector<Transition> log;
+  int lastSection = run.state().section;
+  int lastSlot = run.boss().role;
+  int frames = 0;
+  while (run.state().gameOutcome == kOutcomeRunning && frames < maxFrames) {
+    run.Frame();
+    ++frames;
+    if (run.state().section != lastSection || run.boss().role != lastSlot) {
+      lastSection = run.state().section;
+      lastSlot = run.boss().role;
+      log.push_back({lastSection, lastSlot});
+    }
+  }
+  *framesUsed = frames;
+  return log;
+}
+
+TEST_F(StageControllerTest, Stage1PlaysToItsClearThroughEveryAttack) {
+  StageRun run(0, 0, 2);
+  int frames = 0;
+  const std::vector<Transition> log = PlayToClear(run, 40000, &frames);
+  ASSERT_EQ(kOutcomeCleared, run.state().gameOutcome);
+  const std::vector<Transition> want = {
+      {-1, 0},  {-1, 1}, {-1, 2}, {-1, -1}, {1, -1}, {-2, 0},  {-2, 1},
+      {-2, 5},  {-2, 6}, {-2, 10}, {-2, 11}, {-2, -1},
+  };
+  ASSERT_EQ(want.size(), log.size());
+  for (std::size_t i = 0; i < want.size(); ++i) {
+    EXPECT_EQ(want[i].section, log[i].section) << "transition " << i;
+    EXPECT_EQ(want[i].slot, log[i].slot) << "transition " << i;
+  }
+  // The two boss cards and the midboss card were declared (and seen).
+  EXPECT_EQ(1, GlobalScoreBlock.SpellSeen[0][2][0]);
+  EXPECT_EQ(1, GlobalScoreBlock.SpellSeen[0][2][1]);
+  EXPECT_EQ(1, GlobalScoreBlock.SpellSeen[0][2][2]);
+}
+
+TEST_F(StageControllerTest, EveryStagePlaysToItsClear) {
+  const int stages[][2] = {{1, 0}, {2, 3}, {3, 1}, {4, 2}, {5, 1}, {6, 4}, {7, 4}};
+  for (const auto& st : stages) {
+    for (int player : {0, 3, 5}) {
+      StageRun run(st[0], player, st[1]);
+      int frames = 0;
+      const std::vector<Transition> log = PlayToClear(run, 200000, &frames);
+      EXPECT_EQ(kOutcomeCleared, run.state().gameOutcome) << "stage " << st[0] << " player " << player;
+      ASSERT_FALSE(log.empty());
+      EXPECT_EQ(kSectionBoss, log.back().section);
+      EXPECT_EQ(-1, log.back().slot);
+    }
+  }
+}
+
+TEST_F(StageControllerTest, TutorialFightEndsByTheTargetsLife) {
+  StageRun run(8, 0, 1);
+  run.Frame();
+  EXPECT_EQ(kSectionBoss, run.state().section);
+  EXPECT_EQ(0, run.boss().role);
+  run.Frame();  // no time left: the sequence's first entry loads
+  EXPECT_EQ(1, run.boss().role);
+  EXPECT_EQ(-50, run.state().sectionFrame);
+  EXPECT_EQ(1600.0f, run.boss().life);
+  for (int i = 0; i < 60; ++i) run.Frame();
+  EXPECT_EQ(1, run.state().shotFlag);
+  run.boss().life = 0.0f;
+  run.Frame();  // slot 2: the midboss half's SkipToFirstAttack
+  EXPECT_EQ(2, run.boss().role);
+  run.Frame();
+  EXPECT_EQ(1, run.boss().role);  // SkipToFirstAttack went back to the lesson
+  run.boss().life = 0.0f;
+  run.Frame();
+  EXPECT_EQ(-1, run.boss().role);
+}
+
+}  // namespace

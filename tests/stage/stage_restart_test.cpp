@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "platform/kit_random.h"
+#include "scripts/spell_cards.h"
+#include "shell/base/control_actions.h"
+#include "shell/base/temp_working_dir.h"
+#include "stage_fixture.h"
+
+namespace {
+
+// The generator written out again from its definition (Mersenne Twister,
+// state filled by the 69069 linear congruence, the usual tempering), to
+// check the restart's two draws without the kit's own code.
+struct ReferenceTwister {
+  std::uint32_t mt[624];
+  int index = 624;
+
+  explicit ReferenceTwister(std::uint32_t seed) {
+    for (int i = 0; i < 624; ++i) {
+      mt[i] = seed & 0xFFFF0000u;
+      seed = 69069u * seed + 1u;
+      mt[i] |= (seed & 0xFFFF0000u) >> 16;
+      seed = 69069u * seed + 1u;
+    }
+  }
+  std::uint32_t Next() {
+    if (index >= 624) {
+      for (int k = 0; k < 624; ++k) {
+        const std::uint32_t y = (mt[k] & 0x80000000u) | (mt[(k + 1) % 624] & 0x7FFFFFFFu);
+        mt[k] = mt[(k + 397) % 624] ^ (y >> 1) ^ ((y & 1u) ? 0x9908B0DFu : 0u);
+      }
+      index = 0;
+    }
+    std::uint32_t y = mt[index++];
+    y ^= y >> 11;
+    y ^= (y << 7) & 0x9D2C5680u;
+    y ^= (y << 15) & 0xEFC60000u;
+    y ^= y >> 18;
+    return y;
+  }
+  // 0..max: the upper half of the 64-bit product of the output and max + 1.
+  int UpTo(int max) {
+    const std::uint64_t product = static_cast<std::uint64_t>(Next()) * static_cast<std::uint64_t>(max + 1);
+    return static_cast<int>(product >> 32);
+  }
+};
+
+class StageRestartTest : public TempWorkingDirTest {};
+
+TEST_F(StageRestartTest, ReferenceGeneratorGivesTheKnownDrawsForSeed4357) {
+  ReferenceTwister reference(4357);
+  EXPECT_EQ(5, reference.UpTo(7));
+  EXPECT_EQ(1, reference.UpTo(2));
+}
+
+TEST_F(StageRestartTest, DropDrawsAreTheFirstTwoAfterSeedingOnEveryAttempt) {
+  for (int seed : {4357, 1, 987654321}) {
+    StageRun run(0, 0, 1);
+    run.state().stageSeed = seed;
+    ReferenceTwister reference(static_cast<std::uint32_t>(seed));
+    const int wantIndex = reference.UpTo(7);
+    const int wantCounter = reference.UpTo(2);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      RandomUpTo(100);  // whatever the previous attempt drew
+      run.state().dropIndex = -1;
+      run.state().dropCounter = -1;
+      run.Restart();
+      EXPECT_EQ(wantIndex, run.state().dropIndex) << "seed " << seed;
+      EXPECT_EQ(wantCounter, run.state().dropCounter) << "seed " << seed;
+      // The next draw continues the seeded sequence.
+      EXPECT_EQ(reference.UpTo(1000), RandomUpTo(1000));
+      reference = ReferenceTwister(static_cast<std::uint32_t>(seed));
+      reference.UpTo(7);
+      reference.UpTo(2);
+    }
+  }
+  StageRun seeded(0, 0, 1);
+  EXPECT_EQ(5, seeded.state().dropIndex);
+  EXPECT_EQ(1, seeded.state().dropCounter);
+}
+
+TEST_F(StageRestartTest, AttemptStartsFromTheStageRecordAndClearsTheAttempt) {
+  StageRun run(0, 4, 2);
+  GameState& s = run.state();
+  run.header.stageRecords[0].bombs = 3;
+  run.header.stageRecords[0].power = 96;
+  run.header.continuesUsed = 2;
+  s.stageStartScore = 12340;
+  s.score = 99999;
+  s.sectionFrame = 777;
+  s.section = kSectionBoss;
+  s.sequencePos = 4;
+  s.graze = 50;
+  s.gameOutcome = kOutcomeGameOver;
+  run.actors()[0].lockTarget = 7;
+  run.boss().role = 9;
+  run.boss().life = 300.0f;
+  run.work.records[2] = Vector3{1.0f, 2.0f, 3.0f};
+  run.Restart();
+  EXPECT_EQ(3, s.bombs);
+  EXPECT_EQ(96, s.power);
+  EXPECT_EQ(2, s.continuesUsed);
+  EXPECT_EQ(12340, s.score);
+  EXPECT_EQ(12340, s.previousScore);
+  EXPECT_EQ(0, s.sectionFrame);
+  EXPECT_EQ(kSectionFirstRoad, s.section);
+  EXPECT_EQ(-1, s.sequencePos);
+  EXPECT_EQ(0, s.graze);
+  EXPECT_EQ(kOutcomeRunning, s.gameOutcome);
+  EXPECT_EQ(-1, run.actors()[0].lockTarget);
+  EXPECT_EQ(0, run.boss().role);
+  EXPECT_EQ(0.0f, run.boss().life);
+  EXPECT_EQ(2.0f, run.actors()[0].life);
+  EXPECT_EQ(1, s.lifeBarsLeft);
+  EXPECT_EQ(kTutorialLevelAll, TutorialLevel);
+  EXPECT_EQ(1, s.shotFlag);
+  // The StageWork survives a retry.
+  EXPECT_EQ(2.0f, run.work.records[2].y);
+  EXPECT_EQ(kBoxOpening, s.bossDialogue.boxState);
+  EXPECT_EQ(3, s.midbossDialogue.nameFlag);
+}
+
+TEST_F(StageRestartTest, TutorialHoldsTheShotAndMarksItsLessonWork) {
+  StageRun run(8, 0, 1);
+  EXPECT_EQ(0, TutorialLevel);
+  EXPECT_EQ(0, run.state().shotFlag);
+  EXPECT_EQ(-5.0f, run.work.records[3].z);
+  EXPECT_EQ(0.0f, run.work.records[4].x);
+  EXPECT_EQ(150.0f, run.actors()[0].moveTarget.z);
+}
+
+struct PracticeCase {
+  int card;
+  int stageIndex;
+  int difficulty;
+  int section;
+  int slot;
+  int sequencePos;
+  float life;
+  int seconds;
+  int lifeBars;
+  int power;
+};
+
+// Cards -> where their practice starts. Difficulty 2 for the stages that
+// have Hard-only cards, 4 for the Extra and Phantasm stages.
+const PracticeCase kPracticeCases[] = {
+    {0, 0, 2, kSectionMidboss, 2, 1, 80.0f, 21, 0, 0},
+    {1, 0, 1, kSectionBoss, 5, 1, 100.0f, 24, 0, 16},
+    {2, 0, 3, kSectionBoss, 10, 3, 90.0f, 24, 0, 128},
+    {4, 1, 2, kSectionBoss, 2, 1, 160.0f, 29, 0, 64},
+    {8, 2, 2, kSectionMidboss, 3, 1, 200.0f, 19, 0, 32},
+    {13, 2, 1, kSectionBoss, 7, 5, 230.0f, 34, 0, 0},
+    {14, 3, 0, kSectionBoss, 3, 1, 220.0f, 29, 0, 0},
+    {34, 4, 1, kSectionBoss, 4, 1, 220.0f, 29, 0, 0},
+    {45, 5, 1, kSectionBoss, 13, 8, 750.0f, 119, 0, 0},
+    {52, 6, 4, kSectionMidboss, 2, 1, 300.0f, 47, 0, 0},
+    {63, 6, 4, kSectionBoss, 18, 17, 1200.0f, 144, 0, 0},
+    {68, 7, 4, kSectionMidboss, 5, 4, 400.0f, 100, 9, 0},
+    {76, 7, 4, kSectionBoss, 9, 13, 1300.0f, 144, 9, 0},
+};
+
+TEST_F(StageRestartTest, SpellPracticeStartsOnTheCardsSlot) {
+  for (const PracticeCase& c : kPracticeCases) {
+    StageRun run(c.stageIndex, 0, c.difficulty, SpellPracticePlayMode(c.card));
+    run.header.stageRecords[c.stageIndex].power = c.power;
+    run.Restart();
+    const GameState& s = run.state();
+    EXPECT_EQ(c.section, s.section) << "card " << c.card;
+    EXPECT_EQ(c.slot, run.boss().role) << "card " << c.card;
+    EXPECT_EQ(SpellCardSlot[c.card], run.boss().role) << "card " << c.card;
+    EXPECT_EQ(c.sequencePos, s.sequencePos) << "card " << c.card;
+    EXPECT_EQ(c.life, run.boss().life) << "card " << c.card;
+    EXPECT_EQ(c.seconds, s.attackTimeLeft) << "card " << c.card;
+    EXPECT_EQ(c.lifeBars, s.lifeBarsLeft) << "card " << c.card;
+    EXPECT_EQ(c.power, s.power) << "card " << c.card;
+    EXPECT_EQ(-50, s.sectionFrame) << "card " << c.card;
+    EXPECT_EQ(-150.0f, run.boss().position.z) << "card " << c.card;
+    EXPECT_EQ(-150.0f, run.boss().moveTarget.z) << "card " << c.card;
+  }
+}
+
+TEST_F(StageRestartTest, SequenceSearchStopsAtTheEndOfItsTable) {
+  const std::int32_t sequence[6] = {1, -2, 3, 4, 5, 6};
+  EXPECT_EQ(1, FindSequencePosition(sequence, 6, 2));
+  EXPECT_EQ(5, FindSequencePosition(sequence, 6, 6));
+  EXPECT_EQ(-1, FindSequencePosition(sequence, 6, 7));
+  EXPECT_EQ(-1, FindSequencePosition(sequence, 3, 4));
+}
+
+TEST_F(StageRestartTest, PracticeOfACardOutsideTheTableChangesNothing) {
+  StageRun run(0, 0, 1);
+  EXPECT_FALSE(StartSpellPractice(run.state(), run.actors(), 77));
+  EXPECT_FALSE(StartSpellPractice(run.state(), run.actors(), -1));
+  EXPECT_EQ(kSectionFirstRoad, run.state().section);
+  EXPECT_EQ(0, run.boss().role);
+}
+
+}  // namespace
