@@ -12,7 +12,9 @@ void ExtraRoad1(GameState& state, Actor* actors, EffectSprite* sprites, SoundSet
 void ExtraRoad2(GameState& state, Actor* actors, EffectSprite* sprites, SoundSet sounds, StageWork&) {
   PlaceholderRoad2(state, actors, sprites, sounds);
 }
-void ExtraBossEntry(GameState& state, Actor* actors, EffectSprite*, SoundSet sounds, StageWork&) { PlaceholderEntry(state, actors, sounds, Fight::Boss); }
+void ExtraBossEntry(GameState& state, Actor* actors, EffectSprite*, SoundSet sounds, StageWork&) {
+  PlaceholderEntry(state, actors, sounds, Fight::Boss);
+}
 void ExtraBossAttack1(GameState& state, Actor* actors, EffectSprite*, SoundSet sounds, StageWork&) {
   PlaceholderAttack(state, actors, sounds, Fight::Boss, 1);
 }
@@ -67,8 +69,12 @@ void ExtraBossAttack17(GameState& state, Actor* actors, EffectSprite*, SoundSet 
 void ExtraBossAttack18(GameState& state, Actor* actors, EffectSprite*, SoundSet sounds, StageWork&) {
   PlaceholderAttack(state, actors, sounds, Fight::Boss, 18);
 }
-void ExtraBossAfterDefeat(GameState& state, Actor* actors, EffectSprite*, SoundSet, StageWork&) { PlaceholderAfterDefeat(state, actors); }
-void ExtraMidbossEntry(GameState& state, Actor* actors, EffectSprite*, SoundSet sounds, StageWork&) { PlaceholderEntry(state, actors, sounds, Fight::Midboss); }
+void ExtraBossAfterDefeat(GameState& state, Actor* actors, EffectSprite*, SoundSet, StageWork&) {
+  PlaceholderAfterDefeat(state, actors);
+}
+void ExtraMidbossEntry(GameState& state, Actor* actors, EffectSprite*, SoundSet sounds, StageWork&) {
+  PlaceholderEntry(state, actors, sounds, Fight::Midboss);
+}
 void ExtraMidbossAttack1(GameState& state, Actor* actors, EffectSprite*, SoundSet sounds, StageWork&) {
   PlaceholderAttack(state, actors, sounds, Fight::Midboss, 1);
 }

@@ -38,8 +38,8 @@ int SequenceLifeBars(const std::int32_t* sequence, int length) {
 void ArmFirstAttack(GameState& state, Actor* actors, Fight fight) {
   const bool boss = fight == Fight::Boss;
   state.attackCheckHold = 0;
-  state.lifeBarsLeft = boss ? SequenceLifeBars(state.bossSequence, kBossSlots)
-                            : SequenceLifeBars(state.midbossSequence, kMidbossSlots);
+  state.lifeBarsLeft =
+      boss ? SequenceLifeBars(state.bossSequence, kBossSlots) : SequenceLifeBars(state.midbossSequence, kMidbossSlots);
   state.attackTimeLeft = boss ? state.bossAttackTime[1] : state.midbossAttackTime[1];
   state.sectionFrame = -50;
   actors[1].life = static_cast<float>(boss ? state.bossAttackLife[1] : state.midbossAttackLife[1]);

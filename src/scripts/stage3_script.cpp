@@ -12,7 +12,9 @@ void Stage3Road1(GameState& state, Actor* actors, EffectSprite* sprites, SoundSe
 void Stage3Road2(GameState& state, Actor* actors, EffectSprite* sprites, SoundSet sounds, StageWork&) {
   PlaceholderRoad2(state, actors, sprites, sounds);
 }
-void Stage3BossEntry(GameState& state, Actor* actors, EffectSprite*, SoundSet sounds, StageWork&) { PlaceholderEntry(state, actors, sounds, Fight::Boss); }
+void Stage3BossEntry(GameState& state, Actor* actors, EffectSprite*, SoundSet sounds, StageWork&) {
+  PlaceholderEntry(state, actors, sounds, Fight::Boss);
+}
 void Stage3BossAttack1(GameState& state, Actor* actors, EffectSprite*, SoundSet sounds, StageWork&) {
   PlaceholderAttack(state, actors, sounds, Fight::Boss, 1);
 }
@@ -37,7 +39,9 @@ void Stage3BossAttack7(GameState& state, Actor* actors, EffectSprite*, SoundSet 
 void Stage3BossAttack8(GameState& state, Actor* actors, EffectSprite*, SoundSet sounds, StageWork&) {
   PlaceholderAttack(state, actors, sounds, Fight::Boss, 8);
 }
-void Stage3BossAfterDefeat(GameState& state, Actor* actors, EffectSprite*, SoundSet, StageWork&) { PlaceholderAfterDefeat(state, actors); }
+void Stage3BossAfterDefeat(GameState& state, Actor* actors, EffectSprite*, SoundSet, StageWork&) {
+  PlaceholderAfterDefeat(state, actors);
+}
 void Stage3MidbossAttack1(GameState& state, Actor* actors, EffectSprite*, SoundSet sounds, StageWork&) {
   PlaceholderAttack(state, actors, sounds, Fight::Midboss, 1);
 }
@@ -47,4 +51,6 @@ void Stage3MidbossAttack2(GameState& state, Actor* actors, EffectSprite*, SoundS
 void Stage3MidbossAttack3(GameState& state, Actor* actors, EffectSprite*, SoundSet sounds, StageWork&) {
   PlaceholderAttack(state, actors, sounds, Fight::Midboss, 3);
 }
-void Stage3MidbossAfterDefeat(GameState& state, Actor* actors, EffectSprite*, SoundSet, StageWork&) { PlaceholderAfterDefeat(state, actors); }
+void Stage3MidbossAfterDefeat(GameState& state, Actor* actors, EffectSprite*, SoundSet, StageWork&) {
+  PlaceholderAfterDefeat(state, actors);
+}

@@ -12,7 +12,9 @@ void Stage4Road1(GameState& state, Actor* actors, EffectSprite* sprites, SoundSe
 void Stage4Road2(GameState& state, Actor* actors, EffectSprite* sprites, SoundSet sounds, StageWork&) {
   PlaceholderRoad2(state, actors, sprites, sounds);
 }
-void Stage4BossEntry(GameState& state, Actor* actors, EffectSprite*, SoundSet sounds, StageWork&) { PlaceholderEntry(state, actors, sounds, Fight::Boss); }
+void Stage4BossEntry(GameState& state, Actor* actors, EffectSprite*, SoundSet sounds, StageWork&) {
+  PlaceholderEntry(state, actors, sounds, Fight::Boss);
+}
 void Stage4BossAttack1(GameState& state, Actor* actors, EffectSprite*, SoundSet sounds, StageWork&) {
   PlaceholderAttack(state, actors, sounds, Fight::Boss, 1);
 }
@@ -73,7 +75,9 @@ void Stage4BossAttack19(GameState& state, Actor* actors, EffectSprite*, SoundSet
 void Stage4BossAttack20(GameState& state, Actor* actors, EffectSprite*, SoundSet sounds, StageWork&) {
   PlaceholderAttack(state, actors, sounds, Fight::Boss, 20);
 }
-void Stage4BossAfterDefeat(GameState& state, Actor* actors, EffectSprite*, SoundSet, StageWork&) { PlaceholderAfterDefeat(state, actors); }
+void Stage4BossAfterDefeat(GameState& state, Actor* actors, EffectSprite*, SoundSet, StageWork&) {
+  PlaceholderAfterDefeat(state, actors);
+}
 void Stage4MidbossAttack1(GameState& state, Actor* actors, EffectSprite*, SoundSet sounds, StageWork&) {
   PlaceholderAttack(state, actors, sounds, Fight::Midboss, 1);
 }

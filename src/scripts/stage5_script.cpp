@@ -12,7 +12,9 @@ void Stage5Road1(GameState& state, Actor* actors, EffectSprite* sprites, SoundSe
 void Stage5Road2(GameState& state, Actor* actors, EffectSprite* sprites, SoundSet sounds, StageWork&) {
   PlaceholderRoad2(state, actors, sprites, sounds);
 }
-void Stage5BossEntry(GameState& state, Actor* actors, EffectSprite*, SoundSet sounds, StageWork&) { PlaceholderEntry(state, actors, sounds, Fight::Boss); }
+void Stage5BossEntry(GameState& state, Actor* actors, EffectSprite*, SoundSet sounds, StageWork&) {
+  PlaceholderEntry(state, actors, sounds, Fight::Boss);
+}
 void Stage5BossAttack1(GameState& state, Actor* actors, EffectSprite*, SoundSet sounds, StageWork&) {
   PlaceholderAttack(state, actors, sounds, Fight::Boss, 1);
 }
@@ -40,8 +42,12 @@ void Stage5BossAttack8(GameState& state, Actor* actors, EffectSprite*, SoundSet 
 void Stage5BossAttack9(GameState& state, Actor* actors, EffectSprite*, SoundSet sounds, StageWork&) {
   PlaceholderAttack(state, actors, sounds, Fight::Boss, 9);
 }
-void Stage5BossAfterDefeat(GameState& state, Actor* actors, EffectSprite*, SoundSet, StageWork&) { PlaceholderAfterDefeat(state, actors); }
-void Stage5MidbossEntry(GameState& state, Actor* actors, EffectSprite*, SoundSet sounds, StageWork&) { PlaceholderEntry(state, actors, sounds, Fight::Midboss); }
+void Stage5BossAfterDefeat(GameState& state, Actor* actors, EffectSprite*, SoundSet, StageWork&) {
+  PlaceholderAfterDefeat(state, actors);
+}
+void Stage5MidbossEntry(GameState& state, Actor* actors, EffectSprite*, SoundSet sounds, StageWork&) {
+  PlaceholderEntry(state, actors, sounds, Fight::Midboss);
+}
 void Stage5MidbossAttack1(GameState& state, Actor* actors, EffectSprite*, SoundSet sounds, StageWork&) {
   PlaceholderAttack(state, actors, sounds, Fight::Midboss, 1);
 }

@@ -12,7 +12,9 @@ void Stage6Road1(GameState& state, Actor* actors, EffectSprite* sprites, SoundSe
 void Stage6Road2(GameState& state, Actor* actors, EffectSprite* sprites, SoundSet sounds, StageWork&) {
   PlaceholderRoad2(state, actors, sprites, sounds);
 }
-void Stage6BossEntry(GameState& state, Actor* actors, EffectSprite*, SoundSet sounds, StageWork&) { PlaceholderEntry(state, actors, sounds, Fight::Boss); }
+void Stage6BossEntry(GameState& state, Actor* actors, EffectSprite*, SoundSet sounds, StageWork&) {
+  PlaceholderEntry(state, actors, sounds, Fight::Boss);
+}
 void Stage6BossAttack1(GameState& state, Actor* actors, EffectSprite*, SoundSet sounds, StageWork&) {
   PlaceholderAttack(state, actors, sounds, Fight::Boss, 1);
 }
@@ -55,7 +57,9 @@ void Stage6BossAttack13(GameState& state, Actor* actors, EffectSprite*, SoundSet
 void Stage6BossAttack14(GameState& state, Actor* actors, EffectSprite*, SoundSet sounds, StageWork&) {
   PlaceholderAttack(state, actors, sounds, Fight::Boss, 14);
 }
-void Stage6MidbossEntry(GameState& state, Actor* actors, EffectSprite*, SoundSet sounds, StageWork&) { PlaceholderEntry(state, actors, sounds, Fight::Midboss); }
+void Stage6MidbossEntry(GameState& state, Actor* actors, EffectSprite*, SoundSet sounds, StageWork&) {
+  PlaceholderEntry(state, actors, sounds, Fight::Midboss);
+}
 void Stage6MidbossAttack1(GameState& state, Actor* actors, EffectSprite*, SoundSet sounds, StageWork&) {
   PlaceholderAttack(state, actors, sounds, Fight::Midboss, 1);
 }

@@ -225,8 +225,8 @@ bool StartSpellPractice(GameState& state, Actor* actors, int card) {
   return true;
 }
 
-void StageRestart(EffectSprite* sprites, CameraRecord& camera, GameState& state, ReplayHeader& header,
-                  StageWork& work, Actor* actors, ConfigRecord& liveConfig) {
+void StageRestart(EffectSprite* sprites, CameraRecord& camera, GameState& state, ReplayHeader& header, StageWork& work,
+                  Actor* actors, ConfigRecord& liveConfig) {
   SeedRandom(state.stageSeed);
 
   if (state.stageIndex >= 0 && state.stageIndex < kReplayStageCount) {

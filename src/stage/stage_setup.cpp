@@ -23,17 +23,26 @@ const int kSoundVolumeOrder[kSoundSetSize] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 
 namespace {
 
 constexpr const char* kSoundFiles[kSoundSetSize] = {
-    "Se/pichu.wav", "Se/A.wav",     "Se/B.wav",      "Se/shift.wav", "Se/spell.wav",        "Se/bom.wav",
-    "Se/CD.wav",    "Se/clear.wav", "Se/shot1.wav",  "Se/shot2.wav", "Se/laser.wav",        "Se/graze.wav",
-    "Se/enemy_damage.wav", "Se/pw.wav", "Se/powerup.wav", "Se/extend.wav", "Se/enemy_vanish.wav", "Se/kira.wav"};
+    "Se/pichu.wav",        "Se/A.wav",     "Se/B.wav",       "Se/shift.wav",  "Se/spell.wav",        "Se/bom.wav",
+    "Se/CD.wav",           "Se/clear.wav", "Se/shot1.wav",   "Se/shot2.wav",  "Se/laser.wav",        "Se/graze.wav",
+    "Se/enemy_damage.wav", "Se/pw.wav",    "Se/powerup.wav", "Se/extend.wav", "Se/enemy_vanish.wav", "Se/kira.wav"};
 
 constexpr const char* kPanelNames[11] = {"front", "back", "shot", "bomb", "slow", "lock",
-                                         "pause", "zoom", "skip", "mae", "plus"};
+                                         "pause", "zoom", "skip", "mae",  "plus"};
 constexpr const char* kReplayPanelNames[6] = {"speed", "frame", "subtitles", "alpha", "camera", "quit"};
 
 // Bullet arrays the stage set-up owns, in allocation order, with their sizes.
-constexpr int kStageArrays[][2] = {{2, 100},  {8, 100},   {9, 3500}, {10, 100}, {11, 2}, {12, 2},
-                                   {13, 300}, {15, 300},  {14, 300}, {16, 200}, {kSpareBulletArray, 1}};
+constexpr int kStageArrays[][2] = {{2, 100},
+                                   {8, 100},
+                                   {9, 3500},
+                                   {10, 100},
+                                   {11, 2},
+                                   {12, 2},
+                                   {13, 300},
+                                   {15, 300},
+                                   {14, 300},
+                                   {16, 200},
+                                   {kSpareBulletArray, 1}};
 
 constexpr int kDefaultThickness = -1;
 
