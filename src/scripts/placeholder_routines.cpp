@@ -52,9 +52,7 @@ void ArmFirstAttack(GameState& state, Actor* actors, Fight fight) {
 void PlaceholderRoad1(GameState& state, Actor* actors, EffectSprite*, const SoundSet&) {
   const RoadSwitch* s = RoadSwitchOf(state.stageIndex);
   if (s == nullptr) return;
-  const int t = state.sectionFrame;
-  if (t == 1) StartSound(state.stageBgm, 3, 1);
-  if (t != s->midbossFrame) return;
+  if (state.sectionFrame != s->midbossFrame) return;
   Actor& boss = actors[1];
   state.section = kSectionMidboss;
   boss.role = 0;
