@@ -317,3 +317,44 @@ TEST_F(StageControllerTest, TutorialFightEndsByTheTargetsLife) {
 }
 
 }  // namespace
+
+namespace {
+
+class FieldClearTest : public StageControllerTest {};
+
+// Leaving certain attacks clears the field of enemies: every Actor in the
+// range whose life is 0 or more gets life 0; free slots (-1) stay free.
+TEST_F(FieldClearTest, LeavingCertainAttacksClearsTheirEnemies) {
+  struct Case {
+    int stage;
+    int difficulty;
+    int slot;
+    int position;
+    int first;  // the cleared range, or -1 for none
+    int last;
+  };
+  const Case cases[] = {
+      {2, 2, 3, 2, 2, 199},  // stage 3, Hard: 1, 2, -3, 4 ...
+      {4, 1, 1, 0, 2, 199},  // stage 5: slot 1
+      {4, 1, 4, 1, 2, 199},  // stage 5: slot 4 (a card) clears nothing
+      {6, 4, 11, 5, 2, 199}, // Extra: slot 11
+      {6, 4, 16, 15, 5, 9},  // Extra: slot 16 clears 5 to 9
+      {0, 1, 1, 0, -1, -1},
+  };
+  for (const Case& c : cases) {
+    StageRun run(c.stage, 0, c.difficulty);
+    RunningAttack(run, kSectionBoss, c.slot, c.position);
+    for (int i = 2; i < kActorCount; ++i) run.actors()[i].life = (i % 2 == 0) ? 7.0f : -1.0f;
+    run.boss().life = 0.0f;
+    run.Frame();
+    ASSERT_NE(c.slot, run.boss().role) << c.stage << " slot " << c.slot;
+    const bool clears = c.first >= 0 && !(c.stage == 4 && c.slot == 4);
+    for (int i = 2; i < kActorCount; ++i) {
+      const bool inRange = clears && i >= c.first && i <= c.last;
+      const float want = (i % 2 == 0) ? (inRange ? 0.0f : 7.0f) : -1.0f;
+      ASSERT_EQ(want, run.actors()[i].life) << c.stage << " slot " << c.slot << " actor " << i;
+    }
+  }
+}
+
+}  // namespace

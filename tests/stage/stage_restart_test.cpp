@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "platform/kit_call_log.h"
 #include "platform/kit_random.h"
 #include "scripts/spell_cards.h"
 #include "shell/base/control_actions.h"
@@ -196,6 +197,64 @@ TEST_F(StageRestartTest, PracticeOfACardOutsideTheTableChangesNothing) {
   EXPECT_FALSE(StartSpellPractice(run.state(), run.actors(), -1));
   EXPECT_EQ(kSectionFirstRoad, run.state().section);
   EXPECT_EQ(0, run.boss().role);
+}
+
+}  // namespace
+
+namespace {
+
+class StageLookTest : public TempWorkingDirTest {
+ protected:
+  void TearDown() override {
+    EnableKitCallLog(false);
+    TempWorkingDirTest::TearDown();
+  }
+};
+
+TEST_F(StageLookTest, EachStageStartsWithItsLifeBarsAndPortrait) {
+  struct Case {
+    int stage;
+    int playMode;
+    int lifeBars;
+    const char* portrait;  // the image loaded into Actor 1's portrait, or nullptr
+  };
+  const Case cases[] = {
+      {0, kPlayGame, 1, nullptr},
+      {2, kPlayGame, 2, nullptr},
+      {4, kPlayGame, 2, nullptr},
+      {5, kPlayGame, 4, "LoadImageFile image/norwen.png"},
+      {6, kPlayGame, 9, "LoadImageFile image/verdra.png"},
+      {7, kPlayGame, 9, "LoadImageFile image/dorise.png"},
+      {5, SpellPracticePlayMode(45), 0, "LoadImageFile image/morvyn.png"},
+      {6, SpellPracticePlayMode(60), 0, "LoadImageFile image/ilvane.png"},
+      {7, SpellPracticePlayMode(70), 9, "LoadImageFile image/exlurra.png"},
+  };
+  for (const Case& c : cases) {
+    StageRun run(c.stage, 0, c.stage >= 6 ? 4 : 1, c.playMode);
+    ClearKitCallLog();
+    EnableKitCallLog(true);
+    run.Restart();
+    EnableKitCallLog(false);
+    EXPECT_EQ(c.lifeBars, run.state().lifeBarsLeft) << c.stage << " " << c.playMode;
+    std::string lastImage;
+    for (const std::string& line : KitCallLog()) {
+      if (line.rfind("LoadImageFile ", 0) == 0) lastImage = line;
+    }
+    EXPECT_EQ(c.portrait != nullptr ? c.portrait : "", lastImage) << c.stage << " " << c.playMode;
+  }
+}
+
+TEST_F(StageLookTest, PhantasmMidbossCardLeavesTheBossWithoutAPortrait) {
+  StageRun run(7, 0, 4, SpellPracticePlayMode(66));
+  EXPECT_EQ(kSectionMidboss, run.state().section);
+  EXPECT_EQ(kNoHandle, run.boss().portraitImage);
+  // A further attempt releases the missing portrait, which does nothing.
+  run.Restart();
+  EXPECT_EQ(kNoHandle, run.boss().portraitImage);
+  EXPECT_EQ(0, run.state().normalBackground[0]);
+  StageRun game(7, 0, 4);
+  EXPECT_EQ(254, game.state().normalBackground[0]);
+  EXPECT_EQ(3.5f, StageRun(6, 0, 4).boss().groupRadius[5]);
 }
 
 }  // namespace
