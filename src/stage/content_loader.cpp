@@ -50,8 +50,9 @@ void LoadGroups(const StageContent& c, Actor& boss) {
 }
 
 void LoadMusic(const StageContent& c, GameState& state) {
+  if (c.bossMusicFirst && c.bossMusic != nullptr) state.bossBgm = LoadSoundFile(c.bossMusic, 3);
   if (c.stageMusic != nullptr) state.stageBgm = LoadSoundFile(c.stageMusic, 3);
-  if (c.bossMusic != nullptr) state.bossBgm = LoadSoundFile(c.bossMusic, 3);
+  if (!c.bossMusicFirst && c.bossMusic != nullptr) state.bossBgm = LoadSoundFile(c.bossMusic, 3);
   if (c.loopStartMs >= 0) {
     if (c.stageMusic != nullptr) SetLoopStart(state.stageBgm, c.loopStartMs);
     if (c.bossMusic != nullptr) SetLoopStart(state.bossBgm, c.loopStartMs);
@@ -106,16 +107,15 @@ void LoadFacesAndTexts(const StageContent& c, GameState& state) {
   if (c.logo != nullptr) state.stageLogoImage = LoadImageFile(c.logo);
   if (c.speakerTitle != nullptr) SetRecordText(state.bossDialogue.title, c.speakerTitle);
   if (c.speakerName != nullptr) SetRecordText(state.bossDialogue.name, c.speakerName);
+  if (c.midbossSpeakerTitle != nullptr) SetRecordText(state.midbossDialogue.title, c.midbossSpeakerTitle);
+  if (c.midbossSpeakerName != nullptr) SetRecordText(state.midbossDialogue.name, c.midbossSpeakerName);
 }
 
 const KitHandle* FaceRef(KitHandle* faces, int count, int index) {
   return (index >= 0 && index < count) ? &faces[index] : nullptr;
 }
 
-void WriteDialogue(const StageContent& c, GameState& state) {
-  if (c.conversations == nullptr) return;
-  const Conversation& talk = c.conversations[PlayerGroup(state.playerIndex)];
-  DialogueTable& table = state.bossDialogue;
+void WriteConversation(const Conversation& talk, GameState& state, DialogueTable& table) {
   for (int e = 0; e < talk.count && e < kDialogueEntries; ++e) {
     const DialogueRow& row = talk.rows[e];
     for (int line = 0; line < 2; ++line) {
@@ -129,17 +129,25 @@ void WriteDialogue(const StageContent& c, GameState& state) {
   }
 }
 
+void WriteDialogue(const StageContent& c, GameState& state) {
+  const int group = PlayerGroup(state.playerIndex);
+  if (c.conversations != nullptr) WriteConversation(c.conversations[group], state, state.bossDialogue);
+  if (c.midbossConversations != nullptr) {
+    WriteConversation(c.midbossConversations[group], state, state.midbossDialogue);
+  }
+}
+
 void FillEnemyPool(const StageContent& c, Actor* actors) {
   for (int r = 0; r < c.runCount; ++r) {
     const EnemyRun& run = c.runs[r];
-    for (int i = run.first; i <= run.last && i < kActorCount; ++i) {
-      if (i < 2) continue;
+    const int first = run.first < 2 ? 2 : run.first;  // slots 0 and 1 are never enemies
+    for (int i = first; i <= run.last && i < kActorCount; ++i) {
       Actor& a = actors[i];
       if (run.model == nullptr) {
         a.model = -2;
         if (run.sprite != nullptr) a.portraitImage = LoadImageFile(run.sprite);
       } else {
-        a.model = (run.cloneFirst && i != run.first) ? CloneModel(actors[run.first].model) : ModelLoad(run.model);
+        a.model = (run.cloneFirst && i != first) ? CloneModel(actors[first].model) : ModelLoad(run.model);
         if (run.scale != 0.0f) ScaleModel(a.model, Uniform(run.scale));
       }
       a.life = 0.0f;

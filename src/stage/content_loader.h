@@ -106,6 +106,7 @@ struct StageContent {
   const char* stageMusic;
   const char* bossMusic;
   int loopStartMs;  // -1: none
+  bool bossMusicFirst;  // the boss music is loaded before the road music
   // L5
   const PhaseNameRow* names;
   int nameCount;
@@ -124,8 +125,12 @@ struct StageContent {
   const char* logo;
   const char* speakerTitle;
   const char* speakerName;
-  // L8: one conversation per player group (0-1, 2-3, 4-5)
+  const char* midbossSpeakerTitle;  // the mid-stage table's, where a midboss is titled
+  const char* midbossSpeakerName;
+  // L8: one conversation per player group (0-1, 2-3, 4-5) for the boss table,
+  // and likewise for the mid-stage table where the stage has one.
   const Conversation* conversations;
+  const Conversation* midbossConversations;
   // L9
   const EnemyRun* runs;
   int runCount;
