@@ -1,5 +1,6 @@
-// Writes the seed corpora of the fuzz targets: DIR/lz_decode_fuzz/* and
-// DIR/dxa_open_fuzz/*, made by our own encoder and archive writer.
+// Writes the seed corpora of the fuzz targets: DIR/lz_decode_fuzz/*,
+// DIR/dxa_open_fuzz/* and DIR/mv1_reader_fuzz/*, made by our own encoder,
+// archive writer and model writer.
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -7,6 +8,7 @@
 
 #include "kitformats/dxa_writer.h"
 #include "kitformats/lz.h"
+#include "mv1_seeds.h"
 
 namespace {
 
@@ -71,5 +73,6 @@ int main(int argc, char** argv) {
       Write(dxa / ("seed" + std::to_string(n++)), BuildDxaArchive(tree, options));
     }
   }
+  WriteMv1Seeds(root / "mv1_reader_fuzz");
   return 0;
 }

@@ -2,17 +2,23 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "kitformats/model_base.h"
+#include "kitformats/mv1_reader.h"
 #include "platform/kit_call_log.h"
+#include "platform/kit_files.h"
 #include "platform/kit_handles.h"
 #include "platform/kit_math.h"
 #include "platform/kit_system.h"
+#include "platform/kit_text_encoding.h"
 
 namespace {
 
-// Per-instance state; the shared model data arrives with the model readers.
+// Per-instance state over the model base shared by every clone.
 struct ModelInstance {
+  std::shared_ptr<const ModelBase> base;
   Vector3 position{0.0f, 0.0f, 0.0f};
   Vector3 scale{1.0f, 1.0f, 1.0f};
   Matrix4 rotation = IdentityMatrix();
@@ -22,7 +28,6 @@ struct ModelInstance {
   ColorF ambientScale{1.0f, 1.0f, 1.0f, 1.0f};
   bool depthTest = true;
   bool depthWrite = true;
-  int materialCount = 0;
   std::vector<float> animationWeights;
   bool hasCollision = false;
 };
@@ -43,21 +48,80 @@ HandleRegistry<HitList>& HitLists() {
 
 int gMmdPhysicsMode = 0;
 
+// Checks that a texture's images can be read through the file layer (the
+// renderer loads them when it draws the model).
+bool TextureFilesReadable(void*, const ModelTexture& texture, int) {
+  std::vector<uint8_t> bytes;
+  for (const std::string* path : {&texture.colourPath, &texture.alphaPath}) {
+    if (!path->empty() && !ReadKitFile(path->c_str(), &bytes)) return false;
+  }
+  return true;
+}
+
+// The model formats other than MV1; each answers -1 until it exists.
+using ModelReader = int (*)(const ModelReadRequest& request, ModelBase* out);
+int NoReader(const ModelReadRequest&, ModelBase*) { return -1; }
+constexpr ModelReader kOtherReaders[] = {NoReader /* MQO */, NoReader /* X */, NoReader /* PMD */, NoReader /* VMD */};
+
 }  // namespace
 
 void SetMmdPhysicsMode(int mode) { gMmdPhysicsMode = mode; }
 
 KitHandle ModelLoad(const char* path) {
   LogKitCall("ModelLoad %s", path ? path : "");
-  KitLog("model not loaded (no reader): %s", path ? path : "");
-  return kNoHandle;
+  std::vector<uint8_t> file;
+  if (!path || !ReadKitFile(path, &file)) {
+    KitLog("model file not read: %s", path ? path : "");
+    return kNoHandle;
+  }
+  const size_t size = file.size();
+  file.push_back(0);
+  const std::string whole(path);
+  size_t slash = std::string::npos;  // the last separator (not a double-byte character's trail byte)
+  for (size_t i = 0; i < whole.size(); ++i) {
+    if (IsCp932LeadByte(static_cast<unsigned char>(whole[i]))) ++i;
+    else if (whole[i] == '/' || whole[i] == '\\') slash = i;
+  }
+  const std::string name = slash == std::string::npos ? whole : whole.substr(slash + 1);
+  ModelReadRequest request;
+  request.image = file.data();
+  request.size = size;
+  request.path = whole;
+  request.fileName = name.substr(0, name.find_last_of('.'));
+  request.directory = slash == std::string::npos ? std::string() : whole.substr(0, slash + 1);
+  request.loadTexture = TextureFilesReadable;
+  auto base = std::make_shared<ModelBase>();
+  const Mv1ReadResult mv1 = Mv1Reader(request, base.get());
+  bool loaded = mv1.status == Mv1Status::kOk;
+  if (mv1.status == Mv1Status::kTextureFailed) {
+    // The log takes code page 932 text; the texture's name already is.
+    const std::string line = Cp932FromUtf8("MV1 LoadModel Error : テクスチャ ") + mv1.textureName +
+                             Cp932FromUtf8(" の読み込みに失敗しました");
+    KitLog("%s", line.c_str());
+    return kNoHandle;
+  }
+  if (mv1.status == Mv1Status::kDamaged) {
+    KitLog("MV1 LoadModel Error : %s: %s", path, mv1.message.c_str());
+    return kNoHandle;
+  }
+  for (ModelReader reader : kOtherReaders) {
+    if (loaded) break;
+    loaded = reader(request, base.get()) == 0;
+  }
+  if (!loaded) {
+    KitLog("model not loaded (unknown format): %s", path);
+    return kNoHandle;
+  }
+  ModelInstance instance;
+  instance.base = std::move(base);
+  return Models().Add(std::move(instance));
 }
 
 KitHandle CloneModel(KitHandle model) {
   const ModelInstance* source = Models().Get(model);
   if (!source) return kNoHandle;
   ModelInstance copy;
-  copy.materialCount = source->materialCount;
+  copy.base = source->base;
   return Models().Add(copy);
 }
 
@@ -179,12 +243,12 @@ int SetModelDepthWrite(KitHandle model, int on) {
 
 int ModelMaterialCount(KitHandle model) {
   const ModelInstance* m = Models().Get(model);
-  return m ? m->materialCount : -1;
+  if (!m) return -1;
+  return m->base ? static_cast<int>(m->base->materials.size()) : 0;
 }
 
 int SetOutlineWidth(KitHandle model, int material, float) {
-  const ModelInstance* m = Models().Get(model);
-  return (m && material >= 0 && material < m->materialCount) ? 0 : -1;
+  return (material >= 0 && material < ModelMaterialCount(model)) ? 0 : -1;
 }
 
 int SetOutlineDotWidth(KitHandle model, int material, float width) { return SetOutlineWidth(model, material, width); }
