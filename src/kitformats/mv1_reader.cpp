@@ -289,7 +289,7 @@ bool ReadTextures(Mv1Load* load, const ModelReadRequest& request) {
     t.alphaPath = ModelRelativePath(m.directory, t.alphaFile);
     const bool contained = IsContainedRelativePath(t.colourFile) && IsContainedRelativePath(t.alphaFile);
     if (!contained || (request.loadTexture &&
-                       !request.loadTexture(request.textureContext, t, request.textureFlag | (t.flags & 3)))) {
+                       !request.loadTexture(request.textureContext, t, request.textureFlag))) {
       load->result.status = Mv1Status::kTextureFailed;
       load->result.message = contained ? "texture not loaded" : "texture path leaves the model's directory";
       load->result.textureName = t.name;

@@ -15,7 +15,8 @@
 
 // Loads one texture of a model while the model loads; false fails the load.
 // The texture's colourPath and alphaPath are already joined to the model's
-// directory.
+// directory; its flags (bits 0 and 1) and loader values are the texture's
+// own, flag is the request's textureFlag.
 using ModelTextureLoader = bool (*)(void* context, const ModelTexture& texture, int flag);
 
 // What ModelLoad hands to each model reader.

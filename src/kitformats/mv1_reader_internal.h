@@ -84,7 +84,8 @@ struct Mv1Load {
     else c.at = offset;
     return c;
   }
-  bool WithinBudget(uint64_t elements) const { return elements <= kMv1ElementsPerByte * size; }
+  // Array positions are ints: no array grows past INT32_MAX either.
+  bool WithinBudget(uint64_t elements) const { return elements <= kMv1ElementsPerByte * size && elements <= 0x7FFFFFFF; }
 
   // Resolves a reference into a list: 0 gives -1; an offset that is not a
   // record of the list fails.

@@ -63,6 +63,7 @@ bool ReadKeySet(Mv1Load* load, uint32_t r, KeySet* set, uint64_t* storedFloats) 
   const bool angle = quantised && (flags & (kKeyValuesSignedAngle | kKeyValuesAngle));
   if (quantised && !angle && !ReadQuantHeader(&c, &base, &unit)) return load->Fail("key value header damaged");
   if (!c.Need(values * (quantised ? 2 : 4))) return load->Fail("key values outside the file");
+  if (!load->WithinBudget(m.keyValues.size() + values)) return load->Fail("key values too many");
   m.keyValues.resize(m.keyValues.size() + values);
   float* out = m.keyValues.data() + set->valueFirst;
   for (uint64_t k = 0; k < values; ++k) {
