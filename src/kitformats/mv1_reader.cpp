@@ -182,6 +182,21 @@ bool WalkLists(Mv1Load* load) {
   return true;
 }
 
+// True when following `link` from any frame reaches -1 (no cycle). Each
+// frame has one link, so a walk that meets a frame of its own walk loops.
+bool ChainsEnd(const std::vector<ModelFrame>& frames, int ModelFrame::*link) {
+  std::vector<int> walk(frames.size(), -1);  // the walk that first visited each frame
+  for (size_t start = 0; start < frames.size(); ++start) {
+    int f = static_cast<int>(start);
+    while (f >= 0 && walk[f] < 0) {
+      walk[f] = static_cast<int>(start);
+      f = frames[f].*link;
+    }
+    if (f >= 0 && walk[f] == static_cast<int>(start)) return false;
+  }
+  return true;
+}
+
 // Frame records (their vertex data is read by Mv1ReadFrameVertices).
 bool ReadFrames(Mv1Load* load) {
   ModelBase& m = *load->model;
@@ -256,12 +271,10 @@ bool ReadFrames(Mv1Load* load) {
   }
   if (load->Header(kHwTopLevelCount) > static_cast<uint32_t>(count)) return load->Fail("too many top-level frames");
   m.topLevelCount = static_cast<int>(load->Header(kHwTopLevelCount));
-  // Sibling and child chains must end: a walk longer than the frame count loops.
-  for (int i = 0; i < count; ++i) {
-    int steps = 0;
-    for (int c = m.frames[i].firstChild; c >= 0; c = m.frames[c].nextSibling) {
-      if (++steps > count) return load->Fail("frame sibling links loop");
-    }
+  // Sibling chains must end (child lists are walked through them), and so
+  // must parent chains (ComputeBindPose walks those).
+  if (!ChainsEnd(m.frames, &ModelFrame::nextSibling) || !ChainsEnd(m.frames, &ModelFrame::previousSibling)) {
+    return load->Fail("frame sibling links loop");
   }
   if (!ComputeBindPose(&m)) return load->Fail("frame parent links loop");
   return true;

@@ -48,6 +48,12 @@ const Damage kDamages[] = {
      [](Image* i) {
        SetField(i, SecondFrame(*i), 18, SecondFrame(*i));  // the arm is its own next sibling
      }},
+    {"frame_previous_sibling_cycle",
+     [](Image* i) {
+       SetField(i, FirstFrame(*i), 17, SecondFrame(*i));  // root <-> arm as previous siblings
+       SetField(i, SecondFrame(*i), 17, FirstFrame(*i));
+     }},
+    {"top_level_sibling_cycle", [](Image* i) { SetField(i, FirstFrame(*i), 18, FirstFrame(*i)); }},
     {"frame_parent_not_a_frame", [](Image* i) { SetField(i, SecondFrame(*i), 14, SecondFrame(*i) + 4); }},
     {"frame_name_outside_strings", [](Image* i) { SetField(i, FirstFrame(*i), 2, 8); }},
     {"string_block_past_the_end", [](Image* i) { SetHeader(i, kHwStringSize, static_cast<uint32_t>(i->size())); }},
