@@ -174,6 +174,24 @@ TEST(Mv1Decode, SingleKeyValuesFollowTheDataKindWord) {
   EXPECT_EQ(back.keySets[0].targetWord, 0x1234);
 }
 
+TEST(Mv1Decode, UniformTimesStoreStartThenStep) {
+  ModelBase m;
+  AddModelFrame(&m, "f", -1);
+  AddModelKeySet(&m, 5, 11, kKeyCountU8 | kKeyUniform | kKeyStartU16, {3.0f, 3.5f, 4.0f}, {1.0f, 2.0f, 3.0f});
+  FinishModel(&m);
+  std::vector<uint8_t> image = Mv1WriteImage(m);
+  const uint32_t data = GetWord(image, GetWord(image, 4 * kHwFirstKeySet) + 4);
+  EXPECT_EQ(image[data], 3);                                 // count byte
+  EXPECT_EQ(LoadU16(image.data() + data + 1), 3);            // start, a whole number
+  EXPECT_FLOAT_EQ(LoadF32(image.data() + data + 3), 0.5f);   // step, a float
+  EXPECT_FLOAT_EQ(LoadF32(image.data() + data + 7), 1.0f);   // first value
+  PutU16(&image, data + 1, 10);
+  ModelBase back;
+  ASSERT_EQ(ReadImage(image, &back).status, Mv1Status::kOk);
+  EXPECT_EQ(back.keyTimes, (std::vector<float>{10.0f, 10.5f, 11.0f}));
+  EXPECT_EQ(back.keyValues, (std::vector<float>{1.0f, 2.0f, 3.0f}));
+}
+
 TEST(Mv1Decode, SignedAngleValuesSpanMinusPiToPi) {
   ModelBase m;
   AddModelFrame(&m, "f", -1);

@@ -8,10 +8,12 @@
 #include <iterator>
 #include <string>
 
+#include "kitformats/dxa_writer.h"
 #include "kitformats/mv1_writer.h"
 #include "mv1_fixture.h"
 #include "platform/kit.h"
 #include "platform/kit_backend.h"
+#include "platform/kit_files.h"
 #include "platform/kit_model.h"
 #include "platform/null/null_backend.h"
 
@@ -45,6 +47,7 @@ class Mv1ModelLoad : public ::testing::Test {
     ASSERT_EQ(StartKit(), 0);
   }
   void TearDown() override {
+    CloseUnusedKitArchives();
     StopKit();
     const fs::path own = fs::current_path();
     fs::current_path(home_);
@@ -87,6 +90,32 @@ TEST_F(Mv1ModelLoad, DamagedAndForeignFilesFail) {
   WriteBytes(dir_ / "other.pmd", {'P', 'm', 'd', 0, 0, 0, 0, 0});
   EXPECT_EQ(ModelLoad((dir_ / "other.pmd").string().c_str()), kNoHandle);
   EXPECT_EQ(ModelLoad((dir_ / "absent.mv1").string().c_str()), kNoHandle);
+}
+
+void WriteArchive(const fs::path& path, std::vector<DxaWriteEntry> members) {
+  ArchiveKeyString key;
+  StoreArchiveKeyString(&key, "VOXT");
+  DxaWriteOptions options;
+  options.key = DeriveArchiveKey(key);
+  options.compress = true;
+  WriteBytes(path, BuildDxaArchive(DxaDir("", std::move(members)), options));
+}
+
+TEST_F(Mv1ModelLoad, ModelAndTextureComeFromTheDirectorysArchive) {
+  SetArchiveKey("VOXT");
+  const std::vector<uint8_t> model = Mv1WriteFile(mv1test::FullModel());
+  WriteArchive(dir_ / "low.dxa", {DxaFile("md.mv1", model), DxaDir("tex", {DxaFile("skin.png", {1, 2, 3})})});
+  const KitHandle loaded = ModelLoad((dir_ / "low" / "md.mv1").string().c_str());
+  EXPECT_GT(loaded, 0);
+  EXPECT_EQ(ModelMaterialCount(loaded), 2);
+  DestroyModel(loaded);
+  CloseUnusedKitArchives();
+
+  // A texture missing from the archive is missing, even when a loose copy
+  // stands beside it.
+  WriteArchive(dir_ / "low.dxa", {DxaFile("md.mv1", model)});
+  WriteBytes(dir_ / "low" / "tex" / "skin.png", {1, 2, 3});
+  EXPECT_EQ(ModelLoad((dir_ / "low" / "md.mv1").string().c_str()), kNoHandle);
 }
 
 }  // namespace

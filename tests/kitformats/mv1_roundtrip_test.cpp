@@ -222,6 +222,46 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCoding{"valueless_kind", 3, 15, kKeyCountU8, kListed, 0.0f}),
     [](const ::testing::TestParamInfo<KeyCoding>& p) { return std::string(p.param.name); });
 
+TEST(Mv1RoundTrip, EveryKeyFlagCombination) {
+  // Count widths x time forms x value forms x kinds, on a one-frame model.
+  const uint32_t counts[] = {0, kKeyCountU8, kKeyCountU16};
+  const uint32_t timeForms[] = {kKeyUniform,
+                                kKeyUniform | kKeyStepU16,
+                                kKeyUniform | kKeyStartU16,
+                                kKeyUniform | kKeyStartU16 | kKeyStepU16,
+                                kKeyUniform | kKeyStartZero,
+                                kKeyUniform | kKeyStartZero | kKeyStepU16,
+                                0,
+                                kKeyTimesQuantised};
+  const uint32_t valueForms[] = {0, kKeyValuesQuantised, kKeyValuesQuantised | kKeyValuesSignedAngle,
+                                 kKeyValuesQuantised | kKeyValuesAngle};
+  std::vector<uint32_t> flagSets;
+  for (uint32_t value : valueForms) {
+    flagSets.push_back(kKeySingle | value);
+    for (uint32_t count : counts) {
+      for (uint32_t time : timeForms) flagSets.push_back(count | time | value);
+    }
+  }
+  for (int kind : {0, 1, 3, 5, 7}) {
+    for (uint32_t flags : flagSets) {
+      ModelBase m;
+      AddModelFrame(&m, "f", -1);
+      std::vector<float> times = {0.0f};
+      if (!(flags & kKeySingle)) {
+        times = (flags & kKeyStartZero) ? std::vector<float>{0, 2, 4, 6} : std::vector<float>{4, 6, 8, 10};
+        if (!(flags & kKeyUniform)) times = {0.0f, 1.5f, 4.0f, 10.0f};
+      }
+      std::vector<float> values;
+      for (size_t k = 0; k < times.size() * ModelKeyValueCount(kind); ++k) values.push_back(0.1f + 0.37f * float(k % 8));
+      AddModelKeySet(&m, kind, 18, flags, times, values);
+      m.keySets[0].targetWord = 77;
+      FinishModel(&m);
+      SCOPED_TRACE(testing::Message() << "kind " << kind << " flags 0x" << std::hex << flags);
+      ExpectSameModel(m, RoundTrip(m), (flags & (kKeyTimesQuantised | kKeyValuesQuantised)) ? 2e-4f : 0.0f);
+    }
+  }
+}
+
 TEST(Mv1RoundTrip, AngleKeysCoverTheirRanges) {
   // Unsigned angles start at 0 and signed ones at -pi; the fixture's values
   // run from -1 upwards, so shift them into the unsigned range.
