@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/kit_system.h"
@@ -43,9 +44,60 @@ struct KitAudioOps {
   void (*close)();
 };
 
-// 2D drawing: textures, off-screen screens and batched sprites.
+// One corner of a batched quad: position in target pixels (x right, y down;
+// z is 0 for 2D drawing), texture coordinates (0..1, v down the image) and a
+// colour multiplied into the texel: bytes r, g, b, a in memory order, a being
+// the blend parameter.
+struct SpriteVertex {
+  float x;
+  float y;
+  float z;
+  float u;
+  float v;
+  uint8_t colour[4];
+};
+
+// A quad of the sprite stream: corners top-left, top-right, bottom-right,
+// bottom-left (two triangles 0-1-2 and 0-2-3). `surface` names the texture
+// (an image, an off-screen screen or the glyph atlas); `textureAlpha` false
+// draws the texels as opaque.
+struct SpriteQuad {
+  SpriteVertex corners[4];
+  uint32_t surface;
+  bool textureAlpha;
+};
+
+// 2D drawing: textures, off-screen screens and the batched sprite stream.
+// Surfaces are the backend's textures and off-screen screens, named by
+// non-zero ids; 0 names the back buffer as a draw target and "no surface"
+// everywhere else. Targets hold their top row first, like images. Draws are
+// queued and sent in as few GL draw calls as the state allows; anything that
+// reads pixels or switches the target flushes first.
 struct KitDrawOps {
-  int unused;
+  // A texture of width x height RGBA8 pixels, top row first; 0 on failure.
+  uint32_t (*createTexture)(int width, int height, const uint8_t* rgba);
+  // Replaces a rectangle of a texture made by createTexture.
+  void (*updateTexture)(uint32_t surface, int x, int y, int width, int height, const uint8_t* rgba);
+  // An off-screen screen (with a depth buffer); samples > 1 multisamples it.
+  // 0 on failure.
+  uint32_t (*createScreen)(int width, int height, bool alpha, int samples);
+  void (*releaseSurface)(uint32_t surface);
+  // Draws go to this screen from now on (0: the back buffer).
+  void (*selectTarget)(uint32_t surface);
+  // Blend mode of the quads queued next (the kit's modes 0, 1, 2, 3, 11).
+  void (*setBlendMode)(int mode);
+  // 0 nearest, 1 bilinear sampling for the quads queued next.
+  void (*setTextureFilter)(int filter);
+  void (*drawQuads)(const SpriteQuad* quads, int count);
+  // Sends every queued quad to the device.
+  void (*flush)();
+  // GL draw calls issued since start-up (benchmarks and tests).
+  uint64_t (*drawCallCount)();
+  // One-line text entry: switches the platform's text input on or off, and
+  // appends to *out what was typed since the last call, in order: UTF-8
+  // text, '\b' for Backspace, '\r' for Enter, '\x1b' for Escape.
+  void (*textInput)(bool on);
+  void (*takeTypedText)(std::string* out);
 };
 
 // 3D drawing and models.

@@ -7,6 +7,7 @@
 #include "platform/kit_backend.h"
 #include "platform/kit_call_log.h"
 #include "platform/kit_sound.h"
+#include "platform/kit_draw_state.h"
 #include "platform/kit_text_encoding.h"
 
 namespace {
@@ -134,6 +135,7 @@ void StopKit() {
   CloseKitAudio();
   ActiveBackend().stop();
   s.started = false;
+  ReleaseKitDrawResources();
   s.logFile.reset();
 }
 

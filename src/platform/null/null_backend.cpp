@@ -1,6 +1,7 @@
 #include "platform/null/null_backend.h"
 
 #include <algorithm>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -26,6 +27,9 @@ struct NullState {
   bool capture = false;
   std::vector<float> captured;
   std::vector<float> mixBuffer;
+  uint32_t surfaces = 0;
+  uint64_t quads = 0;
+  std::string typedText;
 };
 
 NullState& State() {
@@ -117,7 +121,36 @@ const KitAudioOps kAudioOps = {
     .open = AudioOpen,
     .close = AudioClose,
 };
-const KitDrawOps kDrawOps = {};
+// Drawing does nothing; surfaces get ids so that handles behave as in the
+// sdlgl backend.
+uint32_t CreateTexture(int, int, const uint8_t*) { return ++State().surfaces; }
+void UpdateTexture(uint32_t, int, int, int, int, const uint8_t*) {}
+uint32_t CreateScreen(int, int, bool, int) { return ++State().surfaces; }
+void ReleaseSurface(uint32_t) {}
+void SelectTarget(uint32_t) {}
+void SetBlendMode(int) {}
+void SetTextureFilter(int) {}
+void DrawQuads(const SpriteQuad*, int count) { State().quads += static_cast<uint64_t>(count); }
+void Flush() {}
+uint64_t DrawCalls() { return 0; }
+void TextInput(bool) {}
+// The text entry ends at once with the scripted text.
+void TakeTypedText(std::string* out) { *out += State().typedText + "\r"; }
+
+const KitDrawOps kDrawOps = {
+    .createTexture = CreateTexture,
+    .updateTexture = UpdateTexture,
+    .createScreen = CreateScreen,
+    .releaseSurface = ReleaseSurface,
+    .selectTarget = SelectTarget,
+    .setBlendMode = SetBlendMode,
+    .setTextureFilter = SetTextureFilter,
+    .drawQuads = DrawQuads,
+    .flush = Flush,
+    .drawCallCount = DrawCalls,
+    .textInput = TextInput,
+    .takeTypedText = TakeTypedText,
+};
 const KitModelOps kModelOps = {};
 
 const KitBackend kNullBackend = {
@@ -156,10 +189,14 @@ void RunNullAudio(int frames) {
 void SetNullAudioCapture(bool on) { State().capture = on; }
 const std::vector<float>& NullAudioOutput() { return State().captured; }
 void ClearNullAudioOutput() { State().captured.clear(); }
+void SetNullTypedText(const std::string& utf8) { State().typedText = utf8; }
+uint64_t NullQuadCount() { return State().quads; }
 void ResetNullBackend() {
   NullState& s = State();
   s.capture = false;
   s.captured.clear();
+  s.typedText.clear();
+  s.quads = 0;
   s.input = NullInput{};
   s.script = nullptr;
   s.closed = false;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <vector>
+#include <string>
 
 struct NullInput {
   std::array<bool, 256> keys{};
@@ -40,5 +41,10 @@ void RunNullAudio(int frames);
 void SetNullAudioCapture(bool on);
 const std::vector<float>& NullAudioOutput();
 void ClearNullAudioOutput();
-// Resets input, script, counters, the closed flag and the audio capture.
+// What the next text entries read (UTF-8; each entry ends at once with it).
+void SetNullTypedText(const std::string& utf8);
+// Quads queued for drawing since the last reset.
+uint64_t NullQuadCount();
+// Resets input, script, counters, the closed flag, the audio capture and
+// the typed text.
 void ResetNullBackend();

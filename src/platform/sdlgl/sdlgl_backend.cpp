@@ -10,6 +10,7 @@
 #include "platform/kit_system.h"
 #include "platform/sdlgl/sdlgl_audio.h"
 #include "platform/sdlgl/sdlgl_input.h"
+#include "platform/sdlgl/sdlgl_draw2d.h"
 
 namespace {
 
@@ -98,10 +99,17 @@ int Start(const KitWindowSettings& settings) {
   glViewport(0, 0, settings.width, settings.height);
   KitLog("OpenGL: %s / %s", reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
          reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+  if (!SdlGlDrawStart(settings.width, settings.height)) {
+    ResetAll();
+    return -1;
+  }
   return 0;
 }
 
-void Stop() { ResetAll(); }
+void Stop() {
+  if (State().context) SdlGlDrawStop();
+  ResetAll();
+}
 
 int Pump() {
   SdlGlState& s = State();
@@ -110,6 +118,7 @@ int Pump() {
     if (event.type == SDL_QUIT) s.closed = true;
     if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE) s.closed = true;
     SdlInputHandleEvent(event);
+    SdlGlTextEntryEvent(event);
   }
   return s.closed ? -1 : 0;
 }
@@ -124,7 +133,7 @@ int SetWindowedMode(bool windowed) {
   return SDL_SetWindowFullscreen(w, windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) == 0 ? 0 : -1;
 }
 
-void SetViewRect(PixelRect) {}
+void SetViewRect(PixelRect rect) { SdlGlSetViewRect(rect); }
 
 uint64_t Clock() { return SDL_GetTicks64(); }
 
@@ -132,11 +141,7 @@ void Sleep(int ms) {
   if (ms > 0) SDL_Delay(static_cast<Uint32>(ms));
 }
 
-void Clear(ColorF colour) {
-  glClearColor(colour.r, colour.g, colour.b, colour.a);
-  glClearDepth(1.0);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-}
+void Clear(ColorF colour) { SdlGlClearTarget(colour); }
 
 void Present(bool waitForVsync) {
   SdlGlState& s = State();
@@ -145,27 +150,14 @@ void Present(bool waitForVsync) {
     SDL_GL_SetSwapInterval(waitForVsync ? 1 : 0);
     s.vsync = waitForVsync;
   }
+  SdlGlShowBackBuffer(s.window.get());
   SDL_GL_SwapWindow(s.window.get());
 }
 
-bool Capture(CapturedPixels* out) {
-  SdlGlState& s = State();
-  if (!s.window || !out) return false;
-  out->width = s.width;
-  out->height = s.height;
-  std::vector<uint32_t> raw(static_cast<size_t>(s.width) * s.height);
-  glPixelStorei(GL_PACK_ALIGNMENT, 4);
-  glReadPixels(0, 0, s.width, s.height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, raw.data());
-  out->pixels.resize(raw.size());
-  // GL rows run bottom to top.
-  for (int y = 0; y < s.height; ++y) {
-    std::memcpy(&out->pixels[static_cast<size_t>(y) * s.width], &raw[static_cast<size_t>(s.height - 1 - y) * s.width],
-                sizeof(uint32_t) * s.width);
-  }
-  return glGetError() == GL_NO_ERROR;
-}
+bool Capture(CapturedPixels* out) { return SdlGlCaptureTarget(out); }
 
 const KitDrawOps kDrawOps = {};
+    SdlGlTextEntryEvent(event);
 const KitModelOps kModelOps = {};
 
 const KitBackend kSdlGlBackend = {
@@ -184,6 +176,7 @@ const KitBackend kSdlGlBackend = {
     .input = &kSdlGlInputOps,
     .audio = &kSdlGlAudioOps,
     .draw = &kDrawOps,
+    SdlGlTextEntryEvent(event);
     .models = &kModelOps,
 };
 

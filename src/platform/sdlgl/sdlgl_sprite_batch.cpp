@@ -1,0 +1,314 @@
+#include "platform/sdlgl/sdlgl_sprite_batch.h"
+
+#include <cstddef>
+#include <cstring>
+#include <vector>
+
+#include "platform/kit_system.h"
+#include "platform/sdlgl/gl_objects.h"
+
+namespace {
+
+struct BatchVertex {
+  float x, y, z;
+  float u, v;
+  uint8_t colour[4];
+  uint8_t unit;
+  uint8_t textureAlpha;
+  uint8_t padding[2];
+};
+static_assert(sizeof(BatchVertex) == 28);
+
+// GL blending of each kit blend mode: colour and alpha factors and
+// equations, and whether the shader turns the texel into a multiplier.
+struct BlendSetting {
+  int mode;
+  GLenum srcRgb, dstRgb, srcAlpha, dstAlpha;
+  GLenum equationRgb, equationAlpha;
+  bool multiply;
+};
+
+constexpr BlendSetting kBlendSettings[] = {
+    {0, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_FUNC_ADD, GL_FUNC_ADD, false},
+    {1, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_FUNC_ADD, GL_FUNC_ADD, false},
+    {2, GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE, GL_FUNC_ADD, GL_FUNC_ADD, false},
+    {3, GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE, GL_FUNC_REVERSE_SUBTRACT, GL_FUNC_ADD, false},
+    {11, GL_DST_COLOR, GL_ZERO, GL_ZERO, GL_ONE, GL_FUNC_ADD, GL_FUNC_ADD, true},
+};
+
+const BlendSetting& BlendFor(int mode) {
+  for (const BlendSetting& b : kBlendSettings) {
+    if (b.mode == mode) return b;
+  }
+  return kBlendSettings[0];
+}
+
+const char* const kVertexShader = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aTexCoord;
+layout(location = 2) in vec4 aColour;
+layout(location = 3) in uvec2 aTexture;
+uniform mat4 uTransform;
+out vec2 vTexCoord;
+out vec4 vColour;
+flat out uint vUnit;
+out float vTextureAlpha;
+void main() {
+  gl_Position = uTransform * vec4(aPosition, 1.0);
+  vTexCoord = aTexCoord;
+  vColour = aColour;
+  vUnit = aTexture.x;
+  vTextureAlpha = float(aTexture.y);
+}
+)";
+
+// The unit is chosen with constant indexes, as GLSL 3.30 requires.
+const char* const kFragmentShader = R"(#version 330 core
+uniform sampler2D uTextures[8];
+uniform bool uMultiply;
+in vec2 vTexCoord;
+in vec4 vColour;
+flat in uint vUnit;
+in float vTextureAlpha;
+out vec4 fragColour;
+vec4 Texel() {
+  switch (vUnit) {
+    case 0u: return texture(uTextures[0], vTexCoord);
+    case 1u: return texture(uTextures[1], vTexCoord);
+    case 2u: return texture(uTextures[2], vTexCoord);
+    case 3u: return texture(uTextures[3], vTexCoord);
+    case 4u: return texture(uTextures[4], vTexCoord);
+    case 5u: return texture(uTextures[5], vTexCoord);
+    case 6u: return texture(uTextures[6], vTexCoord);
+    default: return texture(uTextures[7], vTexCoord);
+  }
+}
+void main() {
+  vec4 t = Texel();
+  float a = mix(1.0, t.a, vTextureAlpha) * vColour.a;
+  vec3 c = t.rgb * vColour.rgb;
+  fragColour = uMultiply ? vec4(mix(vec3(1.0), c, a), 1.0) : vec4(c, a);
+}
+)";
+
+struct BatchState {
+  GlProgram program;
+  GlVertexArray vertexArray;
+  GlBuffer vertices;
+  GlBuffer indices;
+  GlSampler samplers[2];
+  GLint transformLocation = -1;
+  GLint multiplyLocation = -1;
+  SpriteBatchState state;
+  std::vector<BatchVertex> queued;
+  GLuint textures[kSpriteTextureUnits] = {};
+  int textureCount = 0;
+  uint64_t drawCalls = 0;
+};
+
+BatchState& Batch() {
+  static BatchState batch;
+  return batch;
+}
+
+GlShader CompileShader(GLenum type, const char* source) {
+  GlShader shader(glCreateShader(type));
+  glShaderSource(shader.get(), 1, &source, nullptr);
+  glCompileShader(shader.get());
+  GLint ok = 0;
+  glGetShaderiv(shader.get(), GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = {};
+    glGetShaderInfoLog(shader.get(), sizeof log, nullptr, log);
+    KitLog("sprite shader did not compile: %s", log);
+    return GlShader();
+  }
+  return shader;
+}
+
+GlProgram LinkProgram() {
+  GlShader vertex = CompileShader(GL_VERTEX_SHADER, kVertexShader);
+  GlShader fragment = CompileShader(GL_FRAGMENT_SHADER, kFragmentShader);
+  if (!vertex || !fragment) return GlProgram();
+  GlProgram program(glCreateProgram());
+  glAttachShader(program.get(), vertex.get());
+  glAttachShader(program.get(), fragment.get());
+  glLinkProgram(program.get());
+  GLint ok = 0;
+  glGetProgramiv(program.get(), GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = {};
+    glGetProgramInfoLog(program.get(), sizeof log, nullptr, log);
+    KitLog("sprite shader did not link: %s", log);
+    return GlProgram();
+  }
+  return program;
+}
+
+int UnitFor(GLuint texture) {
+  BatchState& b = Batch();
+  for (int i = 0; i < b.textureCount; ++i) {
+    if (b.textures[i] == texture) return i;
+  }
+  if (b.textureCount == kSpriteTextureUnits) return -1;
+  b.textures[b.textureCount] = texture;
+  return b.textureCount++;
+}
+
+void ApplyState() {
+  BatchState& b = Batch();
+  const SpriteBatchState& s = b.state;
+  const BlendSetting& blend = BlendFor(s.blendMode);
+  glUseProgram(b.program.get());
+  glUniformMatrix4fv(b.transformLocation, 1, GL_FALSE, s.transform);
+  glUniform1i(b.multiplyLocation, blend.multiply ? 1 : 0);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(blend.srcRgb, blend.dstRgb, blend.srcAlpha, blend.dstAlpha);
+  glBlendEquationSeparate(blend.equationRgb, blend.equationAlpha);
+  if (s.depthTest) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+  } else {
+    glDisable(GL_DEPTH_TEST);
+  }
+  glDepthMask(s.depthWrite ? GL_TRUE : GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_SCISSOR_TEST);
+  const GLuint sampler = b.samplers[s.filter == 1 ? 1 : 0].get();
+  for (int i = 0; i < b.textureCount; ++i) {
+    glActiveTexture(GL_TEXTURE0 + i);
+    glBindTexture(GL_TEXTURE_2D, b.textures[i]);
+    glBindSampler(i, sampler);
+  }
+  glActiveTexture(GL_TEXTURE0);
+  glBindVertexArray(b.vertexArray.get());
+}
+
+}  // namespace
+
+bool StartSpriteBatch() {
+  BatchState& b = Batch();
+  b.program = LinkProgram();
+  if (!b.program) return false;
+  b.transformLocation = glGetUniformLocation(b.program.get(), "uTransform");
+  b.multiplyLocation = glGetUniformLocation(b.program.get(), "uMultiply");
+  glUseProgram(b.program.get());
+  for (int i = 0; i < kSpriteTextureUnits; ++i) {
+    const std::string name = "uTextures[" + std::to_string(i) + "]";
+    glUniform1i(glGetUniformLocation(b.program.get(), name.c_str()), i);
+  }
+  for (int i = 0; i < 2; ++i) {
+    b.samplers[i] = MakeGlSampler();
+    const GLint filter = i == 1 ? GL_LINEAR : GL_NEAREST;
+    glSamplerParameteri(b.samplers[i].get(), GL_TEXTURE_MIN_FILTER, filter);
+    glSamplerParameteri(b.samplers[i].get(), GL_TEXTURE_MAG_FILTER, filter);
+    glSamplerParameteri(b.samplers[i].get(), GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(b.samplers[i].get(), GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  }
+  b.vertexArray = MakeGlVertexArray();
+  b.vertices = MakeGlBuffer();
+  b.indices = MakeGlBuffer();
+  glBindVertexArray(b.vertexArray.get());
+  glBindBuffer(GL_ARRAY_BUFFER, b.vertices.get());
+  glBufferData(GL_ARRAY_BUFFER, sizeof(BatchVertex) * 4 * kSpriteBatchQuads, nullptr, GL_STREAM_DRAW);
+  std::vector<GLuint> indices(static_cast<size_t>(kSpriteBatchQuads) * 6);
+  for (GLuint q = 0; q < kSpriteBatchQuads; ++q) {
+    const GLuint quad[6] = {q * 4, q * 4 + 1, q * 4 + 2, q * 4, q * 4 + 2, q * 4 + 3};
+    std::memcpy(&indices[q * 6], quad, sizeof quad);
+  }
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.indices.get());
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLuint)), indices.data(),
+               GL_STATIC_DRAW);
+  const GLsizei stride = sizeof(BatchVertex);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(BatchVertex, x)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(BatchVertex, u)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(BatchVertex, colour)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribIPointer(3, 2, GL_UNSIGNED_BYTE, stride, reinterpret_cast<void*>(offsetof(BatchVertex, unit)));
+  glBindVertexArray(0);
+  b.queued.clear();
+  b.queued.reserve(static_cast<size_t>(kSpriteBatchQuads) * 4);
+  b.textureCount = 0;
+  b.state = SpriteBatchState{};
+  PixelTransform(800, 600, b.state.transform);
+  return true;
+}
+
+void StopSpriteBatch() {
+  BatchState& b = Batch();
+  b.queued.clear();
+  b.textureCount = 0;
+  b.program.reset();
+  b.vertexArray.reset();
+  b.vertices.reset();
+  b.indices.reset();
+  for (GlSampler& s : b.samplers) s.reset();
+}
+
+void SetSpriteBatchState(const SpriteBatchState& state) {
+  BatchState& b = Batch();
+  if (state == b.state) return;
+  FlushSprites();
+  b.state = state;
+}
+
+const SpriteBatchState& CurrentSpriteBatchState() { return Batch().state; }
+
+void AddSpriteQuad(const SpriteQuad& quad, GLuint texture) {
+  BatchState& b = Batch();
+  if (!b.program || texture == 0) return;
+  if (b.queued.size() >= static_cast<size_t>(kSpriteBatchQuads) * 4) FlushSprites();
+  int unit = UnitFor(texture);
+  if (unit < 0) {
+    FlushSprites();
+    unit = UnitFor(texture);
+  }
+  for (const SpriteVertex& c : quad.corners) {
+    b.queued.push_back(BatchVertex{c.x,
+                                   c.y,
+                                   c.z,
+                                   c.u,
+                                   c.v,
+                                   {c.colour[0], c.colour[1], c.colour[2], c.colour[3]},
+                                   static_cast<uint8_t>(unit),
+                                   static_cast<uint8_t>(quad.textureAlpha ? 1 : 0),
+                                   {0, 0}});
+  }
+}
+
+void FlushSprites() {
+  BatchState& b = Batch();
+  if (b.queued.empty()) {
+    b.textureCount = 0;
+    return;
+  }
+  ApplyState();
+  glBindBuffer(GL_ARRAY_BUFFER, b.vertices.get());
+  const GLsizeiptr bytes = static_cast<GLsizeiptr>(b.queued.size() * sizeof(BatchVertex));
+  // Orphaning the store lets the driver keep drawing from the old one.
+  glBufferData(GL_ARRAY_BUFFER, sizeof(BatchVertex) * 4 * kSpriteBatchQuads, nullptr, GL_STREAM_DRAW);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, b.queued.data());
+  const GLsizei indexCount = static_cast<GLsizei>(b.queued.size() / 4 * 6);
+  glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr);
+  ++b.drawCalls;
+  glBindVertexArray(0);
+  b.queued.clear();
+  b.textureCount = 0;
+}
+
+uint64_t SpriteDrawCalls() { return Batch().drawCalls; }
+
+void PixelTransform(int width, int height, float out[16]) {
+  // x: 0..width -> -1..1; y: 0..height -> -1..1, so the top row of the
+  // picture is the first row of the target's storage.
+  std::memset(out, 0, sizeof(float) * 16);
+  out[0] = 2.0f / static_cast<float>(width);
+  out[5] = 2.0f / static_cast<float>(height);
+  out[10] = 1.0f;
+  out[12] = -1.0f;
+  out[13] = -1.0f;
+  out[15] = 1.0f;
+}

@@ -1,0 +1,94 @@
+#include "image_fixtures.h"
+
+#include <png.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+// jpeglib.h needs FILE and size_t declared first.
+#include <jpeglib.h>
+
+RgbaPicture SolidPicture(int width, int height, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+  RgbaPicture p{width, height, {}};
+  p.rgba.resize(static_cast<size_t>(width) * height * 4);
+  for (size_t i = 0; i < p.rgba.size(); i += 4) {
+    p.rgba[i] = r;
+    p.rgba[i + 1] = g;
+    p.rgba[i + 2] = b;
+    p.rgba[i + 3] = a;
+  }
+  return p;
+}
+
+RgbaPicture PatternPicture(int width, int height, uint32_t seed) {
+  RgbaPicture p{width, height, {}};
+  p.rgba.resize(static_cast<size_t>(width) * height * 4);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      uint8_t* px = &p.rgba[(static_cast<size_t>(y) * width + x) * 4];
+      px[0] = static_cast<uint8_t>(x * 255 / (width - 1));
+      px[1] = static_cast<uint8_t>(y * 255 / (height - 1));
+      px[2] = static_cast<uint8_t>((seed * 97) & 255);
+      // Opaque in the middle, fading towards the right edge; a clear corner.
+      const bool corner = x < width / 4 && y < height / 4;
+      px[3] = corner ? 0 : static_cast<uint8_t>(255 - x * 128 / width);
+    }
+  }
+  return p;
+}
+
+std::vector<uint8_t> EncodePng(const RgbaPicture& picture) {
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(picture.width);
+  image.height = static_cast<png_uint_32>(picture.height);
+  image.format = PNG_FORMAT_RGBA;
+  png_alloc_size_t size = 0;
+  if (!png_image_write_to_memory(&image, nullptr, &size, 0, picture.rgba.data(), 0, nullptr)) return {};
+  std::vector<uint8_t> out(size);
+  if (!png_image_write_to_memory(&image, out.data(), &size, 0, picture.rgba.data(), 0, nullptr)) return {};
+  out.resize(size);
+  return out;
+}
+
+std::vector<uint8_t> EncodeJpeg(const RgbaPicture& picture, int quality) {
+  jpeg_compress_struct info;
+  jpeg_error_mgr error;
+  info.err = jpeg_std_error(&error);
+  jpeg_create_compress(&info);
+  unsigned char* buffer = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&info, &buffer, &size);
+  info.image_width = static_cast<JDIMENSION>(picture.width);
+  info.image_height = static_cast<JDIMENSION>(picture.height);
+  info.input_components = 3;
+  info.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&info);
+  jpeg_set_quality(&info, quality, TRUE);
+  jpeg_start_compress(&info, TRUE);
+  std::vector<uint8_t> row(static_cast<size_t>(picture.width) * 3);
+  while (info.next_scanline < info.image_height) {
+    const uint8_t* src = &picture.rgba[static_cast<size_t>(info.next_scanline) * picture.width * 4];
+    for (int x = 0; x < picture.width; ++x) std::memcpy(&row[x * 3], &src[x * 4], 3);
+    JSAMPROW rows[1] = {row.data()};
+    jpeg_write_scanlines(&info, rows, 1);
+  }
+  jpeg_finish_compress(&info);
+  std::vector<uint8_t> out(buffer, buffer + size);
+  jpeg_destroy_compress(&info);
+  std::free(buffer);
+  return out;
+}
+
+bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  return static_cast<bool>(file);
+}
+
+std::vector<uint8_t> ReadBytes(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}

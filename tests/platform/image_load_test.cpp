@@ -1,0 +1,212 @@
+// Image decoding and loading through the kit's file layer (null backend):
+// sizes, exact pixels, and damaged or missing files failing with a log line.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "image_fixtures.h"
+#include "platform/kit.h"
+#include "platform/kit_backend.h"
+#include "platform/kit_image_decode.h"
+#include "platform/null/null_backend.h"
+
+namespace {
+
+std::string LogText() {
+  const std::vector<uint8_t> bytes = ReadBytes("Log.txt");
+  return std::string(bytes.begin(), bytes.end());
+}
+
+class ImageLoad : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directories("image_fixtures");
+    ResetNullBackend();
+    ASSERT_TRUE(SelectKitBackend(NullBackend()));
+    ASSERT_EQ(StartKit(), 0);
+  }
+  void TearDown() override { StopKit(); }
+};
+
+TEST(ImageDecode, PngKeepsEveryPixelAndJpegComesClose) {
+  const RgbaPicture picture = PatternPicture(37, 21, 5);
+  const std::vector<uint8_t> png = EncodePng(picture);
+  DecodedImage decoded;
+  std::string error;
+  ASSERT_TRUE(DecodeImage(png.data(), png.size(), &decoded, &error)) << error;
+  EXPECT_EQ(decoded.width, 37);
+  EXPECT_EQ(decoded.height, 21);
+  EXPECT_EQ(decoded.rgba, picture.rgba);
+
+  const RgbaPicture solid = SolidPicture(16, 8, 200, 100, 30, 255);
+  const std::vector<uint8_t> jpeg = EncodeJpeg(solid, 95);
+  ASSERT_TRUE(DecodeImage(jpeg.data(), jpeg.size(), &decoded, &error)) << error;
+  ASSERT_EQ(decoded.width, 16);
+  ASSERT_EQ(decoded.height, 8);
+  for (size_t i = 0; i < decoded.rgba.size(); i += 4) {
+    EXPECT_NEAR(decoded.rgba[i], 200, 4);
+    EXPECT_NEAR(decoded.rgba[i + 1], 100, 4);
+    EXPECT_NEAR(decoded.rgba[i + 2], 30, 4);
+    EXPECT_EQ(decoded.rgba[i + 3], 255);
+  }
+}
+
+// Damaged files: each must fail cleanly (the sanitizer build checks that no
+// byte outside the input is read).
+struct Damage {
+  const char* name;
+  std::vector<uint8_t> (*make)();
+};
+
+std::vector<uint8_t> GoodPng() { return EncodePng(PatternPicture(40, 30, 1)); }
+std::vector<uint8_t> GoodJpeg() { return EncodeJpeg(PatternPicture(40, 30, 2), 90); }
+
+std::vector<uint8_t> Truncated(std::vector<uint8_t> bytes, size_t keep) {
+  bytes.resize(std::min(keep, bytes.size()));
+  return bytes;
+}
+
+// Sets the big-endian 32-bit word at `offset`.
+std::vector<uint8_t> WithWord(std::vector<uint8_t> bytes, size_t offset, uint32_t value) {
+  for (int i = 0; i < 4; ++i) bytes[offset + i] = static_cast<uint8_t>(value >> (24 - 8 * i));
+  return bytes;
+}
+
+// Sets the big-endian 16-bit word after the JPEG frame marker (FFC0) at
+// `fromMarker` bytes past it.
+std::vector<uint8_t> WithFrameWord(std::vector<uint8_t> bytes, size_t fromMarker, uint16_t value) {
+  for (size_t i = 0; i + 1 < bytes.size(); ++i) {
+    if (bytes[i] == 0xFF && bytes[i + 1] == 0xC0) {
+      bytes[i + fromMarker] = static_cast<uint8_t>(value >> 8);
+      bytes[i + fromMarker + 1] = static_cast<uint8_t>(value & 255);
+      break;
+    }
+  }
+  return bytes;
+}
+
+const Damage kDamages[] = {
+    {"empty", [] { return std::vector<uint8_t>{}; }},
+    {"not an image", [] { return std::vector<uint8_t>{'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd'}; }},
+    {"png signature only", [] { return Truncated(GoodPng(), 8); }},
+    {"png cut in the header", [] { return Truncated(GoodPng(), 20); }},
+    {"png cut in the data", [] { return Truncated(GoodPng(), GoodPng().size() / 2); }},
+    {"png cut before the last check sum", [] { return Truncated(GoodPng(), GoodPng().size() - 16); }},
+    // Width in the IHDR chunk (offset 16); the chunk's CRC no longer fits.
+    {"png width changed", [] { return WithWord(GoodPng(), 16, 41); }},
+    {"png with a huge width", [] { return WithWord(GoodPng(), 16, 0x7FFFFFFF); }},
+    {"png with zero height", [] { return WithWord(GoodPng(), 20, 0); }},
+    {"png data bytes flipped",
+     [] {
+       std::vector<uint8_t> b = GoodPng();
+       for (size_t i = 60; i < b.size() - 20; i += 7) b[i] ^= 0x5A;
+       return b;
+     }},
+    {"jpeg markers only", [] { return std::vector<uint8_t>{0xFF, 0xD8, 0xFF, 0xD9}; }},
+    {"jpeg cut in the header", [] { return Truncated(GoodJpeg(), 40); }},
+    {"jpeg cut in the picture data", [] { return Truncated(GoodJpeg(), GoodJpeg().size() - 200); }},
+    // Height (3 bytes past the marker's length word) and width.
+    {"jpeg with zero height", [] { return WithFrameWord(GoodJpeg(), 5, 0); }},
+    {"jpeg larger than the limit", [] { return WithFrameWord(WithFrameWord(GoodJpeg(), 5, 65000), 7, 65000); }},
+    {"jpeg data bytes flipped",
+     [] {
+       std::vector<uint8_t> b = GoodJpeg();
+       for (size_t i = 2; i < b.size() - 2; i += 5) b[i] ^= 0xA5;
+       return b;
+     }},
+};
+
+TEST_F(ImageLoad, DamagedFilesGiveMinusOneAndALogLine) {
+  for (const Damage& damage : kDamages) {
+    SCOPED_TRACE(damage.name);
+    const std::string path = std::string("image_fixtures/damaged_") + std::to_string(&damage - kDamages) + ".png";
+    ASSERT_TRUE(WriteBytes(path, damage.make()));
+    EXPECT_EQ(LoadImageFile(path.c_str()), -1);
+    EXPECT_NE(LogText().find("image not loaded: " + path), std::string::npos);
+  }
+}
+
+TEST_F(ImageLoad, LooseFilesLoadWithTheirSizes) {
+  ASSERT_TRUE(WriteBytes("image_fixtures/a.png", EncodePng(PatternPicture(64, 48, 3))));
+  ASSERT_TRUE(WriteBytes("image_fixtures/b.jpg", EncodeJpeg(PatternPicture(20, 10, 4), 80)));
+  const KitHandle a = LoadImageFile("image_fixtures/a.png");
+  const KitHandle b = LoadImageFile("image_fixtures/b.jpg");
+  ASSERT_GT(a, 0);
+  ASSERT_GT(b, 0);
+  EXPECT_NE(a, b);
+  int w = 0;
+  int h = 0;
+  ASSERT_EQ(ImageSize(a, &w, &h), 0);
+  EXPECT_EQ(w, 64);
+  EXPECT_EQ(h, 48);
+  ASSERT_EQ(ImageSize(b, &w, &h), 0);
+  EXPECT_EQ(w, 20);
+  EXPECT_EQ(h, 10);
+
+  EXPECT_EQ(ReleaseImage(a), 0);
+  EXPECT_EQ(ReleaseImage(a), -1);
+  EXPECT_EQ(ImageSize(a, &w, &h), -1);
+  EXPECT_TRUE(IsImageHandle(b));
+  ReleaseAllImages();
+  EXPECT_FALSE(IsImageHandle(b));
+}
+
+TEST_F(ImageLoad, MissingFileGivesMinusOneAndALogLine) {
+  EXPECT_EQ(LoadImageFile("image_fixtures/none.png"), -1);
+  EXPECT_EQ(LoadImageFile(nullptr), -1);
+  EXPECT_NE(LogText().find("image not found: image_fixtures/none.png"), std::string::npos);
+}
+
+TEST_F(ImageLoad, ReleasingAllImagesKeepsTheScreens) {
+  ASSERT_TRUE(WriteBytes("image_fixtures/c.png", EncodePng(SolidPicture(4, 4, 1, 2, 3, 255))));
+  const KitHandle image = LoadImageFile("image_fixtures/c.png");
+  const KitHandle screen = MakeRenderTarget(800, 600);
+  ASSERT_GT(image, 0);
+  ASSERT_GT(screen, 0);
+  ReleaseAllImages();
+  EXPECT_FALSE(IsImageHandle(image));
+  int w = 0;
+  int h = 0;
+  EXPECT_EQ(ImageSize(screen, &w, &h), 0);
+  EXPECT_EQ(w, 800);
+  EXPECT_EQ(SelectDrawTarget(screen), 0);
+  EXPECT_EQ(CurrentDrawTarget(), screen);
+  ReleaseRenderTarget(screen);
+  EXPECT_EQ(CurrentDrawTarget(), kBackBuffer);
+  EXPECT_EQ(SelectDrawTarget(screen), -1);
+  EXPECT_EQ(SelectDrawTarget(kBackBuffer), 0);
+}
+
+TEST_F(ImageLoad, LogFileStartsAfreshAtEveryStart) {
+  KitLog("a line from before");
+  StopKit();
+  ASSERT_EQ(StartKit(), 0);
+  const std::string log = LogText();
+  EXPECT_EQ(log.find("a line from before"), std::string::npos);
+  EXPECT_NE(log.find("kit started"), std::string::npos);
+}
+
+TEST_F(ImageLoad, BlitsQueueOneQuadOnlyForLiveHandles) {
+  ASSERT_TRUE(WriteBytes("image_fixtures/d.png", EncodePng(SolidPicture(8, 8, 9, 9, 9, 255))));
+  const KitHandle image = LoadImageFile("image_fixtures/d.png");
+  ASSERT_GT(image, 0);
+  const uint64_t before = NullQuadCount();
+  BlitImage(0, 0, image, 1);
+  BlitImageRotated(10, 10, 2.0, 1.0, image, 1, 1);
+  BlitImageQuad(0, 0, 5, 0, 5, 5, 0, 5, image, 0);
+  BlitImageStretched(0, 0, 50, 50, image, 0);
+  EXPECT_EQ(NullQuadCount() - before, 4u);
+  BlitImage(0, 0, -1, 1);
+  BlitImage(0, 0, image + 1, 1);
+  ReleaseImage(image);
+  BlitImage(0, 0, image, 1);
+  EXPECT_EQ(NullQuadCount() - before, 4u);
+  DrawRect(0, 0, 10, 10, PackRgb(1, 2, 3), 1);
+  EXPECT_EQ(NullQuadCount() - before, 5u);
+  DrawRect(0, 0, 10, 10, PackRgb(1, 2, 3), 0);  // a frame of four sides
+  EXPECT_EQ(NullQuadCount() - before, 9u);
+}
+
+}  // namespace
