@@ -1,0 +1,69 @@
+// A started sdlgl kit (under Xvfb in the test run) for the display tests, with
+// helpers to load fixture pictures and read pixels back.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "image_fixtures.h"
+#include "platform/kit.h"
+#include "platform/kit_backend.h"
+#include "platform/sdlgl/sdlgl_backend.h"
+
+class DisplayKit : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display (the test command runs these under Xvfb)";
+    std::filesystem::create_directories("display_fixtures");
+    ASSERT_TRUE(SelectKitBackend(SdlGlBackend()));
+    SetScreenMode(800, 600, 32, 60);
+    SetWindowed(1);
+    ASSERT_EQ(StartKit(), 0);
+    SelectBlendMode(0, 255);
+    SetDrawBrightness(255, 255, 255);
+    SelectTextureFilter(0);
+    SetTargetMultisample(0, 0);
+    SetCreateTargetAlpha(0);
+    SetClearColor(0, 0, 0);
+  }
+  void TearDown() override {
+    if (!IsKitStarted()) return;
+    ResetFonts();
+    StopKit();
+  }
+
+
+ public:
+  // Writes the picture as a PNG file and loads it through the kit.
+  static KitHandle Load(const RgbaPicture& picture, const std::string& name) {
+    const std::string path = "display_fixtures/" + name + ".png";
+    if (!WriteBytes(path, EncodePng(picture))) return kNoHandle;
+    return LoadImageFile(path.c_str());
+  }
+
+  static CapturedPixels Capture() {
+    CapturedPixels frame;
+    EXPECT_TRUE(ActiveBackend().capturePixels(&frame));
+    return frame;
+  }
+
+  static uint32_t Pixel(const CapturedPixels& frame, int x, int y) {
+    return frame.pixels[static_cast<size_t>(y) * frame.width + x] & 0xFFFFFFu;
+  }
+};
+
+// Checks a captured pixel against (r, g, b) within `tolerance` per channel.
+inline ::testing::AssertionResult ColourNear(uint32_t pixel, int r, int g, int b, int tolerance) {
+  const int pr = static_cast<int>((pixel >> 16) & 255);
+  const int pg = static_cast<int>((pixel >> 8) & 255);
+  const int pb = static_cast<int>(pixel & 255);
+  if (std::abs(pr - r) <= tolerance && std::abs(pg - g) <= tolerance && std::abs(pb - b) <= tolerance) {
+    return ::testing::AssertionSuccess();
+  }
+  return ::testing::AssertionFailure() << "pixel (" << pr << ", " << pg << ", " << pb << ") is not near (" << r << ", "
+                                       << g << ", " << b << ")";
+}
