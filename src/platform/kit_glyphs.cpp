@@ -17,10 +17,9 @@
 
 namespace {
 
-struct FtLibraryDeleter {
-  void operator()(FT_Library library) const { FT_Done_FreeType(library); }
-};
-using FtLibraryPtr = std::unique_ptr<FT_LibraryRec_, FtLibraryDeleter>;
+// Shared by every face made with it, so it outlives them whatever the order
+// in which static objects are destroyed at exit.
+using FtLibraryPtr = std::shared_ptr<FT_LibraryRec_>;
 struct FtFaceDeleter {
   void operator()(FT_Face face) const { FT_Done_Face(face); }
 };
@@ -33,13 +32,13 @@ struct FcPatternDeleter {
 };
 using FcPatternPtr = std::unique_ptr<FcPattern, FcPatternDeleter>;
 
-FT_Library Library() {
+FtLibraryPtr Library() {
   static FtLibraryPtr library = [] {
     FT_Library lib = nullptr;
-    if (FT_Init_FreeType(&lib) != 0) lib = nullptr;
-    return FtLibraryPtr(lib);
+    if (FT_Init_FreeType(&lib) != 0) return FtLibraryPtr();
+    return FtLibraryPtr(lib, [](FT_Library l) { FT_Done_FreeType(l); });
   }();
-  return library.get();
+  return library;
 }
 
 FcConfig* FontConfig() {
@@ -180,6 +179,7 @@ struct CachedGlyph {
 }  // namespace
 
 struct GlyphFaceData {
+  FtLibraryPtr library;  // declared first: destroyed after the face
   FtFacePtr face;
   GlyphStyle style;
   int ascender = 0;
@@ -313,7 +313,7 @@ void ReleaseGlyphAtlas() {
 }
 
 bool OpenGlyphFace(const std::string& faceUtf8, const GlyphStyle& style, GlyphFace* out, std::string* error) {
-  FT_Library library = Library();
+  FtLibraryPtr library = Library();
   if (!library) {
     *error = "FreeType could not start";
     return false;
@@ -324,7 +324,7 @@ bool OpenGlyphFace(const std::string& faceUtf8, const GlyphStyle& style, GlyphFa
     return false;
   }
   FT_Face face = nullptr;
-  if (FT_New_Face(library, file.path.c_str(), file.index, &face) != 0) {
+  if (FT_New_Face(library.get(), file.path.c_str(), file.index, &face) != 0) {
     *error = "font file not readable: " + file.path;
     return false;
   }
@@ -334,6 +334,7 @@ bool OpenGlyphFace(const std::string& faceUtf8, const GlyphStyle& style, GlyphFa
     return false;
   }
   auto data = std::unique_ptr<GlyphFaceData, GlyphFaceDataDeleter>(new GlyphFaceData);
+  data->library = std::move(library);
   data->face = std::move(owned);
   data->style = style;
   data->ascender = static_cast<int>((face->size->metrics.ascender + 32) >> 6);

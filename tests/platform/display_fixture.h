@@ -2,7 +2,9 @@
 // helpers to load fixture pictures and read pixels back.
 #pragma once
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <link.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -14,6 +16,18 @@
 #include "platform/kit_backend.h"
 #include "platform/sdlgl/sdlgl_backend.h"
 
+// Keeps every library loaded now (the GL driver among them) loaded until the
+// process ends, so that the leak checker can still name the driver's own
+// process-lifetime allocations at exit and the suppressions match them.
+inline void PinLoadedLibraries() {
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void*) {
+        if (info->dlpi_name && info->dlpi_name[0] != '\0') dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        return 0;
+      },
+      nullptr);
+}
+
 class DisplayKit : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -23,6 +37,7 @@ class DisplayKit : public ::testing::Test {
     SetScreenMode(800, 600, 32, 60);
     SetWindowed(1);
     ASSERT_EQ(StartKit(), 0);
+    PinLoadedLibraries();
     SelectBlendMode(0, 255);
     SetDrawBrightness(255, 255, 255);
     SelectTextureFilter(0);

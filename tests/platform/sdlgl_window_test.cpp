@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "display_fixture.h"
 #include "platform/kit.h"
 #include "platform/kit_backend.h"
 #include "platform/sdlgl/sdlgl_backend.h"
@@ -19,6 +20,7 @@ TEST(SdlGlBackend, OpensTheTitledWindowAndPresentsAClearedFrame) {
   SetScreenMode(800, 600, 32, 60);
   SetWindowed(1);
   ASSERT_EQ(StartKit(), 0);
+  PinLoadedLibraries();
 
   std::string title;
   int width = 0;

@@ -294,7 +294,6 @@ bool SdlGlDrawStart(int width, int height) {
   s.started = true;
   BindTarget();
   // Typed text reaches the game only during a text entry.
-  SDL_StopTextInput();
   TextEntry() = TextEntryState{};
   return true;
 }
