@@ -7,8 +7,10 @@
 #include <string>
 
 #include "image_fixtures.h"
+#include "kitformats/dxa_writer.h"
 #include "platform/kit.h"
 #include "platform/kit_backend.h"
+#include "platform/kit_files.h"
 #include "platform/kit_image_decode.h"
 #include "platform/null/null_backend.h"
 
@@ -151,6 +153,37 @@ TEST_F(ImageLoad, LooseFilesLoadWithTheirSizes) {
   EXPECT_TRUE(IsImageHandle(b));
   ReleaseAllImages();
   EXPECT_FALSE(IsImageHandle(b));
+}
+
+TEST_F(ImageLoad, ImagesLoadFromAnArchiveBeforeLooseFiles) {
+  ArchiveKeyString keyString;
+  StoreArchiveKeyString(&keyString, "PICT");
+  DxaWriteOptions options;
+  options.key = DeriveArchiveKey(keyString);
+  options.compress = true;
+  const std::vector<uint8_t> archive =
+      BuildDxaArchive(DxaDir("", {DxaFile("packed.png", EncodePng(PatternPicture(30, 12, 6))),
+                                  DxaFile("broken.png", {0x89, 'P', 'N', 'G'})}),
+                      options);
+  ASSERT_FALSE(archive.empty());
+  std::filesystem::create_directories("archived_images");
+  ASSERT_TRUE(WriteBytes("archived_images.dxa", archive));
+  // A loose file of the same name is not used while the archive exists.
+  ASSERT_TRUE(WriteBytes("archived_images/packed.png", EncodePng(PatternPicture(5, 5, 6))));
+  ASSERT_TRUE(WriteBytes("archived_images/loose_only.png", EncodePng(PatternPicture(5, 5, 6))));
+  SetArchiveKey("PICT");
+  const KitHandle packed = LoadImageFile("archived_images/packed.png");
+  ASSERT_GT(packed, 0);
+  int w = 0;
+  int h = 0;
+  ASSERT_EQ(ImageSize(packed, &w, &h), 0);
+  EXPECT_EQ(w, 30);
+  EXPECT_EQ(h, 12);
+  EXPECT_EQ(LoadImageFile("archived_images/broken.png"), -1);
+  EXPECT_EQ(LoadImageFile("archived_images/loose_only.png"), -1) << "a member missing from the archive fails";
+  SetArchiveKey(nullptr);
+  CloseUnusedKitArchives();
+  std::filesystem::remove("archived_images.dxa");
 }
 
 TEST_F(ImageLoad, MissingFileGivesMinusOneAndALogLine) {

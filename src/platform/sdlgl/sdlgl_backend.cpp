@@ -156,8 +156,6 @@ void Present(bool waitForVsync) {
 
 bool Capture(CapturedPixels* out) { return SdlGlCaptureTarget(out); }
 
-const KitDrawOps kDrawOps = {};
-    SdlGlTextEntryEvent(event);
 const KitModelOps kModelOps = {};
 
 const KitBackend kSdlGlBackend = {
@@ -175,8 +173,7 @@ const KitBackend kSdlGlBackend = {
     .capturePixels = Capture,
     .input = &kSdlGlInputOps,
     .audio = &kSdlGlAudioOps,
-    .draw = &kDrawOps,
-    SdlGlTextEntryEvent(event);
+    .draw = &SdlGlDrawOps(),
     .models = &kModelOps,
 };
 
