@@ -130,7 +130,11 @@ void SetTitle(const char* utf8) {
 int SetWindowedMode(bool windowed) {
   SDL_Window* w = State().window.get();
   if (!w) return -1;
-  return SDL_SetWindowFullscreen(w, windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) == 0 ? 0 : -1;
+  if (SDL_SetWindowFullscreen(w, windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return -1;
+  // Back in a window, the window takes the screen's size again (the picture
+  // is scaled to whatever size the window has, its aspect kept).
+  if (windowed) SDL_SetWindowSize(w, State().width, State().height);
+  return 0;
 }
 
 void SetViewRect(PixelRect rect) { SdlGlSetViewRect(rect); }

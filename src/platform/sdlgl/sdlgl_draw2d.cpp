@@ -293,7 +293,9 @@ bool SdlGlDrawStart(int width, int height) {
   }
   s.started = true;
   BindTarget();
-  // Typed text reaches the game only during a text entry.
+  // Typed text (and the input method) is on only during a text entry, so
+  // the game's keys never go to an input method.
+  SDL_StopTextInput();
   TextEntry() = TextEntryState{};
   return true;
 }
