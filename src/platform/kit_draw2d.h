@@ -9,7 +9,10 @@ constexpr int PackRgb(int r, int g, int b) { return ((r & 255) << 16) | ((g & 25
 constexpr ColorF MakeColorF(float r, float g, float b, float a) { return ColorF{r, g, b, a}; }
 
 // Blend modes: 0 off, 1 alpha, 2 additive, 3 subtractive, 11 multiplicative;
-// the parameter 0..255 is clamped.
+// the parameter 0..255 is clamped. With p = param / 255 and a the image's
+// alpha (1 when drawn without transparency): off draws src over dst by a;
+// alpha by a p; additive dst + src a p; subtractive dst - src a p;
+// multiplicative dst x (1 - a p + src a p). Off ignores the parameter.
 enum BlendMode : int {
   kBlendNone = 0,
   kBlendAlpha = 1,
@@ -20,11 +23,14 @@ enum BlendMode : int {
 void SelectBlendMode(int mode, int param);
 // 0 nearest, 1 bilinear.
 void SelectTextureFilter(int filter);
-// Brightness (0..255 each) multiplied into everything drawn next (fades).
+// Brightness (0..255 each, clamped) multiplied into everything drawn next
+// (fades): images, rectangles and text.
 void SetDrawBrightness(int r, int g, int b);
 void SetVsyncWait(int on);
 
-// Settings for the off-screen screens made next.
+// Settings for the off-screen screens made next. A screen with alpha clears
+// to transparent; multisampling uses up to `samples` samples (what the device
+// offers; the quality level has no counterpart and is only recorded).
 void SetCreateAsTarget(int on);
 void SetCreateTargetAlpha(int on);
 void SetTargetMultisample(int samples, int quality);
@@ -38,7 +44,8 @@ int SelectDrawTarget(KitHandle target);
 KitHandle CurrentDrawTarget();
 void SetClearColor(int r, int g, int b);
 void ClearTarget();
-// Presents the back buffer (waits for vertical sync when SetVsyncWait is on).
+// Presents the back buffer (waits for vertical sync when SetVsyncWait is on),
+// with the on-screen log drawn over it. The back buffer keeps its picture.
 void PresentFrame();
 
 // Images (or off-screen screens) drawn in 2D. `transparent` uses the image's
