@@ -33,8 +33,10 @@ struct DrawState {
   Surface backBuffer;
   uint32_t target = 0;            // 0: the back buffer
   PixelRect viewRect{0, 0, 0, 0};
-  int blendMode = 0;
-  int filter = 0;
+  // The batch state of 2D quads: the kit's blend mode and filter, the pixel
+  // transform of the target, no depth. Other users of the batcher (3D
+  // drawing) set their own; 2D quads set this one back.
+  SpriteBatchState state2d;
 };
 
 DrawState& State() {
@@ -143,16 +145,14 @@ void BindTarget() {
   glBindFramebuffer(GL_FRAMEBUFFER, DrawFramebufferOf(target));
   glViewport(0, 0, target.width, target.height);
   if (target.samples > 1) target.needsResolve = true;
-  SpriteBatchState state = CurrentSpriteBatchState();
-  PixelTransform(target.width, target.height, state.transform);
-  SetSpriteBatchState(state);
+  PixelTransform(target.width, target.height, State().state2d.transform);
 }
 
 // ---- KitDrawOps -----------------------------------------------------------
 
 uint32_t CreateTexture(int width, int height, const uint8_t* rgba) {
   if (!State().started || !TextureSizeFits(width, height)) return 0;
-  while (glGetError() != GL_NO_ERROR) {
+  for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
   }
   Surface surface;
   surface.width = width;
@@ -204,26 +204,12 @@ void SelectTarget(uint32_t id) {
   BindTarget();
 }
 
-void ApplyBlendAndFilter() {
-  SpriteBatchState state = CurrentSpriteBatchState();
-  state.blendMode = State().blendMode;
-  state.filter = State().filter;
-  SetSpriteBatchState(state);
-}
+void SetBlendMode(int mode) { State().state2d.blendMode = mode; }
 
-void SetBlendMode(int mode) {
-  if (mode == State().blendMode) return;
-  State().blendMode = mode;
-  ApplyBlendAndFilter();
-}
-
-void SetTextureFilter(int filter) {
-  if (filter == State().filter) return;
-  State().filter = filter;
-  ApplyBlendAndFilter();
-}
+void SetTextureFilter(int filter) { State().state2d.filter = filter; }
 
 void DrawQuads(const SpriteQuad* quads, int count) {
+  SetSpriteBatchState(State().state2d);
   for (int i = 0; i < count; ++i) {
     const GLuint texture = SdlGlSurfaceTexture(quads[i].surface);
     if (texture != 0) AddSpriteQuad(quads[i], texture);
@@ -279,8 +265,7 @@ bool SdlGlDrawStart(int width, int height) {
   DrawState& s = State();
   s.surfaces.clear();
   s.target = 0;
-  s.blendMode = 0;
-  s.filter = 0;
+  s.state2d = SpriteBatchState{};
   s.viewRect = PixelRect{0, 0, width, height};
   if (!BuildScreen(&s.backBuffer, width, height, 0)) {
     KitLog("back buffer framebuffer incomplete");

@@ -5,6 +5,9 @@
 // only when the batch state changes, the texture units or the buffer run
 // out, or someone needs the pixels (target switch, clear, read-back,
 // present). Brightness and the blend parameter travel per vertex.
+// Other drawing (3D billboards) uses the same stream with its own
+// SpriteBatchState (a camera transform, depth test and write); the 2D
+// drawing sets its own state back before each of its quads.
 #pragma once
 
 #include <epoxy/gl.h>
