@@ -38,6 +38,32 @@ RgbaPicture PatternPicture(int width, int height, uint32_t seed) {
   return p;
 }
 
+namespace {
+
+std::vector<uint8_t> EncodePngAs(uint32_t format, int channels, const RgbaPicture& picture) {
+  std::vector<uint8_t> pixels;
+  for (size_t i = 0; i < picture.rgba.size(); i += 4) {
+    for (int c = 0; c < channels; ++c) pixels.push_back(picture.rgba[i + c]);
+  }
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(picture.width);
+  image.height = static_cast<png_uint_32>(picture.height);
+  image.format = format;
+  png_alloc_size_t size = 0;
+  if (!png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr)) return {};
+  std::vector<uint8_t> out(size);
+  if (!png_image_write_to_memory(&image, out.data(), &size, 0, pixels.data(), 0, nullptr)) return {};
+  out.resize(size);
+  return out;
+}
+
+}  // namespace
+
+std::vector<uint8_t> EncodeGreyPng(const RgbaPicture& picture) { return EncodePngAs(PNG_FORMAT_GRAY, 1, picture); }
+std::vector<uint8_t> EncodeRgbPng(const RgbaPicture& picture) { return EncodePngAs(PNG_FORMAT_RGB, 3, picture); }
+
 std::vector<uint8_t> EncodePng(const RgbaPicture& picture) {
   png_image image;
   std::memset(&image, 0, sizeof image);

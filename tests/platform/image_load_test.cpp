@@ -55,6 +55,31 @@ TEST(ImageDecode, PngKeepsEveryPixelAndJpegComesClose) {
   }
 }
 
+TEST(ImageDecode, GreyAndOpaquePngsBecomeOpaqueRgba) {
+  const RgbaPicture picture = PatternPicture(9, 7, 2);
+  DecodedImage decoded;
+  std::string error;
+  const std::vector<uint8_t> grey = EncodeGreyPng(picture);
+  ASSERT_TRUE(DecodeImage(grey.data(), grey.size(), &decoded, &error)) << error;
+  ASSERT_EQ(decoded.rgba.size(), picture.rgba.size());
+  for (size_t i = 0; i < decoded.rgba.size(); i += 4) {
+    // A grey value fills all three channels.
+    EXPECT_EQ(decoded.rgba[i], picture.rgba[i]);
+    EXPECT_EQ(decoded.rgba[i + 1], picture.rgba[i]);
+    EXPECT_EQ(decoded.rgba[i + 2], picture.rgba[i]);
+    EXPECT_EQ(decoded.rgba[i + 3], 255);
+  }
+  const std::vector<uint8_t> rgb = EncodeRgbPng(picture);
+  ASSERT_TRUE(DecodeImage(rgb.data(), rgb.size(), &decoded, &error)) << error;
+  ASSERT_EQ(decoded.rgba.size(), picture.rgba.size());
+  for (size_t i = 0; i < decoded.rgba.size(); i += 4) {
+    EXPECT_EQ(decoded.rgba[i], picture.rgba[i]);
+    EXPECT_EQ(decoded.rgba[i + 1], picture.rgba[i + 1]);
+    EXPECT_EQ(decoded.rgba[i + 2], picture.rgba[i + 2]);
+    EXPECT_EQ(decoded.rgba[i + 3], 255);
+  }
+}
+
 // Damaged files: each must fail cleanly (the sanitizer build checks that no
 // byte outside the input is read).
 struct Damage {
