@@ -2,7 +2,8 @@
 // 800 x 600 off-screen screen, composed onto the back buffer and presented
 // (no vertical-sync wait). Needs a display: run under Xvfb, e.g.
 //   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1024x768x24" build/bench/draw_bench
-// Reports frames per second and GL draw calls per frame.
+// Reports frames per second and GL draw calls per frame (the sprites, and the
+// screen's composition onto the back buffer).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -62,7 +63,7 @@ void BM_RotatedAdditiveSprites(benchmark::State& state) {
     s.y = static_cast<int>(next() % 600);
     s.scale = 0.5 + (next() % 100) / 100.0;
     s.angle = (next() % 628) / 100.0;
-    s.image = static_cast<int>(next() % kImages);
+    s.image = static_cast<int>(next() % static_cast<uint32_t>(state.range(1)));
   }
   SetVsyncWait(0);
   SelectTextureFilter(1);
@@ -88,7 +89,15 @@ void BM_RotatedAdditiveSprites(benchmark::State& state) {
       static_cast<double>(calls) / static_cast<double>(std::max<int64_t>(1, state.iterations()));
   StopKit();
 }
-BENCHMARK(BM_RotatedAdditiveSprites)->Arg(0)->Arg(4)->ArgName("samples")->Unit(benchmark::kMillisecond)->UseRealTime();
+// Arguments: the screen's samples (0 or the game's 4) and the number of
+// images in use (the 8 asked for, and 1 for comparison).
+BENCHMARK(BM_RotatedAdditiveSprites)
+    ->Args({0, 8})
+    ->Args({4, 8})
+    ->Args({0, 1})
+    ->ArgNames({"samples", "images"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 

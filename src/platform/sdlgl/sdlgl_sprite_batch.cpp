@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/kit_system.h"
@@ -62,9 +63,17 @@ void main() {
 }
 )";
 
-// The unit is chosen with constant indexes, as GLSL 3.30 requires.
-const char* const kFragmentShader = R"(#version 330 core
-uniform sampler2D uTextures[8];
+// The fragment program for batches of up to `units` textures. The unit is
+// chosen with constant indexes, as GLSL 3.30 requires; programs for fewer
+// units branch less (which software renderers feel).
+std::string FragmentShader(int units) {
+  std::string cases;
+  for (int i = 0; i + 1 < units; ++i) {
+    cases += "    case " + std::to_string(i) + "u: return texture(uTextures[" + std::to_string(i) + "], vTexCoord);\n";
+  }
+  cases += "    default: return texture(uTextures[" + std::to_string(units - 1) + "], vTexCoord);\n";
+  return R"(#version 330 core
+uniform sampler2D uTextures[)" + std::to_string(units) + R"(];
 uniform bool uMultiply;
 in vec2 vTexCoord;
 in vec4 vColour;
@@ -73,15 +82,7 @@ in float vTextureAlpha;
 out vec4 fragColour;
 vec4 Texel() {
   switch (vUnit) {
-    case 0u: return texture(uTextures[0], vTexCoord);
-    case 1u: return texture(uTextures[1], vTexCoord);
-    case 2u: return texture(uTextures[2], vTexCoord);
-    case 3u: return texture(uTextures[3], vTexCoord);
-    case 4u: return texture(uTextures[4], vTexCoord);
-    case 5u: return texture(uTextures[5], vTexCoord);
-    case 6u: return texture(uTextures[6], vTexCoord);
-    default: return texture(uTextures[7], vTexCoord);
-  }
+)" + cases + R"(  }
 }
 void main() {
   vec4 t = Texel();
@@ -90,15 +91,25 @@ void main() {
   fragColour = uMultiply ? vec4(mix(vec3(1.0), c, a), 1.0) : vec4(c, a);
 }
 )";
+}
+
+// Programs for 1, 2, 4 and 8 texture units.
+constexpr int kProgramUnits[] = {1, 2, 4, 8};
+constexpr int kProgramCount = 4;
+static_assert(kProgramUnits[kProgramCount - 1] == kSpriteTextureUnits);
+
+struct SpriteProgram {
+  GlProgram program;
+  GLint transformLocation = -1;
+  GLint multiplyLocation = -1;
+};
 
 struct BatchState {
-  GlProgram program;
+  SpriteProgram programs[kProgramCount];
   GlVertexArray vertexArray;
   GlBuffer vertices;
   GlBuffer indices;
   GlSampler samplers[2];
-  GLint transformLocation = -1;
-  GLint multiplyLocation = -1;
   SpriteBatchState state;
   std::vector<BatchVertex> queued;
   GLuint textures[kSpriteTextureUnits] = {};
@@ -126,9 +137,10 @@ GlShader CompileShader(GLenum type, const char* source) {
   return shader;
 }
 
-GlProgram LinkProgram() {
+GlProgram LinkProgram(int units) {
   GlShader vertex = CompileShader(GL_VERTEX_SHADER, kVertexShader);
-  GlShader fragment = CompileShader(GL_FRAGMENT_SHADER, kFragmentShader);
+  const std::string fragmentSource = FragmentShader(units);
+  GlShader fragment = CompileShader(GL_FRAGMENT_SHADER, fragmentSource.c_str());
   if (!vertex || !fragment) return GlProgram();
   GlProgram program(glCreateProgram());
   glAttachShader(program.get(), vertex.get());
@@ -159,9 +171,12 @@ void ApplyState() {
   BatchState& b = Batch();
   const SpriteBatchState& s = b.state;
   const BlendSetting& blend = BlendFor(s.blendMode);
-  glUseProgram(b.program.get());
-  glUniformMatrix4fv(b.transformLocation, 1, GL_FALSE, s.transform);
-  glUniform1i(b.multiplyLocation, blend.multiply ? 1 : 0);
+  int chosen = 0;
+  while (kProgramUnits[chosen] < b.textureCount) ++chosen;
+  const SpriteProgram& program = b.programs[chosen];
+  glUseProgram(program.program.get());
+  glUniformMatrix4fv(program.transformLocation, 1, GL_FALSE, s.transform);
+  glUniform1i(program.multiplyLocation, blend.multiply ? 1 : 0);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(blend.srcRgb, blend.dstRgb, blend.srcAlpha, blend.dstAlpha);
   glBlendEquationSeparate(blend.equationRgb, blend.equationAlpha);
@@ -188,14 +203,17 @@ void ApplyState() {
 
 bool StartSpriteBatch() {
   BatchState& b = Batch();
-  b.program = LinkProgram();
-  if (!b.program) return false;
-  b.transformLocation = glGetUniformLocation(b.program.get(), "uTransform");
-  b.multiplyLocation = glGetUniformLocation(b.program.get(), "uMultiply");
-  glUseProgram(b.program.get());
-  for (int i = 0; i < kSpriteTextureUnits; ++i) {
-    const std::string name = "uTextures[" + std::to_string(i) + "]";
-    glUniform1i(glGetUniformLocation(b.program.get(), name.c_str()), i);
+  for (int p = 0; p < kProgramCount; ++p) {
+    SpriteProgram& program = b.programs[p];
+    program.program = LinkProgram(kProgramUnits[p]);
+    if (!program.program) return false;
+    program.transformLocation = glGetUniformLocation(program.program.get(), "uTransform");
+    program.multiplyLocation = glGetUniformLocation(program.program.get(), "uMultiply");
+    glUseProgram(program.program.get());
+    for (int i = 0; i < kProgramUnits[p]; ++i) {
+      const std::string name = "uTextures[" + std::to_string(i) + "]";
+      glUniform1i(glGetUniformLocation(program.program.get(), name.c_str()), i);
+    }
   }
   for (int i = 0; i < 2; ++i) {
     b.samplers[i] = MakeGlSampler();
@@ -241,7 +259,7 @@ void StopSpriteBatch() {
   BatchState& b = Batch();
   b.queued.clear();
   b.textureCount = 0;
-  b.program.reset();
+  for (SpriteProgram& program : b.programs) program = SpriteProgram{};
   b.vertexArray.reset();
   b.vertices.reset();
   b.indices.reset();
@@ -259,7 +277,7 @@ const SpriteBatchState& CurrentSpriteBatchState() { return Batch().state; }
 
 void AddSpriteQuad(const SpriteQuad& quad, GLuint texture) {
   BatchState& b = Batch();
-  if (!b.program || texture == 0) return;
+  if (!b.programs[0].program || texture == 0) return;
   if (b.queued.size() >= static_cast<size_t>(kSpriteBatchQuads) * 4) FlushSprites();
   int unit = UnitFor(texture);
   if (unit < 0) {
