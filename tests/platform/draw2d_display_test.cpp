@@ -187,10 +187,17 @@ TEST_F(DisplayKit, ScreensWithAlphaClearToTransparent) {
 }
 
 TEST_F(DisplayKit, ThousandsOfSpritesTakeAHandfulOfDrawCalls) {
-  KitHandle images[9];
+  // Small images share atlas pages; large ones have textures of their own,
+  // of which one call can sample eight.
+  KitHandle small[20];
+  KitHandle large[9];
+  for (int i = 0; i < 20; ++i) {
+    small[i] = Load(SolidPicture(8, 8, static_cast<uint8_t>(i * 10), 50, 50, 255), "small" + std::to_string(i));
+    ASSERT_GT(small[i], 0);
+  }
   for (int i = 0; i < 9; ++i) {
-    images[i] = Load(SolidPicture(8, 8, static_cast<uint8_t>(i * 20), 50, 50, 255), "sprite" + std::to_string(i));
-    ASSERT_GT(images[i], 0);
+    large[i] = Load(SolidPicture(300, 4, static_cast<uint8_t>(i * 20), 90, 50, 255), "large" + std::to_string(i));
+    ASSERT_GT(large[i], 0);
   }
   ClearTarget();
   Capture();
@@ -200,13 +207,19 @@ TEST_F(DisplayKit, ThousandsOfSpritesTakeAHandfulOfDrawCalls) {
   for (int i = 0; i < 5000; ++i) {
     // Brightness changes travel with the vertices and split nothing.
     SetDrawBrightness(i & 255, 255, 128);
-    BlitImageRotated(i % 800, (i * 7) % 600, 1.0, i * 0.01, images[i % 8], 1, 0);
+    BlitImageRotated(i % 800, (i * 7) % 600, 1.0, i * 0.01, small[i % 20], 1, 0);
+    if (i % 10 == 0) DrawRect(i % 800, 0, i % 800 + 3, 3, PackRgb(255, 0, 0), 1);
   }
   Capture();
-  EXPECT_EQ(ops.drawCallCount() - before, 1u) << "8 images share the texture units of one call";
+  EXPECT_EQ(ops.drawCallCount() - before, 1u) << "small images and rectangles share one texture";
 
   before = ops.drawCallCount();
-  for (int i = 0; i < 90; ++i) BlitImage(i, i, images[i % 9], 1);
+  for (int i = 0; i < 80; ++i) BlitImage(i, i, large[i % 8], 1);
+  Capture();
+  EXPECT_EQ(ops.drawCallCount() - before, 1u) << "8 textures share the units of one call";
+
+  before = ops.drawCallCount();
+  for (int i = 0; i < 90; ++i) BlitImage(i, i, large[i % 9], 1);
   Capture();
   EXPECT_GE(ops.drawCallCount() - before, 2u) << "a ninth texture needs another call";
   EXPECT_LE(ops.drawCallCount() - before, 12u);
@@ -214,10 +227,30 @@ TEST_F(DisplayKit, ThousandsOfSpritesTakeAHandfulOfDrawCalls) {
   before = ops.drawCallCount();
   for (int i = 0; i < 10; ++i) {
     SelectBlendMode(i % 2 == 0 ? 1 : 2, 255);
-    BlitImage(i, i, images[0], 1);
+    BlitImage(i, i, small[0], 1);
   }
   Capture();
   EXPECT_EQ(ops.drawCallCount() - before, 10u) << "each blend change ends a call";
+}
+
+TEST_F(DisplayKit, AtlasImagesKeepTheirEdgesUnderBilinearFiltering) {
+  // Two neighbours in the atlas: a white and a black picture. Stretched with
+  // bilinear filtering, the white one's edges stay white (no black bleeds in).
+  const KitHandle white = Load(SolidPicture(4, 4, 255, 255, 255, 255), "atlas_white");
+  const KitHandle black = Load(SolidPicture(4, 4, 0, 0, 0, 255), "atlas_black");
+  ASSERT_GT(white, 0);
+  ASSERT_GT(black, 0);
+  SetClearColor(0, 0, 255);
+  ClearTarget();
+  SelectTextureFilter(1);
+  BlitImageStretched(100, 100, 164, 164, white, 0);
+  const CapturedPixels frame = Capture();
+  for (int i = 100; i < 164; ++i) {
+    ASSERT_TRUE(ColourNear(Pixel(frame, 100, i), 255, 255, 255, 0)) << i;
+    ASSERT_TRUE(ColourNear(Pixel(frame, 163, i), 255, 255, 255, 0)) << i;
+    ASSERT_TRUE(ColourNear(Pixel(frame, i, 100), 255, 255, 255, 0)) << i;
+    ASSERT_TRUE(ColourNear(Pixel(frame, i, 163), 255, 255, 255, 0)) << i;
+  }
 }
 
 // Columns holding a lit pixel (red channel above 128) in rows y0..y1.

@@ -6,11 +6,14 @@
 
 #include "platform/kit_system.h"
 #include "platform/sdlgl/gl_objects.h"
+#include "platform/sdlgl/sdlgl_image_atlas.h"
 #include "platform/sdlgl/sdlgl_sprite_batch.h"
 
 namespace {
 
-// A texture, or an off-screen screen: its texture is what others sample;
+// A texture, or an off-screen screen. A small texture lives in an atlas
+// page (`place`); a larger one and a screen have a texture of their own, which
+// is what others sample;
 // `framebuffer` renders into that texture. A multisampled screen renders into
 // `msaaFramebuffer` instead and is resolved into the texture before its
 // pixels are read.
@@ -20,6 +23,7 @@ struct Surface {
   int height = 0;
   int samples = 0;
   bool needsResolve = false;
+  AtlasPlace place;
   GlTexture texture;
   GlFramebuffer framebuffer;
   GlFramebuffer msaaFramebuffer;
@@ -157,7 +161,7 @@ uint32_t CreateTexture(int width, int height, const uint8_t* rgba) {
   Surface surface;
   surface.width = width;
   surface.height = height;
-  surface.texture = MakeTexture(width, height, rgba);
+  if (!PlaceInImageAtlas(width, height, rgba, &surface.place)) surface.texture = MakeTexture(width, height, rgba);
   if (glGetError() != GL_NO_ERROR) return 0;
   return AddSurface(std::move(surface));
 }
@@ -166,6 +170,10 @@ void UpdateTexture(uint32_t id, int x, int y, int width, int height, const uint8
   Surface* surface = Find(id);
   if (!surface || surface->framebuffer || x < 0 || y < 0 || width <= 0 || height <= 0 ||
       x + width > surface->width || y + height > surface->height) {
+    return;
+  }
+  if (surface->place.page >= 0) {
+    UpdateInImageAtlas(surface->place, surface->width, surface->height, x, y, width, height, rgba);
     return;
   }
   glBindTexture(GL_TEXTURE_2D, surface->texture.get());
@@ -195,6 +203,7 @@ void ReleaseSurface(uint32_t id) {
     State().target = 0;
     BindTarget();
   }
+  ReleaseFromImageAtlas(surface->place);
   *surface = Surface{};
 }
 
@@ -212,7 +221,22 @@ void DrawQuads(const SpriteQuad* quads, int count) {
   SetSpriteBatchState(State().state2d);
   for (int i = 0; i < count; ++i) {
     const GLuint texture = SdlGlSurfaceTexture(quads[i].surface);
-    if (texture != 0) AddSpriteQuad(quads[i], texture);
+    if (texture == 0) continue;
+    float u0 = 0.0f;
+    float v0 = 0.0f;
+    float u1 = 1.0f;
+    float v1 = 1.0f;
+    SdlGlSurfaceRect(quads[i].surface, &u0, &v0, &u1, &v1);
+    if (u0 == 0.0f && v0 == 0.0f && u1 == 1.0f && v1 == 1.0f) {
+      AddSpriteQuad(quads[i], texture);
+      continue;
+    }
+    SpriteQuad mapped = quads[i];
+    for (SpriteVertex& c : mapped.corners) {
+      c.u = u0 + c.u * (u1 - u0);
+      c.v = v0 + c.v * (v1 - v0);
+    }
+    AddSpriteQuad(mapped, texture);
   }
 }
 
@@ -264,6 +288,7 @@ const KitDrawOps kDrawOps = {
 bool SdlGlDrawStart(int width, int height) {
   DrawState& s = State();
   s.surfaces.clear();
+  ResetImageAtlas();
   s.target = 0;
   s.state2d = SpriteBatchState{};
   s.viewRect = PixelRect{0, 0, width, height};
@@ -289,6 +314,7 @@ void SdlGlDrawStop() {
   DrawState& s = State();
   StopSpriteBatch();
   s.surfaces.clear();
+  ResetImageAtlas();
   s.backBuffer = Surface{};
   s.started = false;
 }
@@ -376,8 +402,25 @@ bool SdlGlCaptureTarget(CapturedPixels* out) {
 GLuint SdlGlSurfaceTexture(uint32_t id) {
   Surface* surface = Find(id);
   if (!surface) return 0;
+  if (surface->place.page >= 0) return ImageAtlasTexture(surface->place.page);
   if (surface->needsResolve && State().target != id) Resolve(*surface);
   return surface->texture.get();
+}
+
+void SdlGlSurfaceRect(uint32_t id, float* u0, float* v0, float* u1, float* v1) {
+  const Surface* surface = Find(id);
+  if (!surface || surface->place.page < 0) {
+    *u0 = 0.0f;
+    *v0 = 0.0f;
+    *u1 = 1.0f;
+    *v1 = 1.0f;
+    return;
+  }
+  constexpr float kTexel = 1.0f / kImageAtlasPageSize;
+  *u0 = static_cast<float>(surface->place.x) * kTexel;
+  *v0 = static_cast<float>(surface->place.y) * kTexel;
+  *u1 = static_cast<float>(surface->place.x + surface->width) * kTexel;
+  *v1 = static_cast<float>(surface->place.y + surface->height) * kTexel;
 }
 
 void SdlGlTargetSize(int* width, int* height) {

@@ -22,9 +22,12 @@ void SdlGlShowBackBuffer(SDL_Window* window);
 void SdlGlSetViewRect(PixelRect rect);
 bool SdlGlCaptureTarget(CapturedPixels* out);
 
-// The GL texture of a surface, resolved when it is a multisampled screen
-// (0 for an unknown surface). For drawing code that samples surfaces.
+// The GL texture holding a surface, resolved when it is a multisampled screen
+// (0 for an unknown surface), and the part of it the surface covers in
+// texture coordinates (small images share atlas pages; others cover 0..1).
+// For drawing code that samples surfaces.
 GLuint SdlGlSurfaceTexture(uint32_t surface);
+void SdlGlSurfaceRect(uint32_t surface, float* u0, float* v0, float* u1, float* v1);
 // Size of the current draw target.
 void SdlGlTargetSize(int* width, int* height);
 
