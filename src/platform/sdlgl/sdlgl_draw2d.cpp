@@ -399,6 +399,29 @@ bool SdlGlCaptureTarget(CapturedPixels* out) {
   return glGetError() == GL_NO_ERROR;
 }
 
+bool SdlGlCaptureWindowPicture(SDL_Window* window, CapturedPixels* out) {
+  if (!State().started || !window || !out) return false;
+  SdlGlShowBackBuffer(window);
+  int w = 0;
+  int h = 0;
+  SDL_GL_GetDrawableSize(window, &w, &h);
+  std::vector<uint32_t> raw(static_cast<size_t>(w) * h);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glReadBuffer(GL_BACK);
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  glReadPixels(0, 0, w, h, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, raw.data());
+  glBindFramebuffer(GL_FRAMEBUFFER, DrawFramebufferOf(Target()));
+  out->width = w;
+  out->height = h;
+  out->pixels.resize(raw.size());
+  // The window's rows run bottom to top.
+  for (int y = 0; y < h; ++y) {
+    std::memcpy(&out->pixels[static_cast<size_t>(y) * w], &raw[static_cast<size_t>(h - 1 - y) * w],
+                sizeof(uint32_t) * static_cast<size_t>(w));
+  }
+  return glGetError() == GL_NO_ERROR;
+}
+
 GLuint SdlGlSurfaceTexture(uint32_t id) {
   Surface* surface = Find(id);
   if (!surface) return 0;

@@ -21,6 +21,10 @@ void SdlGlClearTarget(ColorF colour);
 void SdlGlShowBackBuffer(SDL_Window* window);
 void SdlGlSetViewRect(PixelRect rect);
 bool SdlGlCaptureTarget(CapturedPixels* out);
+// Draws the back buffer into the window as a present does, without swapping,
+// and reads the window's pixels back, top row first (tests of the window
+// scaling).
+bool SdlGlCaptureWindowPicture(SDL_Window* window, CapturedPixels* out);
 
 // The GL texture holding a surface, resolved when it is a multisampled screen
 // (0 for an unknown surface), and the part of it the surface covers in
