@@ -1,0 +1,3 @@
+#include "objects/collisions.h"
+
+void CollisionPass(SoundSet&, StageWork&, GameState&, Actor*) {}

@@ -1,0 +1,3 @@
+#include "objects/player_shots.h"
+
+void PlayerShotAndBomb(CameraRecord&, EffectSprite*, GameState&, SoundSet&, const ConfigRecord&, Actor*) {}

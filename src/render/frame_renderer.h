@@ -1,0 +1,38 @@
+// The frame renderer: called once per frame of a stage, last, after the
+// DrawList has been sorted far to near. For now it performs what of the
+// frame's drawing reaches game state (the spell and bomb banner widths and
+// the spell bonus flag, the dialogue advance, the tutorial page, the music
+// caption counter), then paces the frame and presents it. The drawing itself
+// comes with the rendering work.
+#pragma once
+
+#include "objects/camera_record.h"
+#include "objects/play_records.h"
+#include "scripts/stage_script.h"
+#include "shell/base/save_records.h"
+
+struct GameState;
+
+void FrameRenderer(StageWork& work, EffectSprite* sprites, GameState& state, DrawList& drawList,
+                   const ConfigRecord& stageConfig, ConfigRecord& liveConfig, CameraRecord& camera, Actor* actors);
+
+// The frame time in milliseconds: 34 in live play and at replay speed x1.0,
+// 67 at x0.5, 0 (no wait) at x2.0 and MAX.
+int FrameMilliseconds(const GameState& state, const ConfigRecord& liveConfig);
+
+// Waits out the rest of the frame time since lastFrameTime (differences
+// taken modulo 2^31), then stores the clock in lastFrameTime and presents.
+void PaceAndPresent(GameState& state, const ConfigRecord& liveConfig);
+
+// Whether the Skip binding is held in the frame's words: device 0 tests the
+// PadWord, device 1 the ExtraWord, any other device counts as held.
+bool SkipHeld(const ConfigRecord& config, int padWord, int extraWord);
+
+// The per-frame dialogue driver (its state part): while a conversation runs
+// in a fight section it restarts the entry timer at the section's start,
+// accepts a Skip press, advances the line, and steps the window's opening.
+void DriveDialogue(StageWork& work, GameState& state, const ConfigRecord& stageConfig);
+
+// The tutorial page's state (stage index 8): Skip or the automatic advance
+// closes the page on release and turns to the next one.
+void DriveTutorialPage(StageWork& work, GameState& state, const ConfigRecord& stageConfig);

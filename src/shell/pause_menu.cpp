@@ -1,0 +1,334 @@
+// The modal pause menu of a stage: the main page, the key-configuration page
+// and (in playback) the replay-option page.
+#include <cstdio>
+
+#include "platform/kit_draw2d.h"
+#include "platform/kit_font.h"
+#include "platform/kit_input.h"
+#include "platform/kit_sound.h"
+#include "platform/kit_system.h"
+#include "shell/base/game_state.h"
+#include "shell/base/save_files.h"
+#include "shell/base/shared_constants.h"
+#include "shell/cp932_text.h"
+#include "shell/input_frame.h"
+#include "shell/menu_delay.h"
+
+namespace {
+
+constexpr int kSoundA = 1;
+constexpr int kSoundB = 2;
+constexpr int kSoundShift = 3;
+
+enum class Page { Main, KeyConfig, ReplayOptions };
+
+constexpr int kKeyConfigRows = 18;
+constexpr int kReplayOptionRows = 8;
+
+void Play(const SoundSet& sounds, int entry) { StartSound(sounds.entries[entry], 1, 1); }
+
+// Key-configuration rows 0, 1, 3, 5: the ControlSchemes.
+std::int32_t* SchemeOfRow(ConfigRecord& c, int row) {
+  switch (row) {
+    case 0:
+      return &c.moveScheme;
+    case 1:
+      return &c.aimScheme;
+    case 3:
+      return &c.turnScheme;
+    case 5:
+      return &c.cameraScheme;
+    default:
+      return nullptr;
+  }
+}
+
+// Rows 2, 4 and 6-16: the bindings in record order; -1 for other rows.
+int BindingOfRow(int row) {
+  if (row == 2) return static_cast<int>(BindingId::TurnHold);
+  if (row == 4) return static_cast<int>(BindingId::CameraHold);
+  if (row >= 6 && row <= 16) return row - 6 + static_cast<int>(BindingId::Forward);
+  return -1;
+}
+
+int StepScheme(int scheme, bool right) {
+  if (right) return scheme == 0 ? 1 : (scheme == 1 || scheme == 2) ? 3 : 0;
+  return scheme == 0 ? 3 : (scheme == 3 || scheme == 2) ? 1 : 0;
+}
+
+// The first pressed input as a binding: a PadWord button bit (device 0),
+// else a mouse button, else the wheel (device 1). 0 when nothing is pressed.
+int CaptureFirstBinding(int padWord, std::int32_t& device) {
+  for (int bit = 0x10; bit <= 0x800000; bit <<= 1) {
+    if ((padWord & bit) != 0) {
+      device = kDevicePad;
+      return bit;
+    }
+  }
+  const int buttons = MouseButtons() & 0xFF;
+  for (int bit = 0x01; bit <= 0x80; bit <<= 1) {
+    if ((buttons & bit) != 0) {
+      device = kDeviceMouse;
+      return bit;
+    }
+  }
+  const int wheel = MouseWheelDelta();
+  if (wheel > 0) {
+    device = kDeviceMouse;
+    return 0x10000;
+  }
+  if (wheel < 0) {
+    device = kDeviceMouse;
+    return 0x20000;
+  }
+  return 0;
+}
+
+std::int32_t* ReplayOptionOfRow(ConfigRecord& c, int row) {
+  switch (row) {
+    case 1:
+      return &c.replayStageFrame;
+    case 2:
+      return &c.replaySubtitles;
+    case 3:
+      return &c.replaySlowTranslucent;
+    case 4:
+      return &c.replayHelp;
+    case 5:
+      return &c.replayFog;
+    case 6:
+      return &c.replayHitEffect;
+    default:
+      return nullptr;
+  }
+}
+
+struct Menu {
+  Page page = Page::Main;
+  int row = 0;
+  int result = 0;  // 1 retry
+  bool leave = false;
+};
+
+void MainPage(const InputFrameArgs& args, Menu& menu, int key) {
+  GameState& state = *args.state;
+  const bool playback = state.playMode >= 0;
+  const int items = playback ? 5 : 4;
+  if ((key & 0x08) != 0) {
+    state.menuCursor = (state.menuCursor + items - 1) % items;
+    Play(*args.sounds, kSoundShift);
+    state.keyRepeatDelay = 10;
+  } else if ((key & 0x01) != 0) {
+    state.menuCursor = (state.menuCursor + 1) % items;
+    Play(*args.sounds, kSoundShift);
+    state.keyRepeatDelay = 10;
+  } else if ((key & 0x10) != 0) {
+    Play(*args.sounds, kSoundA);
+    state.keyRepeatDelay = 30;
+    switch (state.menuCursor) {
+      case 0:
+        menu.leave = true;
+        break;
+      case 1:
+        menu.result = 1;
+        menu.leave = true;
+        break;
+      case 2:
+        menu.page = Page::KeyConfig;
+        menu.row = 0;
+        break;
+      case 3:
+        state.gameOutcome = kOutcomeTitle;
+        menu.leave = true;
+        break;
+      default:
+        menu.page = Page::ReplayOptions;
+        menu.row = 0;
+        break;
+    }
+  } else if ((key & 0x20) != 0) {
+    Play(*args.sounds, kSoundB);
+    menu.leave = true;
+  }
+}
+
+// A change on this page goes to the live settings (and "Config.dat") only:
+// the running stage keeps the copy it was started with, so every recorded
+// frame of the stage is read with the bindings it was played with; the
+// change applies from the next stage on.
+void KeyConfigPage(const InputFrameArgs& args, Menu& menu, int key, int pad) {
+  GameState& state = *args.state;
+  ConfigRecord& live = *args.liveConfig;
+  if ((key & 0x08) != 0) {
+    menu.row = (menu.row + kKeyConfigRows - 1) % kKeyConfigRows;
+    state.keyRepeatDelay = 10;
+    return;
+  }
+  if ((key & 0x01) != 0) {
+    menu.row = (menu.row + 1) % kKeyConfigRows;
+    state.keyRepeatDelay = 10;
+    return;
+  }
+  if (menu.row == 17) {
+    if ((key & 0x10) != 0) {
+      Play(*args.sounds, kSoundB);
+      menu.page = Page::Main;
+      state.menuCursor = 2;
+      state.keyRepeatDelay = 30;
+    }
+    return;
+  }
+  if (state.playMode >= 0) return;
+  bool changed = false;
+  if (std::int32_t* scheme = SchemeOfRow(live, menu.row)) {
+    if ((key & 0x04) != 0 || (key & 0x02) != 0) {
+      *scheme = StepScheme(*scheme, (key & 0x04) != 0);
+      changed = true;
+    }
+  } else if (const int binding = BindingOfRow(menu.row); binding >= 0 && (pad & 0x0F) == 0) {
+    std::int32_t device = live.*kBindingFields[binding].device;
+    const int code = CaptureFirstBinding(pad, device);
+    if (code != 0) {
+      live.*kBindingFields[binding].code = code;
+      live.*kBindingFields[binding].device = device;
+      changed = true;
+    }
+  }
+  if (changed) {
+    Play(*args.sounds, kSoundShift);
+    state.keyRepeatDelay = 10;
+    WriteConfigFile(live);
+  }
+}
+
+void ReplayOptionPage(const InputFrameArgs& args, Menu& menu, int key) {
+  GameState& state = *args.state;
+  ConfigRecord& live = *args.liveConfig;
+  if ((key & 0x08) != 0) {
+    menu.row = (menu.row + kReplayOptionRows - 1) % kReplayOptionRows;
+    state.keyRepeatDelay = 10;
+  } else if ((key & 0x01) != 0) {
+    menu.row = (menu.row + 1) % kReplayOptionRows;
+    state.keyRepeatDelay = 10;
+  } else if ((key & 0x06) != 0 && menu.row < 7) {
+    if (menu.row == 0) {
+      live.replaySpeed = (live.replaySpeed + ((key & 0x04) != 0 ? 1 : 3)) % 4;
+    } else if (std::int32_t* option = ReplayOptionOfRow(live, menu.row)) {
+      *option = *option == 0 ? 1 : 0;
+    }
+    Play(*args.sounds, kSoundShift);
+    state.keyRepeatDelay = 10;
+    WriteConfigFile(live);
+  } else if ((key & 0x10) != 0 && menu.row == 7) {
+    Play(*args.sounds, kSoundA);
+    menu.page = Page::Main;
+    state.menuCursor = 4;
+    state.keyRepeatDelay = 15;
+  } else if ((key & 0x20) != 0) {
+    Play(*args.sounds, kSoundB);
+    menu.row = 7;
+    state.keyRepeatDelay = 15;
+  }
+}
+
+void DrawMenu(const InputFrameArgs& args, const Menu& menu) {
+  const GameState& state = *args.state;
+  ClearTarget();
+  BlitImage(0, 0, state.scoreImage, 1);
+  BlitImageStretched(80, 475, 720, 598, state.windowImage, 1);
+  if (menu.page == Page::Main) {
+    const bool playback = state.playMode >= 0;
+    const char* items[5] = {QV_CP932("一時停止解除"), QV_CP932("リトライ"),
+                            playback ? QV_CP932("Key確認") : "KeyConfig", QV_CP932("タイトルに戻る"),
+                            "Replay Option"};
+    const int xs[5] = {360, 380, playback ? 380 : 360, 350, 340};
+    for (int i = 0; i < (playback ? 5 : 4); ++i) {
+      const int colour = i == state.menuCursor ? kShared.Red : kShared.White;
+      DrawTextWithFont(xs[i], 250 + 40 * i, items[i], colour, state.popFont20, 0);
+    }
+  } else if (menu.page == Page::KeyConfig) {
+    DrawTextWithFont(160, 10, QV_CP932("キーボード/コントローラー"), kShared.White, state.font14, 0);
+    const ConfigRecord& shown = state.playMode >= 0 ? *args.stageConfig : *args.liveConfig;
+    for (int row = 0; row < kKeyConfigRows; ++row) {
+      const int colour = row == menu.row ? kShared.Red : kShared.White;
+      const int y = 50 + 24 * row;
+      ConfigRecord copy = shown;
+      if (const std::int32_t* scheme = SchemeOfRow(copy, row)) {
+        DrawTextFormattedWithFont(280, y, kShared.White, state.popFont20, 0, "%d", *scheme);
+      } else if (const int binding = BindingOfRow(row); binding >= 0) {
+        DrawTextFormattedWithFont(280, y, kShared.White, state.popFont20, 0, "%d:0x%X",
+                                  copy.*kBindingFields[binding].device, copy.*kBindingFields[binding].code);
+      }
+      DrawTextFormattedWithFont(80, y, colour, state.popFont20, 0, "%d", row);
+    }
+  } else {
+    const ConfigRecord& live = *args.liveConfig;
+    const std::int32_t values[kReplayOptionRows] = {live.replaySpeed,       live.replayStageFrame,
+                                                    live.replaySubtitles,   live.replaySlowTranslucent,
+                                                    live.replayHelp,        live.replayFog,
+                                                    live.replayHitEffect,   0};
+    for (int row = 0; row < kReplayOptionRows; ++row) {
+      const int colour = row == menu.row ? kShared.Red : kShared.White;
+      const int y = 100 + 24 * row;
+      DrawTextFormattedWithFont(130, y, colour, state.popFont20, 0, "%d", row);
+      if (row < 7) DrawTextFormattedWithFont(400, y, kShared.White, state.popFont20, 0, "%d", values[row]);
+    }
+  }
+  if (state.cheatFlag != 0) DrawTextWithFont(500, 0, "CHEAT ON", kShared.Red, state.popFont20, 0);
+  PresentFrame();
+}
+
+void WaitForRelease() {
+  while (PumpMessages() != -1) {
+    if (PadBits() == 0) break;
+  }
+}
+
+}  // namespace
+
+int PauseMenu(const InputFrameArgs& args) {
+  GameState& state = *args.state;
+  SetVsyncWait(1);
+  Menu menu;
+  state.keyRepeatDelay = 0;
+  MenuDelay delay;
+  bool closed = false;
+  while (!menu.leave) {
+    if (PumpMessages() == -1) {
+      closed = true;
+      break;
+    }
+    state.livePadWord = PadBits();
+    const int pad = state.livePadWord;
+    if (!StepMenuDelay(delay, state.keyRepeatDelay, pad, Milliseconds())) {
+      switch (menu.page) {
+        case Page::Main:
+          MainPage(args, menu, pad);
+          break;
+        case Page::KeyConfig:
+          KeyConfigPage(args, menu, pad, pad);
+          break;
+        case Page::ReplayOptions:
+          ReplayOptionPage(args, menu, pad);
+          break;
+      }
+    }
+    DrawMenu(args, menu);
+  }
+  if (menu.result == 1) {
+    WaitForRelease();
+    if (state.playMode == kPlayGame || state.playMode == kPlayStagePractice) StartSound(state.stageBgm, 3, 1);
+    return 1;
+  }
+  if (!closed) WaitForRelease();
+  if (state.playMode < 0 && state.stageIndex != 8) {
+    const int index = args.firstIndex + state.frameIndex;
+    const ConfigRecord& config = *args.stageConfig;
+    if (index >= 0 && index < kReplayFrames) {
+      if (config.pauseDevice == kDevicePad) args.buffer->padWords[index] &= ~config.pauseKey;
+      if (config.pauseDevice == kDeviceMouse) args.buffer->extraWords[index] &= ~config.pauseKey;
+    }
+  }
+  SetVsyncWait(0);
+  return 0;
+}

@@ -1,0 +1,33 @@
+// The parts of the in-game scene after a stage's frame loop: the clear
+// bonus with its extend, the replay's stage records, the clear tally, the
+// replay save dialog with the clear flags, and the run's ending sequence.
+#pragma once
+
+#include "objects/play_records.h"
+#include "objects/sound_set.h"
+#include "shell/base/save_files.h"
+#include "shell/base/save_records.h"
+
+struct GameState;
+
+// Steps 1-3 of the stage end: the clear bonus (unless back to the title)
+// with its extend, and in live play the replay's stage records.
+void PayClearBonus(GameState& state, const ConfigRecord& stageConfig, const SoundSet& sounds, Actor* actors);
+void RecordStageEnd(GameState& state, ReplayHeader& header, int firstIndex, const Actor* actors);
+
+// The clear tally until confirm is down or the window closes.
+void ClearTally(GameState& state, const ConfigRecord& stageConfig, const Actor* actors);
+
+// Whether the run's replay save dialog opens after this stage end.
+bool SaveDialogDue(const GameState& state);
+// The modal dialog (with the clear flags). True when it asks for a retry.
+bool ReplaySaveDialog(GameState& state, ReplayHeader& header, const ReplayInputBuffer& buffer,
+                      const ConfigRecord& stageConfig, const ReplayList& replays, int replayCount,
+                      const SoundSet& sounds);
+
+// Whether a game cleared its final stage (stage index 5 and above, or 4 on
+// Easy) and the ending sequence follows.
+bool ClearedFinalStage(const GameState& state);
+// The ending, the unlocks with their messages, the closing message and the
+// staff roll.
+void EndingSequence(GameState& state);
