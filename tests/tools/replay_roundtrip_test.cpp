@@ -1,0 +1,104 @@
+// The central check of replays: a stage played live from an input script
+// and saved as the save dialog saves it plays back through the same game
+// code with the same play state at every frame.
+#include <gtest/gtest.h>
+
+#include "replay_run.h"
+#include "shell/base/save_files.h"
+#include "shell/base/temp_working_dir.h"
+
+namespace {
+
+class ReplayRoundTrip : public TempWorkingDirTest {};
+
+void ExpectSameFrames(const StageReport& recorded, const StageReport& played, int lastAttempt) {
+  // The playback runs only the recording's last attempt.
+  std::vector<std::uint64_t> last;
+  for (std::size_t k = 0; k < recorded.frameHashes.size(); ++k) {
+    if (recorded.frameAttempts[k] == lastAttempt) last.push_back(recorded.frameHashes[k]);
+  }
+  ASSERT_EQ(last.size(), played.frameHashes.size());
+  for (std::size_t k = 0; k < last.size(); ++k) {
+    ASSERT_EQ(last[k], played.frameHashes[k]) << "first difference at frame " << k + 1;
+  }
+  EXPECT_EQ(recorded.score, played.score);
+}
+
+TEST_F(ReplayRoundTrip, Stage1PlaysBackWithTheSameStateAtEveryFrame) {
+  ScriptedStage script;
+  script.stageIndex = 0;
+  script.frames = 240;
+  script.inputSeed = 7;
+  ReplayData recorded;
+  const StageReport live = RecordScriptedStage(script, recorded, 0);
+  ASSERT_EQ(240, live.frames);
+  EXPECT_EQ(241, recorded.header.stageRecords[1].firstIndex);
+
+  ReplayData loaded;
+  ASSERT_TRUE(ReadReplayFile("Replay/rep0.dat", loaded));
+  const std::vector<StageReport> played = PlayBackReplay(loaded, 0, 0, true);
+  ASSERT_EQ(1u, played.size());
+  EXPECT_EQ(240, played[0].frames);
+  ExpectSameFrames(live, played[0], 0);
+}
+
+TEST_F(ReplayRoundTrip, AnotherInputScriptGivesAnotherRun) {
+  ScriptedStage script;
+  script.frames = 120;
+  ReplayData a;
+  ReplayData b;
+  script.inputSeed = 7;
+  const StageReport first = RecordScriptedStage(script, a);
+  script.inputSeed = 8;
+  const StageReport second = RecordScriptedStage(script, b);
+  EXPECT_NE(first.hash, second.hash);
+}
+
+TEST_F(ReplayRoundTrip, ARetriedStagePlaysBackAsItsLastAttempt) {
+  ScriptedStage script;
+  script.frames = 150;
+  script.inputSeed = 11;
+  script.retryAtFrame = 60;
+  ReplayData recorded;
+  const StageReport live = RecordScriptedStage(script, recorded, 1);
+  ASSERT_EQ(2, live.attempts);
+  const std::vector<StageReport> played = PlayBackReplay(recorded, 0, 0, true);
+  ASSERT_EQ(1u, played.size());
+  ExpectSameFrames(live, played[0], 1);
+}
+
+TEST_F(ReplayRoundTrip, ARetryReseedsAndRepeatsTheFirstAttempt) {
+  ScriptedStage script;
+  script.frames = 100;
+  script.inputSeed = 5;
+  script.retryAtFrame = 90;
+  ReplayData recorded;
+  const StageReport live = RecordScriptedStage(script, recorded);
+  ASSERT_EQ(2, live.attempts);
+  std::vector<std::uint64_t> first;
+  std::vector<std::uint64_t> second;
+  for (std::size_t k = 0; k < live.frameHashes.size(); ++k) {
+    (live.frameAttempts[k] == 0 ? first : second).push_back(live.frameHashes[k]);
+  }
+  // The retry left attempt 0 in its 90th frame's input pass.
+  ASSERT_EQ(89u, first.size());
+  ASSERT_EQ(100u, second.size());
+  for (std::size_t k = 0; k < first.size(); ++k) ASSERT_EQ(first[k], second[k]) << "frame " << k + 1;
+}
+
+TEST_F(ReplayRoundTrip, TheTutorialPlaysTheSameTwiceFromTheSameScript) {
+  // The tutorial records no input words (its replay cannot be saved); two
+  // live runs of one script must still agree frame by frame.
+  ScriptedStage script;
+  script.stageIndex = 8;
+  script.frames = 200;
+  script.inputSeed = 3;
+  ReplayData a;
+  ReplayData b;
+  const StageReport first = RecordScriptedStage(script, a);
+  const StageReport second = RecordScriptedStage(script, b);
+  ASSERT_EQ(200u, first.frameHashes.size());
+  EXPECT_EQ(first.frameHashes, second.frameHashes);
+}
+
+}  // namespace

@@ -1,0 +1,84 @@
+// qv-replay: plays a replay file through the game code on the null backend
+// as fast as it can and prints, per stage, the frames played, the final
+// score and a hash of the play state.
+//
+//   qv-replay [--stage N] [--frames N] [--every N] [--bench] FILE
+//
+// --stage   the stage index to start from (default: the first played stage)
+// --frames  at most this many frames per stage
+// --every   also print the hash every N frames
+// --bench   print the frames per second of the playback
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "replay_run.h"
+
+namespace {
+
+int Usage() {
+  std::fprintf(stderr, "usage: qv-replay [--stage N] [--frames N] [--every N] [--bench] FILE\n");
+  return 2;
+}
+
+bool ParseInt(const char* text, int& out) {
+  char* end = nullptr;
+  const long v = std::strtol(text, &end, 10);
+  if (end == text || *end != '\0' || v < 0 || v > 1000000000) return false;
+  out = static_cast<int>(v);
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int stage = -1;
+  int frames = 0;
+  int every = 0;
+  bool bench = false;
+  const char* path = nullptr;
+  for (int i = 1; i < argc; ++i) {
+    const char* a = argv[i];
+    if (std::strcmp(a, "--bench") == 0) {
+      bench = true;
+    } else if ((std::strcmp(a, "--stage") == 0 || std::strcmp(a, "--frames") == 0 || std::strcmp(a, "--every") == 0) &&
+               i + 1 < argc) {
+      int& target = a[2] == 's' ? stage : a[2] == 'f' ? frames : every;
+      if (!ParseInt(argv[++i], target)) return Usage();
+    } else if (a[0] != '-' && path == nullptr) {
+      path = a;
+    } else {
+      return Usage();
+    }
+  }
+  if (path == nullptr) return Usage();
+  ReplayData replay;
+  if (!ReadReplayFile(path, replay)) {
+    std::fprintf(stderr, "qv-replay: %s is not a playable replay\n", path);
+    return 1;
+  }
+  const auto start = std::chrono::steady_clock::now();
+  const std::vector<StageReport> reports = PlayBackReplay(replay, stage, frames, every > 0);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  if (reports.empty()) {
+    std::fprintf(stderr, "qv-replay: nothing was played\n");
+    return 1;
+  }
+  long long total = 0;
+  for (const StageReport& r : reports) {
+    std::printf("stage %d frames %d score %d hash %016llx\n", r.stageIndex, r.frames, r.score,
+                static_cast<unsigned long long>(r.hash));
+    if (every > 0) {
+      for (std::size_t k = static_cast<std::size_t>(every) - 1; k < r.frameHashes.size(); k += every) {
+        std::printf("  frame %zu hash %016llx\n", k + 1, static_cast<unsigned long long>(r.frameHashes[k]));
+      }
+    }
+    total += r.frames;
+  }
+  if (bench) {
+    std::printf("frames %lld seconds %.3f fps %.0f (x%.0f real time at 34 ms per frame)\n", total, seconds,
+                seconds > 0 ? total / seconds : 0.0, seconds > 0 ? total * 0.034 / seconds : 0.0);
+  }
+  return 0;
+}

@@ -1,0 +1,392 @@
+#include "replay_run.h"
+
+#include <cstdio>
+#include <cstring>
+#include <cstdlib>
+
+#include "objects/bullet_motions.h"
+#include "platform/kit_backend.h"
+#include "platform/kit_random.h"
+#include "platform/kit_system.h"
+#include "platform/null/null_backend.h"
+#include "shell/base/control_actions.h"
+#include "shell/base/save_files.h"
+#include "shell/bullet_pool_sizes.h"
+#include "shell/in_game_scene.h"
+
+namespace {
+
+struct Hasher {
+  std::uint64_t h = 14695981039346656037ull;
+  void Bytes(const void* p, std::size_t n) {
+    const auto* b = static_cast<const unsigned char*>(p);
+    for (std::size_t i = 0; i < n; ++i) {
+      h ^= b[i];
+      h *= 1099511628211ull;
+    }
+  }
+  void Int(std::int64_t v) { Bytes(&v, sizeof v); }
+  void Float(float f) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    Int(bits);
+  }
+  void Vec(Vector3 v) {
+    Float(v.x);
+    Float(v.y);
+    Float(v.z);
+  }
+  template <typename T, std::size_t N>
+  void Ints(const T (&a)[N]) {
+    for (const T& v : a) Int(v);
+  }
+};
+
+int MotionIndex(BulletMotion motion) {
+  for (int i = 0; i < kBulletMotionCount; ++i) {
+    if (kBulletMotions[i].motion == motion) return i;
+  }
+  return motion == nullptr ? -1 : -2;
+}
+
+void HashState(Hasher& h, const GameState& s) {
+  for (std::int64_t v :
+       {std::int64_t{s.difficulty}, std::int64_t{s.stageIndex}, std::int64_t{s.playerIndex},
+        std::int64_t{s.stageSeed}, std::int64_t{s.stageStartScore}, std::int64_t{s.score}, std::int64_t{s.previousScore},
+        std::int64_t{s.startLives}, std::int64_t{s.bombs}, std::int64_t{s.continuesUsed}, std::int64_t{s.sectionFrame},
+        std::int64_t{s.pointItems}, std::int64_t{s.power}, std::int64_t{s.attackActive}, std::int64_t{s.attackCheckHold},
+        std::int64_t{s.dialogueAutoAdvance}, std::int64_t{s.allowDuringSuspend}, std::int64_t{s.shotCycleTimer},
+        std::int64_t{s.section}, std::int64_t{s.gameOutcome}, std::int64_t{s.shotFlag}, std::int64_t{s.attackTimeLeft},
+        std::int64_t{s.lifeBarsLeft}, std::int64_t{s.spellBonusValid}, std::int64_t{s.graze},
+        std::int64_t{s.spellBannerTimer}, std::int64_t{s.bombBannerTimer}, std::int64_t{s.fullPowerTimer},
+        std::int64_t{s.spellResultTimer}, std::int64_t{s.spellResultBonus}, std::int64_t{s.spellResultCancel},
+        std::int64_t{s.frameIndex}, std::int64_t{s.cheatFlag}, std::int64_t{s.sequencePos}, std::int64_t{s.barStartPos},
+        std::int64_t{s.padWord}, std::int64_t{s.extraWord}, std::int64_t{s.zoomHeld}, std::int64_t{s.lockHeld},
+        std::int64_t{s.dialogueKeyLatch}, std::int64_t{s.spellNameWidth}, std::int64_t{s.bombNameWidth},
+        std::int64_t{s.freeze}, std::int64_t{s.tickCounter}, std::int64_t{s.frameStop}, std::int64_t{s.dropIndex},
+        std::int64_t{s.dropCounter}, std::int64_t{s.hitCounter}, std::int64_t{s.forcedSkip},
+        std::int64_t{s.playerOpacity}, std::int64_t{s.currentSpellCard}}) {
+    h.Int(v);
+  }
+  h.Float(s.moveSpeedFactor);
+  h.Ints(s.bossAttackTime);
+  h.Ints(s.midbossAttackTime);
+  h.Ints(s.bossAttackLife);
+  h.Ints(s.midbossAttackLife);
+  h.Ints(s.bossSequence);
+  h.Ints(s.midbossSequence);
+  for (float f : s.shotDamage) h.Float(f);
+  h.Float(s.aimAngle);
+  h.Vec(s.bombOrigin);
+  h.Vec(s.aimDirection);
+  h.Vec(s.cameraVector);
+  for (const DialogueTable* t : {&s.bossDialogue, &s.midbossDialogue}) {
+    h.Int(t->line);
+    h.Int(t->timer);
+    h.Int(t->nameFlag);
+    h.Int(t->boxState);
+  }
+}
+
+// A free record (age below 0) counts by its markers only: what a freed
+// bullet left in the rest of its record is never read again.
+void HashBullet(Hasher& h, const Bullet& b) {
+  if (b.age < 0.0f) {
+    h.Float(b.age);
+    h.Float(b.lifeLimit);
+    return;
+  }
+  h.Int(b.tag);
+  for (float f : b.params) h.Float(f);
+  h.Float(b.age);
+  h.Float(b.lifeLimit);
+  h.Float(b.sizeFactor);
+  h.Int(b.flagA);
+  h.Int(b.flagB);
+  h.Vec(b.position);
+  h.Vec(b.step);
+  h.Vec(b.velocity);
+  h.Vec(b.forward);
+  h.Vec(b.up);
+  h.Int(MotionIndex(b.motion));
+}
+
+void HashActor(Hasher& h, const Actor& a, int index) {
+  h.Int(a.role);
+  h.Int(a.lockTarget);
+  h.Float(a.life);
+  h.Int(a.motionCode);
+  h.Int(a.behaviourNumber);
+  h.Int(a.portraitWidth);
+  h.Int(a.kind);
+  h.Int(a.variant);
+  h.Int(a.dropKind);
+  // `tilt` is left out: only the model's drawn pitch follows it, and the
+  // attempt restart keeps the value the previous attempt left, so a retried
+  // stage and its playback differ there while playing the same.
+  for (float f : {a.mass, a.radius, a.thrust, a.timer, a.sideBlend, a.forwardBlend}) h.Float(f);
+  for (Vector3 v : {a.position, a.velocity, a.acceleration, a.force, a.forward, a.up, a.moveTarget}) h.Vec(v);
+  for (float f : a.params) h.Float(f);
+  for (int g = 0; g < kGroupCount; ++g) {
+    h.Int(a.groupCapacity[g]);
+    h.Int(a.groupType[g]);
+    h.Int(a.groupPierce[g]);
+    h.Float(a.groupRadius[g]);
+    h.Float(a.groupDrawScale[g]);
+    if (index < 2 && a.groupBullets[g] != nullptr) {
+      for (int k = 0; k < a.groupCapacity[g]; ++k) HashBullet(h, a.groupBullets[g][k]);
+    }
+  }
+}
+
+struct RunContext {
+  StageReport* report = nullptr;
+  bool keepFrameHashes = false;
+  int frameLimit = 0;  // close the window after this many frames of the last attempt
+  // Recording only.
+  const ScriptedStage* script = nullptr;
+  std::uint32_t walk = 0;
+};
+
+// The script's own numbers (never the game's generator): a mix of the
+// script's seed and a frame number, so every attempt gets the same input at
+// the same frame.
+std::uint32_t ScriptNumber(std::uint32_t seed, std::uint32_t n) {
+  std::uint32_t x = seed * 0x9E3779B9u ^ (n + 0x7F4A7C15u) * 0x85EBCA6Bu;
+  x ^= x >> 16;
+  x *= 0x7FEB352Du;
+  x ^= x >> 15;
+  x *= 0x846CA68Bu;
+  x ^= x >> 16;
+  return x;
+}
+
+int gMenuPumps = 0;
+// The pause menu's keys for a retry: nothing, down, release, confirm, release.
+void RetryMenuScript(NullInput& input, int) {
+  static constexpr int kPads[] = {0, 0, 0x01, 0, 0x10, 0};
+  ++gMenuPumps;
+  input.padButtons = gMenuPumps < 6 ? kPads[gMenuPumps] : 0;
+}
+
+void BeforeFrame(void* context, const SceneView& view) {
+  auto& run = *static_cast<RunContext*>(context);
+  NullInput& input = NullBackendInput();
+  input = NullInput{};
+  if (run.script == nullptr) return;  // playback: the viewer touches nothing
+  SetNullInputScript(nullptr);
+  const ConfigRecord& c = run.script->config;
+  const int frame = view.state->frameIndex + 1;
+  const int direction = static_cast<int>(ScriptNumber(run.walk, static_cast<std::uint32_t>(frame / 16)) % 9);
+  static constexpr int kDirections[9] = {0, 0x01, 0x02, 0x04, 0x08, 0x01 | 0x02, 0x01 | 0x04, 0x08 | 0x02, 0x08 | 0x04};
+  int pad = kDirections[direction];
+  if (c.shotDevice == kDevicePad) pad |= c.shotKey;
+  const std::uint32_t r = ScriptNumber(run.walk + 1, static_cast<std::uint32_t>(frame));
+  if (r % 97 == 0 && c.bombDevice == kDevicePad) pad |= c.bombKey;
+  if (r % 7 == 0 && c.lockDevice == kDevicePad) pad |= c.lockKey;
+  if ((r >> 8) % 5 == 0 && c.aimingDevice == kDevicePad) pad |= c.aimingKey;
+  if (view.attempt == 0 && frame == run.script->retryAtFrame && c.pauseDevice == kDevicePad) {
+    pad |= c.pauseKey;
+    gMenuPumps = 0;
+    SetNullInputScript(RetryMenuScript);
+  }
+  input.padButtons = pad;
+  input.mouseX = 400;
+  input.mouseY = 300;
+}
+
+// At the stage end the player holds confirm, so the clear tally ends at once.
+void StageEnd(void*, const SceneView&) {
+  SetNullInputScript(nullptr);
+  NullBackendInput() = NullInput{};
+  NullBackendInput().padButtons = 0x10;
+}
+
+void AfterFrame(void* context, const SceneView& view) {
+  auto& run = *static_cast<RunContext*>(context);
+  StageReport& report = *run.report;
+  const std::uint64_t hash = HashPlayState(*view.state, view.actors, view.sprites);
+  if (run.keepFrameHashes) {
+    report.frameHashes.push_back(hash);
+    report.frameAttempts.push_back(view.attempt);
+  }
+  report.hash = hash;
+  report.frames = view.state->frameIndex;
+  report.attempts = view.attempt + 1;
+  const bool lastAttempt = run.script == nullptr || run.script->retryAtFrame < 0 || view.attempt > 0;
+  if (run.frameLimit > 0 && lastAttempt && view.state->frameIndex >= run.frameLimit) CloseNullWindow();
+}
+
+// What the title shell sets before each stage.
+void LaunchStage(GameState& state, const ConfigRecord& live, int playMode, int stageIndex, int difficulty,
+                 int playerIndex, int seed, int lives, int bombs, int score) {
+  state.playMode = playMode;
+  state.stageIndex = stageIndex;
+  state.difficulty = difficulty;
+  state.playerIndex = playerIndex;
+  state.modelQuality = live.modelQuality;
+  state.stageSeed = seed;
+  state.startLives = lives;
+  state.bombs = bombs;
+  state.score = score;
+  state.section = 0;
+  state.bgmVolume = live.bgmVolume;
+  state.seVolume = live.seVolume;
+}
+
+std::unique_ptr<GameState> FreshState() {
+  auto state = std::make_unique<GameState>();
+  ResetGameState(*state);
+  TutorialLevel = kTutorialLevelAll;
+  ClearVirtualButtons();
+  return state;
+}
+
+}  // namespace
+
+std::uint64_t HashPlayState(const GameState& state, const Actor* actors, const EffectSprite* sprites) {
+  Hasher h;
+  HashState(h, state);
+  for (int i = 0; i < kActorCount; ++i) HashActor(h, actors[i], i);
+  for (int i = 0; i < kEffectSpriteCount; ++i) {
+    const EffectSprite& s = sprites[i];
+    h.Int(s.size);
+    h.Int(s.target);
+    h.Vec(s.position);
+    h.Vec(s.velocity);
+  }
+  // The generator's position: its state words and read index (the draw
+  // count since the process started would differ between two runs).
+  const RandomSnapshot random = SaveRandomState();
+  h.Bytes(random.state, sizeof random.state);
+  h.Int(random.readIndex);
+  return h.h;
+}
+
+bool StartHeadlessKit() {
+  if (IsKitStarted()) {
+    ResetNullBackend();
+    return true;
+  }
+  SelectKitBackend(NullBackend());
+  ResetNullBackend();
+  return StartKit() == 0;
+}
+
+bool ReadReplayFile(const char* path, ReplayData& replay) {
+  std::FILE* f = std::fopen(path, "rb");
+  if (f == nullptr) return false;
+  ReplayHeader header{};
+  const std::size_t got = std::fread(&header, 1, sizeof header, f);
+  if (got != sizeof header || !ReplayHeaderPlayable(header)) {
+    std::fclose(f);
+    return false;
+  }
+  std::memset(replay.buffer.get(), 0, sizeof(ReplayInputBuffer));
+  const std::size_t words = std::fread(replay.buffer.get(), 1, sizeof(ReplayInputBuffer), f);
+  (void)words;  // a short log keeps zero words for what is missing
+  std::fclose(f);
+  SanitizeConfig(header.configCopy);
+  SanitizeReplayName(header);
+  replay.header = header;
+  return true;
+}
+
+std::vector<StageReport> PlayBackReplay(ReplayData& replay, int firstStage, int frameLimit, bool keepFrameHashes) {
+  std::vector<StageReport> reports;
+  if (!StartHeadlessKit()) return reports;
+  ReplayHeader& header = replay.header;
+  int stage = firstStage;
+  if (stage < 0) {
+    for (int s = 0; s < kReplayStageCount && stage < 0; ++s) {
+      if (header.stageRecords[s].endScore > 0) stage = s;
+    }
+    if (stage < 0) stage = 0;
+  }
+  const ConfigRecord live{};
+  ConfigRecord stageConfig = header.configCopy;
+  std::memcpy(reinterpret_cast<char*>(&stageConfig) + kReplayOptionsOffset,
+              reinterpret_cast<const char*>(&live) + kReplayOptionsOffset, kConfigRecordSize - kReplayOptionsOffset);
+  ConfigRecord liveConfig = live;
+  auto state = FreshState();
+  std::int32_t pools[kGroupCount];
+  ResetBulletPoolSizes(pools);
+  ReplayList list{};
+  int score = stage > 0 ? header.stageRecords[stage - 1].endScore : 0;
+  bool first = true;
+  while (stage >= 0 && stage < kReplayStageCount) {
+    const ReplayStageRecord record = header.stageRecords[stage];
+    if (!first && record.endScore <= 0) break;
+    first = false;
+    StageReport report;
+    report.stageIndex = stage;
+    RunContext run;
+    run.report = &report;
+    run.keepFrameHashes = keepFrameHashes;
+    int frames = 0;
+    if (stage + 1 < kReplayStageCount) frames = header.stageRecords[stage + 1].firstIndex - record.firstIndex - 1;
+    if (frames <= 0 || (frameLimit > 0 && frameLimit < frames)) frames = frameLimit;
+    run.frameLimit = frames;
+    const SceneObserver observer{&run, BeforeFrame, nullptr, AfterFrame, StageEnd};
+    SetSceneObserver(&observer);
+    SetBulletPoolSizes(stage, pools);
+    LaunchStage(*state, liveConfig, 0, stage, header.difficulty, header.playerIndex, record.seed, record.lives,
+                record.bombs, score);
+    ResetNullBackend();
+    const int result = InGameScene(header, *replay.buffer, stageConfig, liveConfig, *state, list, pools,
+                                   record.firstIndex, 0);
+    SetSceneObserver(nullptr);
+    report.score = state->score;
+    reports.push_back(std::move(report));
+    ResetNullBackend();
+    if (result == 0) break;
+    score = result;
+    stage += 1;
+  }
+  return reports;
+}
+
+StageReport RecordScriptedStage(const ScriptedStage& script, ReplayData& replay, int slot) {
+  StageReport report;
+  report.stageIndex = script.stageIndex;
+  if (!StartHeadlessKit()) return report;
+  ReplayHeader& header = replay.header;
+  header = ReplayHeader{};
+  for (ReplayStageRecord& r : header.stageRecords) r.endScore = -1;
+  std::memset(replay.buffer.get(), 0, sizeof(ReplayInputBuffer));
+  const int s = script.stageIndex;
+  const bool tutorial = s == 8;
+  ReplayStageRecord& record = header.stageRecords[s];
+  record.lives = tutorial ? 3 : script.config.lives;
+  record.bombs = tutorial ? 3 : script.config.bombs;
+  record.power = script.playMode == kPlayStagePractice ? (s == 0 ? 0 : s == 1 ? 64 : 128) : 0;
+  record.firstIndex = 0;
+  header.stageRecords[0].endScore = 0;
+  header.continuesUsed = 0;
+
+  ConfigRecord liveConfig = script.config;
+  auto state = FreshState();
+  std::int32_t pools[kGroupCount];
+  ResetBulletPoolSizes(pools);
+  SetBulletPoolSizes(s, pools);
+  LaunchStage(*state, liveConfig, script.playMode, s, script.difficulty, tutorial ? 0 : script.playerIndex,
+              script.seed, record.lives, record.bombs, 0);
+  RunContext run;
+  run.report = &report;
+  run.keepFrameHashes = true;
+  run.frameLimit = script.frames;
+  run.script = &script;
+  run.walk = script.inputSeed == 0 ? 1u : script.inputSeed;
+  const SceneObserver observer{&run, BeforeFrame, nullptr, AfterFrame, StageEnd};
+  SetSceneObserver(&observer);
+  ReplayList list{};
+  InGameScene(header, *replay.buffer, script.config, liveConfig, *state, list, pools, 0, 0);
+  SetSceneObserver(nullptr);
+  SetNullInputScript(nullptr);
+  ResetNullBackend();
+  report.score = state->score;
+  header.configCopy = script.config;
+  SetReplayName(header, "script");
+  if (slot >= 0) SaveReplay(slot, "script", header, *replay.buffer, script.config);
+  return report;
+}

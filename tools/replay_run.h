@@ -1,0 +1,74 @@
+// Headless runs of the real game code on the null backend, for the replay
+// checker (qv-replay), the tests and the benchmarks: a hash of the play
+// state, the playback of a replay through the in-game scene, and a scripted
+// live recording that saves its replay as the save dialog would.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "objects/play_records.h"
+#include "shell/base/game_state.h"
+#include "shell/base/save_records.h"
+
+// 64-bit hash (FNV-1a) of what a replay must reproduce: the GameState's
+// values (its kit handles, text tables and the viewer's live words left
+// out), every Actor's values, the bullets of Actors 0 and 1 (their motion by
+// its index in the motion table), the effect sprites (without images) and
+// the random generator's position. Independent of addresses and handle
+// numbers, so two processes compare.
+std::uint64_t HashPlayState(const GameState& state, const Actor* actors, const EffectSprite* sprites);
+
+// Starts the kit on the null backend (once per process); answers false when
+// it cannot.
+bool StartHeadlessKit();
+
+// The per-frame record of a run.
+struct StageReport {
+  int stageIndex = -1;
+  int frames = 0;  // frames completed in the last attempt
+  int score = 0;
+  int attempts = 0;
+  std::uint64_t hash = 0;
+  std::vector<std::uint64_t> frameHashes;  // one per completed frame (every attempt, in order)
+  std::vector<int> frameAttempts;          // the attempt of each entry of frameHashes
+};
+
+// A replay in memory: the header and the input log.
+struct ReplayData {
+  ReplayHeader header{};
+  std::unique_ptr<ReplayInputBuffer> buffer = std::make_unique<ReplayInputBuffer>();
+};
+
+// Reads a replay file by path with the checks of the replay loader (a short
+// log is completed with zero words; an unplayable header is refused).
+bool ReadReplayFile(const char* path, ReplayData& replay);
+
+// Plays a replay from stage `firstStage` (-1: the first played stage) on,
+// stage by stage while the records say the stage was played, each for the
+// number of frames the recording ran (from the next stage's first input
+// index) or `frameLimit` frames when that is smaller (0: no limit). Every
+// frame's hash is kept when `keepFrameHashes`.
+std::vector<StageReport> PlayBackReplay(ReplayData& replay, int firstStage, int frameLimit, bool keepFrameHashes);
+
+// A live stage driven by a seeded input script: a random walk of the
+// movement keys with Shot held, some Lock, aiming and Bomb presses, each a
+// function of the frame number (so a retried attempt gets the same input);
+// optionally the pause menu's retry at one frame of the first attempt.
+struct ScriptedStage {
+  int stageIndex = 0;
+  int playerIndex = 0;
+  int difficulty = 1;
+  int playMode = kPlayGame;
+  int seed = 12345;
+  int frames = 300;              // frames of the last attempt before the window closes
+  std::uint32_t inputSeed = 1;   // seed of the script's own generator
+  int retryAtFrame = -1;         // frame of attempt 0 at which the pause menu retries
+  ConfigRecord config{};
+};
+
+// Plays the stage live and fills `replay` as the save dialog would save it
+// (the name, the stage's settings copy); when `slot` is 0-11 the replay
+// file is written too.
+StageReport RecordScriptedStage(const ScriptedStage& script, ReplayData& replay, int slot = -1);
