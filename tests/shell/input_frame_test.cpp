@@ -1,0 +1,282 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/kit_backend.h"
+#include "platform/kit_system.h"
+#include "platform/null/null_backend.h"
+#include "shell/base/save_files.h"
+#include "shell/base/temp_working_dir.h"
+#include "tick_world.h"
+
+namespace {
+
+class InputFrameTest : public TempWorkingDirTest {
+ protected:
+  void SetUp() override {
+    TempWorkingDirTest::SetUp();
+    SelectKitBackend(NullBackend());
+    ResetNullBackend();
+    ASSERT_EQ(0, StartKit());
+  }
+  void TearDown() override {
+    SetNullInputScript(nullptr);
+    ResetNullBackend();
+    TutorialLevel = kTutorialLevelAll;
+    ClearVirtualButtons();
+    TempWorkingDirTest::TearDown();
+  }
+};
+
+TEST_F(InputFrameTest, LivePlayRecordsBothWordsUpToTheEndOfTheLog) {
+  TickWorld w;
+  NullBackendInput().padButtons = 0x10004;
+  NullBackendInput().mouseButtons = 0x02;
+  NullBackendInput().mouseX = 100;  // left of the dead zone
+  NullBackendInput().mouseY = 300;
+  w.firstIndex = 89998;
+  w.state->frameIndex = 1;
+  EXPECT_EQ(0, w.Input());
+  EXPECT_EQ(0x10004, w.buffer->padWords[89999]);
+  EXPECT_EQ(0x02 | 0x4000, w.buffer->extraWords[89999]);
+  EXPECT_EQ(0x02 | 0x4000, w.state->extraWord);
+  // Past the last entry nothing is written and the run goes on.
+  w.state->frameIndex = 2;
+  NullBackendInput().padButtons = 0x08;
+  EXPECT_EQ(0, w.Input());
+  EXPECT_EQ(0x08, w.state->padWord);
+  EXPECT_EQ(0x10004, w.buffer->padWords[89999]);
+}
+
+TEST_F(InputFrameTest, PlaybackReadsTheLogAndZeroWordsPastItsEnd) {
+  TickWorld w;
+  w.state->playMode = 3;
+  w.buffer->padWords[89999] = 0x84;
+  w.buffer->extraWords[89999] = 0x100;
+  w.firstIndex = 89990;
+  w.state->frameIndex = 9;
+  NullBackendInput().padButtons = 0x40;
+  EXPECT_EQ(0, w.Input());
+  EXPECT_EQ(0x84, w.state->padWord);
+  EXPECT_EQ(0x100, w.state->extraWord);
+  EXPECT_EQ(0x40, w.state->livePadWord);  // the viewer's own keys
+  w.state->frameIndex = 10;
+  EXPECT_EQ(0, w.Input());
+  EXPECT_EQ(0, w.state->padWord);
+  EXPECT_EQ(0, w.state->extraWord);
+}
+
+TEST_F(InputFrameTest, APlaybackNeverPausesOnARecordedPause) {
+  for (int device : {kDevicePad, kDeviceMouse}) {
+    TickWorld w;
+    w.state->playMode = 0;
+    w.config.pauseDevice = device;
+    w.config.pauseKey = device == kDevicePad ? 0x2000 : 0x04;
+    w.state->frameIndex = 5;
+    if (device == kDevicePad) {
+      w.buffer->padWords[5] = 0x2000 | 0x10;
+    } else {
+      w.buffer->extraWords[5] = 0x04 | 0x01;
+    }
+    // Should the menu open anyway, the window closes under it.
+    SetNullInputScript([](NullInput&, int pump) {
+      if (pump > 3) CloseNullWindow();
+    });
+    const int pumps = NullPumpCount();
+    EXPECT_EQ(0, w.Input());
+    EXPECT_EQ(pumps, NullPumpCount()) << "the pause menu opened, device " << device;
+    EXPECT_EQ(device == kDevicePad ? 0x10 : 0, w.state->padWord);
+    EXPECT_EQ(device == kDevicePad ? 0 : 0x01, w.state->extraWord);
+    EXPECT_EQ(device == kDevicePad ? 0x10 : 0, w.buffer->padWords[5]);
+  }
+}
+
+// Scripted pause-menu passes: one pad word (and mouse buttons) per pump.
+struct MenuKeys {
+  int pad;
+  int mouse;
+};
+std::vector<MenuKeys> gMenuKeys;
+int gMenuPump = 0;
+void PlayMenuKeys(NullInput& input, int) {
+  const std::size_t k = static_cast<std::size_t>(gMenuPump++);
+  if (k >= gMenuKeys.size()) {
+    CloseNullWindow();
+    input = NullInput{};
+    return;
+  }
+  input.padButtons = gMenuKeys[k].pad;
+  input.mouseButtons = gMenuKeys[k].mouse;
+}
+
+TEST_F(InputFrameTest, AKeyConfigChangeGoesToTheLiveSettingsOnlyFromTheNextStageOn) {
+  TickWorld w;
+  const ConfigRecord before = w.config;
+  NullBackendInput().padButtons = w.config.pauseKey;
+  gMenuKeys = {{0x2000, 0}, {0, 0}, {0x01, 0}, {0, 0}, {0x01, 0}, {0, 0}, {0x10, 0}, {0, 0}};
+  for (int i = 0; i < 8; ++i) {  // down to row 8, Shot
+    gMenuKeys.push_back({0x01, 0});
+    gMenuKeys.push_back({0, 0});
+  }
+  gMenuKeys.push_back({0, 0x02});  // the right mouse button
+  gMenuKeys.push_back({0, 0});
+  gMenuPump = 0;
+  SetNullInputScript(PlayMenuKeys);
+  EXPECT_EQ(0, w.Input());
+  // The live record has the new binding, and so has "Config.dat".
+  EXPECT_EQ(0x02, w.live.shotKey);
+  EXPECT_EQ(kDeviceMouse, w.live.shotDevice);
+  ConfigRecord stored{};
+  ScoreBlock scores{};
+  LoadSettingsAndScores(stored, scores);
+  EXPECT_EQ(0x02, stored.shotKey);
+  EXPECT_EQ(kDeviceMouse, stored.shotDevice);
+  // The running stage keeps the bindings its recorded frames were read with.
+  EXPECT_EQ(before.shotKey, w.config.shotKey);
+  EXPECT_EQ(before.shotDevice, w.config.shotDevice);
+}
+
+TEST_F(InputFrameTest, ThePauseMenuRetryAndBackToTitle) {
+  TickWorld w;
+  NullBackendInput().padButtons = w.config.pauseKey;
+  gMenuKeys = {{0, 0}, {0x01, 0}, {0, 0}, {0x10, 0}, {0, 0}};
+  gMenuPump = 0;
+  SetNullInputScript(PlayMenuKeys);
+  EXPECT_EQ(1, w.Input());
+  EXPECT_EQ(1, w.state->menuCursor);
+
+  TickWorld title;
+  title.state->menuCursor = 3;  // the cursor survives between openings
+  title.state->frameIndex = 4;
+  NullBackendInput() = NullInput{};
+  NullBackendInput().padButtons = title.config.pauseKey | 0x40;
+  gMenuKeys = {{0, 0}, {0x10, 0}, {0, 0}};
+  gMenuPump = 0;
+  SetNullInputScript(PlayMenuKeys);
+  EXPECT_EQ(0, title.Input());
+  EXPECT_EQ(kOutcomeTitle, title.state->gameOutcome);
+  // The recorded word of the pausing frame loses its Pause bit.
+  EXPECT_EQ(0x40, title.buffer->padWords[4]);
+}
+
+TEST_F(InputFrameTest, HoldLockTakesTheCandidateNearestTheAim) {
+  TickWorld w;
+  w.config.lockMode = 1;
+  w.Enemy(7, Vector3{40.0f, 0.0f, 0.0f});  // off the aim by about 15 degrees
+  w.Enemy(9, Vector3{5.0f, 0.0f, 0.0f});   // nearly on it
+  w.Enemy(11, Vector3{0.0f, 0.0f, 400.0f});  // behind the player
+  const LockScan scan = ScanLockTargets(*w.state, w.actors.data());
+  EXPECT_EQ(9, scan.best);
+  NullBackendInput().padButtons = w.config.lockKey;
+  EXPECT_EQ(0, w.Input());
+  EXPECT_EQ(9, w.actors[0].lockTarget);
+  NullBackendInput().padButtons = 0;
+  EXPECT_EQ(0, w.Input());
+  EXPECT_EQ(-1, w.actors[0].lockTarget);
+}
+
+TEST_F(InputFrameTest, SwitchLockTapsLockUnlockAndAQuickTapTakesTheRunnerUp) {
+  TickWorld w;
+  w.config.lockMode = 0;
+  w.Enemy(7, Vector3{5.0f, 0.0f, 0.0f});
+  w.Enemy(9, Vector3{1.0f, 0.0f, 0.0f});  // later in the scan and nearer the aim: best; 7 runner-up
+  auto frame = [&](bool lock) {
+    NullBackendInput().padButtons = lock ? w.config.lockKey : 0;
+    w.state->frameIndex += 1;
+    w.Input();
+  };
+  for (int i = 0; i < 5; ++i) frame(false);
+  frame(true);
+  frame(false);  // release: lock the best
+  EXPECT_EQ(9, w.actors[0].lockTarget);
+  for (int i = 0; i < 5; ++i) frame(false);
+  frame(true);
+  frame(false);  // release with a target: unlock
+  EXPECT_EQ(-1, w.actors[0].lockTarget);
+  frame(false);
+  frame(true);  // pressed within 2 frames of the previous release
+  frame(false);
+  EXPECT_EQ(7, w.actors[0].lockTarget);
+}
+
+TEST_F(InputFrameTest, FrameStopTogglesOnceAPressInPlaybackOnly) {
+  TickWorld w;
+  w.state->playMode = 0;
+  auto frame = [&](bool shot) {
+    NullBackendInput().padButtons = shot ? w.live.shotKey : 0;
+    w.Input();
+    return w.state->frameStop;
+  };
+  EXPECT_EQ(2, frame(true));
+  EXPECT_EQ(2, frame(true));  // held: no flicker
+  EXPECT_EQ(1, frame(false));
+  EXPECT_EQ(3, frame(true));
+  EXPECT_EQ(0, frame(false));
+
+  TickWorld live;
+  NullBackendInput().padButtons = live.live.shotKey;
+  live.Input();
+  EXPECT_EQ(0, live.state->frameStop);
+}
+
+TEST_F(InputFrameTest, TheTutorialSetsTheLessonsButtonsAndRecordsNothing) {
+  TickWorld w;
+  w.state->stageIndex = 8;
+  w.work.records.assign(5, Vector3{0.0f, 0.0f, 0.0f});
+  w.work.records[4].x = 4.0f;    // lesson 4
+  w.work.records[3].x = 100.0f;  // begun at frame 100
+  w.state->sectionFrame = 150;   // t = 50: the second half of the 80-frame cycle
+  NullBackendInput().padButtons = 0x04;
+  w.state->frameIndex = 3;
+  w.Input();
+  EXPECT_EQ(1, VirtualButtonFlags[kVirtualAiming]);
+  EXPECT_EQ(1, VirtualButtonFlags[5]);
+  EXPECT_EQ(0, VirtualButtonFlags[4]);
+  EXPECT_EQ(0x04, w.state->padWord);
+  EXPECT_EQ(0, w.buffer->padWords[3]);
+
+  // Lesson 2 by t mod 120: 20-59 flag 3, then 80-99 flag 0.
+  w.work.records[4].x = 2.0f;
+  w.state->sectionFrame = 130;
+  w.Input();
+  EXPECT_EQ(1, VirtualButtonFlags[3]);
+  EXPECT_EQ(0, VirtualButtonFlags[kVirtualAiming]);  // cleared every frame
+  w.state->sectionFrame = 185;
+  w.Input();
+  EXPECT_EQ(1, VirtualButtonFlags[0]);
+}
+
+TEST_F(InputFrameTest, TheExtraWordFollowsTheMouseAroundTheCentreAndTheWheel) {
+  struct Case {
+    int x, y, wheel, stickX, stickY, want;
+  };
+  const Case cases[] = {
+      {400, 300, 0, 0, 0, 0},          {379, 279, 0, 0, 0, 0x4000 | 0x1000},
+      {380, 280, 0, 0, 0, 0},          {421, 321, 0, 0, 0, 0x8000 | 0x2000},
+      {400, 300, 3, 0, 0, 0x10000},    {400, 300, -1, 0, 0, 0x20000},
+      {400, 300, 0, 251, -251, 0x800 | 0x200}, {400, 300, 0, -251, 251, 0x400 | 0x100},
+  };
+  for (const Case& c : cases) {
+    NullBackendInput() = NullInput{};
+    NullBackendInput().mouseX = c.x;
+    NullBackendInput().mouseY = c.y;
+    NullBackendInput().wheel = c.wheel;
+    NullBackendInput().stickX = c.stickX;
+    NullBackendInput().stickY = c.stickY;
+    EXPECT_EQ(c.want, BuildExtraWord()) << c.x << "," << c.y << " wheel " << c.wheel;
+  }
+}
+
+TEST_F(InputFrameTest, ZoomTogglesTheDistanceOnRelease) {
+  TickWorld w;
+  NullBackendInput().padButtons = w.config.zoomKey;
+  w.Input();
+  EXPECT_EQ(-1, w.state->zoomHeld);
+  EXPECT_EQ(60.0f, w.camera.cameraDistance);
+  NullBackendInput().padButtons = 0;
+  w.Input();
+  EXPECT_EQ(120.0f, w.camera.cameraDistance);
+  EXPECT_EQ(0, w.state->zoomHeld);
+}
+
+}  // namespace

@@ -1,0 +1,121 @@
+// The in-game scene as a whole on the null backend: the order of the
+// frame's passes, the frame-stop of a playback, a closed window and the
+// scene's result.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/null/null_backend.h"
+#include "replay_run.h"
+#include "shell/base/temp_working_dir.h"
+#include "shell/bullet_pool_sizes.h"
+#include "shell/in_game_scene.h"
+
+namespace {
+
+struct Watch {
+  std::vector<ScenePass> passes;
+  std::vector<int> frameIndexes;  // GameState frameIndex after each frame
+  int frames = 0;                 // frames seen by the observer
+  int closeAfter = 3;
+  int shotAtFrame = -1;           // the viewer's Shot held in this frame (playback)
+  int shotKey = 0x10000;
+};
+
+void LogPass(void* context, ScenePass pass) { static_cast<Watch*>(context)->passes.push_back(pass); }
+void Before(void* context, const SceneView&) {
+  auto& w = *static_cast<Watch*>(context);
+  NullBackendInput().padButtons = w.frames + 1 == w.shotAtFrame ? w.shotKey : 0;
+}
+void After(void* context, const SceneView& view) {
+  auto& w = *static_cast<Watch*>(context);
+  w.frames += 1;
+  w.frameIndexes.push_back(view.state->frameIndex);
+  if (w.frames >= w.closeAfter) CloseNullWindow();
+}
+
+class SceneTest : public TempWorkingDirTest {
+ protected:
+  void SetUp() override {
+    TempWorkingDirTest::SetUp();
+    ASSERT_TRUE(StartHeadlessKit());
+    ResetGameState(*state);
+    ResetBulletPoolSizes(pools);
+    header.stageRecords[0].lives = 3;
+    header.stageRecords[0].bombs = 3;
+  }
+  void TearDown() override {
+    SetSceneObserver(nullptr);
+    ResetNullBackend();
+    TempWorkingDirTest::TearDown();
+  }
+  int Play(Watch& watch, int playMode, int stageIndex = 0) {
+    const SceneObserver observer{&watch, Before, LogPass, After, nullptr};
+    SetSceneObserver(&observer);
+    SetBulletPoolSizes(stageIndex, pools);
+    state->playMode = playMode;
+    state->stageIndex = stageIndex;
+    state->difficulty = 1;
+    state->stageSeed = 99;
+    state->startLives = 3;
+    state->bombs = 3;
+    const int result = InGameScene(header, *buffer, config, live, *state, list, pools, 0, 0);
+    SetSceneObserver(nullptr);
+    return result;
+  }
+  std::unique_ptr<GameState> state = std::make_unique<GameState>();
+  ReplayHeader header{};
+  std::unique_ptr<ReplayInputBuffer> buffer = std::make_unique<ReplayInputBuffer>();
+  ConfigRecord config{};
+  ConfigRecord live{};
+  ReplayList list{};
+  std::int32_t pools[kGroupCount];
+};
+
+constexpr ScenePass kFrame[] = {
+    ScenePass::GameTick,         ScenePass::InputFrame,       ScenePass::StageController,
+    ScenePass::PlayerShotAndBomb, ScenePass::PlayerControl,   ScenePass::ActorUpdate,
+    ScenePass::CollisionPass,    ScenePass::CameraController, ScenePass::DrawListSort,
+    ScenePass::MessagePump,      ScenePass::FrameRenderer,    ScenePass::MusicKeepAlive,
+};
+
+TEST_F(SceneTest, EveryFrameRunsThePassesInOrder) {
+  Watch watch;
+  watch.closeAfter = 2;
+  EXPECT_EQ(0, Play(watch, kPlayGame));  // a closed window ends the run
+  std::vector<ScenePass> want;
+  for (int f = 0; f < 2; ++f) want.insert(want.end(), std::begin(kFrame), std::end(kFrame));
+  EXPECT_EQ(want, watch.passes);
+  EXPECT_EQ((std::vector<int>{1, 2}), watch.frameIndexes);
+  // The stage end recorded where the next stage's words begin.
+  EXPECT_EQ(3, header.stageRecords[1].firstIndex);
+}
+
+TEST_F(SceneTest, AWindowClosedBeforeTheFirstFrameRunsNoFrame) {
+  Watch watch;
+  CloseNullWindow();
+  EXPECT_EQ(0, Play(watch, kPlayGame));
+  EXPECT_TRUE(watch.passes.empty());
+  EXPECT_EQ(-1, state->popFont20);  // everything released
+  EXPECT_EQ(-1, state->stageBgm);
+}
+
+TEST_F(SceneTest, TheViewersShotStopsAPlaybackUntilTheNextPress) {
+  Watch watch;
+  watch.closeAfter = 8;
+  watch.shotAtFrame = 3;
+  Play(watch, 0);
+  // Frames 1-2 run; the press in frame 3 stops the game from that frame's
+  // stage controller on: the tick and the controller no longer run.
+  EXPECT_EQ((std::vector<int>{1, 2, 3, 3, 3, 3, 3, 3}), watch.frameIndexes);
+  int controllers = 0;
+  int ticks = 0;
+  for (ScenePass p : watch.passes) {
+    controllers += p == ScenePass::StageController ? 1 : 0;
+    ticks += p == ScenePass::GameTick ? 1 : 0;
+  }
+  EXPECT_EQ(2, controllers);
+  EXPECT_EQ(8, ticks);  // the pass is called; its body is skipped
+}
+
+}  // namespace
