@@ -3,11 +3,15 @@
 // score and a hash of the play state.
 //
 //   qv-replay [--stage N] [--frames N] [--every N] [--bench] FILE
+//   qv-replay --record SLOT [--stage N] [--frames N] [--seed N]
 //
 // --stage   the stage index to start from (default: the first played stage)
 // --frames  at most this many frames per stage
 // --every   also print the hash every N frames
 // --bench   print the frames per second of the playback
+// --record  play a stage live from the scripted input (a seeded random walk
+//           with Shot held) and save it as "Replay/rep<SLOT>.dat"
+// --seed    the script's seed (default 1)
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -18,7 +22,9 @@
 namespace {
 
 int Usage() {
-  std::fprintf(stderr, "usage: qv-replay [--stage N] [--frames N] [--every N] [--bench] FILE\n");
+  std::fprintf(stderr,
+               "usage: qv-replay [--stage N] [--frames N] [--every N] [--bench] FILE\n"
+               "       qv-replay --record SLOT [--stage N] [--frames N] [--seed N]\n");
   return 2;
 }
 
@@ -36,21 +42,40 @@ int main(int argc, char** argv) {
   int stage = -1;
   int frames = 0;
   int every = 0;
+  int record = -1;
+  int seed = 1;
   bool bench = false;
   const char* path = nullptr;
   for (int i = 1; i < argc; ++i) {
     const char* a = argv[i];
     if (std::strcmp(a, "--bench") == 0) {
       bench = true;
-    } else if ((std::strcmp(a, "--stage") == 0 || std::strcmp(a, "--frames") == 0 || std::strcmp(a, "--every") == 0) &&
-               i + 1 < argc) {
-      int& target = a[2] == 's' ? stage : a[2] == 'f' ? frames : every;
+    } else if (i + 1 < argc && (std::strcmp(a, "--stage") == 0 || std::strcmp(a, "--frames") == 0 ||
+                                std::strcmp(a, "--every") == 0 || std::strcmp(a, "--record") == 0 ||
+                                std::strcmp(a, "--seed") == 0)) {
+      int& target = std::strcmp(a, "--stage") == 0    ? stage
+                    : std::strcmp(a, "--frames") == 0 ? frames
+                    : std::strcmp(a, "--every") == 0  ? every
+                    : std::strcmp(a, "--record") == 0 ? record
+                                                      : seed;
       if (!ParseInt(argv[++i], target)) return Usage();
     } else if (a[0] != '-' && path == nullptr) {
       path = a;
     } else {
       return Usage();
     }
+  }
+  if (record >= 0) {
+    if (path != nullptr || record >= 12 || stage > 8) return Usage();
+    ScriptedStage script;
+    script.stageIndex = stage < 0 ? 0 : stage;
+    script.frames = frames > 0 ? frames : 600;
+    script.inputSeed = static_cast<std::uint32_t>(seed);
+    ReplayData replay;
+    const StageReport r = RecordScriptedStage(script, replay, record);
+    std::printf("recorded stage %d frames %d score %d hash %016llx\n", r.stageIndex, r.frames, r.score,
+                static_cast<unsigned long long>(r.hash));
+    return r.frames > 0 ? 0 : 1;
   }
   if (path == nullptr) return Usage();
   ReplayData replay;

@@ -16,16 +16,26 @@
 
 namespace {
 
+// Folds 64-bit values into the hash one at a time (a multiply-xorshift mix
+// per value; the order of the values matters).
 struct Hasher {
   std::uint64_t h = 14695981039346656037ull;
+  void Word(std::uint64_t v) {
+    h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+    h *= 0xFF51AFD7ED558CCDull;
+    h ^= h >> 33;
+  }
   void Bytes(const void* p, std::size_t n) {
     const auto* b = static_cast<const unsigned char*>(p);
-    for (std::size_t i = 0; i < n; ++i) {
-      h ^= b[i];
-      h *= 1099511628211ull;
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+      std::uint64_t v;
+      std::memcpy(&v, b + i, 8);
+      Word(v);
     }
+    for (; i < n; ++i) Word(b[i]);
   }
-  void Int(std::int64_t v) { Bytes(&v, sizeof v); }
+  void Int(std::int64_t v) { Word(static_cast<std::uint64_t>(v)); }
   void Float(float f) {
     std::uint32_t bits;
     std::memcpy(&bits, &f, sizeof bits);
@@ -196,7 +206,10 @@ void BeforeFrame(void* context, const SceneView& view) {
 }
 
 // At the stage end the player holds confirm, so the clear tally ends at once.
-void StageEnd(void*, const SceneView&) {
+// The stage's final hash is taken here, after the last completed frame.
+void StageEnd(void* context, const SceneView& view) {
+  auto& run = *static_cast<RunContext*>(context);
+  run.report->hash = HashPlayState(*view.state, view.actors, view.sprites);
   SetNullInputScript(nullptr);
   NullBackendInput() = NullInput{};
   NullBackendInput().padButtons = 0x10;
@@ -205,12 +218,10 @@ void StageEnd(void*, const SceneView&) {
 void AfterFrame(void* context, const SceneView& view) {
   auto& run = *static_cast<RunContext*>(context);
   StageReport& report = *run.report;
-  const std::uint64_t hash = HashPlayState(*view.state, view.actors, view.sprites);
   if (run.keepFrameHashes) {
-    report.frameHashes.push_back(hash);
+    report.frameHashes.push_back(HashPlayState(*view.state, view.actors, view.sprites));
     report.frameAttempts.push_back(view.attempt);
   }
-  report.hash = hash;
   report.frames = view.state->frameIndex;
   report.attempts = view.attempt + 1;
   const bool lastAttempt = run.script == nullptr || run.script->retryAtFrame < 0 || view.attempt > 0;

@@ -12,7 +12,7 @@
 #include "shell/base/game_state.h"
 #include "shell/base/save_records.h"
 
-// 64-bit hash (FNV-1a) of what a replay must reproduce: the GameState's
+// A 64-bit hash of what a replay must reproduce: the GameState's
 // values (its kit handles, text tables and the viewer's live words left
 // out), every Actor's values, the bullets of Actors 0 and 1 (their motion by
 // its index in the motion table), the effect sprites (without images) and
