@@ -3,6 +3,7 @@
 // scene's result.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "platform/null/null_backend.h"
@@ -49,7 +50,7 @@ class SceneTest : public TempWorkingDirTest {
     ResetNullBackend();
     TempWorkingDirTest::TearDown();
   }
-  int Play(Watch& watch, int playMode, int stageIndex = 0) {
+  int Play(Watch& watch, int playMode, int stageIndex = 0, int firstIndex = 0) {
     const SceneObserver observer{&watch, Before, LogPass, After, nullptr};
     SetSceneObserver(&observer);
     SetBulletPoolSizes(stageIndex, pools);
@@ -59,7 +60,7 @@ class SceneTest : public TempWorkingDirTest {
     state->stageSeed = 99;
     state->startLives = 3;
     state->bombs = 3;
-    const int result = InGameScene(header, *buffer, config, live, *state, list, pools, 0, 0);
+    const int result = InGameScene(header, *buffer, config, live, *state, list, pools, firstIndex, 0);
     SetSceneObserver(nullptr);
     return result;
   }
@@ -116,6 +117,40 @@ TEST_F(SceneTest, TheViewersShotStopsAPlaybackUntilTheNextPress) {
   }
   EXPECT_EQ(2, controllers);
   EXPECT_EQ(8, ticks);  // the pass is called; its body is skipped
+}
+
+TEST_F(SceneTest, RecordingStopsAtTheEndOfTheLogAndPlaybackReadsZeroWordsPastIt) {
+  Watch watch;
+  watch.closeAfter = 12;
+  watch.shotAtFrame = -1;
+  std::memset(buffer.get(), 0, sizeof(ReplayInputBuffer));
+  NullBackendInput().padButtons = 0;
+  // Every frame holds a key so that the recorded words are not zero.
+  const SceneObserver observer{&watch, [](void*, const SceneView&) { NullBackendInput().padButtons = 0x80; },
+                               LogPass, After, nullptr};
+  SetSceneObserver(&observer);
+  SetBulletPoolSizes(0, pools);
+  state->playMode = kPlayGame;
+  state->stageIndex = 0;
+  state->stageSeed = 5;
+  InGameScene(header, *buffer, config, live, *state, list, pools, 89995, 0);
+  SetSceneObserver(nullptr);
+  for (int i = 89996; i < kReplayFrames; ++i) EXPECT_EQ(0x80, buffer->padWords[i]) << i;
+  EXPECT_EQ(0, buffer->padWords[89995]);
+  EXPECT_EQ(12, state->frameIndex);
+  EXPECT_EQ(90008, header.stageRecords[1].firstIndex);
+
+  // The playback of that stage runs on with zero words past the log's end.
+  ResetNullBackend();
+  Watch back;
+  back.closeAfter = 12;
+  state->playMode = 0;
+  const SceneObserver viewer{&back, nullptr, LogPass, After, nullptr};
+  SetSceneObserver(&viewer);
+  InGameScene(header, *buffer, config, live, *state, list, pools, 89995, 0);
+  SetSceneObserver(nullptr);
+  EXPECT_EQ(12, back.frames);
+  EXPECT_EQ(0, state->padWord);
 }
 
 }  // namespace
