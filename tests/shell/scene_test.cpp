@@ -92,6 +92,28 @@ TEST_F(SceneTest, EveryFrameRunsThePassesInOrder) {
   EXPECT_EQ(3, header.stageRecords[1].firstIndex);
 }
 
+TEST_F(SceneTest, TheTimeStopSkipsTheCollisionPass) {
+  Watch watch;
+  watch.closeAfter = 2;
+  // The second frame runs under a time stop.
+  const SceneObserver observer{&watch,
+                               [](void* context, const SceneView& view) {
+                                 view.state->freeze = static_cast<Watch*>(context)->frames == 1 ? 1 : 0;
+                               },
+                               LogPass, After, nullptr};
+  SetSceneObserver(&observer);
+  SetBulletPoolSizes(0, pools);
+  state->playMode = kPlayGame;
+  state->stageIndex = 0;
+  InGameScene(header, *buffer, config, live, *state, list, pools, 0, 0);
+  SetSceneObserver(nullptr);
+  std::vector<ScenePass> want(std::begin(kFrame), std::end(kFrame));
+  for (ScenePass p : kFrame) {
+    if (p != ScenePass::CollisionPass) want.push_back(p);
+  }
+  EXPECT_EQ(want, watch.passes);
+}
+
 TEST_F(SceneTest, AWindowClosedBeforeTheFirstFrameRunsNoFrame) {
   Watch watch;
   CloseNullWindow();
