@@ -175,4 +175,46 @@ TEST_F(SceneTest, RecordingStopsAtTheEndOfTheLogAndPlaybackReadsZeroWordsPastIt)
   EXPECT_EQ(0, state->padWord);
 }
 
+// Confirm pressed and released on alternate pumps (the window closes should
+// the dialogs never end).
+void TapConfirm(NullInput& input, int pump) {
+  input.padButtons = pump % 2 == 0 ? 0x10 : 0;
+  if (pump > 20000) CloseNullWindow();
+}
+
+TEST_F(SceneTest, AClearedLastStageSavesTheReplaySetsTheClearFlagAndUnlocksExtra) {
+  GlobalScoreBlock = ScoreBlock{};
+  config.lives = 6;
+  Watch watch;
+  // The stage is cleared in its first frame.
+  const SceneObserver observer{&watch, nullptr, LogPass,
+                               [](void*, const SceneView& view) { view.state->gameOutcome = kOutcomeCleared; },
+                               nullptr};
+  SetSceneObserver(&observer);
+  SetBulletPoolSizes(5, pools);
+  state->playMode = kPlayGame;
+  state->stageIndex = 5;
+  state->difficulty = 1;
+  state->playerIndex = 3;
+  state->stageSeed = 8;
+  header.stageRecords[5].lives = 2;
+  SetNullInputScript(TapConfirm);
+  const int result = InGameScene(header, *buffer, config, live, *state, list, pools, 700, 2);
+  SetNullInputScript(nullptr);
+  SetSceneObserver(nullptr);
+  EXPECT_EQ(0, result);  // the last stage ends the run
+  // "Yes", the first free slot (2 replays found), the name: written.
+  ReplayHeader saved{};
+  ReplayInputBuffer* words = new ReplayInputBuffer;
+  ASSERT_TRUE(LoadReplay(2, saved, *words));
+  delete words;
+  EXPECT_EQ(6, saved.configCopy.lives);
+  EXPECT_EQ(700 + 1 + 1, saved.stageRecords[6].firstIndex);  // one frame played
+  EXPECT_EQ(1, GlobalScoreBlock.ClearFlags[1][3]);
+  EXPECT_EQ(1, GlobalScoreBlock.extraUnlocked);
+  EXPECT_EQ(1, GlobalScoreBlock.NoContinueClear[3]);
+  EXPECT_EQ(0, GlobalScoreBlock.characterCUnlocked);
+  EXPECT_TRUE(Exists("Score.dat"));
+}
+
 }  // namespace
