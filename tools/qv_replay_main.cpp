@@ -5,7 +5,8 @@
 //   qv-replay [--stage N] [--frames N] [--every N] [--bench] FILE
 //   qv-replay --record SLOT [--stage N] [--frames N] [--seed N]
 //
-// --stage   the stage index to start from (default: the first played stage)
+// --stage   the stage index to start from (default: the first stage whose
+//           end score is above 0)
 // --frames  at most this many frames per stage
 // --every   also print the hash every N frames
 // --bench   print the frames per second of the playback
@@ -66,7 +67,8 @@ int main(int argc, char** argv) {
     }
   }
   if (record >= 0) {
-    if (path != nullptr || record >= 12 || stage > 8) return Usage();
+    // The tutorial records no input words, so it has no replay to save.
+    if (path != nullptr || record >= 12 || stage >= 8) return Usage();
     ScriptedStage script;
     script.stageIndex = stage < 0 ? 0 : stage;
     script.frames = frames > 0 ? frames : 600;
@@ -87,7 +89,7 @@ int main(int argc, char** argv) {
   const std::vector<StageReport> reports = PlayBackReplay(replay, stage, frames, every > 0);
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   if (reports.empty()) {
-    std::fprintf(stderr, "qv-replay: nothing was played\n");
+    std::fprintf(stderr, "qv-replay: nothing was played (no stage with an end score above 0; try --stage)\n");
     return 1;
   }
   long long total = 0;

@@ -312,7 +312,7 @@ std::vector<StageReport> PlayBackReplay(ReplayData& replay, int firstStage, int 
     for (int s = 0; s < kReplayStageCount && stage < 0; ++s) {
       if (header.stageRecords[s].endScore > 0) stage = s;
     }
-    if (stage < 0) stage = 0;
+    if (stage < 0) return reports;
   }
   const ConfigRecord live{};
   ConfigRecord stageConfig = header.configCopy;

@@ -45,7 +45,8 @@ struct ReplayData {
 // log is completed with zero words; an unplayable header is refused).
 bool ReadReplayFile(const char* path, ReplayData& replay);
 
-// Plays a replay from stage `firstStage` (-1: the first played stage) on,
+// Plays a replay from stage `firstStage` (-1: the first played stage, that
+// is with an end score above 0; nothing when there is none) on,
 // stage by stage while the records say the stage was played, each for the
 // number of frames the recording ran (from the next stage's first input
 // index) or `frameLimit` frames when that is smaller (0: no limit). Every
