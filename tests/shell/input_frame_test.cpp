@@ -279,4 +279,89 @@ TEST_F(InputFrameTest, ZoomTogglesTheDistanceOnRelease) {
   EXPECT_EQ(0, w.state->zoomHeld);
 }
 
+TEST_F(InputFrameTest, ThePauseMenuListsFiveItemsInPlaybackAndFourLive) {
+  for (int playMode : {kPlayGame, 4}) {
+    TickWorld w;
+    w.state->playMode = playMode;
+    NullBackendInput().padButtons = w.live.pauseKey;  // the viewer's pause in playback
+    gMenuKeys = {{0, 0}, {0x08, 0}, {0, 0}, {0x20, 0}, {0, 0}};  // up from item 0, then cancel
+    gMenuPump = 0;
+    SetNullInputScript(PlayMenuKeys);
+    EXPECT_EQ(0, w.Input());
+    EXPECT_EQ(playMode >= 0 ? 4 : 3, w.state->menuCursor) << playMode;
+    EXPECT_EQ(kOutcomeRunning, w.state->gameOutcome);
+    SetNullInputScript(nullptr);
+    NullBackendInput() = NullInput{};
+  }
+}
+
+TEST_F(InputFrameTest, TheReplayOptionPageChangesTheViewersSettings) {
+  TickWorld w;
+  w.state->playMode = 0;
+  w.state->menuCursor = 4;  // "Replay Option"
+  NullBackendInput().padButtons = w.live.pauseKey;
+  // Open the page; right on row 0 (speed 0 -> 1); down; left on row 1
+  // (stage frame off); cancel (to row 7); then confirm back and resume.
+  gMenuKeys = {{0, 0},    {0x10, 0}, {0, 0}, {0x04, 0}, {0, 0}, {0x01, 0}, {0, 0},
+               {0x02, 0}, {0, 0},    {0x20, 0}, {0, 0}, {0x10, 0}, {0, 0}, {0x20, 0}, {0, 0}};
+  gMenuPump = 0;
+  SetNullInputScript(PlayMenuKeys);
+  EXPECT_EQ(0, w.Input());
+  EXPECT_EQ(1, w.live.replaySpeed);
+  EXPECT_EQ(0, w.live.replayStageFrame);
+  EXPECT_EQ(0, w.config.replaySpeed);  // the replay's own copy is not touched
+  EXPECT_EQ(4, w.state->menuCursor);   // back on "Replay Option"
+  ConfigRecord stored{};
+  ScoreBlock scores{};
+  LoadSettingsAndScores(stored, scores);
+  EXPECT_EQ(1, stored.replaySpeed);
+}
+
+TEST_F(InputFrameTest, TheViewersZoomCyclesTheCameraAndLockStepsThroughTheLiving) {
+  TickWorld w;
+  w.state->playMode = 0;
+  w.Enemy(5, Vector3{0.0f, 0.0f, 0.0f});
+  auto frame = [&](int live) {
+    NullBackendInput().padButtons = live;
+    w.Input();
+  };
+  const int zoom = w.live.zoomKey;
+  const int lock = w.live.lockKey;
+  frame(zoom);
+  frame(0);
+  EXPECT_EQ(1000, w.camera.cameraTarget);  // view point -> target camera
+  frame(lock);
+  frame(0);
+  EXPECT_EQ(1005, w.camera.cameraTarget);  // the boss is hidden: on to the living enemy
+  frame(lock);
+  frame(0);
+  EXPECT_EQ(1000, w.camera.cameraTarget);  // past 199 back to the player
+  frame(zoom);
+  frame(0);
+  EXPECT_EQ(-1, w.camera.cameraTarget);  // free
+  frame(lock);
+  frame(0);
+  EXPECT_EQ(-1, w.camera.cameraTarget);  // Lock does nothing for the free camera
+  frame(zoom);
+  frame(0);
+  EXPECT_EQ(0, w.camera.cameraTarget);
+  EXPECT_EQ(60.0f, w.camera.cameraDistance);
+}
+
+TEST_F(InputFrameTest, TheViewersParallaxAndFieldOfViewKeys) {
+  TickWorld w;
+  w.live.parallax = 0.0f;
+  NullBackendInput().keys[37] = true;  // K
+  NullBackendInput().keys[50] = true;  // M
+  w.Input();
+  EXPECT_EQ(0.0f, w.live.parallax);  // off: J and K do nothing
+  EXPECT_EQ(61.0f, w.live.fieldOfView);
+  w.live.parallax = 1.0f;
+  w.live.fieldOfView = 100.0f;
+  w.Input();
+  EXPECT_FLOAT_EQ(1.1f, w.live.parallax);
+  EXPECT_EQ(100.0f, w.live.fieldOfView);
+  EXPECT_EQ(60.0f, w.config.fieldOfView);  // the stage's copy is not the viewer's
+}
+
 }  // namespace
