@@ -285,18 +285,17 @@ bool StartHeadlessKit() {
 }
 
 bool ReadReplayFile(const char* path, ReplayData& replay) {
-  std::FILE* f = std::fopen(path, "rb");
-  if (f == nullptr) return false;
+  struct CloseFile {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+  };
+  const std::unique_ptr<std::FILE, CloseFile> file(std::fopen(path, "rb"));
+  if (!file) return false;
   ReplayHeader header{};
-  const std::size_t got = std::fread(&header, 1, sizeof header, f);
-  if (got != sizeof header || !ReplayHeaderPlayable(header)) {
-    std::fclose(f);
-    return false;
-  }
+  const std::size_t got = std::fread(&header, 1, sizeof header, file.get());
+  if (got != sizeof header || !ReplayHeaderPlayable(header)) return false;
   std::memset(replay.buffer.get(), 0, sizeof(ReplayInputBuffer));
-  const std::size_t words = std::fread(replay.buffer.get(), 1, sizeof(ReplayInputBuffer), f);
-  (void)words;  // a short log keeps zero words for what is missing
-  std::fclose(f);
+  // A short log keeps zero words for what is missing.
+  std::fread(replay.buffer.get(), 1, sizeof(ReplayInputBuffer), file.get());
   SanitizeConfig(header.configCopy);
   SanitizeReplayName(header);
   replay.header = header;
