@@ -59,6 +59,8 @@ int MotionIndex(BulletMotion motion) {
   return motion == nullptr ? -1 : -2;
 }
 
+// The banner widths are left out: they are text measurements of the
+// installed fonts, for drawing only.
 void HashState(Hasher& h, const GameState& s) {
   for (std::int64_t v :
        {std::int64_t{s.difficulty}, std::int64_t{s.stageIndex}, std::int64_t{s.playerIndex},
@@ -72,7 +74,7 @@ void HashState(Hasher& h, const GameState& s) {
         std::int64_t{s.spellResultTimer}, std::int64_t{s.spellResultBonus}, std::int64_t{s.spellResultCancel},
         std::int64_t{s.frameIndex}, std::int64_t{s.cheatFlag}, std::int64_t{s.sequencePos}, std::int64_t{s.barStartPos},
         std::int64_t{s.padWord}, std::int64_t{s.extraWord}, std::int64_t{s.zoomHeld}, std::int64_t{s.lockHeld},
-        std::int64_t{s.dialogueKeyLatch}, std::int64_t{s.spellNameWidth}, std::int64_t{s.bombNameWidth},
+        std::int64_t{s.dialogueKeyLatch},
         std::int64_t{s.freeze}, std::int64_t{s.tickCounter}, std::int64_t{s.frameStop}, std::int64_t{s.dropIndex},
         std::int64_t{s.dropCounter}, std::int64_t{s.hitCounter}, std::int64_t{s.forcedSkip},
         std::int64_t{s.playerOpacity}, std::int64_t{s.currentSpellCard}}) {
