@@ -13,6 +13,7 @@
 #include "platform/kit_files.h"
 #include "platform/kit_image_decode.h"
 #include "platform/null/null_backend.h"
+#include "shell/base/temp_working_dir.h"
 
 namespace {
 
@@ -21,15 +22,21 @@ std::string LogText() {
   return std::string(bytes.begin(), bytes.end());
 }
 
-class ImageLoad : public ::testing::Test {
+// Each test runs in a directory of its own: the tests read back Log.txt,
+// which every kit start in a shared directory would start afresh.
+class ImageLoad : public TempWorkingDirTest {
  protected:
   void SetUp() override {
+    TempWorkingDirTest::SetUp();
     std::filesystem::create_directories("image_fixtures");
     ResetNullBackend();
     ASSERT_TRUE(SelectKitBackend(NullBackend()));
     ASSERT_EQ(StartKit(), 0);
   }
-  void TearDown() override { StopKit(); }
+  void TearDown() override {
+    StopKit();
+    TempWorkingDirTest::TearDown();
+  }
 };
 
 TEST(ImageDecode, PngKeepsEveryPixelAndJpegComesClose) {
@@ -149,15 +156,15 @@ TEST_F(ImageLoad, DamagedFilesGiveMinusOneAndALogLine) {
   for (const Damage& damage : kDamages) {
     SCOPED_TRACE(damage.name);
     const std::string path = std::string("image_fixtures/damaged_") + std::to_string(&damage - kDamages) + ".png";
-    ASSERT_TRUE(WriteBytes(path, damage.make()));
+    ASSERT_TRUE(::WriteBytes(path, damage.make()));
     EXPECT_EQ(LoadImageFile(path.c_str()), -1);
     EXPECT_NE(LogText().find("image not loaded: " + path), std::string::npos);
   }
 }
 
 TEST_F(ImageLoad, LooseFilesLoadWithTheirSizes) {
-  ASSERT_TRUE(WriteBytes("image_fixtures/a.png", EncodePng(PatternPicture(64, 48, 3))));
-  ASSERT_TRUE(WriteBytes("image_fixtures/b.jpg", EncodeJpeg(PatternPicture(20, 10, 4), 80)));
+  ASSERT_TRUE(::WriteBytes("image_fixtures/a.png", EncodePng(PatternPicture(64, 48, 3))));
+  ASSERT_TRUE(::WriteBytes("image_fixtures/b.jpg", EncodeJpeg(PatternPicture(20, 10, 4), 80)));
   const KitHandle a = LoadImageFile("image_fixtures/a.png");
   const KitHandle b = LoadImageFile("image_fixtures/b.jpg");
   ASSERT_GT(a, 0);
@@ -192,10 +199,10 @@ TEST_F(ImageLoad, ImagesLoadFromAnArchiveBeforeLooseFiles) {
                       options);
   ASSERT_FALSE(archive.empty());
   std::filesystem::create_directories("archived_images");
-  ASSERT_TRUE(WriteBytes("archived_images.dxa", archive));
+  ASSERT_TRUE(::WriteBytes("archived_images.dxa", archive));
   // A loose file of the same name is not used while the archive exists.
-  ASSERT_TRUE(WriteBytes("archived_images/packed.png", EncodePng(PatternPicture(5, 5, 6))));
-  ASSERT_TRUE(WriteBytes("archived_images/loose_only.png", EncodePng(PatternPicture(5, 5, 6))));
+  ASSERT_TRUE(::WriteBytes("archived_images/packed.png", EncodePng(PatternPicture(5, 5, 6))));
+  ASSERT_TRUE(::WriteBytes("archived_images/loose_only.png", EncodePng(PatternPicture(5, 5, 6))));
   SetArchiveKey("PICT");
   const KitHandle packed = LoadImageFile("archived_images/packed.png");
   ASSERT_GT(packed, 0);
@@ -218,7 +225,7 @@ TEST_F(ImageLoad, MissingFileGivesMinusOneAndALogLine) {
 }
 
 TEST_F(ImageLoad, ReleasingAllImagesKeepsTheScreens) {
-  ASSERT_TRUE(WriteBytes("image_fixtures/c.png", EncodePng(SolidPicture(4, 4, 1, 2, 3, 255))));
+  ASSERT_TRUE(::WriteBytes("image_fixtures/c.png", EncodePng(SolidPicture(4, 4, 1, 2, 3, 255))));
   const KitHandle image = LoadImageFile("image_fixtures/c.png");
   const KitHandle screen = MakeRenderTarget(800, 600);
   ASSERT_GT(image, 0);
@@ -247,7 +254,7 @@ TEST_F(ImageLoad, LogFileStartsAfreshAtEveryStart) {
 }
 
 TEST_F(ImageLoad, BlitsQueueOneQuadOnlyForLiveHandles) {
-  ASSERT_TRUE(WriteBytes("image_fixtures/d.png", EncodePng(SolidPicture(8, 8, 9, 9, 9, 255))));
+  ASSERT_TRUE(::WriteBytes("image_fixtures/d.png", EncodePng(SolidPicture(8, 8, 9, 9, 9, 255))));
   const KitHandle image = LoadImageFile("image_fixtures/d.png");
   ASSERT_GT(image, 0);
   const uint64_t before = NullQuadCount();
