@@ -7,6 +7,7 @@
 
 #include "kitformats/model_base.h"
 #include "kitformats/mv1_reader.h"
+#include "kitformats/pmd_reader.h"
 #include "platform/kit_call_log.h"
 #include "platform/kit_files.h"
 #include "platform/kit_handles.h"
@@ -61,7 +62,35 @@ bool TextureFilesReadable(void*, const ModelTexture& texture, int) {
 // The model formats other than MV1; each answers -1 until it exists.
 using ModelReader = int (*)(const ModelReadRequest& request, ModelBase* out);
 int NoReader(const ModelReadRequest&, ModelBase*) { return -1; }
-constexpr ModelReader kOtherReaders[] = {NoReader /* MQO */, NoReader /* X */, NoReader /* PMD */, NoReader /* VMD */};
+
+bool ReadMotionFile(void*, const std::string& path, std::vector<uint8_t>* bytes) {
+  return ReadKitFile(path.c_str(), bytes);
+}
+
+// A PMD model, then the motions "<name>000.vmd", "<name>001.vmd", ... beside
+// it as animations 0, 1, ... (physics is never simulated, whatever the MMD
+// physics mode says).
+int ReadPmdModel(const ModelReadRequest& request, ModelBase* out) {
+  const PmdResult pmd = PmdReader(request, out);
+  if (pmd.status == PmdStatus::kNotPmd) return -1;
+  if (pmd.status == PmdStatus::kTextureFailed) {
+    const std::string line = Cp932FromUtf8("PMD LoadModel Error : テクスチャ ") + pmd.textureName +
+                             Cp932FromUtf8(" の読み込みに失敗しました");
+    KitLog("%s", line.c_str());
+    return -1;
+  }
+  if (pmd.status != PmdStatus::kOk) {
+    KitLog("PMD LoadModel Error : %s: %s", request.path.c_str(), pmd.message.c_str());
+    return -1;
+  }
+  std::vector<std::string> messages;
+  PmdLoadMotions(out, ReadMotionFile, nullptr, &messages);
+  for (const std::string& m : messages) KitLog("VMD LoadMotion Error : %s", m.c_str());
+  return 0;
+}
+
+// A VMD motion loaded on its own is not a model.
+constexpr ModelReader kOtherReaders[] = {NoReader /* MQO */, NoReader /* X */, ReadPmdModel, NoReader /* VMD */};
 
 }  // namespace
 

@@ -1,0 +1,209 @@
+#include "kitformats/pmd_reader.h"
+
+#include <cctype>
+#include <map>
+
+#include "kitformats/mv1_builder.h"
+
+namespace {
+
+constexpr int kPmdMeshWeights = 2;
+
+bool IsSphereMap(const std::string& name) {
+  if (name.size() < 4) return false;
+  std::string ext = name.substr(name.size() - 4);
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return ext == ".sph" || ext == ".spa";
+}
+
+// The colour texture of a material's texture field ("" for none).
+std::string ColourPart(const std::string& field) {
+  size_t start = 0;
+  while (start <= field.size()) {
+    const size_t star = field.find('*', start);
+    const std::string part = field.substr(start, star == std::string::npos ? std::string::npos : star - start);
+    if (!part.empty() && !IsSphereMap(part)) return part;
+    if (star == std::string::npos) break;
+    start = star + 1;
+  }
+  return std::string();
+}
+
+struct Build {
+  const PmdFile* file = nullptr;
+  const ModelReadRequest* request = nullptr;
+  ModelBase* model = nullptr;
+  PmdResult result;
+  std::map<std::string, int> textureByFile;
+
+  bool Fail(const std::string& why) {
+    result.status = PmdStatus::kDamaged;
+    result.message = why;
+    return false;
+  }
+};
+
+// The texture of a file name, added (and for colour textures, loaded) when
+// first named; -1 on failure (the result says why).
+// Toon textures are not loaded, and one outside the model's directory is
+// left out (-1) without failing the load.
+int TextureFor(Build* b, const std::string& file, bool load) {
+  const auto found = b->textureByFile.find(file);
+  if (found != b->textureByFile.end()) return found->second;
+  if (!load && !IsContainedRelativePath(file)) return -1;
+  const int index = AddModelTexture(b->model, file, file);
+  b->textureByFile.emplace(file, index);
+  const ModelTexture& t = b->model->textures[index];
+  const bool contained = IsContainedRelativePath(file);
+  if (!contained || (load && b->request->loadTexture &&
+                     !b->request->loadTexture(b->request->textureContext, t, b->request->textureFlag))) {
+    b->result.status = PmdStatus::kTextureFailed;
+    b->result.message = contained ? "texture not loaded" : "texture path leaves the model's directory";
+    b->result.textureName = file;
+    return -1;
+  }
+  return index;
+}
+
+bool AddMaterials(Build* b) {
+  const PmdFile& f = *b->file;
+  ModelBase& m = *b->model;
+  for (size_t i = 0; i < f.materials.size(); ++i) {
+    const PmdMaterial& pm = f.materials[i];
+    const int index = AddModelMaterial(&m, "material" + std::to_string(i), pm.diffuse);
+    ModelMaterial& mat = m.materials[index];
+    mat.ambient = ColorF{pm.ambient.x, pm.ambient.y, pm.ambient.z, 1.0f};
+    mat.specular = ColorF{pm.specular.x, pm.specular.y, pm.specular.z, 1.0f};
+    mat.emissive = ColorF{0.0f, 0.0f, 0.0f, 1.0f};
+    mat.power = pm.power;
+    const std::string colour = ColourPart(pm.texture);
+    if (!colour.empty()) {
+      const int texture = TextureFor(b, colour, true);
+      if (texture < 0) return false;
+      m.materials[index].layers[0].push_back(MaterialLayer{texture, 0});
+    }
+    int toonTexture = -1;
+    if (pm.toon != kPmdNoToon) {
+      const std::string& name = f.toonNames[pm.toon];
+      toonTexture = TextureFor(b, name.empty() ? PmdDefaultToonName(pm.toon) : name, false);
+    }
+    ModelMaterial& toonMat = m.materials[index];
+    toonMat.hasToon = true;
+    toonMat.toon.type = 1;
+    toonMat.toon.ints = {toonTexture, -1, 2, 1};
+    toonMat.toon.value = pm.edge ? 1.0f : 0.0f;
+    toonMat.toon.value2 = pm.edge ? 1.0f : 0.0f;
+    toonMat.toon.colour = ColorF{0.0f, 0.0f, 0.0f, 1.0f};
+  }
+  return true;
+}
+
+bool AddMeshes(Build* b, int geometryFrame) {
+  const PmdFile& f = *b->file;
+  ModelBase& m = *b->model;
+  std::vector<int> local(f.vertices.size(), -1);
+  size_t start = 0;
+  for (size_t i = 0; i < f.materials.size(); ++i) {
+    const size_t count = f.materials[i].indexCount;
+    if (count == 0) continue;
+    MeshGeometry g;
+    g.maxWeights = kPmdMeshWeights;
+    std::vector<uint8_t> edges;
+    for (size_t k = start; k < start + count; ++k) {
+      const uint16_t v = f.indices[k];
+      if (local[v] < 0) {
+        const PmdVertex& pv = f.vertices[v];
+        local[v] = static_cast<int>(g.positions.size());
+        g.positions.push_back(pv.position);
+        g.normals.push_back(pv.normal);
+        g.uvs.push_back(pv.u);
+        g.uvs.push_back(pv.v);
+        const float w = (pv.weight > 100 ? 100 : pv.weight) / 100.0f;
+        std::vector<SkinWeight> weights;
+        if (pv.bones[0] == pv.bones[1]) {
+          weights.push_back(SkinWeight{pv.bones[0], 1.0f});
+        } else {
+          if (w > 0.0f) weights.push_back(SkinWeight{pv.bones[0], w});
+          if (w < 1.0f) weights.push_back(SkinWeight{pv.bones[1], 1.0f - w});
+        }
+        g.weights.push_back(std::move(weights));
+        edges.push_back(pv.noEdge == 1 ? 0 : 1);
+      }
+      g.indices.push_back(static_cast<uint32_t>(local[v]));
+    }
+    for (size_t k = start; k < start + count; ++k) local[f.indices[k]] = -1;
+    start += count;
+    const int mesh = AddModelMesh(&m, geometryFrame, static_cast<int>(i), g);
+    if (mesh < 0) return b->Fail("material mesh could not be built");
+    ModelMesh& mm = m.meshes[mesh];
+    mm.vertexFlags |= kMeshToonEdge;
+    for (int k = 0; k < mm.vertexCount; ++k) m.meshVertices[mm.vertexFirst + k].toonEdge = edges[k];
+  }
+  return true;
+}
+
+void AddSkinBones(ModelBase* m, int geometryFrame, int bones) {
+  m->skinBones.resize(bones);
+  m->boneList.resize(bones);
+  m->boneUse.resize(bones);
+  for (int i = 0; i < bones; ++i) {
+    SkinBone& s = m->skinBones[i];
+    s.frame = i;
+    // The inverse of the bone's bind pose, a pure translation.
+    const float* at = m->frames[i].worldMatrix.m[3];
+    const Matrix4 offset = {{{1.0f, 0.0f, 0.0f, 0.0f},
+                             {0.0f, 1.0f, 0.0f, 0.0f},
+                             {0.0f, 0.0f, 1.0f, 0.0f},
+                             {-at[0], -at[1], -at[2], 1.0f}}};
+    s.offset = offset;
+    s.useFirst = i;
+    s.useCount = 1;
+    m->boneList[i] = i;
+    m->boneUse[i] = BoneUse{geometryFrame, i};
+  }
+  m->frames[geometryFrame].boneListFirst = 0;
+  m->frames[geometryFrame].boneListCount = bones;
+}
+
+}  // namespace
+
+PmdResult PmdBuildModel(const PmdFile& file, const ModelReadRequest& request, ModelBase* out) {
+  *out = ModelBase{};
+  Build b;
+  b.file = &file;
+  b.request = &request;
+  b.model = out;
+  ModelBase& m = *out;
+  m.path = request.path;
+  m.fileName = request.fileName;
+  m.directory = Mv1ModelDirectory(request.directory);
+  const int bones = static_cast<int>(file.bones.size());
+  for (const PmdBone& bone : file.bones) AddModelFrame(&m, bone.name, -1);
+  for (int i = 0; i < bones; ++i) {
+    const PmdBone& bone = file.bones[i];
+    ModelFrame& frame = m.frames[i];
+    frame.parent = bone.parent == kPmdNoBone ? -1 : bone.parent;
+    const Vector3 base = frame.parent < 0 ? Vector3{0.0f, 0.0f, 0.0f} : file.bones[frame.parent].position;
+    frame.translation = Vector3{bone.position.x - base.x, bone.position.y - base.y, bone.position.z - base.z};
+  }
+  const int geometryFrame = AddModelFrame(&m, file.name, -1);
+  bool ok = ComputeBindPose(&m) || b.Fail("bone parent links loop");
+  ok = ok && AddMaterials(&b) && AddMeshes(&b, geometryFrame);
+  if (!ok) {
+    *out = ModelBase{};
+    return b.result;
+  }
+  FinishModel(&m);
+  AddSkinBones(&m, geometryFrame, bones);
+  b.result.status = PmdStatus::kOk;
+  b.result.message.clear();
+  return b.result;
+}
+
+PmdResult PmdReader(const ModelReadRequest& request, ModelBase* out) {
+  *out = ModelBase{};
+  PmdFile file;
+  const PmdResult parsed = PmdParse(request.image, request.size, &file);
+  if (parsed.status != PmdStatus::kOk) return parsed;
+  return PmdBuildModel(file, request, out);
+}
