@@ -1,6 +1,6 @@
 // Writes the seed corpora of the fuzz targets: DIR/lz_decode_fuzz/*,
-// DIR/dxa_open_fuzz/* and DIR/mv1_reader_fuzz/*, made by our own encoder,
-// archive writer and model writer.
+// DIR/dxa_open_fuzz/*, DIR/mv1_reader_fuzz/* and DIR/pmd_vmd_fuzz/*, made by
+// our own encoder, archive writer and model writers.
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -9,6 +9,7 @@
 #include "kitformats/dxa_writer.h"
 #include "kitformats/lz.h"
 #include "mv1_seeds.h"
+#include "pmd_vmd_seeds.h"
 
 namespace {
 
@@ -74,5 +75,6 @@ int main(int argc, char** argv) {
     }
   }
   WriteMv1Seeds(root / "mv1_reader_fuzz");
+  WritePmdVmdSeeds(root / "pmd_vmd_fuzz");
   return 0;
 }
