@@ -40,6 +40,17 @@ void CheckModel(const ModelBase& m) {
     for (const MaterialLayer& l : mat.layers[0]) Check(l.texture >= 0 && static_cast<size_t>(l.texture) < m.textures.size());
     Check(mat.toon.ints[0] >= -1 && mat.toon.ints[0] < static_cast<int>(m.textures.size()));
   }
+  for (const ShapeFrame& s : m.shapeFrames) {
+    Check(s.frame >= 0 && static_cast<size_t>(s.frame) < frames);
+    Check(s.meshCount == 0 || static_cast<size_t>(s.firstMesh) + s.meshCount <= m.shapeMeshes.size());
+  }
+  for (const ShapeMesh& s : m.shapeMeshes) {
+    Check(s.mesh >= 0 && static_cast<size_t>(s.mesh) < m.meshes.size());
+    Check(static_cast<size_t>(s.vertexFirst) + s.vertexCount <= m.shapeVertices.size());
+    for (int i = 0; i < s.vertexCount; ++i) {
+      Check(m.shapeVertices[s.vertexFirst + i].vertex < static_cast<uint32_t>(m.meshes[s.mesh].vertexCount));
+    }
+  }
   for (const KeySet& k : m.keySets) {
     Check(static_cast<size_t>(k.timeFirst) + k.keyCount <= m.keyTimes.size());
     Check(static_cast<size_t>(k.valueFirst) + static_cast<size_t>(k.keyCount) * ModelKeyValueCount(k.kind) <= m.keyValues.size());

@@ -113,6 +113,54 @@ void AddTrack(ModelBase* m, int set, int frame, const std::vector<const VmdBoneK
   AddModelAnimation(m, set, frame, first, moves ? 2 : 1);
 }
 
+// Morph keys of shapes the model has: one weight key set per keyed shape
+// (targetWord the shape's number), all in one animation of the shapes'
+// frame. Weights interpolate linearly.
+void AddShapeKeys(ModelBase* m, int set, const VmdMotion& motion, uint32_t* length) {
+  if (m->shapeFrames.empty()) return;
+  const int frame = m->shapeFrames[0].frame;
+  std::unordered_map<std::string, int> byName;
+  for (size_t i = 0; i < m->shapeFrames.size(); ++i) {
+    if (m->shapeFrames[i].frame == frame) byName.emplace(m->shapeFrames[i].name.substr(0, kVmdNameBytes), static_cast<int>(i));
+  }
+  struct Ref {
+    int shape;
+    uint32_t time;
+    size_t order;
+  };
+  std::vector<Ref> refs;
+  for (size_t i = 0; i < motion.morphKeys.size(); ++i) {
+    const auto found = byName.find(motion.morphKeys[i].morph);
+    if (found == byName.end()) continue;
+    refs.push_back(Ref{found->second, motion.morphKeys[i].frame, i});
+    *length = std::max(*length, motion.morphKeys[i].frame);
+  }
+  if (refs.empty()) return;
+  std::sort(refs.begin(), refs.end(), [](const Ref& a, const Ref& b) {
+    if (a.shape != b.shape) return a.shape < b.shape;
+    if (a.time != b.time) return a.time < b.time;
+    return a.order < b.order;
+  });
+  const int first = static_cast<int>(m->keySets.size());
+  std::vector<float> times;
+  std::vector<float> weights;
+  for (size_t i = 0; i < refs.size(); ++i) {
+    const bool lastOfTime = i + 1 == refs.size() || refs[i + 1].shape != refs[i].shape || refs[i + 1].time != refs[i].time;
+    if (lastOfTime) {
+      times.push_back(static_cast<float>(refs[i].time));
+      weights.push_back(motion.morphKeys[refs[i].order].weight);
+    }
+    if (i + 1 == refs.size() || refs[i + 1].shape != refs[i].shape) {
+      const int k = AddModelKeySet(m, static_cast<int>(ModelKeyKind::kLinear), static_cast<int>(ModelKeyTarget::kShape), 0,
+                                   times, weights);
+      m->keySets[k].targetWord = refs[i].shape - m->frames[frame].firstShapeFrame;
+      times.clear();
+      weights.clear();
+    }
+  }
+  AddModelAnimation(m, set, frame, first, static_cast<int>(m->keySets.size()) - first);
+}
+
 }  // namespace
 
 int PmdAddEmptyMotion(ModelBase* model, const std::string& name) {
@@ -157,6 +205,11 @@ int PmdAddMotion(ModelBase* model, const VmdMotion& motion, const std::string& n
       AddTrack(&m, set, refs[i].frame, keys);
       keys.clear();
     }
+  }
+  AddShapeKeys(&m, set, motion, &length);
+  m.animationSets[set].length = static_cast<float>(length);
+  for (ModelAnimation& a : m.animations) {
+    if (a.set == set) a.length = static_cast<float>(length);
   }
   RebuildLookup(&m);
   return set;

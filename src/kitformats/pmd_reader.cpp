@@ -35,6 +35,8 @@ struct Build {
   ModelBase* model = nullptr;
   PmdResult result;
   std::map<std::string, int> textureByFile;
+  // Per file vertex, the (mesh, mesh vertex) copies made of it.
+  std::vector<std::vector<std::pair<int, uint32_t>>> copies;
 
   bool Fail(const std::string& why) {
     result.status = PmdStatus::kDamaged;
@@ -102,6 +104,7 @@ bool AddMeshes(Build* b, int geometryFrame) {
   const PmdFile& f = *b->file;
   ModelBase& m = *b->model;
   std::vector<int> local(f.vertices.size(), -1);
+  b->copies.assign(f.vertices.size(), {});
   size_t start = 0;
   for (size_t i = 0; i < f.materials.size(); ++i) {
     const size_t count = f.materials[i].indexCount;
@@ -109,6 +112,7 @@ bool AddMeshes(Build* b, int geometryFrame) {
     MeshGeometry g;
     g.maxWeights = kPmdMeshWeights;
     std::vector<uint8_t> edges;
+    std::vector<uint16_t> source;  // the file vertex of each mesh vertex
     for (size_t k = start; k < start + count; ++k) {
       const uint16_t v = f.indices[k];
       if (local[v] < 0) {
@@ -128,6 +132,7 @@ bool AddMeshes(Build* b, int geometryFrame) {
         }
         g.weights.push_back(std::move(weights));
         edges.push_back(pv.noEdge == 1 ? 0 : 1);
+        source.push_back(v);
       }
       g.indices.push_back(static_cast<uint32_t>(local[v]));
     }
@@ -137,8 +142,74 @@ bool AddMeshes(Build* b, int geometryFrame) {
     if (mesh < 0) return b->Fail("material mesh could not be built");
     ModelMesh& mm = m.meshes[mesh];
     mm.vertexFlags |= kMeshToonEdge;
-    for (int k = 0; k < mm.vertexCount; ++k) m.meshVertices[mm.vertexFirst + k].toonEdge = edges[k];
+    for (int k = 0; k < mm.vertexCount; ++k) {
+      m.meshVertices[mm.vertexFirst + k].toonEdge = edges[k];
+      b->copies[source[k]].emplace_back(mesh, static_cast<uint32_t>(k));
+    }
   }
+  return true;
+}
+
+// Morphs other than the base become shapes of the geometry frame, in file
+// order: each names base-morph entries (model vertices) with position
+// offsets, which apply to every copy of the vertex. Of two entries for one
+// vertex the later wins.
+bool AddShapes(Build* b, int geometryFrame) {
+  const PmdFile& f = *b->file;
+  ModelBase& m = *b->model;
+  const PmdMorph* base = nullptr;
+  for (const PmdMorph& morph : f.morphs) {
+    if (morph.type == 0) {
+      base = &morph;
+      break;
+    }
+  }
+  if (!base || f.morphs.size() < 2) return true;
+  // Each shape vertex is a copy of a distinct vertex of its morph, so the
+  // total stays within the morphs' entries times the copies per vertex;
+  // the budget keeps a file that shares one vertex among very many meshes
+  // from asking for more memory than its size warrants.
+  const uint64_t budget = 4096 + b->request->size / 4;
+  uint64_t total = 0;
+  std::vector<int> latest(f.vertices.size(), -1);  // entry of a vertex in the current morph
+  m.hasShapes = true;
+  ModelFrame& g = m.frames[geometryFrame];
+  g.firstShapeFrame = 0;
+  for (const PmdMorph& morph : f.morphs) {
+    if (&morph == base) continue;
+    ShapeFrame shape;
+    shape.name = morph.name;
+    shape.frame = geometryFrame;
+    shape.firstMesh = static_cast<int>(m.shapeMeshes.size());
+    std::vector<uint32_t> vertices;  // distinct model vertices, first-seen order
+    for (size_t k = 0; k < morph.vertices.size(); ++k) {
+      const uint32_t v = base->vertices[morph.vertices[k].index].index;
+      if (latest[v] < 0) vertices.push_back(v);
+      latest[v] = static_cast<int>(k);
+    }
+    std::map<int, std::vector<ShapeVertex>> byMesh;
+    for (uint32_t v : vertices) {
+      total += b->copies[v].size();
+      if (total > budget) return b->Fail("morphs too large for the file");
+      const Vector3 offset = morph.vertices[latest[v]].position;
+      for (const auto& [mesh, vertex] : b->copies[v]) {
+        byMesh[mesh].push_back(ShapeVertex{vertex, offset, Vector3{0.0f, 0.0f, 0.0f}});
+      }
+      latest[v] = -1;
+    }
+    for (auto& [mesh, list] : byMesh) {
+      ShapeMesh sm;
+      sm.mesh = mesh;
+      sm.vertexFirst = static_cast<int>(m.shapeVertices.size());
+      sm.vertexCount = static_cast<int>(list.size());
+      m.shapeVertices.insert(m.shapeVertices.end(), list.begin(), list.end());
+      m.shapeMeshes.push_back(sm);
+      ++shape.meshCount;
+    }
+    if (shape.meshCount == 0) shape.firstMesh = -1;
+    m.shapeFrames.push_back(shape);
+  }
+  m.frames[geometryFrame].shapeCount = static_cast<int>(m.shapeFrames.size());
   return true;
 }
 
@@ -188,7 +259,7 @@ PmdResult PmdBuildModel(const PmdFile& file, const ModelReadRequest& request, Mo
   }
   const int geometryFrame = AddModelFrame(&m, file.name, -1);
   bool ok = ComputeBindPose(&m) || b.Fail("bone parent links loop");
-  ok = ok && AddMaterials(&b) && AddMeshes(&b, geometryFrame);
+  ok = ok && AddMaterials(&b) && AddMeshes(&b, geometryFrame) && AddShapes(&b, geometryFrame);
   if (!ok) {
     *out = ModelBase{};
     return b.result;

@@ -33,8 +33,14 @@
 //    MMD's stock toon images normally sit outside the model's directory, so
 //    the renderer treats a missing one as no toon texture; a toon name that
 //    leaves the model's directory gives no toon texture (ints[0] -1).
-//  - Morphs, rigid bodies and joints are parsed and checked but not kept in
-//    the model: physics never runs, and no morph is driven by the game.
+//  - Morphs: every morph but the base becomes a shape of the geometry frame
+//    (shape k-1 for morph k when the base is first): its shape meshes list,
+//    per mesh holding a copy of a morphed vertex, the mesh vertex (an index
+//    within the mesh) with the position offset (normal offset zero). Of two
+//    entries for one vertex in a morph the later wins. The shapes' vertices
+//    are bounded by the file size (a file past the bound fails).
+//  - Rigid bodies and joints are parsed and checked but not kept in the
+//    model: physics never runs.
 #pragma once
 
 #include <cstdint>
@@ -63,8 +69,12 @@ PmdResult PmdBuildModel(const PmdFile& file, const ModelReadRequest& request, Mo
 // are baked: a segment with a curved channel gets in-between keys at every
 // frame (at most kVmdBakedStepsPerSegment steps per segment, evenly spaced
 // beyond that), so linear and spherical interpolation between the keys
-// follows the curve. Keys of bones the model lacks and morph keys are
-// ignored. The set's length is its last key frame.
+// follows the curve. Keys of bones the model lacks are ignored. Morph keys
+// of the model's shapes go into one more animation, of the geometry frame:
+// a weight key set (kind kLinear, target kShape, targetWord the shape's
+// number among the frame's shapes) per keyed shape, blended linearly; keys
+// of morphs the model lacks are ignored. The set's length is its last key
+// frame.
 inline constexpr int kVmdBakedStepsPerSegment = 30;
 int PmdAddMotion(ModelBase* model, const VmdMotion& motion, const std::string& name);
 // An animation set with no animations (keeps the numbering of later

@@ -177,6 +177,39 @@ TEST(PmdDamage, HugeWeightsAreClamped) {
   EXPECT_EQ(m.weights[g.weightFirst + 2 * p + 1].bone, -1);
 }
 
+// One vertex shared by many meshes and moved by many morphs: the shapes
+// would hold meshes x morphs vertices, more than the file size allows.
+PmdFile SharedVertexModel(int meshes, int morphs) {
+  PmdFile f;
+  f.vertices.resize(1);
+  f.bones.resize(1);
+  for (int i = 0; i < meshes; ++i) {
+    f.indices.insert(f.indices.end(), {0, 0, 0});
+    PmdMaterial mat;
+    mat.indexCount = 3;
+    f.materials.push_back(mat);
+  }
+  PmdMorph base;
+  base.vertices = {{0, Vector3{0, 0, 0}}};
+  f.morphs.push_back(base);
+  for (int i = 0; i < morphs; ++i) {
+    PmdMorph m;
+    m.type = 1;
+    m.vertices = {{0, Vector3{1, 0, 0}}};
+    f.morphs.push_back(m);
+  }
+  return f;
+}
+
+TEST(PmdDamage, ShapesAreBoundedByTheFileSize) {
+  ModelBase m;
+  ASSERT_EQ(Read(PmdWriteFile(SharedVertexModel(20, 20)), &m).status, PmdStatus::kOk);
+  EXPECT_EQ(m.shapeVertices.size(), 400u);
+  const PmdResult r = Read(PmdWriteFile(SharedVertexModel(200, 200)), &m);
+  EXPECT_EQ(r.status, PmdStatus::kDamaged);
+  EXPECT_NE(r.message.find("morphs too large"), std::string::npos);
+}
+
 // The fixture motion: header 50, bone keys (6 x 111), morph keys (23),
 // three empty sections.
 constexpr size_t kBoneKeyCount = 50;

@@ -274,6 +274,50 @@ TEST(PmdReader, MaterialsKeepColoursToonAndTextures) {
   EXPECT_EQ(m.textures.size(), 3u);
 }
 
+TEST(PmdReader, MorphsBecomeShapesOfEveryCopyOfTheirVertices) {
+  PmdFile f = SmallModel();
+  f.morphs[0].vertices.push_back(PmdMorphVertex{2, Vector3{1, 1, 0}});  // base entry 2: vertex 2
+  // Vertex 2 sits in both meshes; its second entry wins. Entry 1 is vertex 5.
+  f.morphs[1].vertices = {{2, {9, 9, 9}}, {1, {0.0f, 0.1f, 0.0f}}, {2, {0.5f, 0.0f, 0.0f}}};
+  PmdMorph wink;
+  wink.name = "wink";
+  wink.type = 2;
+  f.morphs.push_back(wink);  // no vertices
+  const std::vector<uint8_t> bytes = PmdWriteFile(f);
+  LoaderLog log;
+  ModelBase m;
+  ASSERT_EQ(PmdReader(Request(bytes, &log), &m).status, PmdStatus::kOk);
+  ASSERT_TRUE(m.hasShapes);
+  ASSERT_EQ(m.shapeFrames.size(), 2u);
+  EXPECT_EQ(m.frames[3].shapeCount, 2);
+  EXPECT_EQ(m.frames[3].firstShapeFrame, 0);
+  const ShapeFrame& smile = m.shapeFrames[0];
+  EXPECT_EQ(smile.name, "smile");
+  EXPECT_EQ(smile.frame, 3);
+  ASSERT_EQ(smile.meshCount, 2);
+  EXPECT_EQ(m.shapeFrames[1].meshCount, 0);
+  // Each shape vertex moves the mesh vertex that copies the file vertex.
+  const ModelFrame& g = m.frames[3];
+  int seen = 0;
+  for (int i = 0; i < smile.meshCount; ++i) {
+    const ShapeMesh& sm = m.shapeMeshes[smile.firstMesh + i];
+    const ModelMesh& mesh = m.meshes[sm.mesh];
+    for (int k = 0; k < sm.vertexCount; ++k) {
+      const ShapeVertex& sv = m.shapeVertices[sm.vertexFirst + k];
+      ASSERT_LT(sv.vertex, static_cast<uint32_t>(mesh.vertexCount));
+      const Vector3 at = m.positions[g.positionFirst + m.meshVertices[mesh.vertexFirst + sv.vertex].position];
+      if (at.x == 1.0f && at.y == 1.0f) {
+        ExpectVec(sv.position, Vector3{0.5f, 0.0f, 0.0f});  // vertex 2
+      } else {
+        ExpectVec(at, Vector3{0, 3, 0});  // vertex 5
+        ExpectVec(sv.position, Vector3{0.0f, 0.1f, 0.0f});
+      }
+      ++seen;
+    }
+  }
+  EXPECT_EQ(seen, 3);  // vertex 2 in both meshes, vertex 5 in the cloth
+}
+
 TEST(PmdReader, TextureFieldsChooseTheColourPart) {
   struct Case {
     const char* field;

@@ -178,8 +178,29 @@ TEST(PmdMotion, StraightKeysStayAsTheyAreAndUnknownBonesAreIgnored) {
   const int twist = FindFrameAnimation(m, 0, 2);
   ASSERT_GE(twist, 0);
   EXPECT_EQ(Times(m, *FindKeys(m, twist, ModelKeyTarget::kRotation)), (std::vector<float>{3.0f}));
-  EXPECT_EQ(FindFrameAnimation(m, 0, 3), -1);  // the geometry frame
-  EXPECT_EQ(m.animations.size(), 3u);          // "nobody" has no frame
+  EXPECT_EQ(m.animations.size(), 4u);  // "nobody" has no frame
+}
+
+TEST(PmdMotion, MorphKeysDriveTheModelsShapes) {
+  ModelBase m = LoadedModel();
+  VmdMotion motion = pmdtest::SmallMotion();
+  motion.morphKeys.push_back(VmdMorphKey{"smile", 9, 0.25f});
+  motion.morphKeys.push_back(VmdMorphKey{"smile", 2, 1.0f});
+  motion.morphKeys.push_back(VmdMorphKey{"smile", 2, 0.75f});  // the later key of frame 2 wins
+  motion.morphKeys.push_back(VmdMorphKey{"frown", 30, 1.0f});  // no such shape
+  PmdAddMotion(&m, motion, "md000");
+  const int shapes = FindFrameAnimation(m, 0, 3);  // the geometry frame
+  ASSERT_GE(shapes, 0);
+  const ModelAnimation& a = m.animations[shapes];
+  ASSERT_EQ(a.keySetCount, 1);
+  const KeySet& k = m.keySets[a.keySetFirst];
+  EXPECT_EQ(k.kind, static_cast<int>(ModelKeyKind::kLinear));
+  EXPECT_EQ(k.target, static_cast<int>(ModelKeyTarget::kShape));
+  EXPECT_EQ(k.targetWord, 0);
+  EXPECT_EQ(Times(m, k), (std::vector<float>{2.0f, 4.0f, 9.0f}));
+  EXPECT_FLOAT_EQ(m.keyValues[k.valueFirst], 0.75f);
+  EXPECT_FLOAT_EQ(m.keyValues[k.valueFirst + 1], 0.5f);
+  EXPECT_FLOAT_EQ(m.animationSets[0].length, 10.0f);  // the unknown morph's key does not count
 }
 
 TEST(PmdMotion, LaterKeyOnOneFrameWinsAndLongSegmentsAreCapped) {
