@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <map>
+#include <utility>
 
 #include "kitformats/mv1_builder.h"
 
@@ -34,7 +35,9 @@ struct Build {
   const ModelReadRequest* request = nullptr;
   ModelBase* model = nullptr;
   PmdResult result;
-  std::map<std::string, int> textureByFile;
+  // Textures by (file name, loaded): a colour texture and a toon texture of
+  // one name stay apart, so the colour one is always loaded.
+  std::map<std::pair<std::string, bool>, int> textureByFile;
   // Per file vertex, the (mesh, mesh vertex) copies made of it.
   std::vector<std::vector<std::pair<int, uint32_t>>> copies;
 
@@ -50,11 +53,11 @@ struct Build {
 // Toon textures are not loaded, and one outside the model's directory is
 // left out (-1) without failing the load.
 int TextureFor(Build* b, const std::string& file, bool load) {
-  const auto found = b->textureByFile.find(file);
+  const auto found = b->textureByFile.find({file, load});
   if (found != b->textureByFile.end()) return found->second;
   if (!load && !IsContainedRelativePath(file)) return -1;
   const int index = AddModelTexture(b->model, file, file);
-  b->textureByFile.emplace(file, index);
+  b->textureByFile.emplace(std::make_pair(file, load), index);
   const ModelTexture& t = b->model->textures[index];
   const bool contained = IsContainedRelativePath(file);
   if (!contained || (load && b->request->loadTexture &&
@@ -82,20 +85,19 @@ bool AddMaterials(Build* b) {
     if (!colour.empty()) {
       const int texture = TextureFor(b, colour, true);
       if (texture < 0) return false;
-      m.materials[index].layers[0].push_back(MaterialLayer{texture, 0});
+      mat.layers[0].push_back(MaterialLayer{texture, 0});
     }
     int toonTexture = -1;
     if (pm.toon != kPmdNoToon) {
       const std::string& name = f.toonNames[pm.toon];
       toonTexture = TextureFor(b, name.empty() ? PmdDefaultToonName(pm.toon) : name, false);
     }
-    ModelMaterial& toonMat = m.materials[index];
-    toonMat.hasToon = true;
-    toonMat.toon.type = 1;
-    toonMat.toon.ints = {toonTexture, -1, 2, 1};
-    toonMat.toon.value = pm.edge ? 1.0f : 0.0f;
-    toonMat.toon.value2 = pm.edge ? 1.0f : 0.0f;
-    toonMat.toon.colour = ColorF{0.0f, 0.0f, 0.0f, 1.0f};
+    mat.hasToon = true;
+    mat.toon.type = 1;
+    mat.toon.ints = {toonTexture, -1, 2, 1};
+    mat.toon.value = pm.edge ? 1.0f : 0.0f;
+    mat.toon.value2 = pm.edge ? 1.0f : 0.0f;
+    mat.toon.colour = ColorF{0.0f, 0.0f, 0.0f, 1.0f};
   }
   return true;
 }

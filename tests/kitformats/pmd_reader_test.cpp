@@ -318,6 +318,17 @@ TEST(PmdReader, MorphsBecomeShapesOfEveryCopyOfTheirVertices) {
   EXPECT_EQ(seen, 3);  // vertex 2 in both meshes, vertex 5 in the cloth
 }
 
+TEST(PmdReader, AColourTextureNamedLikeAToonTextureIsStillLoaded) {
+  PmdFile f = SmallModel();
+  f.materials[1].texture = "mytoon.bmp";  // material 0's toon texture
+  const std::vector<uint8_t> bytes = PmdWriteFile(f);
+  LoaderLog log;
+  ModelBase m;
+  ASSERT_EQ(PmdReader(Request(bytes, &log), &m).status, PmdStatus::kOk);
+  EXPECT_EQ(log.paths, (std::vector<std::string>{"Model/Tester/tex/skin.bmp#7", "Model/Tester/mytoon.bmp#7"}));
+  EXPECT_NE(m.materials[1].layers[0][0].texture, m.materials[0].toon.ints[0]);
+}
+
 TEST(PmdReader, TextureFieldsChooseTheColourPart) {
   struct Case {
     const char* field;
