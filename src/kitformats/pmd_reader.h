@@ -24,14 +24,15 @@
 //    index, -1 for toon 255), ints[1..3] -1, 2, 1; value and value2 (outline
 //    width and dot width) 1 when the edge flag is set, else 0; colour
 //    black.
-//  - Textures: one per distinct file name. A material's "colour*sphere"
-//    name keeps the colour part; a name that is only a sphere map (".sph",
-//    ".spa") gives no texture; sphere maps are not drawn. Colour textures
+//  - Textures: one per distinct file name and use (colour or toon). A
+//    material's "colour*sphere" name keeps the colour part; a name that is
+//    only a sphere map (".sph", ".spa") gives no texture; sphere maps are
+//    not drawn. Colour textures
 //    are handed to the request's loader (a failure or a path that leaves
 //    the model's directory fails the load). The toon textures (the file's
 //    names, else "toon01.bmp".."toon10.bmp") are listed but not loaded:
 //    MMD's stock toon images normally sit outside the model's directory, so
-//    the renderer treats a missing one as no toon texture; a toon name that
+//    a missing one is meant to draw as no toon texture; a toon name that
 //    leaves the model's directory gives no toon texture (ints[0] -1).
 //  - Morphs: every morph but the base becomes a shape of the geometry frame
 //    (shape k-1 for morph k when the base is first): its shape meshes list,
