@@ -10,7 +10,7 @@
 #include "shell/base/game_state.h"
 #include "shell/base/save_files.h"
 #include "stage/attack_dispatch.h"
-#include "stage/attack_result.h"
+#include "objects/enemy_defeat.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "scripts/spell_cards.h"
 #include "shell/base/save_files.h"
 #include "shell/base/temp_working_dir.h"
-#include "stage/attack_result.h"
+#include "objects/enemy_defeat.h"
 #include "stage_fixture.h"
 
 namespace {
