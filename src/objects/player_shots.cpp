@@ -185,12 +185,7 @@ void StreamShots(GameState& state, Actor* actors, const AimFrame& f, int t) {
 
   const int now = state.shotCycleTimer;
   if (!(p >= 8 && (now >= 40 || now < 10))) return;
-  float opacity = -1.0f;
-  if (now < 10) {
-    opacity = 1.0f - static_cast<float>(now) / 10.0f;
-  } else if (now <= 50) {
-    opacity = static_cast<float>(now - 40) / 10.0f;
-  }
+  const float opacity = LaserOpacity(now);
   if (opacity >= 0.0f) {
     for (int r = 0; r < 2 && r < player.groupCapacity[kSecondShot]; ++r) {
       SetModelOpacity(player.groupBullets[kSecondShot][r].handle, opacity);
@@ -234,6 +229,12 @@ void RingShots(const ConfigRecord& config, GameState& state, Actor* actors, cons
 }
 
 }  // namespace
+
+float LaserOpacity(int t) {
+  if (t >= 0 && t < 10) return 1.0f - static_cast<float>(t) / 10.0f;
+  if (t >= 40 && t <= 50) return static_cast<float>(t - 40) / 10.0f;
+  return -1.0f;
+}
 
 AimFrame AimFrameOf(const Actor& player, const GameState& state) {
   AimFrame f{};

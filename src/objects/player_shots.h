@@ -37,3 +37,8 @@ struct AimFrame {
   Vector3 optionB;     // OB
 };
 AimFrame AimFrameOf(const Actor& player, const GameState& state);
+
+// The opacity the laser beams of index 3 get at shot clock t (after the
+// tick's decrement): fading in below 10, fading out from 50 to 40; -1 where
+// the opacity is left as it is.
+float LaserOpacity(int t);
