@@ -404,7 +404,8 @@ void CollisionPass(SoundSet& sounds, StageWork& work, GameState& state, Actor* a
   Actor& player = actors[0];
   if (BodyTakesPart(player)) {
     for (int g = 4; g < kGroupCount; ++g) {
-      if (player.groupCapacity[g] <= 0) continue;
+      // Index 4's petals and bursts (18-21) are bomb objects, not items.
+      if (player.groupCapacity[g] <= 0 || (g >= 18 && g <= 21)) continue;
       TestGroup(p, 0, 0, g);
     }
     for (int j = 1; j < kActorCount; ++j) {

@@ -226,6 +226,18 @@ TEST(CollisionPassTest, PickupsByGroup) {
   EXPECT_EQ(123457292, big.state->score);
 }
 
+TEST(CollisionPassTest, PetalsAndBurstsAroundThePlayerAreNoItems) {
+  CollisionArena arena;
+  for (int g = 18; g <= 22; ++g) {
+    arena.SetGroup(0, g, 2, kGroupImages, 5.0f);
+    arena.Put(0, g, 0, Vector3{0, 1, 0});
+  }
+  const auto log = Logged([&] { arena.Pass(); });
+  for (int g = 18; g <= 21; ++g) EXPECT_EQ(1, arena.Live(0, g)) << g;
+  EXPECT_EQ(0, arena.Live(0, 22));  // any other player group is collected (and gives nothing)
+  EXPECT_EQ(1, CountSound(log, 11));
+}
+
 TEST(CollisionPassTest, BombAndExtraLifeItems) {
   CollisionArena arena;
   arena.state->bombs = 1;
