@@ -193,6 +193,37 @@ TEST(PlayerBombsTest, BarrierJitterDraws) {
   }
 }
 
+TEST(PlayerBombsTest, BarriersSweepOutward) {
+  // t = 40: the slabs start 60 (x) and 80 (z) units out from the origin and
+  // are 60 thick.
+  BombStage stage(1);
+  stage.state->bombOrigin = Vector3{0, 0, 0};
+  stage.BossBullet(1, 0, Vector3{90, 500, 0});    // in the +x slab, whatever y
+  stage.BossBullet(1, 1, Vector3{50, 0, 0});      // inside the sweep's hole
+  stage.BossBullet(1, 2, Vector3{0, 0, -100});    // in the -z slab
+  stage.BossBullet(1, 3, Vector3{-125, 0, 0});    // beyond the -x slab
+  Actor& e = stage.PlaceEnemy(9, Vector3{-100, 0, 0});
+  e.life = 50.0f;
+  Actor& safe = stage.PlaceEnemy(10, Vector3{0, 0, 30});
+  stage.RunningAt(40.0f);
+  stage.Pass();
+  EXPECT_LT(stage.actors[1].groupBullets[1][0].age, 0.0f);
+  EXPECT_GE(stage.actors[1].groupBullets[1][1].age, 0.0f);
+  EXPECT_LT(stage.actors[1].groupBullets[1][2].age, 0.0f);
+  EXPECT_GE(stage.actors[1].groupBullets[1][3].age, 0.0f);
+  EXPECT_EQ(30.0f, e.life);  // index 1 deals 20 per tick
+  EXPECT_EQ(10.0f, safe.life);
+
+  // Up to t = 30 the test is on world coordinates: x above 100 or z above 120.
+  BombStage early(1);
+  early.BossBullet(1, 0, Vector3{101, 0, 0});
+  early.BossBullet(1, 1, Vector3{0, 0, 121});
+  early.BossBullet(1, 2, Vector3{99, 0, 119});
+  early.RunningAt(10.0f);
+  early.Pass();
+  EXPECT_EQ(2, LiveIn(early.player(), kScoreItemGroup));
+}
+
 TEST(PlayerBombsTest, StarShellBandConvertsIntoScoreItems) {
   BombStage stage(2);
   stage.state->bombOrigin = Vector3{0, 0, 0};
