@@ -2,15 +2,67 @@
 
 #include <cmath>
 
+#include "platform/kit_backend.h"
+#include "platform/kit_draw2d.h"
+#include "platform/kit_draw_state.h"
 #include "platform/kit_math.h"
+#include "platform/kit_system.h"
 
 namespace {
 View3DState& State3D() {
   static View3DState state;
   return state;
 }
-constexpr float kScreenHalfWidth = 400.0f;
-constexpr float kScreenHalfHeight = 300.0f;
+constexpr float kScreenHalfWidth = kScreen3DWidth * 0.5f;
+constexpr float kScreenHalfHeight = kScreen3DHeight * 0.5f;
+
+const KitModelOps* ModelOps() {
+  if (!IsKitStarted()) return nullptr;
+  const KitModelOps* ops = ActiveBackend().models;
+  return ops;
+}
+
+// The colour bytes of 3D primitives: the given colour, and the blend
+// parameter as alpha (255 with blending off).
+void PrimitiveColour(int r, int g, int b, uint8_t out[4]) {
+  const Draw2DState& d = Draw2D();
+  out[0] = static_cast<uint8_t>(r);
+  out[1] = static_cast<uint8_t>(g);
+  out[2] = static_cast<uint8_t>(b);
+  out[3] = static_cast<uint8_t>(d.blendMode == kBlendNone ? 255 : d.blendParam);
+}
+
+// Sends one billboard: corner offsets (x right, y up on the camera plane,
+// image order top-left, top-right, bottom-right, bottom-left).
+void SendBillboard(Vector3 position, const float xs[4], const float ys[4], const float us[4], KitHandle image,
+                   int transparent) {
+  const KitModelOps* ops = ModelOps();
+  uint32_t surface = 0;
+  if (!ops || !ops->drawQuads) return;
+  if (const ImageRecord* record = ImageStore().Get(image)) {
+    surface = record->surface;
+  } else if (const ScreenRecord* screen = ScreenStore().Get(image)) {
+    surface = screen->surface;
+  }
+  if (surface == 0) return;
+  const View3DState& s = State3D();
+  Vector3 right;
+  Vector3 up;
+  Vector3 forward;
+  CameraAxes(s, &right, &up, &forward);
+  uint8_t colour[4];
+  SpriteColour(colour);
+  static constexpr float kVs[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+  Vertex3D corners[4];
+  for (int i = 0; i < 4; ++i) {
+    corners[i].position = position + right * xs[i] + up * ys[i];
+    corners[i].u = us[i];
+    corners[i].v = kVs[i];
+    for (int k = 0; k < 4; ++k) corners[i].colour[k] = colour[k];
+  }
+  const Draw2DState& d = Draw2D();
+  ops->drawQuads(corners, 1, surface, transparent != 0, d.blendMode, d.textureFilter, s);
+}
 }  // namespace
 
 const View3DState& Current3DState() { return State3D(); }
@@ -30,12 +82,18 @@ void ResetCameraAndProjection() {
 
 void SetDepthTest3D(int on) { State3D().depthTest = on != 0; }
 void SetDepthWrite3D(int on) { State3D().depthWrite = on != 0; }
-void SetFaceCulling(int mode) { State3D().culling = mode; }
+void SetFaceCulling(int mode) { State3D().culling = (mode == 1 || mode == 2) ? mode : 0; }
 void SetClipPlanes(float nearDistance, float farDistance) {
+  // A projection needs 0 < near < far; other values keep the planes as
+  // they are.
+  if (!(nearDistance > 0.0f) || !(farDistance > nearDistance)) return;
   State3D().nearClip = nearDistance;
   State3D().farClip = farDistance;
 }
-void SetPerspective(float fovRadians) { State3D().fovRadians = fovRadians; }
+void SetPerspective(float fovRadians) {
+  if (!(fovRadians > 0.0f) || !(fovRadians < kPi)) return;
+  State3D().fovRadians = fovRadians;
+}
 void SetViewCentre(float x, float y) {
   State3D().centreX = x;
   State3D().centreY = y;
@@ -49,34 +107,98 @@ void AimCamera(Vector3 eye, Vector3 target, Vector3 up) {
 void EnableDefaultLight(int on) { State3D().lightOn = on != 0; }
 void AimDefaultLight(Vector3 direction) { State3D().lightDirection = direction; }
 void SetLightAmbient(ColorF ambient) { State3D().lightAmbient = ambient; }
+// Only the default light exists, so there are no others to delete.
 void DeleteExtraLights() {}
 
 void EnableFog(int on) { State3D().fogOn = on != 0; }
-void SetFogRgb(int r, int g, int b) { State3D().fogColour = ColorF{r / 255.0f, g / 255.0f, b / 255.0f, 1.0f}; }
+void SetFogRgb(int r, int g, int b) {
+  auto channel = [](int v) { return static_cast<float>(v < 0 ? 0 : v > 255 ? 255 : v) / 255.0f; };
+  State3D().fogColour = ColorF{channel(r), channel(g), channel(b), 1.0f};
+}
 void SetFogRange(float start, float end) {
   State3D().fogStart = start;
   State3D().fogEnd = end;
 }
 
-// The primitives are drawn by the backend; without one they draw nothing.
-void DrawSegment3D(Vector3, Vector3, int) {}
-void DrawCameraSprite(Vector3, float, float, float, float, KitHandle, int, int) {}
-void DrawQuadBillboard(Vector3, const Vector3[4], KitHandle, int) {}
+void CameraAxes(const View3DState& s, Vector3* right, Vector3* up, Vector3* forward) {
+  *forward = Normalize3(s.target - s.eye);
+  *right = Normalize3(Cross3(s.up, *forward));
+  *up = Cross3(*forward, *right);
+}
+
+Matrix4 ViewMatrix3D(const View3DState& s) {
+  Vector3 x;
+  Vector3 y;
+  Vector3 z;
+  CameraAxes(s, &x, &y, &z);
+  Matrix4 m = IdentityMatrix();
+  const Vector3 axes[3] = {x, y, z};
+  for (int c = 0; c < 3; ++c) {
+    m.m[0][c] = axes[c].x;
+    m.m[1][c] = axes[c].y;
+    m.m[2][c] = axes[c].z;
+    m.m[3][c] = -Dot3(s.eye, axes[c]);
+  }
+  return m;
+}
+
+void DrawSegment3D(Vector3 a, Vector3 b, int packedColour) {
+  const KitModelOps* ops = ModelOps();
+  if (!ops || !ops->drawLines) return;
+  Vertex3D v[2];
+  v[0].position = a;
+  v[1].position = b;
+  for (Vertex3D& e : v) {
+    e.u = 0.0f;
+    e.v = 0.0f;
+    PrimitiveColour((packedColour >> 16) & 255, (packedColour >> 8) & 255, packedColour & 255, e.colour);
+  }
+  ops->drawLines(v, 2, State3D());
+}
+
+void DrawCameraSprite(Vector3 position, float centreX, float centreY, float size, float angle, KitHandle image,
+                      int transparent, int turnOver) {
+  int w = 0;
+  int h = 0;
+  if (!DrawableSize(image, &w, &h) || w <= 0) return;
+  // The image is size wide and keeps its aspect; its (centreX, centreY)
+  // point sits at the position; the angle turns it clockwise on the screen.
+  const float width = size;
+  const float height = size * static_cast<float>(h) / static_cast<float>(w);
+  const float c = std::cos(angle);
+  const float s = std::sin(angle);
+  const float us[4] = {0.0f, 1.0f, 1.0f, 0.0f};
+  const float vs[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+  float xs[4];
+  float ys[4];
+  float tu[4];
+  for (int i = 0; i < 4; ++i) {
+    const float dx = (us[i] - centreX) * width;
+    const float dyDown = (vs[i] - centreY) * height;  // screen y runs down
+    const float rx = dx * c - dyDown * s;
+    const float ryDown = dx * s + dyDown * c;
+    xs[i] = rx;
+    ys[i] = -ryDown;
+    tu[i] = turnOver ? 1.0f - us[i] : us[i];
+  }
+  SendBillboard(position, xs, ys, tu, image, transparent);
+}
+
+void DrawQuadBillboard(Vector3 position, const Vector3 corners[4], KitHandle image, int transparent) {
+  if (!corners) return;
+  const float xs[4] = {corners[0].x, corners[1].x, corners[2].x, corners[3].x};
+  const float ys[4] = {corners[0].y, corners[1].y, corners[2].y, corners[3].y};
+  const float us[4] = {0.0f, 1.0f, 1.0f, 0.0f};
+  SendBillboard(position, xs, ys, us, image, transparent);
+}
 
 Vector3 WorldToScreen(Vector3 world) {
   const View3DState& s = State3D();
-  // Left-handed view: z along the line of sight, x to the right, y up.
-  const Vector3 zAxis = Normalize3(s.target - s.eye);
-  const Vector3 xAxis = Normalize3(Cross3(s.up, zAxis));
-  const Vector3 yAxis = Cross3(zAxis, xAxis);
-  const Vector3 rel = world - s.eye;
-  const float vx = Dot3(rel, xAxis);
-  const float vy = Dot3(rel, yAxis);
-  const float vz = Dot3(rel, zAxis);
+  const Vector3 v = TransformPoint(world, ViewMatrix3D(s));
   const float yScale = 1.0f / std::tan(s.fovRadians * 0.5f);
   const float xScale = yScale * (kScreenHalfHeight / kScreenHalfWidth);
-  if (vz == 0.0f) return Vector3{s.centreX, s.centreY, 0.0f};
-  const float depth = (s.farClip / (s.farClip - s.nearClip)) * (vz - s.nearClip) / vz;
-  return Vector3{s.centreX + vx * xScale / vz * kScreenHalfWidth, s.centreY - vy * yScale / vz * kScreenHalfHeight,
+  if (v.z == 0.0f) return Vector3{s.centreX, s.centreY, 0.0f};
+  const float depth = (s.farClip / (s.farClip - s.nearClip)) * (v.z - s.nearClip) / v.z;
+  return Vector3{s.centreX + v.x * xScale / v.z * kScreenHalfWidth, s.centreY - v.y * yScale / v.z * kScreenHalfHeight,
                  depth};
 }

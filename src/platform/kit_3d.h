@@ -3,6 +3,7 @@
 // left-handed with row vectors, as the game's numbers assume.
 #pragma once
 
+#include "platform/kit_math.h"
 #include "platform/kit_types.h"
 
 void SetDepthTest3D(int on);
@@ -29,11 +30,15 @@ void DrawSegment3D(Vector3 a, Vector3 b, int packedColour);
 // Camera-facing sprite: position, image centre (0..1), size, angle.
 void DrawCameraSprite(Vector3 position, float centreX, float centreY, float size, float angle, KitHandle image,
                       int transparent, int turnOver);
-// Four-corner billboard: corners given as offsets from position.
+// Four-corner billboard facing the camera: the image's top-left, top-right,
+// bottom-right and bottom-left corners at position + x * (camera right) +
+// y * (camera up) for each corner's (x, y); z is not used.
 void DrawQuadBillboard(Vector3 position, const Vector3 corners[4], KitHandle image, int transparent);
 // Screen position (pixels) and depth 0..1 of a world point under the current
 // camera and projection.
 Vector3 WorldToScreen(Vector3 world);
+
+constexpr bool operator==(ColorF a, ColorF b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
 
 // The 3D state that drawing reads (kept by the kit for both backends).
 struct View3DState {
@@ -55,8 +60,17 @@ struct View3DState {
   ColorF fogColour{1.0f, 1.0f, 1.0f, 1.0f};
   float fogStart = 0.0f;
   float fogEnd = 1000.0f;
+
+  bool operator==(const View3DState&) const = default;
 };
 const View3DState& Current3DState();
+// The camera's axes (left-handed: x right, y up, z along the line of sight)
+// and the matrix taking world points to camera space (row vectors).
+void CameraAxes(const View3DState& view, Vector3* right, Vector3* up, Vector3* forward);
+Matrix4 ViewMatrix3D(const View3DState& view);
+// The screen the projection maps onto (the kit's 800 x 600 screen).
+inline constexpr float kScreen3DWidth = 800.0f;
+inline constexpr float kScreen3DHeight = 600.0f;
 // Back to the camera and projection defaults (selecting a draw target does
 // this).
 void ResetCameraAndProjection();

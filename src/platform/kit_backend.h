@@ -100,9 +100,53 @@ struct KitDrawOps {
   void (*takeTypedText)(std::string* out);
 };
 
-// 3D drawing and models.
+struct ModelBase;
+struct View3DState;
+
+// One instance of a model to draw. `palette` holds one matrix per frame of
+// the base followed by one per skin bone, each taking the vertices it moves
+// straight to world space (frame: posed world x instance; skin bone: offset x
+// posed world of its frame x instance). `outlineWidths` holds one toon
+// outline width per material (outlines are drawn where it is above 0).
+struct ModelDrawItem {
+  const ModelBase* base;
+  const Matrix4* palette;
+  int paletteCount;
+  ColorF ambientScale;
+  ColorF emissiveScale;
+  float opacity;
+  bool depthTest;
+  bool depthWrite;
+  const float* outlineWidths;
+  int outlineCount;
+};
+
+// A corner of a 3D line or billboard: world position, texture coordinates
+// (0..1 over the image) and a colour as in SpriteVertex.
+struct Vertex3D {
+  Vector3 position;
+  float u;
+  float v;
+  uint8_t colour[4];
+};
+
+// 3D drawing and models. Every call carries the kit's 3D state (camera,
+// projection, depth, culling, light and fog); like the 2D quads, draws are
+// queued (consecutive instances of one model drawn with one call per mesh)
+// and sent when the state changes, 2D drawing follows, or the pixels are
+// needed.
 struct KitModelOps {
-  int unused;
+  void (*drawModel)(const ModelDrawItem& item, const View3DState& view);
+  // The last instance of a base is gone: drop what the device holds for it.
+  void (*forgetModel)(const ModelBase* base);
+  // Line segments: vertex pairs (untextured).
+  void (*drawLines)(const Vertex3D* vertices, int count, const View3DState& view);
+  // Quads of four corners (top-left, top-right, bottom-right, bottom-left of
+  // the image) sampling a surface, with the 2D blend mode and filter.
+  void (*drawQuads)(const Vertex3D* corners, int quadCount, uint32_t surface, bool textureAlpha, int blendMode,
+                    int filter, const View3DState& view);
+  // GL draw calls of 3D drawing since start-up (benchmarks and tests).
+  uint64_t (*drawCallCount)();
 };
 
 // One backend: system, time and screen entries here, each further area in

@@ -1,17 +1,23 @@
 #include "platform/kit_model.h"
 
 #include <cmath>
+#include <cstddef>
 #include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
 #include "kitformats/model_base.h"
 #include "kitformats/mv1_reader.h"
 #include "kitformats/pmd_reader.h"
+#include "platform/kit_3d.h"
+#include "platform/kit_backend.h"
 #include "platform/kit_call_log.h"
+#include "platform/kit_collision.h"
 #include "platform/kit_files.h"
 #include "platform/kit_handles.h"
 #include "platform/kit_math.h"
+#include "platform/kit_model_pose.h"
 #include "platform/kit_system.h"
 #include "platform/kit_text_encoding.h"
 
@@ -29,12 +35,15 @@ struct ModelInstance {
   ColorF ambientScale{1.0f, 1.0f, 1.0f, 1.0f};
   bool depthTest = true;
   bool depthWrite = true;
-  std::vector<float> animationWeights;
-  bool hasCollision = false;
+  std::vector<AnimationAttachment> attachments;
+  std::vector<float> outlineWidths;     // per material (empty: all 0)
+  std::vector<float> outlineDotWidths;  // per material (empty: all 0)
+  // Collision grids by frame (-1: the whole model).
+  std::vector<std::pair<int, CollisionGrid>> grids;
 };
 
 struct HitList {
-  int count = 0;
+  std::vector<ModelTriangle> polygons;
 };
 
 HandleRegistry<ModelInstance>& Models() {
@@ -91,6 +100,32 @@ int ReadPmdModel(const ModelReadRequest& request, ModelBase* out) {
 
 // A VMD motion loaded on its own is not a model.
 constexpr ModelReader kOtherReaders[] = {NoReader /* MQO */, NoReader /* X */, ReadPmdModel, NoReader /* VMD */};
+
+// A fresh instance of a base in the default placement.
+ModelInstance NewInstance(std::shared_ptr<const ModelBase> base) {
+  ModelInstance instance;
+  instance.base = std::move(base);
+  return instance;
+}
+
+Matrix4 InstanceMatrix(const ModelInstance& m) {
+  Matrix4 r = m.rotation;
+  const float s[3] = {m.scale.x, m.scale.y, m.scale.z};
+  for (int i = 0; i < 3; ++i) {
+    for (int j = 0; j < 3; ++j) r.m[i][j] *= s[i];
+  }
+  r.m[3][0] = m.position.x;
+  r.m[3][1] = m.position.y;
+  r.m[3][2] = m.position.z;
+  return r;
+}
+
+// The palette of an instance in its current placement and pose.
+void InstancePalette(KitHandle, const ModelInstance& m, std::vector<Matrix4>* palette) {
+  static thread_local std::vector<Matrix4> frames;
+  PoseModelFrames(*m.base, m.attachments, &frames);
+  BuildModelPalette(*m.base, frames, InstanceMatrix(m), palette);
+}
 
 }  // namespace
 
@@ -149,13 +184,42 @@ KitHandle ModelLoad(const char* path) {
 KitHandle CloneModel(KitHandle model) {
   const ModelInstance* source = Models().Get(model);
   if (!source) return kNoHandle;
-  ModelInstance copy;
-  copy.base = source->base;
-  return Models().Add(copy);
+  return Models().Add(NewInstance(source->base));
 }
 
-int DestroyModel(KitHandle model) { return Models().Release(model) ? 0 : -1; }
-int RenderModel(KitHandle model) { return Models().IsLive(model) ? 0 : -1; }
+int DestroyModel(KitHandle model) {
+  ModelInstance* m = Models().Get(model);
+  if (!m) return -1;
+  // The last instance of a base takes the device's copy of it along.
+  if (m->base.use_count() == 1 && IsKitStarted() && ActiveBackend().models->forgetModel) {
+    ActiveBackend().models->forgetModel(m->base.get());
+  }
+  return Models().Release(model) ? 0 : -1;
+}
+
+int RenderModel(KitHandle model) {
+  const ModelInstance* m = Models().Get(model);
+  if (!m) return -1;
+  if (!m->visible || !IsKitStarted()) return 0;
+  const KitModelOps* ops = ActiveBackend().models;
+  if (!ops || !ops->drawModel) return 0;
+  static thread_local std::vector<Matrix4> palette;
+  InstancePalette(model, *m, &palette);
+  ModelDrawItem item;
+  item.base = m->base.get();
+  item.palette = palette.data();
+  item.paletteCount = static_cast<int>(palette.size());
+  item.ambientScale = m->ambientScale;
+  item.emissiveScale = m->emissiveScale;
+  item.opacity = m->opacity;
+  item.depthTest = m->depthTest;
+  item.depthWrite = m->depthWrite;
+  item.outlineWidths = m->outlineWidths.data();
+  item.outlineCount = static_cast<int>(m->outlineWidths.size());
+  ops->drawModel(item, Current3DState());
+  return 0;
+}
+
 bool IsModelHandle(KitHandle model) { return Models().IsLive(model); }
 
 int PlaceModel(KitHandle model, Vector3 position) {
@@ -206,16 +270,7 @@ int OrientModelByAxes(KitHandle model, Vector3 zAxis, Vector3 yAxis, float twist
 
 Matrix4 ModelMatrix(KitHandle model) {
   const ModelInstance* m = Models().Get(model);
-  if (!m) return IdentityMatrix();
-  Matrix4 r = m->rotation;
-  const float s[3] = {m->scale.x, m->scale.y, m->scale.z};
-  for (int i = 0; i < 3; ++i) {
-    for (int j = 0; j < 3; ++j) r.m[i][j] *= s[i];
-  }
-  r.m[3][0] = m->position.x;
-  r.m[3][1] = m->position.y;
-  r.m[3][2] = m->position.z;
-  return r;
+  return m ? InstanceMatrix(*m) : IdentityMatrix();
 }
 
 int ShowModel(KitHandle model, int visible) {
@@ -276,48 +331,155 @@ int ModelMaterialCount(KitHandle model) {
   return m->base ? static_cast<int>(m->base->materials.size()) : 0;
 }
 
-int SetOutlineWidth(KitHandle model, int material, float) {
-  return (material >= 0 && material < ModelMaterialCount(model)) ? 0 : -1;
+namespace {
+float* OutlineSlot(KitHandle model, int material, bool dot) {
+  ModelInstance* m = Models().Get(model);
+  if (!m || material < 0) return nullptr;
+  const size_t materials = m->base->materials.size();
+  if (static_cast<size_t>(material) >= materials) return nullptr;
+  std::vector<float>& widths = dot ? m->outlineDotWidths : m->outlineWidths;
+  if (widths.size() != materials) widths.assign(materials, 0.0f);
+  return &widths[material];
+}
+}  // namespace
+
+int SetOutlineWidth(KitHandle model, int material, float width) {
+  float* slot = OutlineSlot(model, material, false);
+  if (!slot) return -1;
+  *slot = std::isfinite(width) && width > 0.0f ? width : 0.0f;
+  return 0;
 }
 
-int SetOutlineDotWidth(KitHandle model, int material, float width) { return SetOutlineWidth(model, material, width); }
+// The dot width (an outline width in screen pixels) is kept for reading
+// back; outlines are drawn with the world-space width.
+int SetOutlineDotWidth(KitHandle model, int material, float width) {
+  float* slot = OutlineSlot(model, material, true);
+  if (!slot) return -1;
+  *slot = std::isfinite(width) && width > 0.0f ? width : 0.0f;
+  return 0;
+}
+
+float ModelOutlineWidth(KitHandle model, int material) {
+  const float* slot = OutlineSlot(model, material, false);
+  return slot ? *slot : -1.0f;
+}
 
 int AttachModelAnimation(KitHandle model, int animation) {
   ModelInstance* m = Models().Get(model);
-  if (!m || animation < 0) return -1;
-  m->animationWeights.push_back(1.0f);
-  return static_cast<int>(m->animationWeights.size()) - 1;
+  if (!m || !m->base) return -1;
+  const int set = FindAnimationSetByNumber(*m->base, animation);
+  if (set < 0) return -1;
+  AnimationAttachment a;
+  a.set = set;
+  m->attachments.push_back(a);
+  return static_cast<int>(m->attachments.size()) - 1;
 }
 
 int SetAnimationWeight(KitHandle model, int attachment, float weight) {
   ModelInstance* m = Models().Get(model);
-  if (!m || attachment < 0 || attachment >= static_cast<int>(m->animationWeights.size())) return -1;
-  m->animationWeights[attachment] = weight;
+  if (!m || attachment < 0 || attachment >= static_cast<int>(m->attachments.size())) return -1;
+  m->attachments[attachment].weight = std::isfinite(weight) ? weight : 0.0f;
   return 0;
 }
 
-int BuildModelCollision(KitHandle model, int, int, int, int) {
+float ModelAnimationWeight(KitHandle model, int attachment) {
+  const ModelInstance* m = Models().Get(model);
+  if (!m || attachment < 0 || attachment >= static_cast<int>(m->attachments.size())) return -1.0f;
+  return m->attachments[attachment].weight;
+}
+
+Matrix4 ModelFrameMatrix(KitHandle model, int frame) {
+  const ModelInstance* m = Models().Get(model);
+  if (!m || frame < 0 || frame >= static_cast<int>(m->base->frames.size())) return IdentityMatrix();
+  std::vector<Matrix4> palette;
+  InstancePalette(model, *m, &palette);
+  return palette[frame];
+}
+
+namespace {
+CollisionGrid* FindGrid(ModelInstance* m, int frame) {
+  for (auto& g : m->grids) {
+    if (g.first == frame) return &g.second;
+  }
+  return nullptr;
+}
+
+bool FrameArgumentValid(const ModelInstance& m, int frame) {
+  return frame == -1 || (frame >= 0 && frame < static_cast<int>(m.base->frames.size()));
+}
+
+void CurrentTriangles(KitHandle model, const ModelInstance& m, int frame, std::vector<ModelTriangle>* out) {
+  std::vector<Matrix4> palette;
+  InstancePalette(model, m, &palette);
+  CollectModelTriangles(*m.base, palette, frame, out);
+}
+}  // namespace
+
+int BuildModelCollision(KitHandle model, int frame, int divX, int divY, int divZ) {
+  ModelInstance* m = Models().Get(model);
+  if (!m || !FrameArgumentValid(*m, frame)) return -1;
+  std::vector<ModelTriangle> triangles;
+  CurrentTriangles(model, *m, frame, &triangles);
+  CollisionGrid* grid = FindGrid(m, frame);
+  if (!grid) {
+    m->grids.emplace_back(frame, CollisionGrid{});
+    grid = &m->grids.back().second;
+  }
+  BuildCollisionGrid(std::move(triangles), divX, divY, divZ, grid);
+  return 0;
+}
+
+int RefreshModelCollision(KitHandle model, int frame) {
   ModelInstance* m = Models().Get(model);
   if (!m) return -1;
-  m->hasCollision = true;
+  CollisionGrid* grid = FindGrid(m, frame);
+  if (!grid) return -1;
+  std::vector<ModelTriangle> triangles;
+  CurrentTriangles(model, *m, frame, &triangles);
+  BuildCollisionGrid(std::move(triangles), grid->divisions[0], grid->divisions[1], grid->divisions[2], grid);
   return 0;
 }
 
-int RefreshModelCollision(KitHandle model, int) {
-  const ModelInstance* m = Models().Get(model);
-  return (m && m->hasCollision) ? 0 : -1;
+ModelHitResult SphereHitsModel(KitHandle model, int frame, Vector3 centre, float radius) {
+  ModelInstance* m = Models().Get(model);
+  if (!m || !FrameArgumentValid(*m, frame)) return ModelHitResult{kNoHandle, 0};
+  HitList list;
+  if (const CollisionGrid* grid = FindGrid(m, frame)) {
+    std::vector<int> hits;
+    SphereHitsGrid(*grid, centre, radius, &hits);
+    for (int t : hits) list.polygons.push_back(grid->triangles[t]);
+  } else {
+    std::vector<ModelTriangle> triangles;
+    CurrentTriangles(model, *m, frame, &triangles);
+    for (const ModelTriangle& t : triangles) {
+      if (radius >= 0.0f && SphereTouchesTriangle(centre, radius, t.corners)) list.polygons.push_back(t);
+    }
+  }
+  const int count = static_cast<int>(list.polygons.size());
+  return ModelHitResult{HitLists().Add(std::move(list)), count};
 }
 
-ModelHitResult SphereHitsModel(KitHandle model, int, Vector3, float) {
-  if (!Models().IsLive(model)) return ModelHitResult{kNoHandle, 0};
-  return ModelHitResult{HitLists().Add(HitList{}), 0};
+int HitListPolygon(KitHandle hitList, int index, ModelHitPolygon* out) {
+  const HitList* list = HitLists().Get(hitList);
+  if (!list || !out || index < 0 || index >= static_cast<int>(list->polygons.size())) return -1;
+  const ModelTriangle& t = list->polygons[index];
+  for (int k = 0; k < 3; ++k) out->corners[k] = t.corners[k];
+  out->frame = t.frame;
+  out->mesh = t.mesh;
+  out->material = t.material;
+  return 0;
 }
 
 int FreeHitList(KitHandle hitList) { return HitLists().Release(hitList) ? 0 : -1; }
 
-int FreeModelCollision(KitHandle model, int) {
+int FreeModelCollision(KitHandle model, int frame) {
   ModelInstance* m = Models().Get(model);
   if (!m) return -1;
-  m->hasCollision = false;
-  return 0;
+  for (size_t i = 0; i < m->grids.size(); ++i) {
+    if (m->grids[i].first == frame) {
+      m->grids.erase(m->grids.begin() + static_cast<std::ptrdiff_t>(i));
+      return 0;
+    }
+  }
+  return -1;
 }

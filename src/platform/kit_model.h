@@ -40,11 +40,20 @@ int SetModelDepthTest(KitHandle model, int on);
 int SetModelDepthWrite(KitHandle model, int on);
 // -1 for an unknown handle.
 int ModelMaterialCount(KitHandle model);
+// Toon outline width of a material (drawn where above 0; 0 by default).
 int SetOutlineWidth(KitHandle model, int material, float width);
 int SetOutlineDotWidth(KitHandle model, int material, float width);
-// Attaches animation number `animation`; the attachment index, or -1.
+// The outline width of a material; -1 for an unknown handle or material.
+float ModelOutlineWidth(KitHandle model, int material);
+// Attaches the animation set numbered `animation` (at its time 0, weight
+// 1); the attachment index, or -1 when the model has no such animation.
 int AttachModelAnimation(KitHandle model, int animation);
 int SetAnimationWeight(KitHandle model, int attachment, float weight);
+// The weight of an attachment; -1 for an unknown handle or attachment.
+float ModelAnimationWeight(KitHandle model, int attachment);
+// The world matrix of a frame: posed by the attached animations, under the
+// instance's placement; the identity for an unknown handle or frame.
+Matrix4 ModelFrameMatrix(KitHandle model, int frame);
 
 // Collision: an 8 x 8 x 8 grid over the model's polygons in their current
 // placement. frame -1 means the whole model.
@@ -55,6 +64,17 @@ struct ModelHitResult {
   KitHandle hitList;
   int hitCount;
 };
+// Without a grid for the frame, the current placement is tested directly.
 ModelHitResult SphereHitsModel(KitHandle model, int frame, Vector3 centre, float radius);
+// One polygon of a hit list: its corners in world space, its frame, mesh and
+// material.
+struct ModelHitPolygon {
+  Vector3 corners[3];
+  int frame;
+  int mesh;
+  int material;
+};
+// 0, or -1 for an unknown list or an index outside it.
+int HitListPolygon(KitHandle hitList, int index, ModelHitPolygon* out);
 int FreeHitList(KitHandle hitList);
 int FreeModelCollision(KitHandle model, int frame);

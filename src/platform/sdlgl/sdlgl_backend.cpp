@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "platform/kit_system.h"
+#include "platform/sdlgl/sdlgl_3d.h"
 #include "platform/sdlgl/sdlgl_audio.h"
 #include "platform/sdlgl/sdlgl_input.h"
 #include "platform/sdlgl/sdlgl_draw2d.h"
@@ -103,11 +104,19 @@ int Start(const KitWindowSettings& settings) {
     ResetAll();
     return -1;
   }
+  if (!SdlGl3DStart()) {
+    SdlGlDrawStop();
+    ResetAll();
+    return -1;
+  }
   return 0;
 }
 
 void Stop() {
-  if (State().context) SdlGlDrawStop();
+  if (State().context) {
+    SdlGl3DStop();
+    SdlGlDrawStop();
+  }
   ResetAll();
 }
 
@@ -160,7 +169,6 @@ void Present(bool waitForVsync) {
 
 bool Capture(CapturedPixels* out) { return SdlGlCaptureTarget(out); }
 
-const KitModelOps kModelOps = {};
 
 const KitBackend kSdlGlBackend = {
     .name = "sdlgl",
@@ -178,7 +186,7 @@ const KitBackend kSdlGlBackend = {
     .input = &kSdlGlInputOps,
     .audio = &kSdlGlAudioOps,
     .draw = &SdlGlDrawOps(),
-    .models = &kModelOps,
+    .models = &SdlGlModelOps(),
 };
 
 }  // namespace

@@ -115,6 +115,7 @@ struct BatchState {
   GLuint textures[kSpriteTextureUnits] = {};
   int textureCount = 0;
   uint64_t drawCalls = 0;
+  void (*flushHook)() = nullptr;
 };
 
 BatchState& Batch() {
@@ -278,6 +279,7 @@ const SpriteBatchState& CurrentSpriteBatchState() { return Batch().state; }
 void AddSpriteQuad(const SpriteQuad& quad, GLuint texture) {
   BatchState& b = Batch();
   if (!b.programs[0].program || texture == 0) return;
+  if (b.queued.empty() && b.flushHook) b.flushHook();
   if (b.queued.size() >= static_cast<size_t>(kSpriteBatchQuads) * 4) FlushSprites();
   int unit = UnitFor(texture);
   if (unit < 0) {
@@ -299,6 +301,7 @@ void AddSpriteQuad(const SpriteQuad& quad, GLuint texture) {
 
 void FlushSprites() {
   BatchState& b = Batch();
+  if (b.flushHook) b.flushHook();
   if (b.queued.empty()) {
     b.textureCount = 0;
     return;
@@ -318,6 +321,16 @@ void FlushSprites() {
 }
 
 uint64_t SpriteDrawCalls() { return Batch().drawCalls; }
+
+void SetSpriteFlushHook(void (*hook)()) { Batch().flushHook = hook; }
+
+bool ApplyKitBlendMode(int mode) {
+  const BlendSetting& blend = BlendFor(mode);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(blend.srcRgb, blend.dstRgb, blend.srcAlpha, blend.dstAlpha);
+  glBlendEquationSeparate(blend.equationRgb, blend.equationAlpha);
+  return blend.multiply;
+}
 
 void PixelTransform(int width, int height, float out[16]) {
   // x: 0..width -> -1..1; y: 0..height -> -1..1, so the top row of the

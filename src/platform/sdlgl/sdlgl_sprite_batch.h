@@ -44,6 +44,13 @@ void AddSpriteQuad(const SpriteQuad& quad, GLuint texture);
 // Draws what is queued into the bound framebuffer.
 void FlushSprites();
 uint64_t SpriteDrawCalls();
+// A function the batcher calls before its first quad after a flush and at
+// the start of every flush, so another queue of drawing (3D) can send what
+// it holds first and the order of drawing is kept.
+void SetSpriteFlushHook(void (*hook)());
+// Sets GL blending for one of the kit's blend modes; true when the shader
+// must turn the colour into a multiplier (mode 11).
+bool ApplyKitBlendMode(int mode);
 // The transform of 2D drawing into a width x height target: pixel (0, 0) is
 // the top-left corner, stored as the first row of the target.
 void PixelTransform(int width, int height, float out[16]);

@@ -1,0 +1,13 @@
+// The sdlgl backend's 3D drawing: models (skinned and instanced on the GPU),
+// billboards and lines, under the kit's camera, projection, light and fog.
+#pragma once
+
+#include "platform/kit_backend.h"
+
+// After the 2D drawing has started (the GL context is current); false on
+// failure (logged).
+bool SdlGl3DStart();
+// Before the GL context goes: drops every device object of 3D drawing.
+void SdlGl3DStop();
+
+const KitModelOps& SdlGlModelOps();

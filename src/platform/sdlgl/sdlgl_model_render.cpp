@@ -1,0 +1,484 @@
+// Models on the GPU. Each model base is uploaded once (when first drawn):
+// one vertex buffer of resolved vertices (position, normal, UV, colour, four
+// palette entries with weights) and one index buffer, a range per mesh, and
+// the textures its materials name, loaded through the kit's file layer.
+// Skinning runs in the vertex program: each instance's matrix palette (its
+// frames and skin bones, placement included) and colour scales go into a
+// texture buffer, so consecutive draws of one model under one state become
+// one instanced draw call per mesh.
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "kitformats/model_base.h"
+#include "platform/kit_files.h"
+#include "platform/kit_image_decode.h"
+#include "platform/kit_model_geometry.h"
+#include "platform/kit_system.h"
+#include "platform/sdlgl/sdlgl_3d_internal.h"
+
+namespace {
+
+struct GpuVertex {
+  float position[3];
+  float normal[3];
+  float uv[2];
+  uint8_t colour[4];  // r, g, b, a
+  uint16_t bones[4];
+  float weights[4];
+};
+static_assert(sizeof(GpuVertex) == 60);
+
+struct GpuMesh {
+  int material = -1;
+  GLint firstIndex = 0;
+  GLsizei indexCount = 0;
+  int texture = -1;  // into GpuModel::textures
+};
+
+struct GpuModel {
+  GlVertexArray vertexArray;
+  GlBuffer vertices;
+  GlBuffer indices;
+  std::vector<GpuMesh> meshes;
+  std::vector<GlTexture> textures;  // per model texture (0 when it failed)
+  int paletteCount = 0;
+};
+
+// Texels of one instance in the instance buffer: ambient scale with the
+// opacity in alpha, emissive scale, then four rows per palette matrix.
+constexpr int kInstanceHeaderTexels = 2;
+
+const char* const kModelVertexShader = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aTexCoord;
+layout(location = 3) in vec4 aColour;
+layout(location = 4) in uvec4 aBones;
+layout(location = 5) in vec4 aWeights;
+uniform samplerBuffer uInstances;
+uniform int uStride;
+uniform int uFirst;
+uniform mat4 uViewClip;
+uniform mat4 uView;
+uniform float uOutline;
+out vec3 vNormal;
+out vec2 vTexCoord;
+out vec4 vColour;
+out float vDepth;
+flat out vec4 vAmbientScale;
+flat out vec4 vEmissiveScale;
+mat4 Palette(int base, uint entry) {
+  int o = base + 2 + 4 * int(entry);
+  // The rows of a row-vector matrix as columns: m * v = v x M.
+  return mat4(texelFetch(uInstances, o), texelFetch(uInstances, o + 1), texelFetch(uInstances, o + 2),
+              texelFetch(uInstances, o + 3));
+}
+void main() {
+  int base = (uFirst + gl_InstanceID) * uStride;
+  vec4 p = vec4(0.0);
+  vec3 n = vec3(0.0);
+  for (int i = 0; i < 4; ++i) {
+    float w = aWeights[i];
+    if (w == 0.0) continue;
+    mat4 m = Palette(base, aBones[i]);
+    p += w * (m * vec4(aPosition, 1.0));
+    n += w * (mat3(m) * aNormal);
+  }
+  n = dot(n, n) > 0.0 ? normalize(n) : vec3(0.0);
+  if (uOutline > 0.0) p.xyz += n * uOutline * p.w;
+  gl_Position = uViewClip * p;
+  vDepth = (uView * p).z;
+  vNormal = n;
+  vTexCoord = aTexCoord;
+  vColour = aColour;
+  vAmbientScale = texelFetch(uInstances, base);
+  vEmissiveScale = texelFetch(uInstances, base + 1);
+}
+)";
+
+const std::string kModelFragmentShader = std::string(R"(#version 330 core
+uniform sampler2D uTexture;
+uniform bool uTextured;
+uniform vec4 uDiffuse;
+uniform vec3 uAmbient;
+uniform vec3 uEmissive;
+uniform bool uLightOn;
+uniform vec3 uLightDirection;
+uniform vec3 uLightAmbient;
+uniform float uOutline;
+uniform vec3 uOutlineColour;
+in vec3 vNormal;
+in vec2 vTexCoord;
+in vec4 vColour;
+in float vDepth;
+flat in vec4 vAmbientScale;
+flat in vec4 vEmissiveScale;
+out vec4 fragColour;
+)") + kFogGlsl + R"(
+void main() {
+  vec4 t = uTextured ? texture(uTexture, vTexCoord) : vec4(1.0);
+  vec4 diffuse = uDiffuse * vColour;
+  float alpha = diffuse.a * t.a * vAmbientScale.a;
+  if (alpha <= 0.0) discard;
+  vec3 c;
+  if (uOutline > 0.0) {
+    c = uOutlineColour;
+  } else {
+    vec3 emissive = uEmissive * vEmissiveScale.rgb;
+    if (uLightOn) {
+      vec3 n = dot(vNormal, vNormal) > 0.0 ? normalize(vNormal) : vec3(0.0);
+      float lambert = max(dot(n, -uLightDirection), 0.0);
+      c = diffuse.rgb * lambert + uAmbient * uLightAmbient * vAmbientScale.rgb + emissive;
+    } else {
+      c = diffuse.rgb + emissive;
+    }
+    c = min(c, vec3(1.0)) * t.rgb;
+  }
+  fragColour = vec4(ApplyFog(c, vDepth), alpha);
+}
+)";
+
+struct Uniforms {
+  SceneUniforms scene;
+  GLint stride = -1;
+  GLint first = -1;
+  GLint outline = -1;
+  GLint textured = -1;
+  GLint diffuse = -1;
+  GLint ambient = -1;
+  GLint emissive = -1;
+  GLint lightOn = -1;
+  GLint lightDirection = -1;
+  GLint lightAmbient = -1;
+  GLint outlineColour = -1;
+};
+
+// Instances waiting to be drawn: one model under one state.
+struct PendingBatch {
+  const ModelBase* base = nullptr;
+  GpuModel* gpu = nullptr;
+  View3DState view;
+  bool depthTest = true;
+  bool depthWrite = true;
+  std::vector<float> outlineWidths;
+  int instances = 0;
+};
+
+struct Renderer {
+  GlProgram program;
+  Uniforms u;
+  GlBuffer instanceBuffer;
+  GlTexture instanceTexture;
+  GlSampler sampler;
+  GlTexture white;
+  int maxTexels = 65536;
+  std::unordered_map<const ModelBase*, std::unique_ptr<GpuModel>> models;
+  PendingBatch pending;
+  std::vector<float> texels;  // RGBA32F texels of the pending instances
+  bool warnedSize = false;
+};
+
+Renderer& R() {
+  static Renderer renderer;
+  return renderer;
+}
+
+GlTexture UploadTexture(int width, int height, const uint8_t* rgba) {
+  GlTexture texture = MakeGlTexture();
+  glBindTexture(GL_TEXTURE_2D, texture.get());
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  glGenerateMipmap(GL_TEXTURE_2D);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  return texture;
+}
+
+bool ReadImage(const std::string& path, DecodedImage* out) {
+  std::vector<uint8_t> bytes;
+  std::string error;
+  if (!ReadKitFile(path.c_str(), &bytes)) return false;
+  if (!DecodeImage(bytes.data(), bytes.size(), out, &error)) {
+    KitLog("model texture %s: %s", path.c_str(), error.c_str());
+    return false;
+  }
+  return true;
+}
+
+// A model texture through the file layer: the colour image, with the alpha
+// image's red channel as alpha when one of the same size is named. An empty
+// texture when the colour image cannot be read.
+GlTexture LoadModelTexture(const ModelTexture& t) {
+  DecodedImage colour;
+  if (t.colourPath.empty() || !ReadImage(t.colourPath, &colour)) return GlTexture();
+  DecodedImage alpha;
+  if (!t.alphaPath.empty() && ReadImage(t.alphaPath, &alpha) && alpha.width == colour.width &&
+      alpha.height == colour.height) {
+    for (size_t i = 0; i + 3 < colour.rgba.size(); i += 4) colour.rgba[i + 3] = alpha.rgba[i];
+  }
+  return UploadTexture(colour.width, colour.height, colour.rgba.data());
+}
+
+// The diffuse texture of a material (its first diffuse layer), or -1.
+int MaterialTexture(const ModelBase& base, int material) {
+  if (material < 0 || material >= static_cast<int>(base.materials.size())) return -1;
+  const std::vector<MaterialLayer>& layers = base.materials[material].layers[0];
+  if (layers.empty()) return -1;
+  const int texture = layers[0].texture;
+  return texture >= 0 && texture < static_cast<int>(base.textures.size()) ? texture : -1;
+}
+
+std::unique_ptr<GpuModel> Upload(const ModelBase& base) {
+  auto gpu = std::make_unique<GpuModel>();
+  gpu->paletteCount = static_cast<int>(base.frames.size() + base.skinBones.size());
+  std::vector<GpuVertex> vertices;
+  std::vector<uint32_t> indices;
+  for (const ModelMesh& mesh : base.meshes) {
+    if (!MeshRangesValid(base, mesh) || mesh.faceCount == 0) continue;
+    const uint32_t first = static_cast<uint32_t>(vertices.size());
+    for (int i = 0; i < mesh.vertexCount; ++i) {
+      const ResolvedVertex r = ResolveMeshVertex(base, mesh, i);
+      GpuVertex g{};
+      g.position[0] = r.position.x;
+      g.position[1] = r.position.y;
+      g.position[2] = r.position.z;
+      g.normal[0] = r.normal.x;
+      g.normal[1] = r.normal.y;
+      g.normal[2] = r.normal.z;
+      g.uv[0] = r.u;
+      g.uv[1] = r.v;
+      g.colour[0] = static_cast<uint8_t>(r.diffuse >> 16);
+      g.colour[1] = static_cast<uint8_t>(r.diffuse >> 8);
+      g.colour[2] = static_cast<uint8_t>(r.diffuse);
+      g.colour[3] = static_cast<uint8_t>(r.diffuse >> 24);
+      for (int k = 0; k < kVertexBones; ++k) {
+        const bool usable = r.bones[k] >= 0 && r.bones[k] < gpu->paletteCount && r.bones[k] <= 0xFFFF;
+        g.bones[k] = static_cast<uint16_t>(usable ? r.bones[k] : 0);
+        g.weights[k] = usable ? r.weights[k] : 0.0f;
+      }
+      vertices.push_back(g);
+    }
+    GpuMesh out;
+    out.material = mesh.material;
+    out.texture = MaterialTexture(base, mesh.material);
+    out.firstIndex = static_cast<GLint>(indices.size());
+    for (int f = 0; f < mesh.faceCount; ++f) {
+      uint32_t v[3];
+      if (!MeshFaceVertices(base, mesh, f, v)) continue;
+      for (uint32_t k : v) indices.push_back(first + k);
+    }
+    out.indexCount = static_cast<GLsizei>(indices.size()) - out.firstIndex;
+    if (out.indexCount > 0) gpu->meshes.push_back(out);
+  }
+  gpu->textures.resize(base.textures.size());
+  for (const GpuMesh& mesh : gpu->meshes) {
+    if (mesh.texture >= 0 && !gpu->textures[mesh.texture]) {
+      gpu->textures[mesh.texture] = LoadModelTexture(base.textures[mesh.texture]);
+    }
+  }
+  gpu->vertexArray = MakeGlVertexArray();
+  gpu->vertices = MakeGlBuffer();
+  gpu->indices = MakeGlBuffer();
+  glBindVertexArray(gpu->vertexArray.get());
+  glBindBuffer(GL_ARRAY_BUFFER, gpu->vertices.get());
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(GpuVertex)), vertices.data(),
+               GL_STATIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu->indices.get());
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+               GL_STATIC_DRAW);
+  const GLsizei stride = sizeof(GpuVertex);
+  auto at = [](size_t offset) { return reinterpret_cast<void*>(offset); };
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(GpuVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(GpuVertex, normal)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(GpuVertex, uv)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(offsetof(GpuVertex, colour)));
+  glEnableVertexAttribArray(4);
+  glVertexAttribIPointer(4, 4, GL_UNSIGNED_SHORT, stride, at(offsetof(GpuVertex, bones)));
+  glEnableVertexAttribArray(5);
+  glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(GpuVertex, weights)));
+  glBindVertexArray(0);
+  return gpu;
+}
+
+GpuModel* GpuModelOf(const ModelBase* base) {
+  Renderer& r = R();
+  auto it = r.models.find(base);
+  if (it != r.models.end()) return it->second.get();
+  GpuModel* gpu = (r.models[base] = Upload(*base)).get();
+  return gpu;
+}
+
+void DrawPass(const PendingBatch& b, bool outlines) {
+  Renderer& r = R();
+  const std::vector<ModelMaterial>& materials = b.base->materials;
+  for (const GpuMesh& mesh : b.gpu->meshes) {
+    const bool validMaterial = mesh.material >= 0 && mesh.material < static_cast<int>(materials.size());
+    float outline = 0.0f;
+    if (outlines) {
+      if (!validMaterial || mesh.material >= static_cast<int>(b.outlineWidths.size())) continue;
+      outline = b.outlineWidths[mesh.material];
+      if (!(outline > 0.0f)) continue;
+    }
+    static const ModelMaterial kPlain;
+    const ModelMaterial& m = validMaterial ? materials[mesh.material] : kPlain;
+    const GLuint texture = mesh.texture >= 0 ? b.gpu->textures[mesh.texture].get() : 0;
+    glUniform1i(r.u.textured, texture != 0 ? 1 : 0);
+    glBindTexture(GL_TEXTURE_2D, texture != 0 ? texture : r.white.get());
+    glUniform4f(r.u.diffuse, m.diffuse.r, m.diffuse.g, m.diffuse.b, m.diffuse.a);
+    glUniform3f(r.u.ambient, m.ambient.r, m.ambient.g, m.ambient.b);
+    glUniform3f(r.u.emissive, m.emissive.r, m.emissive.g, m.emissive.b);
+    glUniform1f(r.u.outline, outline);
+    const ColorF edge = m.hasToon ? m.toon.colour : ColorF{0.0f, 0.0f, 0.0f, 1.0f};
+    glUniform3f(r.u.outlineColour, edge.r, edge.g, edge.b);
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT,
+                            reinterpret_cast<void*>(static_cast<size_t>(mesh.firstIndex) * sizeof(uint32_t)),
+                            b.instances);
+    CountDrawCall();
+  }
+}
+
+}  // namespace
+
+void FlushModels() {
+  Renderer& r = R();
+  PendingBatch& b = r.pending;
+  if (b.instances == 0) return;
+  GlView gl;
+  MakeGlView(b.view, &gl);
+  glUseProgram(r.program.get());
+  SetSceneUniforms(r.u.scene, b.view, gl);
+  const int stride = kInstanceHeaderTexels + 4 * b.gpu->paletteCount;
+  glUniform1i(r.u.stride, stride);
+  glUniform1i(r.u.first, 0);
+  glUniform1i(r.u.lightOn, b.view.lightOn ? 1 : 0);
+  const Vector3 d = b.view.lightDirection;
+  const float len = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+  const float inv = len > 0.0f ? 1.0f / len : 0.0f;
+  glUniform3f(r.u.lightDirection, d.x * inv, d.y * inv, d.z * inv);
+  glUniform3f(r.u.lightAmbient, b.view.lightAmbient.r, b.view.lightAmbient.g, b.view.lightAmbient.b);
+  glBindBuffer(GL_TEXTURE_BUFFER, r.instanceBuffer.get());
+  glBufferData(GL_TEXTURE_BUFFER, static_cast<GLsizeiptr>(r.texels.size() * sizeof(float)), r.texels.data(),
+               GL_STREAM_DRAW);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_BUFFER, r.instanceTexture.get());
+  glTexBuffer(GL_TEXTURE_BUFFER, GL_RGBA32F, r.instanceBuffer.get());
+  glActiveTexture(GL_TEXTURE0);
+  glBindSampler(0, r.sampler.get());
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glBlendEquation(GL_FUNC_ADD);
+  glBindVertexArray(b.gpu->vertexArray.get());
+  ApplyRasterState(b.depthTest, b.depthWrite, b.view.culling, false);
+  DrawPass(b, false);
+  if (std::any_of(b.outlineWidths.begin(), b.outlineWidths.end(), [](float w) { return w > 0.0f; })) {
+    // Outlines: the back faces of the model pushed out along the normals.
+    ApplyRasterState(b.depthTest, b.depthWrite, b.view.culling == 0 ? 1 : b.view.culling, true);
+    DrawPass(b, true);
+  }
+  glBindVertexArray(0);
+  b.instances = 0;
+  r.texels.clear();
+}
+
+void QueueModel(const ModelDrawItem& item, const View3DState& view) {
+  Renderer& r = R();
+  if (!r.program || !item.base) return;
+  GpuModel* gpu = GpuModelOf(item.base);
+  if (gpu->meshes.empty() || item.paletteCount != gpu->paletteCount) return;
+  const int stride = kInstanceHeaderTexels + 4 * gpu->paletteCount;
+  if (stride > r.maxTexels) {
+    if (!r.warnedSize) KitLog("model with %d frames and bones is too large to draw", gpu->paletteCount);
+    r.warnedSize = true;
+    return;
+  }
+  TakeQueue(Queue3D::kModels);
+  PendingBatch& b = r.pending;
+  const bool sameOutlines =
+      b.outlineWidths.size() == static_cast<size_t>(item.outlineCount) &&
+      (item.outlineCount == 0 ||
+       std::memcmp(b.outlineWidths.data(), item.outlineWidths, sizeof(float) * item.outlineCount) == 0);
+  const bool same = b.instances > 0 && b.base == item.base && b.view == view && b.depthTest == item.depthTest &&
+                    b.depthWrite == item.depthWrite && sameOutlines;
+  const size_t texels = r.texels.size() / 4;
+  if (!same || texels + static_cast<size_t>(stride) > static_cast<size_t>(r.maxTexels)) {
+    FlushModels();
+    b.base = item.base;
+    b.gpu = gpu;
+    b.view = view;
+    b.depthTest = item.depthTest;
+    b.depthWrite = item.depthWrite;
+    b.outlineWidths.assign(item.outlineWidths, item.outlineWidths + item.outlineCount);
+  }
+  const float header[8] = {item.ambientScale.r, item.ambientScale.g, item.ambientScale.b, item.opacity,
+                           item.emissiveScale.r, item.emissiveScale.g, item.emissiveScale.b, item.emissiveScale.a};
+  r.texels.insert(r.texels.end(), header, header + 8);
+  for (int k = 0; k < item.paletteCount; ++k) {
+    const float* m = &item.palette[k].m[0][0];
+    r.texels.insert(r.texels.end(), m, m + 16);
+  }
+  ++b.instances;
+}
+
+void ForgetGpuModel(const ModelBase* base) {
+  Renderer& r = R();
+  if (r.pending.base == base) FlushModels();
+  r.models.erase(base);
+}
+
+bool StartModelRenderer() {
+  Renderer& r = R();
+  r.program = BuildGlProgram(kModelVertexShader, kModelFragmentShader.c_str(), "model");
+  if (!r.program) return false;
+  const GLuint p = r.program.get();
+  LocateSceneUniforms(p, &r.u.scene);
+  r.u.stride = glGetUniformLocation(p, "uStride");
+  r.u.first = glGetUniformLocation(p, "uFirst");
+  r.u.outline = glGetUniformLocation(p, "uOutline");
+  r.u.textured = glGetUniformLocation(p, "uTextured");
+  r.u.diffuse = glGetUniformLocation(p, "uDiffuse");
+  r.u.ambient = glGetUniformLocation(p, "uAmbient");
+  r.u.emissive = glGetUniformLocation(p, "uEmissive");
+  r.u.lightOn = glGetUniformLocation(p, "uLightOn");
+  r.u.lightDirection = glGetUniformLocation(p, "uLightDirection");
+  r.u.lightAmbient = glGetUniformLocation(p, "uLightAmbient");
+  r.u.outlineColour = glGetUniformLocation(p, "uOutlineColour");
+  glUseProgram(p);
+  glUniform1i(glGetUniformLocation(p, "uTexture"), 0);
+  glUniform1i(glGetUniformLocation(p, "uInstances"), 1);
+  GLint maxTexels = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_BUFFER_SIZE, &maxTexels);
+  r.maxTexels = std::clamp(static_cast<int>(maxTexels), 65536, 1 << 22);
+  r.instanceBuffer = MakeGlBuffer();
+  r.instanceTexture = MakeGlTexture();
+  r.sampler = MakeGlSampler();
+  glSamplerParameteri(r.sampler.get(), GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glSamplerParameteri(r.sampler.get(), GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glSamplerParameteri(r.sampler.get(), GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glSamplerParameteri(r.sampler.get(), GL_TEXTURE_WRAP_T, GL_REPEAT);
+  const uint8_t white[4] = {255, 255, 255, 255};
+  r.white = UploadTexture(1, 1, white);
+  r.pending = PendingBatch{};
+  r.texels.clear();
+  return true;
+}
+
+void StopModelRenderer() {
+  Renderer& r = R();
+  r.pending = PendingBatch{};
+  r.texels.clear();
+  r.models.clear();
+  r.program.reset();
+  r.instanceBuffer.reset();
+  r.instanceTexture.reset();
+  r.sampler.reset();
+  r.white.reset();
+}
