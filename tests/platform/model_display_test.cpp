@@ -329,12 +329,13 @@ TEST_F(Display3D, PerModelDepthTestOpacityAndVisibility) {
   const KitHandle nearCube = LoadModel(CubeModel(5.0f, "", ColorF{1, 0, 0, 1}), "near");
   const KitHandle farCube = LoadModel(CubeModel(10.0f, "", ColorF{0, 0, 1, 1}), "far");
   PlaceModel(farCube, Vector3{0, 0, 30});
-  auto draw = [&]() {
+  auto draw = [&](bool farFirst = false) {
     SetClearColor(0, 0, 0);
     ClearTarget();
     Camera(Vector3{0, 0, -50}, Vector3{0, 0, 0});
+    if (farFirst) RenderModel(farCube);
     RenderModel(nearCube);
-    RenderModel(farCube);
+    if (!farFirst) RenderModel(farCube);
     return Pixel(Capture(), 400, 300);
   };
   EXPECT_TRUE(ColourNear(draw(), 255, 0, 0, 1)) << "the near cube hides the far one";
@@ -343,7 +344,8 @@ TEST_F(Display3D, PerModelDepthTestOpacityAndVisibility) {
   SetModelDepthTest(farCube, 1);
   SetModelOpacity(nearCube, 0.5f);
   SetModelDepthWrite(nearCube, 0);
-  EXPECT_TRUE(ColourNear(draw(), 128, 0, 128, 3)) << "half the near cube over the far one";
+  EXPECT_TRUE(ColourNear(draw(true), 128, 0, 128, 3)) << "half the near cube over the far one";
+  EXPECT_TRUE(ColourNear(draw(false), 0, 0, 255, 1)) << "without its depth write the far cube draws over";
   ShowModel(nearCube, 0);
   EXPECT_TRUE(ColourNear(draw(), 0, 0, 255, 1)) << "a hidden model draws nothing";
 }
