@@ -67,6 +67,16 @@ void SendBillboard(Vector3 position, const float xs[4], const float ys[4], const
 
 const View3DState& Current3DState() { return State3D(); }
 
+bool operator==(const View3DState& a, const View3DState& b) {
+  auto same = [](ColorF x, ColorF y) { return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a; };
+  return a.depthTest == b.depthTest && a.depthWrite == b.depthWrite && a.culling == b.culling &&
+         a.nearClip == b.nearClip && a.farClip == b.farClip && a.fovRadians == b.fovRadians &&
+         a.centreX == b.centreX && a.centreY == b.centreY && a.eye == b.eye && a.target == b.target &&
+         a.up == b.up && a.lightOn == b.lightOn && a.lightDirection == b.lightDirection &&
+         same(a.lightAmbient, b.lightAmbient) && a.fogOn == b.fogOn && same(a.fogColour, b.fogColour) &&
+         a.fogStart == b.fogStart && a.fogEnd == b.fogEnd;
+}
+
 void ResetCameraAndProjection() {
   View3DState& s = State3D();
   const View3DState defaults;

@@ -3,7 +3,6 @@
 // left-handed with row vectors, as the game's numbers assume.
 #pragma once
 
-#include "platform/kit_math.h"
 #include "platform/kit_types.h"
 
 void SetDepthTest3D(int on);
@@ -38,8 +37,6 @@ void DrawQuadBillboard(Vector3 position, const Vector3 corners[4], KitHandle ima
 // camera and projection.
 Vector3 WorldToScreen(Vector3 world);
 
-constexpr bool operator==(ColorF a, ColorF b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
-
 // The 3D state that drawing reads (kept by the kit for both backends).
 struct View3DState {
   bool depthTest = false;
@@ -60,9 +57,9 @@ struct View3DState {
   ColorF fogColour{1.0f, 1.0f, 1.0f, 1.0f};
   float fogStart = 0.0f;
   float fogEnd = 1000.0f;
-
-  bool operator==(const View3DState&) const = default;
 };
+// Every field equal (drawing batches compare states).
+bool operator==(const View3DState& a, const View3DState& b);
 const View3DState& Current3DState();
 // The camera's axes (left-handed: x right, y up, z along the line of sight)
 // and the matrix taking world points to camera space (row vectors).
