@@ -163,7 +163,7 @@ void DrawSegment3D(Vector3 a, Vector3 b, int packedColour) {
     e.v = 0.0f;
     PrimitiveColour((packedColour >> 16) & 255, (packedColour >> 8) & 255, packedColour & 255, e.colour);
   }
-  ops->drawLines(v, 2, State3D());
+  ops->drawLines(v, 2, Draw2D().blendMode, State3D());
 }
 
 void DrawCameraSprite(Vector3 position, float centreX, float centreY, float size, float angle, KitHandle image,

@@ -135,12 +135,13 @@ struct Vertex3D {
 // queued (consecutive instances of one model drawn with one call per mesh)
 // and sent when the state changes, 2D drawing follows, or the pixels are
 // needed.
+// Entries may be null (the null backend draws nothing).
 struct KitModelOps {
   void (*drawModel)(const ModelDrawItem& item, const View3DState& view);
   // The last instance of a base is gone: drop what the device holds for it.
   void (*forgetModel)(const ModelBase* base);
-  // Line segments: vertex pairs (untextured).
-  void (*drawLines)(const Vertex3D* vertices, int count, const View3DState& view);
+  // Line segments: vertex pairs (untextured), with the 2D blend mode.
+  void (*drawLines)(const Vertex3D* vertices, int count, int blendMode, const View3DState& view);
   // Quads of four corners (top-left, top-right, bottom-right, bottom-left of
   // the image) sampling a surface, with the 2D blend mode and filter.
   void (*drawQuads)(const Vertex3D* corners, int quadCount, uint32_t surface, bool textureAlpha, int blendMode,

@@ -399,6 +399,30 @@ TEST_F(Display3D, InstancesOfOneModelShareADrawCall) {
   EXPECT_EQ(Calls3D() - second, 2u);
 }
 
+TEST_F(Display3D, BillboardsShareACallAndKeepTheirPlaceAmong2DDraws) {
+  const KitHandle a = Load(SolidPicture(16, 16, 255, 0, 0, 255), "bb_a");
+  const KitHandle b = Load(SolidPicture(8, 8, 0, 0, 255, 255), "bb_b");
+  ASSERT_GT(a, 0);
+  SetClearColor(0, 0, 0);
+  ClearTarget();
+  Camera(Vector3{0, 0, -100}, Vector3{0, 0, 0});
+  Capture();
+  const uint64_t before = Calls3D();
+  // Images in one atlas page: 500 billboards of two images, one call.
+  for (int i = 0; i < 500; ++i) {
+    DrawCameraSprite(Vector3{-50.0f + (i % 25) * 4.0f, -40.0f + (i / 25) * 4.0f, 0.0f}, 0.5f, 0.5f, 3.0f, 0.0f,
+                     i % 2 ? a : b, 1, 0);
+  }
+  // A 2D rectangle drawn afterwards lies over them; a billboard after it
+  // lies over the rectangle.
+  DrawRect(390, 290, 410, 310, PackRgb(0, 255, 0), 1);
+  DrawCameraSprite(Vector3{0, 0, 0}, 0.5f, 0.5f, 1.0f, 0.0f, a, 1, 0);
+  const CapturedPixels frame = Capture();
+  EXPECT_EQ(Calls3D() - before, 2u);
+  EXPECT_TRUE(ColourNear(Pixel(frame, 400, 300), 255, 0, 0, 1));
+  EXPECT_TRUE(ColourNear(Pixel(frame, 408, 300), 0, 255, 0, 1));
+}
+
 TEST_F(Display3D, OutlinesAppearOnlyWithAWidth) {
   ModelBase model = CubeModel(8.0f, "", ColorF{1, 0.2f, 0.2f, 1});
   model.materials[0].hasToon = true;

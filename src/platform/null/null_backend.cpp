@@ -151,7 +151,15 @@ const KitDrawOps kDrawOps = {
     .textInput = TextInput,
     .takeTypedText = TakeTypedText,
 };
-const KitModelOps kModelOps = {};
+// No device: the kit keeps every piece of model state (placement, weights,
+// collision) itself, so nothing is drawn and nothing is held here.
+const KitModelOps kModelOps = {
+    .drawModel = nullptr,
+    .forgetModel = nullptr,
+    .drawLines = nullptr,
+    .drawQuads = nullptr,
+    .drawCallCount = nullptr,
+};
 
 const KitBackend kNullBackend = {
     .name = "null",

@@ -109,7 +109,8 @@ void FlushPrimitives() {
   glUniform1i(p.textured, s.lines ? 0 : 1);
   glUniform1i(p.textureAlpha, s.textureAlpha ? 1 : 0);
   glUniform1i(p.multiply, ApplyKitBlendMode(s.blendMode) ? 1 : 0);
-  ApplyRasterState(s.view.depthTest, s.view.depthWrite, s.lines ? 0 : 0, false);
+  // Billboards and lines are seen from both sides.
+  ApplyRasterState(s.view.depthTest, s.view.depthWrite, 0, false);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, s.texture);
   glBindSampler(0, p.samplers[s.filter == 1 ? 1 : 0].get());
@@ -212,12 +213,12 @@ void ForgetModel(const ModelBase* base) {
   ForgetGpuModel(base);
 }
 
-void DrawLines(const Vertex3D* vertices, int count, const View3DState& view) {
+void DrawLines(const Vertex3D* vertices, int count, int blendMode, const View3DState& view) {
   if (!Device().started || !vertices || count < 2) return;
   PrimState state;
   state.view = view;
   state.lines = true;
-  state.blendMode = 0;
+  state.blendMode = blendMode;
   for (int i = 0; i + 1 < count; i += 2) {
     PreparePrimitives(state, 2);
     PushVertex(vertices[i], 0.0f, 0.0f);
