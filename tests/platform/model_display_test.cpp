@@ -15,6 +15,8 @@
 #include "platform/kit_image_decode.h"
 #include "platform/kit_math.h"
 #include "platform/kit_model.h"
+#include "platform/null/null_backend.h"
+#include "platform/sdlgl/sdlgl_backend.h"
 
 namespace {
 
@@ -443,6 +445,83 @@ TEST_F(Display3D, OutlinesAppearOnlyWithAWidth) {
   frame = draw();
   EXPECT_TRUE(ColourNear(PixelAt(frame, edge), 0, 255, 0, 1));
   EXPECT_TRUE(ColourNear(PixelAt(frame, Vector3{0, 0, -8}), 255, 51, 51, 1)) << "the model stays in front";
+}
+
+// A scripted use of models, drawing between the steps, and everything the
+// game can read back along the way.
+std::vector<float> ScriptedModelState(const std::string& prefix) {
+  std::vector<float> out;
+  auto add = [&out](Vector3 v) { out.insert(out.end(), {v.x, v.y, v.z}); };
+  WriteModelFile(prefix + "_parity_ribbon.mv1", SkinnedRibbonModel());
+  WriteModelFile(prefix + "_parity_cube.mv1", CubeModel(4.0f, "", ColorF{1, 1, 1, 1}));
+  const KitHandle ribbon = ModelLoad((prefix + "_parity_ribbon.mv1").c_str());
+  const KitHandle cube = ModelLoad((prefix + "_parity_cube.mv1").c_str());
+  const KitHandle copy = CloneModel(cube);
+  out.push_back(static_cast<float>(ribbon > 0) + static_cast<float>(cube > 0) + static_cast<float>(copy > 0));
+  SetClipPlanes(2.0f, 20000.0f);
+  AimCamera(Vector3{0, 5, -60}, Vector3{0, 5, 0}, Vector3{0, 1, 0});
+  AttachModelAnimation(ribbon, 0);
+  AttachModelAnimation(ribbon, 1);
+  BuildModelCollision(ribbon, -1, 8, 8, 8);
+  BuildModelCollision(copy, -1, 8, 8, 8);
+  for (int step = 0; step < 6; ++step) {
+    const float t = static_cast<float>(step) / 5.0f;
+    SetAnimationWeight(ribbon, 0, 1.0f - t);
+    SetAnimationWeight(ribbon, 1, t);
+    PlaceModel(copy, Vector3{-10.0f + 4.0f * step, 0.0f, 0.0f});
+    ScaleModel(copy, Vector3{1.0f + t, 1.0f, 1.0f});
+    OrientModelByAxes(copy, Vector3{t, 0.0f, 1.0f}, Vector3{0, 1, 0}, t);
+    SetModelOpacity(copy, 1.5f - t * 2.0f);
+    ShowModel(cube, step % 2);
+    RefreshModelCollision(ribbon, -1);
+    RefreshModelCollision(copy, -1);
+    ClearTarget();
+    out.push_back(static_cast<float>(RenderModel(ribbon)));
+    out.push_back(static_cast<float>(RenderModel(cube)));
+    out.push_back(static_cast<float>(RenderModel(copy)));
+    add(ModelPosition(copy));
+    add(ModelScale(copy));
+    out.push_back(ModelOpacity(copy));
+    out.push_back(static_cast<float>(IsModelShown(cube)));
+    out.push_back(ModelAnimationWeight(ribbon, 0));
+    out.push_back(ModelAnimationWeight(ribbon, 1));
+    const Matrix4 tip = ModelFrameMatrix(ribbon, 1);
+    const Matrix4 placed = ModelMatrix(copy);
+    out.insert(out.end(), &tip.m[0][0], &tip.m[0][0] + 16);
+    out.insert(out.end(), &placed.m[0][0], &placed.m[0][0] + 16);
+    for (const Vector3& c : {Vector3{0, 18, 0}, Vector3{-6, 16, 0}, Vector3{6, 16, 0}, Vector3{-10.0f + 4.0f * step, 0, -4}}) {
+      for (KitHandle m : {ribbon, copy}) {
+        const ModelHitResult r = SphereHitsModel(m, -1, c, 1.5f);
+        out.push_back(static_cast<float>(r.hitCount));
+        FreeHitList(r.hitList);
+      }
+    }
+    add(WorldToScreen(Vector3{3, 4, 5}));
+  }
+  DestroyModel(ribbon);
+  DestroyModel(cube);
+  DestroyModel(copy);
+  return out;
+}
+
+TEST_F(Display3D, NullBackendKeepsTheSameModelState) {
+  const std::vector<float> drawn = ScriptedModelState(prefix_);
+  StopKit();
+  ResetNullBackend();
+  ASSERT_TRUE(SelectKitBackend(NullBackend()));
+  ASSERT_EQ(StartKit(), 0);
+  ResetCameraAndProjection();
+  const std::vector<float> headless = ScriptedModelState(prefix_);
+  StopKit();
+  ASSERT_TRUE(SelectKitBackend(SdlGlBackend()));
+  ASSERT_EQ(drawn.size(), headless.size());
+  EXPECT_EQ(drawn.front(), 3.0f) << "all three models loaded";
+  int hits = 0;
+  for (size_t i = 0; i < drawn.size(); ++i) {
+    EXPECT_EQ(drawn[i], headless[i]) << "value " << i;
+  }
+  for (float v : drawn) hits += v > 0.0f;
+  EXPECT_GT(hits, 100);
 }
 
 }  // namespace
