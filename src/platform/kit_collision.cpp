@@ -8,6 +8,8 @@
 
 namespace {
 
+constexpr size_t kDirectTestTriangles = 32;
+
 // Closest point of triangle abc to p (the region test of Ericson's
 // "Real-Time Collision Detection", 5.1.5).
 Vector3 ClosestPointOnTriangle(Vector3 p, Vector3 a, Vector3 b, Vector3 c) {
@@ -78,6 +80,10 @@ void BuildCollisionGrid(std::vector<ModelTriangle> triangles, int divX, int divY
     }
   }
   g->low = low;
+  g->cellStart.clear();
+  g->cellItems.clear();
+  // A few triangles are quicker to test one by one than to sort into cells.
+  if (g->triangles.size() <= kDirectTestTriangles) return;
   const Vector3 extent = high - low;
   auto size = [](float e, int d) { return e > 0.0f ? e / static_cast<float>(d) : 1.0f; };
   g->cellSize = Vector3{size(extent.x, g->divisions[0]), size(extent.y, g->divisions[1]), size(extent.z, g->divisions[2])};
@@ -126,6 +132,12 @@ bool SphereTouchesTriangle(Vector3 centre, float radius, const Vector3 corners[3
 void SphereHitsGrid(const CollisionGrid& g, Vector3 centre, float radius, std::vector<int>* hits) {
   hits->clear();
   if (g.triangles.empty() || !(radius >= 0.0f) || !IsFinite3(centre)) return;
+  if (g.cellStart.empty()) {
+    for (size_t t = 0; t < g.triangles.size(); ++t) {
+      if (SphereTouchesTriangle(centre, radius, g.triangles[t].corners)) hits->push_back(static_cast<int>(t));
+    }
+    return;
+  }
   const Vector3 r{radius, radius, radius};
   const Vector3 low = centre - r;
   const Vector3 high = centre + r;
@@ -140,15 +152,23 @@ void SphereHitsGrid(const CollisionGrid& g, Vector3 centre, float radius, std::v
   int lo[3];
   int hi[3];
   CellRange(g, low, high, lo, hi);
-  std::vector<uint8_t> seen(g.triangles.size(), 0);
+  // Triangles already tested in this query carry its stamp (a triangle
+  // spans several cells).
+  static thread_local std::vector<uint32_t> seen;
+  static thread_local uint32_t stamp = 0;
+  if (seen.size() < g.triangles.size()) seen.resize(g.triangles.size(), 0);
+  if (++stamp == 0) {
+    std::fill(seen.begin(), seen.end(), 0);
+    stamp = 1;
+  }
   for (int z = lo[2]; z <= hi[2]; ++z) {
     for (int y = lo[1]; y <= hi[1]; ++y) {
       for (int x = lo[0]; x <= hi[0]; ++x) {
         const int c = (z * g.divisions[1] + y) * g.divisions[0] + x;
         for (int k = g.cellStart[c]; k < g.cellStart[c + 1]; ++k) {
           const int t = g.cellItems[k];
-          if (seen[t]) continue;
-          seen[t] = 1;
+          if (seen[t] == stamp) continue;
+          seen[t] = stamp;
           if (SphereTouchesTriangle(centre, radius, g.triangles[t].corners)) hits->push_back(t);
         }
       }

@@ -14,7 +14,8 @@ struct CollisionGrid {
   Vector3 low{0.0f, 0.0f, 0.0f};
   Vector3 cellSize{1.0f, 1.0f, 1.0f};
   std::vector<ModelTriangle> triangles;
-  // Cell c's triangles: cellItems[cellStart[c] .. cellStart[c + 1] - 1].
+  // Cell c's triangles: cellItems[cellStart[c] .. cellStart[c + 1] - 1];
+  // both empty for a model of a few triangles (tested one by one).
   std::vector<int> cellStart;
   std::vector<int> cellItems;
 };

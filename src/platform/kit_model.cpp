@@ -409,7 +409,7 @@ bool FrameArgumentValid(const ModelInstance& m, int frame) {
 }
 
 void CurrentTriangles(KitHandle model, const ModelInstance& m, int frame, std::vector<ModelTriangle>* out) {
-  std::vector<Matrix4> palette;
+  static thread_local std::vector<Matrix4> palette;
   InstancePalette(model, m, &palette);
   CollectModelTriangles(*m.base, palette, frame, out);
 }

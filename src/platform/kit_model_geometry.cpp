@@ -109,7 +109,7 @@ Vector3 PlaceVertex(const ResolvedVertex& vertex, const std::vector<Matrix4>& pa
 void CollectModelTriangles(const ModelBase& base, const std::vector<Matrix4>& palette, int frame,
                            std::vector<ModelTriangle>* out) {
   out->clear();
-  std::vector<Vector3> placed;
+  static thread_local std::vector<Vector3> placed;
   for (size_t m = 0; m < base.meshes.size(); ++m) {
     const ModelMesh& mesh = base.meshes[m];
     if (frame >= 0 && mesh.frame != frame) continue;

@@ -252,10 +252,10 @@ std::unique_ptr<GpuModel> Upload(const ModelBase& base) {
       g.normal[2] = r.normal.z;
       g.uv[0] = r.u;
       g.uv[1] = r.v;
-      g.colour[0] = static_cast<uint8_t>(r.diffuse >> 16);
-      g.colour[1] = static_cast<uint8_t>(r.diffuse >> 8);
-      g.colour[2] = static_cast<uint8_t>(r.diffuse);
-      g.colour[3] = static_cast<uint8_t>(r.diffuse >> 24);
+      // Vertex colours stay out of the picture: which meshes use them is a
+      // stored setting the model keeps uninterpreted, and the material
+      // colours describe every mesh. The attribute keeps white.
+      for (uint8_t& c : g.colour) c = 255;
       for (int k = 0; k < kVertexBones; ++k) {
         const bool usable = r.bones[k] >= 0 && r.bones[k] < gpu->paletteCount && r.bones[k] <= 0xFFFF;
         g.bones[k] = static_cast<uint16_t>(usable ? r.bones[k] : 0);
