@@ -212,11 +212,14 @@ int RenderModel(KitHandle model) {
   item.ambientScale = m->ambientScale;
   item.emissiveScale = m->emissiveScale;
   item.opacity = m->opacity;
-  item.depthTest = m->depthTest;
-  item.depthWrite = m->depthWrite;
+  // The depth buffer is used where both the 3D state and the model ask for
+  // it (so switching the 3D depth test off draws a model through others).
+  const View3DState& view = Current3DState();
+  item.depthTest = m->depthTest && view.depthTest;
+  item.depthWrite = m->depthWrite && view.depthWrite;
   item.outlineWidths = m->outlineWidths.data();
   item.outlineCount = static_cast<int>(m->outlineWidths.size());
-  ops->drawModel(item, Current3DState());
+  ops->drawModel(item, view);
   return 0;
 }
 

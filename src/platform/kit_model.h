@@ -36,6 +36,8 @@ int SetModelOpacity(KitHandle model, float opacity);
 float ModelOpacity(KitHandle model);
 int SetModelEmissiveScale(KitHandle model, ColorF scale);
 int SetModelAmbientScale(KitHandle model, ColorF scale);
+// A model's own depth test and write (on by default); a model draws with
+// the depth test (write) only while the 3D state's is on as well.
 int SetModelDepthTest(KitHandle model, int on);
 int SetModelDepthWrite(KitHandle model, int on);
 // -1 for an unknown handle.

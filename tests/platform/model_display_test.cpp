@@ -344,6 +344,13 @@ TEST_F(Display3D, PerModelDepthTestOpacityAndVisibility) {
   SetModelDepthTest(farCube, 0);
   EXPECT_TRUE(ColourNear(draw(), 0, 0, 255, 1)) << "without its depth test the far cube draws over";
   SetModelDepthTest(farCube, 1);
+  SetDepthTest3D(0);
+  EXPECT_TRUE(ColourNear(draw(), 0, 0, 255, 1)) << "nor with the 3D state's depth test off";
+  SetDepthTest3D(1);
+  SetDepthWrite3D(0);
+  EXPECT_TRUE(ColourNear(draw(), 0, 0, 255, 1)) << "nor when the near cube wrote no depth";
+  SetDepthWrite3D(1);
+  EXPECT_TRUE(ColourNear(draw(), 255, 0, 0, 1));
   SetModelOpacity(nearCube, 0.5f);
   SetModelDepthWrite(nearCube, 0);
   EXPECT_TRUE(ColourNear(draw(true), 128, 0, 128, 3)) << "half the near cube over the far one";
