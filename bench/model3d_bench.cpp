@@ -2,7 +2,8 @@
 //  - Frames of 3,000 instances of one small bullet model (each placed on its
 //    own) and 7,000 camera-facing billboards at 800 x 600, presented without
 //    a vertical-sync wait: frames per second and GL draw calls per frame
-//    (models and billboards). Needs a display: run under Xvfb, e.g.
+//    (models and billboards), with the models drawn together and drawn
+//    between the billboards. Needs a display: run under Xvfb, e.g.
 //      LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1024x768x24" build/bench/model3d_bench
 //  - SphereHitsModel against a placed 10,082-triangle model with its 8 x 8 x 8
 //    collision grid (null backend), and a refresh of a bullet's grid.
@@ -68,6 +69,7 @@ void BM_BulletModelsAndBillboards(benchmark::State& state) {
   for (Vector3& p : modelPlaces) p = Vector3{Spread(&seed, 300), Spread(&seed, 220), Spread(&seed, 400) + 200};
   for (Vector3& p : spritePlaces) p = Vector3{Spread(&seed, 300), Spread(&seed, 220), Spread(&seed, 400) + 200};
   for (KitHandle b : bullets) ScaleModel(b, Vector3{2, 2, 2});
+  const bool interleaved = state.range(0) != 0;
   SetVsyncWait(0);
   SelectTextureFilter(1);
   const KitDrawOps& draw = *ActiveBackend().draw;
@@ -86,15 +88,26 @@ void BM_BulletModelsAndBillboards(benchmark::State& state) {
     EnableFog(1);
     SetFogRange(0.0f, 800.0f);
     const float t = static_cast<float>(frame) * 0.1f;
-    for (int i = 0; i < kBullets; ++i) {
+    auto model = [&](int i) {
       const Vector3 p = modelPlaces[i];
       PlaceModel(bullets[i], Vector3{p.x + std::sin(t + i) * 3.0f, p.y, p.z});
       RenderModel(bullets[i]);
-    }
-    SelectBlendMode(2, 255);
-    SetDepthWrite3D(0);
-    for (int i = 0; i < kBillboards; ++i) {
-      DrawCameraSprite(spritePlaces[i], 0.5f, 0.5f, 6.0f, t + i * 0.01f, glow, 1, 0);
+    };
+    auto sprite = [&](int i) { DrawCameraSprite(spritePlaces[i], 0.5f, 0.5f, 6.0f, t + i * 0.01f, glow, 1, 0); };
+    if (interleaved) {
+      // Every model between billboards: each switch sends a batch.
+      SelectBlendMode(2, 255);
+      int next = 0;
+      for (int i = 0; i < kBullets; ++i) {
+        model(i);
+        for (int k = 0; k < 2 && next < kBillboards; ++k) sprite(next++);
+      }
+      while (next < kBillboards) sprite(next++);
+    } else {
+      for (int i = 0; i < kBullets; ++i) model(i);
+      SelectBlendMode(2, 255);
+      SetDepthWrite3D(0);
+      for (int i = 0; i < kBillboards; ++i) sprite(i);
     }
     SelectBlendMode(0, 255);
     PresentFrame();
@@ -107,7 +120,8 @@ void BM_BulletModelsAndBillboards(benchmark::State& state) {
   for (KitHandle b : bullets) DestroyModel(b);
   StopKit();
 }
-BENCHMARK(BM_BulletModelsAndBillboards)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Argument 0: the models, then the billboards; 1: interleaved.
+BENCHMARK(BM_BulletModelsAndBillboards)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 struct NullKitModel {
   KitHandle model = kNoHandle;

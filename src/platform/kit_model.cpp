@@ -121,7 +121,7 @@ Matrix4 InstanceMatrix(const ModelInstance& m) {
 }
 
 // The palette of an instance in its current placement and pose.
-void InstancePalette(KitHandle, const ModelInstance& m, std::vector<Matrix4>* palette) {
+void InstancePalette(const ModelInstance& m, std::vector<Matrix4>* palette) {
   static thread_local std::vector<Matrix4> frames;
   PoseModelFrames(*m.base, m.attachments, &frames);
   BuildModelPalette(*m.base, frames, InstanceMatrix(m), palette);
@@ -204,7 +204,7 @@ int RenderModel(KitHandle model) {
   const KitModelOps* ops = ActiveBackend().models;
   if (!ops || !ops->drawModel) return 0;
   static thread_local std::vector<Matrix4> palette;
-  InstancePalette(model, *m, &palette);
+  InstancePalette(*m, &palette);
   ModelDrawItem item;
   item.base = m->base.get();
   item.palette = palette.data();
@@ -395,7 +395,7 @@ Matrix4 ModelFrameMatrix(KitHandle model, int frame) {
   const ModelInstance* m = Models().Get(model);
   if (!m || frame < 0 || frame >= static_cast<int>(m->base->frames.size())) return IdentityMatrix();
   std::vector<Matrix4> palette;
-  InstancePalette(model, *m, &palette);
+  InstancePalette(*m, &palette);
   return palette[frame];
 }
 
@@ -411,9 +411,9 @@ bool FrameArgumentValid(const ModelInstance& m, int frame) {
   return frame == -1 || (frame >= 0 && frame < static_cast<int>(m.base->frames.size()));
 }
 
-void CurrentTriangles(KitHandle model, const ModelInstance& m, int frame, std::vector<ModelTriangle>* out) {
+void CurrentTriangles(const ModelInstance& m, int frame, std::vector<ModelTriangle>* out) {
   static thread_local std::vector<Matrix4> palette;
-  InstancePalette(model, m, &palette);
+  InstancePalette(m, &palette);
   CollectModelTriangles(*m.base, palette, frame, out);
 }
 }  // namespace
@@ -422,7 +422,7 @@ int BuildModelCollision(KitHandle model, int frame, int divX, int divY, int divZ
   ModelInstance* m = Models().Get(model);
   if (!m || !FrameArgumentValid(*m, frame)) return -1;
   std::vector<ModelTriangle> triangles;
-  CurrentTriangles(model, *m, frame, &triangles);
+  CurrentTriangles(*m, frame, &triangles);
   CollisionGrid* grid = FindGrid(m, frame);
   if (!grid) {
     m->grids.emplace_back(frame, CollisionGrid{});
@@ -438,7 +438,7 @@ int RefreshModelCollision(KitHandle model, int frame) {
   CollisionGrid* grid = FindGrid(m, frame);
   if (!grid) return -1;
   std::vector<ModelTriangle> triangles;
-  CurrentTriangles(model, *m, frame, &triangles);
+  CurrentTriangles(*m, frame, &triangles);
   BuildCollisionGrid(std::move(triangles), grid->divisions[0], grid->divisions[1], grid->divisions[2], grid);
   return 0;
 }
@@ -453,7 +453,7 @@ ModelHitResult SphereHitsModel(KitHandle model, int frame, Vector3 centre, float
     for (int t : hits) list.polygons.push_back(grid->triangles[t]);
   } else {
     std::vector<ModelTriangle> triangles;
-    CurrentTriangles(model, *m, frame, &triangles);
+    CurrentTriangles(*m, frame, &triangles);
     for (const ModelTriangle& t : triangles) {
       if (radius >= 0.0f && SphereTouchesTriangle(centre, radius, t.corners)) list.polygons.push_back(t);
     }

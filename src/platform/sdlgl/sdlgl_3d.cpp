@@ -116,9 +116,11 @@ void FlushPrimitives() {
   glBindSampler(0, p.samplers[s.filter == 1 ? 1 : 0].get());
   glBindVertexArray(p.vertexArray.get());
   glBindBuffer(GL_ARRAY_BUFFER, p.vertices.get());
-  glBufferData(GL_ARRAY_BUFFER, sizeof(PrimVertex) * 4 * kPrimQuads, nullptr, GL_STREAM_DRAW);
-  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(p.queued.size() * sizeof(PrimVertex)),
-                  p.queued.data());
+  // A fresh store of just the size needed: the driver may keep drawing from
+  // the old one, and small batches (3D drawing interleaved with models)
+  // stay cheap.
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(p.queued.size() * sizeof(PrimVertex)), p.queued.data(),
+               GL_STREAM_DRAW);
   if (s.lines) {
     glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(p.queued.size()));
   } else {
