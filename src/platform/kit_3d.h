@@ -26,7 +26,11 @@ void SetFogRgb(int r, int g, int b);
 void SetFogRange(float start, float end);
 
 void DrawSegment3D(Vector3 a, Vector3 b, int packedColour);
-// Camera-facing sprite: position, image centre (0..1), size, angle.
+// Camera-facing sprite: the image `size` units wide (its height keeps the
+// image's aspect) with its point (centreX, centreY) (0..1 across and down
+// the image) at position, turned clockwise on the screen by angle radians,
+// mirrored left to right when turnOver is set. Drawn with the 2D blend mode,
+// brightness and filter, the 3D depth state and the fog, unlit.
 void DrawCameraSprite(Vector3 position, float centreX, float centreY, float size, float angle, KitHandle image,
                       int transparent, int turnOver);
 // Four-corner billboard facing the camera: the image's top-left, top-right,

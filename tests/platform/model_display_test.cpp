@@ -7,6 +7,7 @@
 // change, and review them before committing.
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "display_fixture.h"
@@ -430,6 +431,54 @@ TEST_F(Display3D, BillboardsShareACallAndKeepTheirPlaceAmong2DDraws) {
   EXPECT_EQ(Calls3D() - before, 2u);
   EXPECT_TRUE(ColourNear(Pixel(frame, 400, 300), 255, 0, 0, 1));
   EXPECT_TRUE(ColourNear(Pixel(frame, 408, 300), 0, 255, 0, 1));
+}
+
+// Model textures come through the file layer by the names the model gives,
+// beside the model file: a colour image and an alpha image whose grey
+// level becomes the alpha. A texture that can no longer be read leaves the
+// material colour.
+TEST_F(Display3D, ModelTexturesThroughTheFileLayer) {
+  const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  RgbaPicture half = SolidPicture(16, 16, 255, 255, 255, 255);
+  for (int y = 0; y < 16; ++y) {
+    for (int x = 8; x < 16; ++x) {
+      for (int c = 0; c < 3; ++c) half.rgba[(y * 16 + x) * 4 + c] = 0;
+    }
+  }
+  ASSERT_TRUE(WriteBytes(prefix_ + "_green.png", EncodePng(SolidPicture(16, 16, 0, 255, 0, 255))));
+  ASSERT_TRUE(WriteBytes(prefix_ + "_half.png", EncodeGreyPng(half)));
+  ModelBase model = CubeModel(10.0f, name + "_green.png", ColorF{1, 1, 1, 1});
+  model.textures[0].alphaFile = name + "_half.png";
+  const KitHandle cube = LoadModel(model, "cube");
+  ASSERT_GT(cube, 0);
+  ModelBase plain = CubeModel(10.0f, name + "_green.png", ColorF{1, 0.5f, 0, 1});
+  const KitHandle orange = LoadModel(plain, "orange");
+  ASSERT_GT(orange, 0);
+  // The colour image goes away after the load: the renderer reads the
+  // textures when it first draws a model.
+  std::filesystem::remove(prefix_ + "_green.png");
+  SetClearColor(0, 0, 80);
+  ClearTarget();
+  Camera(Vector3{0, 0, -60}, Vector3{0, 0, 0});
+  PlaceModel(cube, Vector3{-12, 0, 0});
+  PlaceModel(orange, Vector3{12, 0, 0});
+  RenderModel(cube);
+  RenderModel(orange);
+  CapturedPixels frame = Capture();
+  // Both read their textures at the first draw, so both show the material
+  // colour.
+  EXPECT_TRUE(ColourNear(PixelAt(frame, Vector3{12, 0, -10}), 255, 128, 0, 1));
+  EXPECT_TRUE(ColourNear(PixelAt(frame, Vector3{-12, 0, -10}), 255, 255, 255, 1));
+  // With the image back, a new model reads it: the left half of its face
+  // (alpha 1) is green, the right half (alpha 0) lets the clear colour show.
+  ASSERT_TRUE(WriteBytes(prefix_ + "_green.png", EncodePng(SolidPicture(16, 16, 0, 255, 0, 255))));
+  const KitHandle again = LoadModel(model, "again");
+  ClearTarget();
+  PlaceModel(again, Vector3{0, 0, 0});
+  RenderModel(again);
+  frame = Capture();
+  EXPECT_TRUE(ColourNear(PixelAt(frame, Vector3{-5, 0, -10}), 0, 255, 0, 1));
+  EXPECT_TRUE(ColourNear(PixelAt(frame, Vector3{5, 0, -10}), 0, 0, 80, 1));
 }
 
 TEST_F(Display3D, OutlinesAppearOnlyWithAWidth) {
