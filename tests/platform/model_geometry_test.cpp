@@ -3,6 +3,7 @@
 // before use, and the grid answers like testing every triangle.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 
 #include "kitformats/mv1_builder.h"
@@ -113,6 +114,88 @@ TEST(ModelGeometry, GridAnswersLikeTestingEveryTriangle) {
     touched += !expected.empty();
   }
   EXPECT_GT(touched, 100);
+}
+
+}  // namespace
+
+namespace {
+
+bool MatricesNear(const Matrix4& a, const Matrix4& b, float tolerance) {
+  for (int i = 0; i < 4; ++i) {
+    for (int j = 0; j < 4; ++j) {
+      if (std::fabs(a.m[i][j] - b.m[i][j]) > tolerance) return false;
+    }
+  }
+  return true;
+}
+
+// A frame with a bind rotation (Euler and quaternion) and translation, and
+// one animation set turning it by quaternion keys between times 0 and 10.
+ModelBase QuaternionKeyModel(float angle) {
+  ModelBase m;
+  const int root = AddModelFrame(&m, "root", -1);
+  const int child = AddModelFrame(&m, "child", root);
+  m.frames[root].rotation = Vector3{0.2f, -0.3f, 0.1f};
+  m.frames[root].translation = Vector3{1.0f, 2.0f, 3.0f};
+  m.frames[child].translation = Vector3{0.0f, 5.0f, 0.0f};
+  m.frames[child].quaternion = {0.0f, std::sin(0.35f), 0.0f, std::cos(0.35f)};
+  const int set = AddModelAnimationSet(&m, "turn", 10.0f);
+  const int keys = AddModelKeySet(&m, static_cast<int>(ModelKeyKind::kQuaternion),
+                                  static_cast<int>(ModelKeyTarget::kRotation), 0, {0.0f, 10.0f},
+                                  {0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, std::sin(angle / 2), std::cos(angle / 2)});
+  AddModelAnimation(&m, set, child, keys, 1);
+  FinishModel(&m);
+  return m;
+}
+
+TEST(ModelPose, BindPoseSurvivesBlendingWithNothing) {
+  const ModelBase m = QuaternionKeyModel(1.0f);
+  std::vector<Matrix4> world;
+  // Weight 0: the bind pose as computed at load.
+  PoseModelFrames(m, {AnimationAttachment{0, 0.0f, 0.0f}}, &world);
+  for (size_t f = 0; f < m.frames.size(); ++f) EXPECT_TRUE(MatricesNear(world[f], m.frames[f].worldMatrix, 1e-6f));
+  // A set that drives only the child leaves the root's bind pose (with its
+  // Euler rotation) as it was, through the quaternion round trip.
+  PoseModelFrames(m, {AnimationAttachment{0, 1.0f, 0.0f}}, &world);
+  EXPECT_TRUE(MatricesNear(world[0], m.frames[0].worldMatrix, 1e-5f));
+}
+
+TEST(ModelPose, QuaternionKeysTurnLikeTheFrameQuaternion) {
+  const float angle = 1.2f;
+  const ModelBase m = QuaternionKeyModel(angle);
+  const float times[] = {0.0f, 5.0f, 10.0f, 20.0f};
+  const float expected[] = {0.0f, angle / 2, angle, angle};
+  for (int i = 0; i < 4; ++i) {
+    std::vector<Matrix4> world;
+    PoseModelFrames(m, {AnimationAttachment{0, 1.0f, times[i]}}, &world);
+    ModelFrame turned = m.frames[1];
+    turned.quaternion = {0.0f, 0.0f, std::sin(expected[i] / 2), std::cos(expected[i] / 2)};
+    const Matrix4 want = MultiplyMatrices(FrameLocalMatrix(turned), m.frames[0].worldMatrix);
+    EXPECT_TRUE(MatricesNear(world[1], want, 1e-5f)) << "time " << times[i];
+  }
+  // Half the weight blends half way toward the bind rotation.
+  std::vector<Matrix4> world;
+  PoseModelFrames(m, {AnimationAttachment{0, 0.5f, 10.0f}}, &world);
+  const Matrix4 local = MultiplyMatrices(world[1], [&] {
+    // world[1] = local x parent: take the parent back out.
+    Matrix4 inv = IdentityMatrix();
+    const Matrix4& p = m.frames[0].worldMatrix;
+    for (int r = 0; r < 3; ++r) {
+      for (int c = 0; c < 3; ++c) inv.m[r][c] = p.m[c][r];
+    }
+    for (int c = 0; c < 3; ++c) {
+      inv.m[3][c] = -(p.m[3][0] * p.m[c][0] + p.m[3][1] * p.m[c][1] + p.m[3][2] * p.m[c][2]);
+    }
+    return inv;
+  }());
+  // The bind quaternion turns about y by 0.7, the key about z by 1.2: the
+  // blend lies between them, so x goes neither fully one way nor the other.
+  const ModelFrame& bind = m.frames[1];
+  ModelFrame key = m.frames[1];
+  key.quaternion = {0.0f, 0.0f, std::sin(angle / 2), std::cos(angle / 2)};
+  EXPECT_FALSE(MatricesNear(local, FrameLocalMatrix(bind), 1e-2f));
+  EXPECT_FALSE(MatricesNear(local, FrameLocalMatrix(key), 1e-2f));
+  EXPECT_NEAR(local.m[3][1], 5.0f, 1e-4f) << "translation kept";
 }
 
 }  // namespace
