@@ -102,10 +102,8 @@ void FlushPrimitives() {
   PrimBatch& p = Device().prims;
   if (p.queued.empty()) return;
   const PrimState& s = p.state;
-  GlView gl;
-  MakeGlView(s.view, &gl);
   glUseProgram(p.program.get());
-  SetSceneUniforms(p.scene, s.view, gl);
+  SetSceneUniforms(&p.scene, s.view);
   glUniform1i(p.textured, s.lines ? 0 : 1);
   glUniform1i(p.textureAlpha, s.textureAlpha ? 1 : 0);
   glUniform1i(p.multiply, ApplyKitBlendMode(s.blendMode) ? 1 : 0);
@@ -161,6 +159,7 @@ bool StartPrimitives() {
   PrimBatch& p = Device().prims;
   p.program = BuildGlProgram(kPrimVertexShader, kPrimFragmentShader.c_str(), "3D primitive");
   if (!p.program) return false;
+  p.scene = SceneUniforms{};
   LocateSceneUniforms(p.program.get(), &p.scene);
   p.textured = glGetUniformLocation(p.program.get(), "uTextured");
   p.textureAlpha = glGetUniformLocation(p.program.get(), "uTextureAlpha");
@@ -318,12 +317,17 @@ void LocateSceneUniforms(GLuint program, SceneUniforms* out) {
   out->fogRange = glGetUniformLocation(program, "uFogRange");
 }
 
-void SetSceneUniforms(const SceneUniforms& u, const View3DState& view, const GlView& gl) {
-  glUniformMatrix4fv(u.viewClip, 1, GL_FALSE, gl.viewClip);
-  glUniformMatrix4fv(u.view, 1, GL_FALSE, gl.view);
-  glUniform1i(u.fogOn, view.fogOn ? 1 : 0);
-  glUniform3f(u.fogColour, view.fogColour.r, view.fogColour.g, view.fogColour.b);
-  glUniform2f(u.fogRange, view.fogStart, view.fogEnd);
+void SetSceneUniforms(SceneUniforms* u, const View3DState& view) {
+  if (u->sent && u->last == view) return;
+  GlView gl;
+  MakeGlView(view, &gl);
+  glUniformMatrix4fv(u->viewClip, 1, GL_FALSE, gl.viewClip);
+  glUniformMatrix4fv(u->view, 1, GL_FALSE, gl.view);
+  glUniform1i(u->fogOn, view.fogOn ? 1 : 0);
+  glUniform3f(u->fogColour, view.fogColour.r, view.fogColour.g, view.fogColour.b);
+  glUniform2f(u->fogRange, view.fogStart, view.fogEnd);
+  u->sent = true;
+  u->last = view;
 }
 
 GlProgram BuildGlProgram(const char* vertexSource, const char* fragmentSource, const char* what) {

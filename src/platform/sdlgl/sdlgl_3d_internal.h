@@ -28,15 +28,20 @@ void MakeGlView(const View3DState& view, GlView* out);
 void ApplyRasterState(bool depthTest, bool depthWrite, int culling, bool invert);
 
 // Fog and light uniforms shared by the 3D programs.
+// They keep the state last sent, since a program keeps its uniforms.
 struct SceneUniforms {
   GLint viewClip = -1;
   GLint view = -1;
   GLint fogOn = -1;
   GLint fogColour = -1;
   GLint fogRange = -1;
+  bool sent = false;
+  View3DState last;
 };
 void LocateSceneUniforms(GLuint program, SceneUniforms* out);
-void SetSceneUniforms(const SceneUniforms& u, const View3DState& view, const GlView& gl);
+// Sends the camera, projection and fog of `view` to the program in use
+// unless it holds them already.
+void SetSceneUniforms(SceneUniforms* u, const View3DState& view);
 
 GlProgram BuildGlProgram(const char* vertexSource, const char* fragmentSource, const char* what);
 

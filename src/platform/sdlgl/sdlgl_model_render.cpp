@@ -352,10 +352,8 @@ void FlushModels() {
   Renderer& r = R();
   PendingBatch& b = r.pending;
   if (b.instances == 0) return;
-  GlView gl;
-  MakeGlView(b.view, &gl);
   glUseProgram(r.program.get());
-  SetSceneUniforms(r.u.scene, b.view, gl);
+  SetSceneUniforms(&r.u.scene, b.view);
   const int stride = kInstanceHeaderTexels + 4 * b.gpu->paletteCount;
   glUniform1i(r.u.stride, stride);
   glUniform1i(r.u.first, 0);
@@ -370,7 +368,6 @@ void FlushModels() {
                GL_STREAM_DRAW);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_BUFFER, r.instanceTexture.get());
-  glTexBuffer(GL_TEXTURE_BUFFER, GL_RGBA32F, r.instanceBuffer.get());
   glActiveTexture(GL_TEXTURE0);
   glBindSampler(0, r.sampler.get());
   glEnable(GL_BLEND);
@@ -436,6 +433,7 @@ void ForgetGpuModel(const ModelBase* base) {
 
 bool StartModelRenderer() {
   Renderer& r = R();
+  r.u = Uniforms{};
   r.program = BuildGlProgram(kModelVertexShader, kModelFragmentShader.c_str(), "model");
   if (!r.program) return false;
   const GLuint p = r.program.get();
@@ -459,6 +457,11 @@ bool StartModelRenderer() {
   r.maxTexels = std::clamp(static_cast<int>(maxTexels), 65536, 1 << 22);
   r.instanceBuffer = MakeGlBuffer();
   r.instanceTexture = MakeGlTexture();
+  glBindBuffer(GL_TEXTURE_BUFFER, r.instanceBuffer.get());
+  glBufferData(GL_TEXTURE_BUFFER, 16 * sizeof(float), nullptr, GL_STREAM_DRAW);
+  glBindTexture(GL_TEXTURE_BUFFER, r.instanceTexture.get());
+  glTexBuffer(GL_TEXTURE_BUFFER, GL_RGBA32F, r.instanceBuffer.get());
+  glBindTexture(GL_TEXTURE_BUFFER, 0);
   r.sampler = MakeGlSampler();
   glSamplerParameteri(r.sampler.get(), GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glSamplerParameteri(r.sampler.get(), GL_TEXTURE_MAG_FILTER, GL_LINEAR);
