@@ -42,7 +42,8 @@ int SetModelDepthTest(KitHandle model, int on);
 int SetModelDepthWrite(KitHandle model, int on);
 // -1 for an unknown handle.
 int ModelMaterialCount(KitHandle model);
-// Toon outline width of a material (drawn where above 0; 0 by default).
+// Toon outline width of a material in the model's own units (drawn where
+// above 0; 0 by default, whatever the model file stores).
 int SetOutlineWidth(KitHandle model, int material, float width);
 int SetOutlineDotWidth(KitHandle model, int material, float width);
 // The outline width of a material; -1 for an unknown handle or material.

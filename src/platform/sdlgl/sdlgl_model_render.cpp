@@ -1,5 +1,5 @@
 // Models on the GPU. Each model base is uploaded once (when first drawn):
-// one vertex buffer of resolved vertices (position, normal, UV, colour, four
+// one vertex buffer of resolved vertices (position, normal, UV, toon-edge mark, four
 // palette entries with weights) and one index buffer, a range per mesh, and
 // the textures its materials name, loaded through the kit's file layer.
 // Skinning runs in the vertex program: each instance's matrix palette (its
@@ -28,7 +28,7 @@ struct GpuVertex {
   float position[3];
   float normal[3];
   float uv[2];
-  uint8_t colour[4];  // r, g, b, a
+  uint8_t edge[4];  // [0]: 255 where toon outlines push the vertex out, else 0
   uint16_t bones[4];
   float weights[4];
 };
@@ -58,7 +58,7 @@ const char* const kModelVertexShader = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aTexCoord;
-layout(location = 3) in vec4 aColour;
+layout(location = 3) in vec4 aEdge;
 layout(location = 4) in uvec4 aBones;
 layout(location = 5) in vec4 aWeights;
 uniform samplerBuffer uInstances;
@@ -69,7 +69,6 @@ uniform mat4 uView;
 uniform float uOutline;
 out vec3 vNormal;
 out vec2 vTexCoord;
-out vec4 vColour;
 out float vDepth;
 flat out vec4 vAmbientScale;
 flat out vec4 vEmissiveScale;
@@ -81,22 +80,24 @@ mat4 Palette(int base, uint entry) {
 }
 void main() {
   int base = (uFirst + gl_InstanceID) * uStride;
+  // Outlines push the vertex out along its normal in the model's own units
+  // (so they follow the model's scale).
+  vec3 position = aPosition;
+  if (uOutline > 0.0 && dot(aNormal, aNormal) > 0.0) position += normalize(aNormal) * uOutline * aEdge.x;
   vec4 p = vec4(0.0);
   vec3 n = vec3(0.0);
   for (int i = 0; i < 4; ++i) {
     float w = aWeights[i];
     if (w == 0.0) continue;
     mat4 m = Palette(base, aBones[i]);
-    p += w * (m * vec4(aPosition, 1.0));
+    p += w * (m * vec4(position, 1.0));
     n += w * (mat3(m) * aNormal);
   }
   n = dot(n, n) > 0.0 ? normalize(n) : vec3(0.0);
-  if (uOutline > 0.0) p.xyz += n * uOutline * p.w;
   gl_Position = uViewClip * p;
   vDepth = (uView * p).z;
   vNormal = n;
   vTexCoord = aTexCoord;
-  vColour = aColour;
   vAmbientScale = texelFetch(uInstances, base);
   vEmissiveScale = texelFetch(uInstances, base + 1);
 }
@@ -115,7 +116,6 @@ uniform float uOutline;
 uniform vec3 uOutlineColour;
 in vec3 vNormal;
 in vec2 vTexCoord;
-in vec4 vColour;
 in float vDepth;
 flat in vec4 vAmbientScale;
 flat in vec4 vEmissiveScale;
@@ -123,7 +123,7 @@ out vec4 fragColour;
 )") + kFogGlsl + R"(
 void main() {
   vec4 t = uTextured ? texture(uTexture, vTexCoord) : vec4(1.0);
-  vec4 diffuse = uDiffuse * vColour;
+  vec4 diffuse = uDiffuse;
   float alpha = diffuse.a * t.a * vAmbientScale.a;
   if (alpha <= 0.0) discard;
   vec3 c;
@@ -254,8 +254,11 @@ std::unique_ptr<GpuModel> Upload(const ModelBase& base) {
       g.uv[1] = r.v;
       // Vertex colours stay out of the picture: which meshes use them is a
       // stored setting the model keeps uninterpreted, and the material
-      // colours describe every mesh. The attribute keeps white.
-      for (uint8_t& c : g.colour) c = 255;
+      // colours describe every mesh. A mesh with toon-edge bits outlines
+      // only its marked vertices.
+      const MeshVertex& mv = base.meshVertices[static_cast<size_t>(mesh.vertexFirst) + i];
+      const bool edge = (mesh.vertexFlags & kMeshToonEdge) == 0 || mv.toonEdge != 0;
+      g.edge[0] = edge ? 255 : 0;
       for (int k = 0; k < kVertexBones; ++k) {
         const bool usable = r.bones[k] >= 0 && r.bones[k] < gpu->paletteCount && r.bones[k] <= 0xFFFF;
         g.bones[k] = static_cast<uint16_t>(usable ? r.bones[k] : 0);
@@ -300,7 +303,7 @@ std::unique_ptr<GpuModel> Upload(const ModelBase& base) {
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(GpuVertex, uv)));
   glEnableVertexAttribArray(3);
-  glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(offsetof(GpuVertex, colour)));
+  glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(offsetof(GpuVertex, edge)));
   glEnableVertexAttribArray(4);
   glVertexAttribIPointer(4, 4, GL_UNSIGNED_SHORT, stride, at(offsetof(GpuVertex, bones)));
   glEnableVertexAttribArray(5);
