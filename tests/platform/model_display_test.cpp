@@ -418,8 +418,10 @@ TEST_F(Display3D, BillboardsShareACallAndKeepTheirPlaceAmong2DDraws) {
   Camera(Vector3{0, 0, -100}, Vector3{0, 0, 0});
   Capture();
   const uint64_t before = Calls3D();
-  // Images in one atlas page: 500 billboards of two images, one call.
+  // Images in one atlas page: 500 billboards of two images, one call (the
+  // light, which billboards do not use, may change in between).
   for (int i = 0; i < 500; ++i) {
+    EnableDefaultLight(i % 3 == 0);
     DrawCameraSprite(Vector3{-50.0f + (i % 25) * 4.0f, -40.0f + (i / 25) * 4.0f, 0.0f}, 0.5f, 0.5f, 3.0f, 0.0f,
                      i % 2 ? a : b, 1, 0);
   }

@@ -129,6 +129,18 @@ void FlushPrimitives() {
   p.queued.clear();
 }
 
+// The parts of a 3D state primitives use: lights and culling do not apply
+// to them, so changing those keeps a batch going.
+View3DState PrimitiveView(const View3DState& view) {
+  View3DState v = view;
+  const View3DState defaults;
+  v.culling = 0;
+  v.lightOn = defaults.lightOn;
+  v.lightDirection = defaults.lightDirection;
+  v.lightAmbient = defaults.lightAmbient;
+  return v;
+}
+
 // Makes room in the primitive queue for `vertices` more of the given state.
 void PreparePrimitives(const PrimState& state, size_t vertices) {
   PrimBatch& p = Device().prims;
@@ -217,7 +229,7 @@ void ForgetModel(const ModelBase* base) {
 void DrawLines(const Vertex3D* vertices, int count, int blendMode, const View3DState& view) {
   if (!Device().started || !vertices || count < 2) return;
   PrimState state;
-  state.view = view;
+  state.view = PrimitiveView(view);
   state.lines = true;
   state.blendMode = blendMode;
   for (int i = 0; i + 1 < count; i += 2) {
@@ -238,7 +250,7 @@ void DrawQuads(const Vertex3D* corners, int quadCount, uint32_t surface, bool te
   float v1 = 1.0f;
   SdlGlSurfaceRect(surface, &u0, &v0, &u1, &v1);
   PrimState state;
-  state.view = view;
+  state.view = PrimitiveView(view);
   state.texture = texture;
   state.textureAlpha = textureAlpha;
   state.blendMode = blendMode;
