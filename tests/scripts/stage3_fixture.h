@@ -1,0 +1,168 @@
+// A field for calling the stage 3 routines one frame at a time: Actor 1 with
+// roomy bullet groups at the home point facing +z, the player's group 10 for
+// the arrival spark, the enemy pool of the stage's loader (kinds 3 to 6 in
+// their slot runs), a StageWork of five records and a temporary working
+// directory (declaring a card records it in "Score.dat").
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "objects/play_records.h"
+#include "objects/sound_set.h"
+#include "platform/kit_random.h"
+#include "scripts/stage_script.h"
+#include "shell/base/game_state.h"
+#include "shell/base/save_files.h"
+#include "shell/base/temp_working_dir.h"
+
+inline constexpr int kStage3GroupCapacity = 1024;
+
+// Slot runs of the enemy kinds: 2-29 kind 3, 30-77 kind 4, 78-105 kind 5,
+// 106-199 kind 6.
+inline int16_t Stage3PoolKind(int slot) {
+  if (slot < 2) return 0;
+  if (slot <= 29) return 3;
+  if (slot <= 77) return 4;
+  if (slot <= 105) return 5;
+  return 6;
+}
+
+// What an enemy spawn left in its slot.
+struct SpawnedEnemy {
+  int kind;
+  Vector3 position;
+  Vector3 p012;
+  float params[6];
+  float life;
+  int behaviour;
+  int role;
+  int variant;
+  int drop;
+};
+
+class Stage3Field : public TempWorkingDirTest {
+ protected:
+  void SetUp() override {
+    TempWorkingDirTest::SetUp();
+    GlobalScoreBlock = ScoreBlock{};
+    ResetGameState(*state);
+    state->playMode = kPlayGame;
+    state->stageIndex = 2;
+    state->currentSpellCard = -1;
+    storage.assign(static_cast<std::size_t>(kGroupCount) * kStage3GroupCapacity, Bullet{});
+    spare.assign(kGroupCount, Bullet{});
+    for (Bullet& b : storage) b.age = b.lifeLimit = kFreedAge;
+    for (Bullet& b : spare) b.age = b.lifeLimit = kFreedAge;
+    for (int i = 0; i < kActorCount; ++i) {
+      Actor& a = actors[static_cast<std::size_t>(i)];
+      a = Actor{};
+      a.kind = Stage3PoolKind(i);
+      a.forward = Vector3{0.0f, 0.0f, 1.0f};
+      a.up = Vector3{0.0f, 1.0f, 0.0f};
+      for (int g = 0; g < kGroupCount; ++g) a.groupBullets[g] = &spare[static_cast<std::size_t>(g)];
+    }
+    Actor& boss = actors[1];
+    for (int g = 0; g < kGroupCount; ++g) {
+      boss.groupCapacity[g] = kStage3GroupCapacity;
+      boss.groupBullets[g] = &storage[static_cast<std::size_t>(g) * kStage3GroupCapacity];
+    }
+    boss.life = 100.0f;
+    boss.position = kBossHome;
+    boss.moveTarget = Vector3{0.0f, 300.0f, -130.0f};  // far: no arrival mark
+    sparks.assign(16, Bullet{});
+    for (Bullet& b : sparks) b.age = b.lifeLimit = kFreedAge;
+    actors[0].groupCapacity[10] = 16;
+    actors[0].groupBullets[10] = sparks.data();
+    actors[0].position = Vector3{0.0f, 0.0f, 150.0f};
+    work.records.assign(5, Vector3{0.0f, 0.0f, 0.0f});
+    SeedRandom(1234);
+  }
+
+  Actor* a() { return actors.data(); }
+  Actor& boss() { return actors[1]; }
+
+  // Calls the routine at clock t and answers the number of random draws it made.
+  std::uint64_t CallAt(StageRoutine routine, int t) {
+    state->sectionFrame = t;
+    const std::uint64_t before = RandomDrawCount();
+    routine(*state, actors.data(), sprites, sounds, work);
+    return RandomDrawCount() - before;
+  }
+
+  int LiveBullets(int group) const {
+    int n = 0;
+    for (int i = 0; i < kStage3GroupCapacity; ++i) {
+      if (IsBulletLive(storage[static_cast<std::size_t>(group) * kStage3GroupCapacity + i])) ++n;
+    }
+    return n;
+  }
+  int AllLiveBullets() const {
+    int n = 0;
+    for (int g = 0; g < kGroupCount; ++g) n += LiveBullets(g);
+    return n;
+  }
+  // The live bullets of a group, in record order (the order of their spawns
+  // on empty groups).
+  std::vector<const Bullet*> BulletsOf(int group) const {
+    std::vector<const Bullet*> out;
+    for (int i = 0; i < kStage3GroupCapacity; ++i) {
+      const Bullet& b = storage[static_cast<std::size_t>(group) * kStage3GroupCapacity + i];
+      if (IsBulletLive(b)) out.push_back(&b);
+    }
+    return out;
+  }
+  void ClearBullets() {
+    for (Bullet& b : storage) b.age = b.lifeLimit = kFreedAge;
+    for (Bullet& b : sparks) b.age = b.lifeLimit = kFreedAge;
+  }
+  int LiveSparks() const {
+    int n = 0;
+    for (const Bullet& b : sparks) n += IsBulletLive(b) ? 1 : 0;
+    return n;
+  }
+
+  // The live enemies in slot order, freed again so the pool never fills.
+  std::vector<SpawnedEnemy> TakeEnemies() {
+    std::vector<SpawnedEnemy> out;
+    for (int i = 2; i < kActorCount; ++i) {
+      Actor& e = actors[static_cast<std::size_t>(i)];
+      if (!IsActorLive(e)) continue;
+      SpawnedEnemy s{};
+      s.kind = e.kind;
+      s.position = e.position;
+      s.p012 = Vector3{e.params[0], e.params[1], e.params[2]};
+      for (int k = 0; k < 6; ++k) s.params[k] = e.params[k];
+      s.life = e.life;
+      s.behaviour = e.behaviourNumber;
+      s.role = e.role;
+      s.variant = e.variant;
+      s.drop = e.dropKind;
+      out.push_back(s);
+      e.life = 0.0f;
+    }
+    return out;
+  }
+
+  std::unique_ptr<GameState> state = std::make_unique<GameState>();
+  std::vector<Actor> actors = std::vector<Actor>(kActorCount);
+  std::vector<Bullet> storage;
+  std::vector<Bullet> spare;
+  std::vector<Bullet> sparks;
+  EffectSprite sprites[kEffectSpriteCount]{};
+  SoundSet sounds{};
+  StageWork work;
+};
+
+// Bullets of a ring sphere with poles: rings x perRing, the north pole, and
+// the south pole when the rings reach it (a - 1 rings).
+inline int RingSphereCount(int a, int perRing, int rings) { return rings * perRing + 1 + (a - 1 == rings ? 1 : 0); }
+// Bullets of a meridian sphere of b meridians: a - 1 on each, one fewer on
+// the odd ones.
+inline int MeridianSphereCount(int a, int b) { return b * (a - 1) - b / 2; }
+// Draws of a volley of `bullets` from a sphere spawner: one for each speed,
+// two more for the jitter when it is above 0.
+inline int SphereDraws(int bullets, float jitter) { return bullets * (jitter > 0.0f ? 3 : 1); }
