@@ -45,7 +45,7 @@ struct SpawnedEnemy {
 };
 
 class Stage3Field : public TempWorkingDirTest {
- protected:
+ public:
   void SetUp() override {
     TempWorkingDirTest::SetUp();
     GlobalScoreBlock = ScoreBlock{};
@@ -89,11 +89,14 @@ class Stage3Field : public TempWorkingDirTest {
   std::uint64_t CallAt(StageRoutine routine, int t) {
     state->sectionFrame = t;
     const std::uint64_t before = RandomDrawCount();
+    LastSpawnedRef = BulletRef{-1, -1, -1};
     routine(*state, actors.data(), sprites, sounds, work);
+    if (LastSpawnedRef.actor != -1) dirty = true;
     return RandomDrawCount() - before;
   }
 
   int LiveBullets(int group) const {
+    if (!dirty) return 0;
     int n = 0;
     for (int i = 0; i < kStage3GroupCapacity; ++i) {
       if (IsBulletLive(storage[static_cast<std::size_t>(group) * kStage3GroupCapacity + i])) ++n;
@@ -109,6 +112,7 @@ class Stage3Field : public TempWorkingDirTest {
   // on empty groups).
   std::vector<const Bullet*> BulletsOf(int group) const {
     std::vector<const Bullet*> out;
+    if (!dirty) return out;
     for (int i = 0; i < kStage3GroupCapacity; ++i) {
       const Bullet& b = storage[static_cast<std::size_t>(group) * kStage3GroupCapacity + i];
       if (IsBulletLive(b)) out.push_back(&b);
@@ -116,8 +120,10 @@ class Stage3Field : public TempWorkingDirTest {
     return out;
   }
   void ClearBullets() {
+    if (!dirty) return;
     for (Bullet& b : storage) b.age = b.lifeLimit = kFreedAge;
     for (Bullet& b : sparks) b.age = b.lifeLimit = kFreedAge;
+    dirty = false;
   }
   int LiveSparks() const {
     int n = 0;
@@ -155,6 +161,7 @@ class Stage3Field : public TempWorkingDirTest {
   EffectSprite sprites[kEffectSpriteCount]{};
   SoundSet sounds{};
   StageWork work;
+  bool dirty = false;  // a bullet was spawned since the last clear
 };
 
 // Bullets of a ring sphere with poles: rings x perRing, the north pole, and
