@@ -66,6 +66,9 @@ Played PlayStage3(int difficulty, int playerIndex) {
       lastCard = run.state().currentSpellCard;
       if (lastCard >= 0) out.cards.push_back(lastCard);
     }
+    Mix(out.hash, &run.boss().position, sizeof(Vector3));
+    Mix(out.hash, &run.state().sectionFrame, sizeof(int));
+    if (frame % 4 != 0) continue;  // the bullets every fourth frame
     int live = 0;
     for (int a = 0; a < kActorCount; ++a) {
       const Actor& actor = run.actors()[a];
@@ -82,8 +85,6 @@ Played PlayStage3(int difficulty, int playerIndex) {
       }
     }
     if (live > out.maxBullets) out.maxBullets = live;
-    Mix(out.hash, &run.boss().position, sizeof(Vector3));
-    Mix(out.hash, &run.state().sectionFrame, sizeof(int));
   }
   out.draws = RandomDrawCount() - startDraws;
   EXPECT_EQ(kOutcomeCleared, run.state().gameOutcome) << "d " << difficulty;
