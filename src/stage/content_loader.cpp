@@ -6,6 +6,7 @@
 #include "platform/kit_draw2d.h"
 #include "platform/kit_image.h"
 #include "platform/kit_model.h"
+#include "platform/kit_random.h"
 #include "platform/kit_sound.h"
 #include "platform/kit_text_encoding.h"
 #include "scripts/spell_cards.h"
@@ -28,21 +29,57 @@ constexpr std::size_t kTitleBound = 30;
 
 Vector3 Uniform(float s) { return Vector3{s, s, s}; }
 
-void LoadBossModel(const StageContent& c, GameState& state, Actor& boss) {
-  boss.mass = c.mass;
-  if (c.alwaysLow || state.modelQuality == 1) {
-    boss.model = ModelLoad(c.bossModelLow);
-    ScaleModel(boss.model, Uniform(0.1f));
-  } else if (state.modelQuality == 0) {
-    boss.model = ModelLoad(c.bossModelFull);
+bool PlayerMatches(std::uint8_t players, int playerIndex) {
+  return playerIndex >= 0 && playerIndex < 6 && (players & PlayerBit(playerIndex)) != 0;
+}
+
+bool BandMatches(DifficultyBand band, int difficulty) {
+  switch (band) {
+    case DifficultyBand::Any: return true;
+    case DifficultyBand::EasyNormal: return difficulty <= 1;
+    case DifficultyBand::HardUp: return difficulty >= 2;
+  }
+  return true;
+}
+
+// A character model by the model quality: 0 the full model unscaled, 1 the
+// light model scaled by 0.1; any other value loads nothing.
+void LoadCharacterModel(const char* full, const char* low, int quality, KitHandle& model) {
+  if (quality == 0) {
+    model = ModelLoad(full);
+  } else if (quality == 1) {
+    model = ModelLoad(low);
+    ScaleModel(model, Uniform(0.1f));
   }
 }
 
-void LoadGroups(const StageContent& c, Actor& boss) {
+void LoadBossModel(const StageContent& c, GameState& state, Actor* actors) {
+  Actor& boss = actors[1];
+  boss.mass = c.mass;
+  if (c.midbossModelFull != nullptr) {
+    LoadCharacterModel(c.midbossModelFull, c.midbossModelLow, state.modelQuality, actors[kActorCount - 1].model);
+  }
+  if (c.alwaysLow) {
+    LoadCharacterModel(c.bossModelLow, c.bossModelLow, 1, boss.model);
+  } else {
+    LoadCharacterModel(c.bossModelFull, c.bossModelLow, state.modelQuality, boss.model);
+  }
+  if (c.thirdModelFull != nullptr && PlayerMatches(c.thirdPlayers, state.playerIndex)) {
+    LoadCharacterModel(c.thirdModelFull, c.thirdModelLow, state.modelQuality, actors[kActorCount - 2].model);
+  }
+}
+
+void LoadGroups(const StageContent& c, const GameState& state, Actor& boss) {
   for (int i = 0; i < c.groupCount; ++i) {
     const GroupGraphic& g = c.groups[i];
     if (g.group < 0 || g.group >= kGroupCount) continue;
-    boss.groupBullets[g.group][0].handle = g.model ? ModelLoad(g.file) : LoadImageFile(g.file);
+    if (!PlayerMatches(g.players, state.playerIndex) || !BandMatches(g.band, state.difficulty)) continue;
+    Bullet* bullets = boss.groupBullets[g.group];
+    bullets[0].handle = g.model ? ModelLoad(g.file) : LoadImageFile(g.file);
+    // Further graphics go only into records the group has.
+    for (int k = 0; k < g.moreCount && k + 1 < boss.groupCapacity[g.group]; ++k) {
+      bullets[k + 1].handle = g.model ? ModelLoad(g.moreFiles[k]) : LoadImageFile(g.moreFiles[k]);
+    }
     if (g.radius != kKeepFloat) boss.groupRadius[g.group] = g.radius;
     if (g.drawScale != kKeepFloat) boss.groupDrawScale[g.group] = g.drawScale;
     if (g.type != kKeepInt) boss.groupType[g.group] = static_cast<int16_t>(g.type);
@@ -53,10 +90,11 @@ void LoadMusic(const StageContent& c, GameState& state) {
   if (c.bossMusicFirst && c.bossMusic != nullptr) state.bossBgm = LoadSoundFile(c.bossMusic, 3);
   if (c.stageMusic != nullptr) state.stageBgm = LoadSoundFile(c.stageMusic, 3);
   if (!c.bossMusicFirst && c.bossMusic != nullptr) state.bossBgm = LoadSoundFile(c.bossMusic, 3);
-  if (c.loopStartMs >= 0) {
-    if (c.stageMusic != nullptr) SetLoopStart(state.stageBgm, c.loopStartMs);
-    if (c.bossMusic != nullptr) SetLoopStart(state.bossBgm, c.loopStartMs);
-  }
+  if (c.bossMusic2 != nullptr) state.bossBgm2 = LoadSoundFile(c.bossMusic2, 3);
+  const int bossLoop = c.bossLoopStartMs == kLoopAsRoad ? c.loopStartMs : c.bossLoopStartMs;
+  if (c.stageMusic != nullptr && c.loopStartMs >= 0) SetLoopStart(state.stageBgm, c.loopStartMs);
+  if (c.bossMusic != nullptr && bossLoop >= 0) SetLoopStart(state.bossBgm, bossLoop);
+  if (c.bossMusic2 != nullptr && c.boss2LoopStartMs >= 0) SetLoopStart(state.bossBgm2, c.boss2LoopStartMs);
 }
 
 void WriteNames(const StageContent& c, GameState& state) {
@@ -101,8 +139,10 @@ void LoadFacesAndTexts(const StageContent& c, GameState& state) {
     std::snprintf(path, sizeof path, "image/face/%s/face%d.png", c.faceDirectory, i);
     state.bossFaces[i] = LoadImageFile(path);
   }
+  for (int i = 0; i < c.faceFileCount && i < 14; ++i) state.bossFaces[i] = LoadImageFile(c.faceFiles[i]);
   if (c.stageCaption != nullptr) SetRecordText(state.stageSongCaption, c.stageCaption);
   if (c.bossCaption != nullptr) SetRecordText(state.bossSongCaption, c.bossCaption);
+  if (c.bossCaption2 != nullptr) SetRecordText(state.bossSongCaption2, c.bossCaption2);
   if (c.title != nullptr) CopyUtf8AsCp932(state.stageTitle, kTitleBound + 1, c.title);
   if (c.logo != nullptr) state.stageLogoImage = LoadImageFile(c.logo);
   if (c.speakerTitle != nullptr) SetRecordText(state.bossDialogue.title, c.speakerTitle);
@@ -118,14 +158,12 @@ const KitHandle* FaceRef(KitHandle* faces, int count, int index) {
 void WriteConversation(const Conversation& talk, GameState& state, DialogueTable& table) {
   for (int e = 0; e < talk.count && e < kDialogueEntries; ++e) {
     const DialogueRow& row = talk.rows[e];
-    for (int line = 0; line < 2; ++line) {
-      const char* text = line < row.lineCount ? talk.texts[e][line] : "";
-      SetRecordText(table.lines[e][line], text != nullptr ? text : "");
+    const char* lines[2] = {"", ""};
+    for (int line = 0; line < row.lineCount && line < 2; ++line) {
+      if (talk.texts[e][line] != nullptr) lines[line] = talk.texts[e][line];
     }
-    table.rightMode[e] = row.rightMode;
-    table.leftMode[e] = row.leftMode;
-    table.rightFace[e] = FaceRef(state.bossFaces, 14, row.rightFace);
-    table.leftFace[e] = FaceRef(state.playerFaces, 6, row.leftFace);
+    AddDialogueEntry(table, e, lines[0], lines[1], row.leftMode, row.rightMode,
+                     FaceRef(state.playerFaces, 6, row.leftFace), FaceRef(state.bossFaces, 14, row.rightFace));
   }
 }
 
@@ -137,19 +175,42 @@ void WriteDialogue(const StageContent& c, GameState& state) {
   }
 }
 
-void FillEnemyPool(const StageContent& c, Actor* actors) {
+Vector3 RandomProportions() {
+  const int x = RandomUpTo(20);
+  const int y = RandomUpTo(20);
+  const int z = RandomUpTo(20);
+  return Vector3{x / 100.0f + 0.1f, y / 100.0f + 0.1f, z / 100.0f + 0.1f};
+}
+
+void ScaleEnemy(const EnemyRun& run, const GameState& state, KitHandle model) {
+  switch (run.scaleRule) {
+    case EnemyScale::Uniform:
+      if (run.scale != 0.0f) ScaleModel(model, Uniform(run.scale));
+      break;
+    case EnemyScale::RandomPerAxis: ScaleModel(model, RandomProportions()); break;
+    case EnemyScale::LightModelOnly:
+      if (state.modelQuality == 1) ScaleModel(model, Uniform(run.scale));
+      break;
+  }
+}
+
+void FillEnemyPool(const StageContent& c, const GameState& state, Actor* actors) {
   for (int r = 0; r < c.runCount; ++r) {
     const EnemyRun& run = c.runs[r];
     const int first = run.first < 2 ? 2 : run.first;  // slots 0 and 1 are never enemies
     for (int i = first; i <= run.last && i < kActorCount; ++i) {
       Actor& a = actors[i];
-      if (run.model == nullptr) {
+      if (run.cloneBoss) {
+        a.model = CloneModel(actors[1].model);
+        ScaleEnemy(run, state, a.model);
+      } else if (run.model == nullptr) {
         a.model = -2;
         if (run.sprite != nullptr) a.portraitImage = LoadImageFile(run.sprite);
       } else {
         a.model = (run.cloneFirst && i != first) ? CloneModel(actors[first].model) : ModelLoad(run.model);
-        if (run.scale != 0.0f) ScaleModel(a.model, Uniform(run.scale));
+        ScaleEnemy(run, state, a.model);
       }
+      if (run.opacity != kNoOpacity) SetModelOpacity(a.model, run.opacity);
       a.life = 0.0f;
       a.timer = 0.0f;
       a.portraitWidth = run.spriteSize;
@@ -164,22 +225,41 @@ KitHandle PlaceModelByOps(const PlacedModel& m, KitHandle model) {
       case 'S': ScaleModel(model, m.scale); break;
       case 'P': PlaceModel(model, m.position); break;
       case 'R': RotateModelEuler(model, m.rotation); break;
+      case 'O': SetModelOpacity(model, m.opacity); break;
       default: break;
     }
   }
   return model;
 }
 
+void SetFogAndClear(const StageContent& c);
+
+void PlaceDecorRow(const StageContent& c, GameState& state, const PlacedModel& m, int row) {
+  if (m.slot == kFogSlot) {
+    SetFogAndClear(c);
+    return;
+  }
+  KitHandle* slot = m.slot == kArenaSlot ? &state.arenaModel
+                                         : DecorModelSlot(state, m.slot == kRowSlot ? row : m.slot);
+  if (slot == nullptr) return;
+  switch (m.source) {
+    case DecorSource::Model:
+      if (m.cloneOf >= 0) {
+        const KitHandle* source = DecorModelSlot(state, m.cloneOf);
+        *slot = CloneModel(source != nullptr ? *source : kNoHandle);
+      } else {
+        *slot = ModelLoad(m.file);
+      }
+      break;
+    case DecorSource::Image: *slot = LoadImageFile(m.file); break;
+    case DecorSource::Keep: break;
+  }
+  PlaceModelByOps(m, *slot);
+}
+
 void BuildArenaAndDecor(const StageContent& c, GameState& state) {
   if (c.arena != nullptr) state.arenaModel = PlaceModelByOps(*c.arena, ModelLoad(c.arena->file));
-  for (int i = 0; i < c.decorCount; ++i) {
-    const PlacedModel& m = c.decor[i];
-    KitHandle* slot = DecorModelSlot(state, i);
-    if (slot == nullptr) continue;
-    const KitHandle* source = m.cloneOf >= 0 ? DecorModelSlot(state, m.cloneOf) : nullptr;
-    *slot = PlaceModelByOps(m, m.cloneOf >= 0 ? CloneModel(source != nullptr ? *source : kNoHandle)
-                                              : ModelLoad(m.file));
-  }
+  for (int i = 0; i < c.decorCount; ++i) PlaceDecorRow(c, state, c.decor[i], i);
   if (c.decorExtra != nullptr) c.decorExtra(state);
   if (c.setsColours) {
     for (int k = 0; k < 3; ++k) {
@@ -197,6 +277,17 @@ void SetFogAndClear(const StageContent& c) {
 
 }  // namespace
 
+void AddDialogueEntry(DialogueTable& table, int entry, const char* firstLine, const char* secondLine,
+                      int leftMode, int rightMode, const KitHandle* leftFace, const KitHandle* rightFace) {
+  if (entry < 0 || entry >= kDialogueEntries) return;
+  SetRecordText(table.lines[entry][0], firstLine != nullptr ? firstLine : "");
+  SetRecordText(table.lines[entry][1], secondLine != nullptr ? secondLine : "");
+  table.leftMode[entry] = leftMode;
+  table.rightMode[entry] = rightMode;
+  table.leftFace[entry] = leftFace;
+  table.rightFace[entry] = rightFace;
+}
+
 int PlayerGroup(int playerIndex) {
   if (playerIndex <= 1) return 0;
   if (playerIndex <= 3) return 1;
@@ -207,20 +298,20 @@ void RunContentLoader(const StageContent& c, GameState& state, Actor* actors) {
   Actor& boss = actors[1];
   for (const LoaderStep* step = c.order; step != nullptr && *step != LoaderStep::End; ++step) {
     switch (*step) {
-      case LoaderStep::L1: LoadBossModel(c, state, boss); break;
-      case LoaderStep::L2: LoadGroups(c, boss); break;
+      case LoaderStep::L1: LoadBossModel(c, state, actors); break;
+      case LoaderStep::L2: LoadGroups(c, state, boss); break;
       case LoaderStep::L3:
-        if (c.portrait != nullptr) {
-          boss.portraitImage = LoadImageFile(c.portrait);
-          boss.portraitWidth = 400;
-        }
+        // Some stages load the portrait at each attempt instead; the width
+        // is set here all the same.
+        if (c.portrait != nullptr) boss.portraitImage = LoadImageFile(c.portrait);
+        boss.portraitWidth = 400;
         break;
       case LoaderStep::L4: LoadMusic(c, state); break;
       case LoaderStep::L5: WriteNames(c, state); break;
       case LoaderStep::L6: WriteAttackTables(c, state); break;
       case LoaderStep::L7: LoadFacesAndTexts(c, state); break;
       case LoaderStep::L8: WriteDialogue(c, state); break;
-      case LoaderStep::L9: FillEnemyPool(c, actors); break;
+      case LoaderStep::L9: FillEnemyPool(c, state, actors); break;
       case LoaderStep::L10: BuildArenaAndDecor(c, state); break;
       case LoaderStep::L11: ShowModel(boss.model, 0); break;
       case LoaderStep::L12: SetFogAndClear(c); break;

@@ -5,7 +5,8 @@
 //   L10 arena, decor and colours, L11 boss model hidden, L12 fog and clear
 //   colour.
 // A loader checks nothing: a file that cannot be loaded leaves -1 in its
-// handle field and the stage still runs.
+// handle field and the stage still runs. Rows may depend on the player index
+// or the difficulty; a row whose condition does not hold is skipped.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include "platform/kit_types.h"
 
 struct GameState;
+struct DialogueTable;
 
 enum class LoaderStep : std::uint8_t { L1 = 1, L2, L3, L4, L5, L6, L7, L8, L9, L10, L11, L12, End = 0 };
 
@@ -22,6 +24,14 @@ enum class LoaderStep : std::uint8_t { L1 = 1, L2, L3, L4, L5, L6, L7, L8, L9, L
 inline constexpr float kKeepFloat = -1.0f;
 inline constexpr int kKeepInt = -1;
 
+// Player indexes 0-5 as bits; kAllPlayers: every player.
+inline constexpr std::uint8_t kAllPlayers = 0x3F;
+constexpr std::uint8_t PlayerBit(int player) { return static_cast<std::uint8_t>(1u << player); }
+
+// The difficulties a row applies to: any, Easy and Normal (0-1), or Hard and
+// above (2 and up).
+enum class DifficultyBand : std::uint8_t { Any, EasyNormal, HardUp };
+
 struct GroupGraphic {
   int group;
   const char* file;
@@ -29,6 +39,12 @@ struct GroupGraphic {
   float radius;      // kKeepFloat: kept
   float drawScale;   // kKeepFloat: kept
   int type;          // kKeepInt: kept
+  std::uint8_t players = kAllPlayers;
+  DifficultyBand band = DifficultyBand::Any;
+  // A group drawn with several graphics: the files of Bullets 1 to n-1, each
+  // loaded the same way as `file` (Bullet 0).
+  const char* const* moreFiles = nullptr;
+  int moreCount = 0;
 };
 
 // One row of the attack names: table entry 0-26 (boss slots 0-20, then the
@@ -68,6 +84,13 @@ struct Conversation {
   int count;
 };
 
+// How an enemy run's models are scaled: by `scale` on every axis (0:
+// unscaled), by a random 0.10-0.29 per axis (drawn x, y, z per slot), or by
+// `scale` only while the light models are in use (model quality 1).
+enum class EnemyScale : std::uint8_t { Uniform, RandomPerAxis, LightModelOnly };
+
+inline constexpr float kNoOpacity = -1.0f;
+
 struct EnemyRun {
   int first;
   int last;
@@ -77,10 +100,26 @@ struct EnemyRun {
   int kind;
   int spriteSize;
   const char* sprite;  // image loaded per slot into portraitImage, or nullptr
+  float opacity = kNoOpacity;  // SetModelOpacity after the scale, where given
+  EnemyScale scaleRule = EnemyScale::Uniform;
+  bool cloneBoss = false;  // every slot a CloneModel of Actor 1's model
 };
 
+// Where a decor row goes: kRowSlot the decor entry of the row's own index,
+// kArenaSlot the arena model, 0-40 that decor entry (30-40 the phantasm
+// models). A kFogSlot row sets the fog and clear colour (step L12) at that
+// point of the decor.
+inline constexpr int kRowSlot = -1;
+inline constexpr int kArenaSlot = -2;
+inline constexpr int kFogSlot = -3;
+
+// What a decor row puts into its slot before its operations: a ModelLoad of
+// `file` (or a clone, see cloneOf), a LoadImageFile of `file`, or nothing
+// (the operations apply to what the slot holds).
+enum class DecorSource : std::uint8_t { Model, Image, Keep };
+
 // A model placed into the arena or a DecorModels entry. `ops` names the
-// operations in their order: 'S' scale, 'P' place, 'R' turn.
+// operations in their order: 'S' scale, 'P' place, 'R' turn, 'O' opacity.
 struct PlacedModel {
   const char* file;
   int cloneOf;  // -1: ModelLoad of `file`; else CloneModel of that decor entry
@@ -88,7 +127,12 @@ struct PlacedModel {
   Vector3 position;
   Vector3 rotation;
   const char* ops;
+  int slot = kRowSlot;
+  DecorSource source = DecorSource::Model;
+  float opacity = 1.0f;
 };
+
+inline constexpr int kLoopAsRoad = -2;
 
 struct StageContent {
   const LoaderStep* order;  // the steps in the stage's order, ended by End
@@ -147,7 +191,31 @@ struct StageContent {
   bool setsFog;
   bool setsClearColour;
   std::int16_t fogColour[3];
+  // L1: a midboss of another character (Actor 199), loaded before the boss,
+  // and a third character (Actor 198) for the players in `thirdPlayers`,
+  // loaded after it; by model quality like the boss.
+  const char* midbossModelFull = nullptr;
+  const char* midbossModelLow = nullptr;
+  const char* thirdModelFull = nullptr;
+  const char* thirdModelLow = nullptr;
+  std::uint8_t thirdPlayers = 0;
+  // L4: a second boss track and the loop-back positions of the boss tracks
+  // (kLoopAsRoad: the road music's loopStartMs).
+  const char* bossMusic2 = nullptr;
+  int bossLoopStartMs = kLoopAsRoad;
+  int boss2LoopStartMs = -1;
+  // L7: faces by file (bossFaces entry = index), after those of faceDirectory,
+  // and the caption of the second boss track.
+  const char* const* faceFiles = nullptr;
+  int faceFileCount = 0;
+  const char* bossCaption2 = nullptr;
 };
+
+// Writes one dialogue entry: its two lines (UTF-8, copied within the line
+// bound), the left and right PortraitMode and the left and right face
+// references. An entry index outside 0-99 writes nothing.
+void AddDialogueEntry(DialogueTable& table, int entry, const char* firstLine, const char* secondLine,
+                      int leftMode, int rightMode, const KitHandle* leftFace, const KitHandle* rightFace);
 
 // The content of stage index 0-8; nullptr for any other index.
 const StageContent* StageContentOf(int stageIndex);
