@@ -122,7 +122,7 @@ TEST_F(ContentLoaderTest, KeptGroupValuesStayFromThePlayerSetUp) {
   StageRun run(0, 0, 1);
   const Actor& boss = run.boss();
   // Groups 0 and 3 give no draw scale, group 0 no radius or type.
-  StageRun plain(2, 0, 1);  // a stage that writes no graphics
+  StageRun plain(8, 0, 1);  // the tutorial writes group 0's image and no values
   EXPECT_EQ(plain.boss().groupRadius[0], boss.groupRadius[0]);
   EXPECT_EQ(plain.boss().groupType[0], boss.groupType[0]);
   EXPECT_EQ(plain.boss().groupDrawScale[3], boss.groupDrawScale[3]);

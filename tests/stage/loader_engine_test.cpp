@@ -53,6 +53,7 @@ TEST_F(LoaderEngineTest, RunsTheStepsInTheContentsOrder) {
   StageRun run(1, 2, 1);
   const StageContent content = EngineContent();
   const float keptScale = run.boss().groupDrawScale[4];
+  run.actors()[7].kind = -1;  // free again after the stage's own pool
   ClearKitCallLog();
   EnableKitCallLog(true);
   RunContentLoader(content, run.state(), run.actors());
