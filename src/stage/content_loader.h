@@ -85,7 +85,7 @@ struct Conversation {
 };
 
 // How an enemy run's models are scaled: by `scale` on every axis (0:
-// unscaled), by a random 0.10-0.29 per axis (drawn x, y, z per slot), or by
+// unscaled), by a random 0.10-0.30 per axis (drawn x, y, z per slot), or by
 // `scale` only while the light models are in use (model quality 1).
 enum class EnemyScale : std::uint8_t { Uniform, RandomPerAxis, LightModelOnly };
 
