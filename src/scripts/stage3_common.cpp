@@ -2,7 +2,6 @@
 
 #include "platform/kit_math.h"
 #include "platform/kit_random.h"
-#include "platform/kit_sound.h"
 #include "shell/base/direction_helpers.h"
 
 namespace stage3 {
@@ -14,13 +13,6 @@ constexpr Vector3 kZero{0.0f, 0.0f, 0.0f};
 constexpr float kArrivalDistanceSquared = 500.0f;
 
 }  // namespace
-
-void PlaySe(const SoundSet& sounds, int entry) { StartSound(sounds.entries[entry], 1, 1); }
-
-AxisRows BossAxes(const Actor& boss) {
-  const Vector3 f = boss.forward;
-  return AxisRows{{f, Cross3(boss.up, f), f}};
-}
 
 void SetArrivalFlag(StageWork& work, float value) {
   if (Vector3* flag = StageWorkRecord(work, 0)) flag->x = value;

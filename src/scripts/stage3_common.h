@@ -6,6 +6,7 @@
 #include "objects/bullet_spawn.h"
 #include "objects/play_records.h"
 #include "objects/sound_set.h"
+#include "scripts/script_helpers.h"
 #include "scripts/stage_script.h"
 
 struct GameState;
@@ -16,12 +17,8 @@ namespace stage3 {
 inline constexpr int kSoundShot1 = 8;
 inline constexpr int kSoundKira = 17;
 
-// Plays a sound effect in the background from its start.
-void PlaySe(const SoundSet& sounds, int entry);
-
-// The rows (f, u x f, f) of Actor 1's forward axis f and up axis u as they
-// stand now (u x f is not normalised).
-AxisRows BossAxes(const Actor& boss);
+using ::BossAxes;
+using ::PlaySe;
 
 // The arrival flag, StageWork[0].x: 1.0 once the boss has marked its arrival
 // at its move target. A work without record 0 keeps no flag.

@@ -1,0 +1,54 @@
+#include "scripts/stage5_common.h"
+
+#include "objects/bullet_spawn.h"
+#include "platform/kit_math.h"
+#include "shell/base/direction_helpers.h"
+
+namespace stage5 {
+
+void SpawnRing(Actor* actors, const Ring& r) {
+  const RingLayout layout{.latitudeSteps = r.a,
+                          .perRing = r.perRing,
+                          .rings = r.rings,
+                          .latitudeOffset = r.latitudeOffset,
+                          .longitudeOffset = r.longitudeOffset,
+                          .poles = r.poles,
+                          .additive = 0,
+                          .size = 1.0f};
+  const SphereVolley volley{.group = r.group,
+                            .offset = r.offset,
+                            .distance = r.distance,
+                            .axes = r.axes,
+                            .vector = r.vector,
+                            .velocityMode = r.velocityMode,
+                            .baseSpeed = r.baseSpeed,
+                            .jitter = r.jitter,
+                            .spread = r.spread,
+                            .lifetime = r.lifetime,
+                            .params = {r.params[0], r.params[1], r.params[2], r.params[3], r.params[4], r.params[5]},
+                            .motion = r.motion};
+  SpawnRingSphere(actors, 1, layout, volley);
+}
+
+void Flash(Actor* actors, Vector3 at) {
+  const Vector3 v = RandomDirection(1.0f);
+  SpawnBullet(actors, 0,
+              {.group = 10,
+               .offset = at + v,
+               .positionMode = kPositionAbsolute,
+               .distance = 0.0f,
+               .axes = {},
+               .angles = {0.0f, 0.0f, 0.0f},
+               .vector = at,
+               .velocityMode = kVelocityFromVector,
+               .speed = 0.01f,
+               .jitter = 0.0f,
+               .lifetime = -6.0f,
+               .params = {},
+               .motion = &MotionConstant,
+               .additive = 0,
+               .subtractive = 0,
+               .size = 1.0f});
+}
+
+}  // namespace stage5
