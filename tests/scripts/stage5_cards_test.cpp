@@ -6,6 +6,7 @@
 #include "objects/bullet_motions.h"
 #include "platform/kit_math.h"
 #include "platform/kit_random.h"
+#include "shell/base/direction_helpers.h"
 #include "scripts/stage5_fixture.h"
 #include "scripts/stage5_timestop.h"
 #include "scripts/stage_routines.h"
@@ -114,6 +115,45 @@ TEST_F(Stage5Cards, ClosingSpheresFallOnThePlayerAndTurnedCopiesPart) {
   ClearBullets();
   CallAt(Stage5BossAttack5, 160);
   EXPECT_EQ(4 * RingSphereCount(6, 6, 3), LiveBullets(0));
+}
+
+// The random turn draws the cone (two), then the longitude offset, then the
+// latitude offset, then one speed per bullet: the same sphere rebuilt from
+// draws made in that order lands on the same positions.
+TEST_F(Stage5Cards, ClosingSphereRandomTurnDrawsConeThenLongitudeThenLatitude) {
+  state->difficulty = 1;
+  boss().position = Vector3{10, -20, -130};
+  actors[0].position = Vector3{30, 40, 150};
+  SeedRandom(4242);
+  CallAt(Stage5BossAttack4, 160);  // h = 2
+  std::vector<Vector3> made;
+  for (const Bullet* b : BulletsOf(0)) made.push_back(b->position);
+  ASSERT_EQ(RingSphereCount(6, 6, 2), static_cast<int>(made.size()));
+
+  ClearBullets();
+  SeedRandom(4242);
+  const Vector3 d = actors[0].position - boss().position;
+  const Vector3 q = RandomDirectionInCone(d - Normalize3(d) * 60.0f, 0.0f, kPiF / 6.0f);
+  const float longitude = static_cast<float>((RandomUpTo(100) - 50) * 3.141592653589793 / 600.0);
+  const float latitude = static_cast<float>((RandomUpTo(100) - 50) * 3.141592653589793 / 600.0);
+  const Vector3 f = actors[0].forward;
+  stage5::SpawnRing(a(), stage5::Ring{.a = 6,
+                                      .perRing = 6,
+                                      .rings = 2,
+                                      .latitudeOffset = latitude,
+                                      .longitudeOffset = longitude,
+                                      .group = 0,
+                                      .offset = q,
+                                      .distance = 150.0f,
+                                      .axes = AxisRows{{f, Cross3(f, actors[0].up), f}},
+                                      .vector = actors[0].position - (boss().position + q),
+                                      .velocityMode = 5,
+                                      .baseSpeed = 6.0f,
+                                      .lifetime = 100.0f});
+  dirty = true;
+  const std::vector<const Bullet*> rebuilt = BulletsOf(0);
+  ASSERT_EQ(made.size(), rebuilt.size());
+  for (std::size_t i = 0; i < made.size(); ++i) EXPECT_EQ(made[i], rebuilt[i]->position) << i;
 }
 
 // The offset spheres of c mod 10 = 5: the first about 0.2 D - 30 h unit(D),
