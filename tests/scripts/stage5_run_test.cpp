@@ -60,8 +60,8 @@ Played PlayStage5(int difficulty, int playerIndex) {
   for (int i = 2; i < kActorCount; ++i) {
     if (actors[i].kind == 0) actors[i].kind = Stage5PoolKind(i);
   }
-  // Roomier boss groups than the bare set-up gives, so the cards' patterns
-  // and conversions have space.
+  // Boss groups 0 to 14 of one even size, small enough to keep the run quick
+  // under the sanitizers; every conversion stays within them.
   std::vector<Bullet> storage(static_cast<std::size_t>(kRunGroups) * kRunGroupCapacity, Bullet{});
   for (Bullet& b : storage) b.age = b.lifeLimit = kFreedAge;
   for (int g = 0; g < kRunGroups; ++g) {
