@@ -1,23 +1,10 @@
-// The game's entry point. For now it opens the titled window, shows it
-// cleared until it is closed, and shuts the kit down.
-#include <string>
-
-#include "platform/kit.h"
+// The game's entry point: picks the kit's backend (QV_KIT_BACKEND=null runs
+// without a window) and runs the game. The arguments are not used.
+#include "shell/in_game_scene.h"
 #include "platform/sdlgl/sdlgl_backend.h"
-#include "shell/window_title.h"
+#include "shell/title_loop.h"
 
 int main(int, char**) {
   SelectKitBackend(BackendFromEnvironment());
-  SetWindowTitle(Cp932FromUtf8(kWindowTitleUtf8).c_str());
-  SetScreenMode(800, 600, 32, 60);
-  SetWindowed(1);
-  if (StartKit() != 0) return -1;
-  SetClearColor(0, 0, 0);
-  while (PumpMessages() == 0) {
-    ClearTarget();
-    PresentFrame();
-    if (WaitMilliseconds(16) != 0) break;
-  }
-  StopKit();
-  return 0;
+  return RunGame(InGameScene);
 }

@@ -1,0 +1,504 @@
+// The option pages: every change goes to the live settings and is written
+// to "Config.dat" and "Score.dat" at once.
+#include "shell/option_pages.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+
+#include "platform/kit_draw2d.h"
+#include "platform/kit_font.h"
+#include "platform/kit_image.h"
+#include "platform/kit_input.h"
+#include "platform/kit_sound.h"
+#include "platform/kit_system.h"
+#include "platform/kit_text_encoding.h"
+#include "shell/base/shared_constants.h"
+
+namespace {
+
+bool Pressed(int pad, int bit) { return (pad & bit) != 0; }
+
+void Save(const TitleContext& ctx) { SaveSettingsAndScores(*ctx.config, *ctx.score); }
+
+// A change: saved, the cursor sound and the move delay.
+void Changed(const TitleContext& ctx) {
+  Save(ctx);
+  PlayShift(ctx);
+  SetMoveDelay(*ctx.menu);
+}
+
+// Up and down over the rows; true when the cursor moved.
+bool MoveRows(const TitleContext& ctx, int pad, int& row, int rows) {
+  if (Pressed(pad, kPadUp)) {
+    row = row <= 0 ? rows - 1 : std::min(row - 1, rows - 1);
+  } else if (Pressed(pad, kPadDown)) {
+    row = row >= rows - 1 ? 0 : std::max(row + 1, 0);
+  } else {
+    return false;
+  }
+  PlayShift(ctx);
+  SetMoveDelay(*ctx.menu);
+  return true;
+}
+
+void OpenSubPage(const TitleContext& ctx, int screen) {
+  TitleMenu& menu = *ctx.menu;
+  PlayConfirm(ctx);
+  menu.screen = screen;
+  menu.cursor = 0;
+  menu.previousScreen = kScreenOptions;
+  menu.inputDelay = kDelayConfirm;
+}
+
+void BackToOptions(const TitleContext& ctx, bool cancelSound) {
+  TitleMenu& menu = *ctx.menu;
+  if (cancelSound) {
+    PlayCancel(ctx);
+  } else {
+    PlayConfirm(ctx);
+  }
+  menu.screen = kScreenOptions;
+  menu.inputDelay = kDelayConfirm;
+}
+
+int Toggle(int value) { return value == 0 ? 1 : 0; }
+// 0 -> 1 -> 2 -> 0 (right) or the other way round (left); values outside
+// 0-2 step into range.
+int Cycle3(int value, bool right) {
+  if (value < 0 || value > 2) return 0;
+  return right ? (value + 1) % 3 : (value + 2) % 3;
+}
+
+void SwitchScreenMode(const TitleContext& ctx, bool right) {
+  ConfigRecord& config = *ctx.config;
+  if (right && config.screenMode != 1) {
+    SetBackBufferViewRect(0, 0, 800, 600);
+    SetWindowed(0);
+    config.screenMode = 1;
+  } else if (!right && config.screenMode == 1) {
+    SetWindowed(1);
+    config.screenMode = 0;
+  } else {
+    return;
+  }
+  SelectDrawTarget(kBackBuffer);
+  LoadTitleResources(*ctx.images);
+}
+
+void StepVolume(const TitleContext& ctx, std::int32_t& volume, bool right, bool music) {
+  volume = std::clamp(volume + (right ? 5 : -5), 0, 255);
+  if (music) {
+    SetSoundLevel(ctx.sounds->music, volume);
+  } else {
+    SetSoundLevel(ctx.sounds->confirm, volume);
+    SetSoundLevel(ctx.sounds->cancel, volume);
+    SetSoundLevel(ctx.sounds->shift, volume);
+  }
+  Save(ctx);
+  ctx.menu->inputDelay = 0;
+}
+
+std::int32_t* ReplayOption(ConfigRecord& c, int row) {
+  switch (row) {
+    case 1: return &c.replayStageFrame;
+    case 2: return &c.replaySubtitles;
+    case 3: return &c.replaySlowTranslucent;
+    case 4: return &c.replayHelp;
+    case 5: return &c.replayFog;
+    case 6: return &c.replayHitEffect;
+    default: return nullptr;
+  }
+}
+
+const char* OnOff(int value) { return value != 0 ? "ON" : "OFF"; }
+
+template <std::size_t N>
+const char* Pick(const char* const (&texts)[N], int value) {
+  return value >= 0 && value < static_cast<int>(N) ? texts[value] : "";
+}
+
+}  // namespace
+
+const char* Cp932Of(const char* utf8Literal) {
+  static std::map<const char*, std::string> converted;
+  auto it = converted.find(utf8Literal);
+  if (it == converted.end()) it = converted.emplace(utf8Literal, Cp932FromUtf8(utf8Literal)).first;
+  return it->second.c_str();
+}
+
+const char* BindingName(int code, int device, bool scheme) { return Cp932Of(BindingNameUtf8(code, device, scheme)); }
+
+int CaptureBinding(int padWord, std::int32_t& device) {
+  for (int bit = 0x10; bit <= 0x800000; bit <<= 1) {
+    if ((padWord & bit) != 0) {
+      device = kDevicePad;
+      return bit;
+    }
+  }
+  const int buttons = MouseButtons();
+  for (int bit = 0x01; bit <= 0x80; bit <<= 1) {
+    if ((buttons & bit) != 0) {
+      device = kDeviceMouse;
+      return bit;
+    }
+  }
+  const int wheel = MouseWheelDelta();
+  if (wheel > 0) {
+    device = kDeviceMouse;
+    return 0x10000;
+  }
+  if (wheel < 0) {
+    device = kDeviceMouse;
+    return 0x20000;
+  }
+  return 0;
+}
+
+std::int32_t* KeyConfigScheme(ConfigRecord& config, int row) {
+  switch (row) {
+    case 0: return &config.moveScheme;
+    case 1: return &config.aimScheme;
+    case 3: return &config.turnScheme;
+    case 5: return &config.cameraScheme;
+    default: return nullptr;
+  }
+}
+
+int KeyConfigBinding(int row) {
+  if (row == 2) return static_cast<int>(BindingId::TurnHold);
+  if (row == 4) return static_cast<int>(BindingId::CameraHold);
+  if (row >= 6 && row <= 16) return static_cast<int>(BindingId::Forward) + (row - 6);
+  return -1;
+}
+
+int StepControlScheme(int scheme, bool right) {
+  if (right) {
+    if (scheme == 0) return 1;
+    if (scheme == 1 || scheme == 2) return 3;
+    return 0;
+  }
+  if (scheme == 0) return 3;
+  if (scheme == 3 || scheme == 2) return 1;
+  return 0;
+}
+
+bool KeyConfigRowGreyed(const ConfigRecord& c, int row) {
+  const bool firstPerson = c.viewpoint == 1;
+  switch (row) {
+    case 2: return c.turnMode == 0 || c.turnMode == 2;
+    case 3: return c.turnMode == 0;
+    case 4: return c.cameraMode == 0 || c.cameraMode == 2 || firstPerson;
+    case 5: return c.cameraMode == 0 || firstPerson;
+    case 8: return c.shotMode == 2;
+    case 16: return c.forwardMode == 1;
+    default: return false;
+  }
+}
+
+std::string OptionValueText(int screen, int row, const ConfigRecord& c) {
+  static const char* const kModes[] = {"無効", "ホールド", "コンスタント"};
+  static const char* const kShot[] = {"スイッチ", "ホールド", "コンスタント"};
+  static const char* const kSpeeds[] = {"x1.0", "x0.5", "x2.0", "MAX"};
+  char buffer[64];
+  switch (screen) {
+    case kScreenOptions:
+      if (row == 0) return std::to_string(c.lives);
+      if (row == 1) return std::to_string(c.bombs);
+      if (row == 4) return c.screenMode == 1 ? "Full Screen" : "Window";
+      return "";
+    case kScreenVisualOptions:
+      switch (row) {
+        case 0: return Pick({"真後ろ", "斜め上"}, c.initialCamera);
+        case 1: return Pick({"MMDモデル", "ローポリモデル"}, c.modelQuality);
+        case 2: return Pick({"３人称", "１人称"}, c.viewpoint);
+        case 3: return OnOff(c.afterimage);
+        case 4:
+          if (c.parallax < 0.05f) return "OFF";
+          std::snprintf(buffer, sizeof buffer, "視差：%.2f", static_cast<double>(c.parallax));
+          return buffer;
+        case 5:
+          std::snprintf(buffer, sizeof buffer, "%.1f°", static_cast<double>(c.fieldOfView));
+          return buffer;
+        case 6: return OnOff(c.fsaa);
+        default: return "";
+      }
+    case kScreenAdvancedOptions:
+      switch (row) {
+        case 0: return Pick(kModes, c.turnMode);
+        case 1: return Pick(kModes, c.cameraMode);
+        case 2: return Pick({"スイッチ", "ホールド"}, c.lockMode);
+        case 3: return Pick(kShot, c.shotMode);
+        case 4: return Pick({"２ボタン割当", "１ボタン割当"}, c.forwardMode);
+        case 5: return OnOff(c.cheat);
+        default: return "";
+      }
+    case kScreenReplayOptions: {
+      if (row == 0) return Pick(kSpeeds, c.replaySpeed);
+      ConfigRecord copy = c;
+      if (const std::int32_t* option = ReplayOption(copy, row)) return OnOff(*option);
+      return "";
+    }
+    case kScreenKeyConfig: {
+      ConfigRecord copy = c;
+      if (const std::int32_t* scheme = KeyConfigScheme(copy, row)) return BindingNameUtf8(*scheme, 0, true);
+      const int binding = KeyConfigBinding(row);
+      if (binding < 0) return "";
+      return BindingNameUtf8(c.*kBindingFields[binding].code, c.*kBindingFields[binding].device, false);
+    }
+    default:
+      return "";
+  }
+}
+
+void OptionsLogic(const TitleContext& ctx, int pad) {
+  TitleMenu& menu = *ctx.menu;
+  ConfigRecord& config = *ctx.config;
+  if (MoveRows(ctx, pad, menu.stageCursor, kOptionsRowCount)) return;
+  const bool right = Pressed(pad, kPadRight);
+  if (right || Pressed(pad, kPadLeft)) {
+    switch (menu.stageCursor) {
+      case 0:
+        config.lives = std::clamp(config.lives + (right ? 1 : -1), 1, 8);
+        Changed(ctx);
+        return;
+      case 1:
+        config.bombs = std::clamp(config.bombs + (right ? 1 : -1), 0, 3);
+        Changed(ctx);
+        return;
+      case 2:
+        StepVolume(ctx, config.bgmVolume, right, true);
+        return;
+      case 3:
+        StepVolume(ctx, config.seVolume, right, false);
+        return;
+      case 4:
+        SwitchScreenMode(ctx, right);
+        Changed(ctx);
+        return;
+      default:
+        return;
+    }
+  }
+  if (Pressed(pad, kPadConfirm)) {
+    static constexpr int kSubPages[4] = {kScreenVisualOptions, kScreenAdvancedOptions, kScreenKeyConfig,
+                                         kScreenReplayOptions};
+    if (menu.stageCursor >= 5 && menu.stageCursor <= 8) {
+      OpenSubPage(ctx, kSubPages[menu.stageCursor - 5]);
+    } else {
+      PlayConfirm(ctx);
+      menu.inputDelay = kDelayConfirm;
+    }
+  } else if (Pressed(pad, kPadCancel)) {
+    PlayCancel(ctx);
+    menu.previousScreen = kScreenOptions;
+    menu.screen = kScreenTitle;
+    menu.inputDelay = kDelayConfirm;
+  }
+}
+
+void VisualOptionsLogic(const TitleContext& ctx, int pad) {
+  TitleMenu& menu = *ctx.menu;
+  ConfigRecord& c = *ctx.config;
+  if (MoveRows(ctx, pad, menu.cursor, kVisualRowCount)) return;
+  const bool right = Pressed(pad, kPadRight);
+  if (right || Pressed(pad, kPadLeft)) {
+    switch (menu.cursor) {
+      case 0: c.initialCamera = Toggle(c.initialCamera); break;
+      case 1: c.modelQuality = Toggle(c.modelQuality); break;
+      case 2: c.viewpoint = Toggle(c.viewpoint); break;
+      case 3: c.afterimage = Toggle(c.afterimage); break;
+      case 4: {
+        // Whole tenths, so repeated steps never drift and always reach 0.
+        const float value = std::isfinite(c.parallax) ? c.parallax : 0.0f;
+        long tenths = std::lround(static_cast<double>(value) * 10.0);
+        if (right && value <= 10.0f) tenths += 1;
+        if (!right && value >= 0.1f) tenths -= 1;
+        tenths = std::clamp(tenths, 0L, 101L);
+        c.parallax = static_cast<float>(tenths) / 10.0f;
+        break;
+      }
+      case 5:
+        if (right && c.fieldOfView < 100.0f) c.fieldOfView += 1.0f;
+        if (!right && c.fieldOfView >= 31.0f) c.fieldOfView -= 1.0f;
+        break;
+      case 6: c.fsaa = Toggle(c.fsaa); break;
+      default: return;
+    }
+    Changed(ctx);
+    return;
+  }
+  if (Pressed(pad, kPadCancel)) BackToOptions(ctx, true);
+}
+
+void AdvancedOptionsLogic(const TitleContext& ctx, int pad) {
+  TitleMenu& menu = *ctx.menu;
+  ConfigRecord& c = *ctx.config;
+  if (MoveRows(ctx, pad, menu.cursor, kAdvancedRowCount)) return;
+  const bool right = Pressed(pad, kPadRight);
+  if (right || Pressed(pad, kPadLeft)) {
+    switch (menu.cursor) {
+      case 0: c.turnMode = Cycle3(c.turnMode, right); break;
+      case 1: c.cameraMode = Cycle3(c.cameraMode, right); break;
+      case 2: c.lockMode = Toggle(c.lockMode); break;
+      case 3: c.shotMode = Cycle3(c.shotMode, right); break;
+      case 4: c.forwardMode = Toggle(c.forwardMode); break;
+      case 5: c.cheat = Toggle(c.cheat); break;
+      default: return;
+    }
+    Changed(ctx);
+    return;
+  }
+  if (Pressed(pad, kPadCancel)) BackToOptions(ctx, true);
+}
+
+void KeyConfigLogic(const TitleContext& ctx, int pad) {
+  TitleMenu& menu = *ctx.menu;
+  ConfigRecord& c = *ctx.config;
+  if (MoveRows(ctx, pad, menu.cursor, kKeyConfigRowCount)) return;
+  if (menu.cursor == 17) {
+    if (Pressed(pad, kPadConfirm)) BackToOptions(ctx, true);
+    return;
+  }
+  if (std::int32_t* scheme = KeyConfigScheme(c, menu.cursor)) {
+    const bool right = Pressed(pad, kPadRight);
+    if (right || Pressed(pad, kPadLeft)) {
+      *scheme = StepControlScheme(*scheme, right);
+      Changed(ctx);
+    }
+    return;
+  }
+  const int binding = KeyConfigBinding(menu.cursor);
+  if (binding < 0 || (pad & kPadDirections) != 0) return;
+  std::int32_t device = c.*kBindingFields[binding].device;
+  const int code = CaptureBinding(pad, device);
+  if (code == 0) return;
+  c.*kBindingFields[binding].code = code;
+  c.*kBindingFields[binding].device = device;
+  Changed(ctx);
+}
+
+void ReplayOptionsLogic(const TitleContext& ctx, int pad) {
+  TitleMenu& menu = *ctx.menu;
+  ConfigRecord& c = *ctx.config;
+  if (MoveRows(ctx, pad, menu.cursor, kReplayOptionRowCount)) return;
+  const bool right = Pressed(pad, kPadRight);
+  if ((right || Pressed(pad, kPadLeft)) && menu.cursor < 7) {
+    if (menu.cursor == 0) {
+      const int speed = std::clamp(c.replaySpeed, 0, 3);
+      c.replaySpeed = right ? (speed + 1) % 4 : (speed + 3) % 4;
+    } else if (std::int32_t* option = ReplayOption(c, menu.cursor)) {
+      *option = Toggle(*option);
+    }
+    Changed(ctx);
+    return;
+  }
+  if (Pressed(pad, kPadConfirm) && menu.cursor == 7) {
+    BackToOptions(ctx, false);
+  } else if (Pressed(pad, kPadCancel)) {
+    PlayCancel(ctx);
+    menu.cursor = 7;
+    menu.inputDelay = kDelayConfirm;
+  }
+}
+
+// --- Drawing -----------------------------------------------------------------
+
+namespace {
+
+void DrawUtf8(int x, int y, const char* utf8, int colour, KitHandle font) {
+  if (utf8 == nullptr || utf8[0] == '\0') return;
+  DrawTextWithFont(x, y, Cp932Of(utf8), colour, font, 0);
+}
+
+void DrawValue(int x, int y, const std::string& utf8, KitHandle font) {
+  if (utf8.empty()) return;
+  DrawTextWithFont(x, y, Cp932FromUtf8(utf8).c_str(), kShared.White, font, 0);
+}
+
+void DrawHelp(const TitleContext& ctx, const OptionRowText& row) {
+  BlitImageStretched(80, 475, 720, 598, ctx.images->window, 1);
+  for (int line = 0; line < kHelpLines; ++line) {
+    DrawUtf8(100, 480 + 20 * line, row.help[line], kShared.White, ctx.images->font14);
+  }
+}
+
+void DrawOptionsRows(const TitleContext& ctx) {
+  const TitleMenu& menu = *ctx.menu;
+  const ConfigRecord& c = *ctx.config;
+  const KitHandle font = ctx.images->font24;
+  for (int r = 0; r < kOptionsRowCount; ++r) {
+    const int y = menu.optionRowsY + 28 * r + 10;
+    const int colour = r == menu.stageCursor ? kShared.Red : kShared.White;
+    DrawUtf8(menu.optionLabelX, y, kOptionsRows[r].label, colour, font);
+    if (r == 2 || r == 3) {
+      const int value = r == 2 ? c.bgmVolume : c.seVolume;
+      DrawRect(menu.optionValueX, y, menu.optionValueX + value, menu.optionRowsY + 28 * r + 28, kShared.White, 1);
+    } else {
+      DrawValue(menu.optionValueX + 20, y, OptionValueText(kScreenOptions, r, c), font);
+    }
+  }
+}
+
+void DrawSimplePage(const TitleContext& ctx, int screen, const OptionRowText* rows, int count, int x, int pitch,
+                    int valueOffset) {
+  const KitHandle font = ctx.images->font24;
+  for (int r = 0; r < count; ++r) {
+    const int y = 100 + pitch * r;
+    const int colour = r == ctx.menu->cursor && ctx.menu->screen == screen ? kShared.Red : kShared.White;
+    DrawUtf8(x - 50, y, rows[r].label, colour, font);
+    DrawValue(x + valueOffset, y, OptionValueText(screen, r, *ctx.config), font);
+  }
+}
+
+void DrawKeyConfig(const TitleContext& ctx) {
+  const TitleMenu& menu = *ctx.menu;
+  const int x = menu.keyConfigX;
+  DrawUtf8(x, 10, "キーボード/コントローラー", kShared.White, ctx.images->font14);
+  for (int r = 0; r < kKeyConfigRowCount; ++r) {
+    const int y = 50 + 24 * r;
+    const bool cursor = r == menu.cursor && menu.screen == kScreenKeyConfig;
+    int colour = cursor ? kShared.Red : kShared.White;
+    if (KeyConfigRowGreyed(*ctx.config, r)) colour = cursor ? kShared.DarkRed : kShared.Grey;
+    DrawUtf8(x - 120, y, kKeyConfigRows[r].label, colour, ctx.images->font24);
+    DrawValue(x + 130, y, OptionValueText(kScreenKeyConfig, r, *ctx.config), ctx.images->font24);
+  }
+}
+
+}  // namespace
+
+void DrawOptionPages(const TitleContext& ctx) {
+  const TitleMenu& menu = *ctx.menu;
+  if (menu.optionLabelX > -260) DrawOptionsRows(ctx);
+  if (menu.visualX > -400) {
+    DrawSimplePage(ctx, kScreenVisualOptions, kVisualRows, kVisualRowCount, menu.visualX, 28, 140);
+  }
+  if (menu.advancedX > -400) {
+    DrawSimplePage(ctx, kScreenAdvancedOptions, kAdvancedRows, kAdvancedRowCount, menu.advancedX, 28, 140);
+  }
+  if (menu.keyConfigX > -300) DrawKeyConfig(ctx);
+  if (menu.replayOptionX > -400) {
+    DrawSimplePage(ctx, kScreenReplayOptions, kReplayOptionRows, kReplayOptionRowCount, menu.replayOptionX, 24, 180);
+  }
+  const int sub = std::clamp(menu.cursor, 0, kKeyConfigRowCount - 1);
+  switch (menu.screen) {
+    case kScreenOptions:
+      DrawHelp(ctx, kOptionsRows[std::clamp(menu.stageCursor, 0, kOptionsRowCount - 1)]);
+      break;
+    case kScreenVisualOptions:
+      DrawHelp(ctx, kVisualRows[std::min(sub, kVisualRowCount - 1)]);
+      break;
+    case kScreenAdvancedOptions:
+      DrawHelp(ctx, kAdvancedRows[std::min(sub, kAdvancedRowCount - 1)]);
+      break;
+    case kScreenKeyConfig:
+      DrawHelp(ctx, kKeyConfigRows[sub]);
+      break;
+    case kScreenReplayOptions:
+      DrawHelp(ctx, kReplayOptionRows[std::min(sub, kReplayOptionRowCount - 1)]);
+      break;
+    default:
+      break;
+  }
+}
