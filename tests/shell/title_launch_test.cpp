@@ -1,0 +1,277 @@
+// Launches chosen from scripted menu input: which stages are played with
+// which difficulty, player, play mode, start values and seeds.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "platform/kit_random.h"
+#include "scripts/spell_cards.h"
+#include "shell/bullet_pool_sizes.h"
+#include "title_fixture.h"
+
+namespace {
+
+constexpr int kUp = 0x08;
+constexpr int kDown = 0x01;
+constexpr int kRight = 0x04;
+constexpr int kConfirm = 0x10;
+constexpr int kCancel = 0x20;
+
+// The seeds a live launch must have drawn: consecutive draws of the
+// generator from the state it had before the launch.
+std::vector<int> DrawSeeds(const RandomSnapshot& before, int count) {
+  const RandomSnapshot now = SaveRandomState();
+  RestoreRandomState(before);
+  std::vector<int> seeds;
+  for (int i = 0; i < count; ++i) seeds.push_back(RandomUpTo(20000000));
+  RestoreRandomState(now);
+  return seeds;
+}
+
+TEST_F(TitleTest, StartOnNormalPlaysStagesOnWithTheCarriedScoreAndOneSeedPerStage) {
+  Start();
+  session_.config.lives = 5;
+  session_.config.bombs = 2;
+  EnterMenu();
+  Press(kConfirm);  // Start
+  Idle(45);
+  ASSERT_EQ(Menu().screen, kScreenGameDifficulty);
+  Press(kDown);     // Normal
+  Press(kConfirm);  // to the character
+  Idle(20);
+  ASSERT_EQ(Menu().screen, kScreenGameCharacter);
+  Press(kRight);    // character B
+  Idle(20);
+  Press(kConfirm);  // to the shot type
+  Press(kDown);     // shot type B
+  gSceneResults = {5000, 9000, 0};
+  const RandomSnapshot before = SaveRandomState();
+  const std::uint64_t draws = RandomDrawCount();
+  Press(kConfirm);
+  Idle(100);
+  ASSERT_EQ(gSceneCalls.size(), 3u);
+  const std::vector<int> seeds = DrawSeeds(before, 3);
+  for (int i = 0; i < 3; ++i) {
+    const SceneCall& c = gSceneCalls[i];
+    EXPECT_EQ(c.playMode, kPlayGame);
+    EXPECT_EQ(c.stageIndex, i);
+    EXPECT_EQ(c.difficulty, 1);
+    EXPECT_EQ(c.playerIndex, 3);
+    EXPECT_EQ(c.stageSeed, seeds[i]) << "stage " << i;
+    EXPECT_EQ(c.drawsBefore, draws + i + 1) << "one draw per stage, before the stage";
+  }
+  EXPECT_EQ(gSceneCalls[0].score, 0);
+  EXPECT_EQ(gSceneCalls[1].score, 5000);
+  EXPECT_EQ(gSceneCalls[2].score, 9000);
+  EXPECT_EQ(gSceneCalls[0].startLives, 5);
+  EXPECT_EQ(gSceneCalls[0].bombs, 2);
+  EXPECT_EQ(gSceneCalls[0].power, 0);
+  EXPECT_EQ(gSceneCalls[0].firstIndex, 0);
+  EXPECT_EQ(gSceneCalls[0].configLives, 5);
+  // After a game the title is back on its first screen, records cleared.
+  EXPECT_EQ(Menu().screen, kScreenTitle);
+  EXPECT_EQ(Menu().launchKind, kLaunchNone);
+  EXPECT_EQ(Menu().logoX, 360);
+  for (const ReplayStageRecord& r : session_.header->stageRecords) EXPECT_EQ(r.endScore, -1);
+  EXPECT_EQ(session_.header->continuesUsed, 0);
+}
+
+TEST_F(TitleTest, ALaunchWaitsForTheTitleAnimationToRunDown) {
+  Start();
+  EnterMenu();
+  Idle(60);
+  ASSERT_EQ(Menu().titleCounter, 80);
+  Presses(kDown, 4);  // Tutorial (Extra Start is skipped while locked)
+  ASSERT_EQ(Menu().topItem, 5);
+  Pass(kConfirm);
+  int passes = 1;
+  while (gSceneCalls.empty() && passes < 200) {
+    Pass(0);
+    ++passes;
+  }
+  EXPECT_GE(passes, 79);
+  EXPECT_LE(passes, 81);
+}
+
+TEST_F(TitleTest, TutorialPlaysStageEightWithThreeLivesAndAClampedDifficulty) {
+  Start();
+  EnterMenu();
+  Menu().cursor = 5;  // left there by an Extra page
+  Menu().player = 3;
+  Presses(kDown, 4);
+  Press(kConfirm);
+  Idle(100);
+  ASSERT_EQ(gSceneCalls.size(), 1u);
+  const SceneCall& c = gSceneCalls[0];
+  EXPECT_EQ(c.playMode, kPlayGame);
+  EXPECT_EQ(c.stageIndex, 8);
+  EXPECT_EQ(c.difficulty, 3);
+  EXPECT_EQ(c.playerIndex, 0);
+  EXPECT_EQ(c.startLives, 3);
+  EXPECT_EQ(c.bombs, 3);
+  EXPECT_EQ(c.pool6, 1) << "stage 8 names only group 0";
+}
+
+TEST_F(TitleTest, ExtraStartOnThePhantasmItemPlaysStageSevenOnTheExtraLevel) {
+  GlobalScoreBlock.extraUnlocked = 1;
+  GlobalScoreBlock.phantasmUnlocked = 1;
+  GlobalScoreBlock.NoContinueClear[1] = 1;  // only character A's shot type B
+  Start();
+  EnterMenu();
+  Press(kDown);
+  ASSERT_EQ(Menu().topItem, 1);
+  Press(kConfirm);
+  Idle(45);
+  ASSERT_EQ(Menu().screen, kScreenGameDifficulty);
+  EXPECT_EQ(Menu().cursor, 4);
+  Press(kUp);
+  EXPECT_EQ(Menu().cursor, 5);
+  Press(kConfirm);
+  Idle(20);
+  Press(kRight);  // character B has no no-continue clear: nothing moves
+  EXPECT_EQ(Menu().player, 0);
+  Press(kConfirm);  // shot type A has none either: the cursor is on B
+  EXPECT_EQ(Menu().player, 1);
+  Press(kDown);  // A cannot be chosen
+  EXPECT_EQ(Menu().player, 1);
+  Press(kConfirm);
+  Idle(100);
+  ASSERT_EQ(gSceneCalls.size(), 1u);
+  EXPECT_EQ(gSceneCalls[0].stageIndex, 7);
+  EXPECT_EQ(gSceneCalls[0].difficulty, 4);
+  EXPECT_EQ(gSceneCalls[0].playerIndex, 1);
+  EXPECT_EQ(gSceneCalls[0].playMode, kPlayGame);
+}
+
+TEST_F(TitleTest, StagePracticeKeepsABetterScoreAndWritesBothFiles) {
+  GlobalScoreBlock.HighestStage[HighestStageIndex(0, 2)] = 3;
+  Start();
+  EnterMenu();
+  Presses(kDown, 1);  // Practice (Extra Start skipped)
+  ASSERT_EQ(Menu().topItem, 2);
+  Press(kConfirm);
+  Idle(45);
+  ASSERT_EQ(Menu().screen, kScreenPracticeDifficulty);
+  Presses(kDown, 2);  // Hard
+  Press(kConfirm);
+  Idle(20);
+  Press(kConfirm);  // character A
+  Press(kConfirm);  // shot type A
+  ASSERT_EQ(Menu().screen, kScreenPracticeStage);
+  Presses(kDown, 5);  // four rows (0-3): wraps to row 1
+  EXPECT_EQ(Menu().stageCursor, 1);
+  Presses(kDown, 1);
+  gSceneResults = {12345};
+  const RandomSnapshot before = SaveRandomState();
+  Press(kConfirm);
+  Idle(100);
+  ASSERT_EQ(gSceneCalls.size(), 1u);
+  const SceneCall& c = gSceneCalls[0];
+  EXPECT_EQ(c.playMode, kPlayStagePractice);
+  EXPECT_EQ(c.stageIndex, 2);
+  EXPECT_EQ(c.difficulty, 2);
+  EXPECT_EQ(c.playerIndex, 0);
+  EXPECT_EQ(c.power, 128);
+  EXPECT_EQ(c.score, 0);
+  EXPECT_EQ(c.stageSeed, DrawSeeds(before, 1)[0]);
+  EXPECT_EQ(GlobalScoreBlock.PracticeHighScore[PracticeHighScoreIndex(2, 0, 2)], 12345);
+  const std::vector<unsigned char> score = ReadBytes("Score.dat");
+  ASSERT_EQ(score.size(), kScoreBlockSize);
+  EXPECT_EQ(std::memcmp(score.data(), &GlobalScoreBlock, kScoreBlockSize), 0);
+  EXPECT_TRUE(Exists("Config.dat"));
+}
+
+TEST_F(TitleTest, StagePracticeThatDoesNotBeatTheEntryWritesNothing) {
+  GlobalScoreBlock.PracticeHighScore[PracticeHighScoreIndex(0, 0, 0)] = 50000;
+  Start();
+  EnterMenu();
+  Press(kDown);
+  Press(kConfirm);
+  Idle(45);
+  Press(kConfirm);  // Easy
+  Idle(20);
+  Press(kConfirm);
+  Press(kConfirm);
+  gSceneResults = {40000};
+  Press(kConfirm);
+  Idle(100);
+  ASSERT_EQ(gSceneCalls.size(), 1u);
+  EXPECT_EQ(gSceneCalls[0].power, 0);
+  EXPECT_EQ(GlobalScoreBlock.PracticeHighScore[0], 50000);
+  EXPECT_FALSE(Exists("Score.dat"));
+}
+
+TEST_F(TitleTest, SpellPracticeStartsAtOnceWithThePowerOfItsCardAndStaysOnTheList) {
+  GlobalScoreBlock.SpellSeen[0][1][3] = 1;
+  Start();
+  EnterMenu();
+  Presses(kDown, 2);  // Spell Card
+  ASSERT_EQ(Menu().topItem, 3);
+  Press(kConfirm);
+  Idle(45);
+  ASSERT_EQ(Menu().screen, kScreenSpellList);
+  Presses(kDown, 3);
+  Press(kConfirm);  // not seen on Easy: nothing
+  Idle(5);
+  EXPECT_TRUE(gSceneCalls.empty());
+  Press(kRight);  // Normal column
+  const RandomSnapshot before = SaveRandomState();
+  Pass(kConfirm);
+  Pass(0);
+  ASSERT_EQ(gSceneCalls.size(), 1u) << "a spell practice does not wait for the title animation";
+  const SceneCall& c = gSceneCalls[0];
+  EXPECT_EQ(c.playMode, SpellPracticePlayMode(3));
+  EXPECT_EQ(c.stageIndex, 1);
+  EXPECT_EQ(c.difficulty, 1);
+  EXPECT_EQ(c.playerIndex, 0);
+  EXPECT_EQ(c.recordPower, 72);
+  EXPECT_EQ(c.stageSeed, DrawSeeds(before, 1)[0]);
+  EXPECT_EQ(Menu().screen, kScreenSpellList);
+}
+
+TEST(SpellPractice, PowerByCard) {
+  const struct {
+    int card;
+    int power;
+  } cases[] = {{0, 24}, {1, 48}, {2, 48}, {3, 72}, {4, 96}, {6, 96}, {7, 128}, {76, 128}};
+  for (const auto& c : cases) EXPECT_EQ(SpellPracticePower(c.card), c.power) << c.card;
+}
+
+TEST_F(TitleTest, StagePracticeOfStageFourKeepsTheGroupSixCapacityOfAnEarlierStage) {
+  GlobalScoreBlock.HighestStage[HighestStageIndex(0, 1)] = 5;
+  Start();
+  EnterMenu();
+  auto practise = [&](int stage) {
+    Press(kDown);  // to Practice from wherever the cursor is
+    while (Menu().topItem != 2) Press(kDown);
+    Press(kConfirm);
+    Idle(45);
+    Press(kDown);  // Normal
+    Press(kConfirm);
+    Idle(20);
+    Press(kConfirm);
+    Press(kConfirm);
+    while (Menu().stageCursor != stage) Press(kDown);
+    Press(kConfirm);
+    Idle(100);
+    Press(kConfirm);  // the title picture again
+    Idle(30);
+  };
+  practise(4);
+  practise(3);
+  practise(4);
+  ASSERT_EQ(gSceneCalls.size(), 3u);
+  EXPECT_EQ(gSceneCalls[0].pool6, 1);
+  EXPECT_EQ(gSceneCalls[1].pool6, 3000);
+  EXPECT_EQ(gSceneCalls[2].pool6, 3000);
+}
+
+TEST_F(TitleTest, TheQuitItemEndsTheLoop) {
+  Start();
+  EnterMenu();
+  Press(kCancel);
+  EXPECT_EQ(Menu().topItem, 7);
+  EXPECT_FALSE(Pass(kConfirm));
+}
+
+}  // namespace

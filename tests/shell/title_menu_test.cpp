@@ -1,0 +1,422 @@
+// The title menu's frame and screens: the fade, the input delay, the top
+// menu, the spell-card list, the replay list with a playback to its end, the
+// all-clear test, and a whole process on the null kit.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "platform/kit_draw_state.h"
+#include "scripts/spell_cards.h"
+#include "shell/in_game_scene.h"
+#include "title_fixture.h"
+
+namespace {
+
+constexpr int kDown = 0x01;
+constexpr int kRight = 0x04;
+constexpr int kLeft = 0x02;
+constexpr int kUp = 0x08;
+constexpr int kConfirm = 0x10;
+constexpr int kCancel = 0x20;
+
+TEST(TitleFade, TakesFortyTwoPassesAndSwitchesAtTheDarkestOne) {
+  TitleMenu menu;
+  menu.screen = kScreenTitle;
+  StartFade(menu, kScreenSpellList);
+  int switchedAt = -1;
+  int passes = 0;
+  int darkest = 255;
+  while (menu.fadeValue != kFadeIdle && passes < 100) {
+    StepFade(menu);
+    ++passes;
+    if (switchedAt < 0 && menu.screen == kScreenSpellList) {
+      switchedAt = passes;
+      darkest = Draw2D().brightnessR;
+    }
+    if (menu.fadeValue != kFadeIdle) {
+      EXPECT_EQ(Draw2D().brightnessR, std::min(255, static_cast<int>(25.0f * std::abs(menu.fadeValue))));
+    }
+  }
+  EXPECT_EQ(passes, 42);
+  EXPECT_EQ(switchedAt, 20);
+  EXPECT_EQ(darkest, 0);
+  EXPECT_EQ(Draw2D().brightnessR, 255);
+  EXPECT_EQ(Draw2D().brightnessB, 255);
+}
+
+TEST_F(TitleTest, InputIsIgnoredWhileAFadeRuns) {
+  Start();
+  EnterMenu();
+  Press(kConfirm);  // Start: fades to the difficulty page
+  ASSERT_GE(Menu().fadeValue, kFadeStart);
+  for (int i = 0; i < 10; ++i) Pass(kDown);
+  EXPECT_EQ(Menu().topItem, 0);
+  EXPECT_EQ(Menu().screen, kScreenTitle);
+}
+
+TEST_F(TitleTest, TheTitlePictureWaitsForConfirm) {
+  Start();
+  Presses(kDown, 3);
+  Press(kCancel);
+  EXPECT_EQ(Menu().logoX, 360);
+  EXPECT_EQ(Menu().topItem, 0);
+  Press(kConfirm);
+  EXPECT_LT(Menu().logoX, 360);
+  Idle(30);
+  EXPECT_EQ(Menu().logoX, 130);
+  EXPECT_EQ(Menu().itemsX, 900 - 22 * 15);
+}
+
+TEST_F(TitleTest, TheTopMenuSkipsALockedExtraStartBothWays) {
+  Start();
+  EnterMenu();
+  Press(kDown);
+  EXPECT_EQ(Menu().topItem, 2);
+  Press(kUp);
+  EXPECT_EQ(Menu().topItem, 0);
+  Press(kUp);
+  EXPECT_EQ(Menu().topItem, 7);
+  Presses(kDown, 2);
+  EXPECT_EQ(Menu().topItem, 2);
+}
+
+TEST_F(TitleTest, AHeldDirectionRepeatsAfterTheDelayAndFasterWhileHeld) {
+  Start();
+  EnterMenu();
+  Pass(kDown);
+  EXPECT_EQ(Menu().topItem, 2);
+  EXPECT_EQ(Menu().inputDelay, 20);
+  Pass(kDown);  // arms the delay: 200 ms from now
+  AdvanceNullClock(150);
+  Pass(kDown);
+  EXPECT_EQ(Menu().topItem, 2);
+  AdvanceNullClock(60);
+  Pass(kDown);  // the deadline has passed while the key is held
+  Pass(kDown);
+  EXPECT_EQ(Menu().topItem, 3);
+  EXPECT_EQ(Menu().inputDelay, 5) << "held: the shorter delay";
+}
+
+TEST_F(TitleTest, ReplayItemDoesNothingWithoutReplays) {
+  Start();
+  EnterMenu();
+  Presses(kDown, 3);
+  ASSERT_EQ(Menu().topItem, 4);
+  Press(kConfirm);
+  Idle(50);
+  EXPECT_EQ(Menu().screen, kScreenTitle);
+}
+
+TEST_F(TitleTest, SpellListWrapsItsCardCursorAndSlidesToTheNextPage) {
+  Start();
+  Menu().screen = kScreenSpellList;
+  TitleContext ctx = Context();
+  TitleScreenLogic(ctx, kUp);
+  EXPECT_EQ(Menu().cardCursor, 76);
+  EXPECT_EQ(Menu().cardFirstRow, 67);
+  TitleScreenLogic(ctx, kDown);
+  EXPECT_EQ(Menu().cardCursor, 0);
+  EXPECT_EQ(Menu().cardFirstRow, 0);
+  for (int i = 0; i < 12; ++i) TitleScreenLogic(ctx, kDown);
+  EXPECT_EQ(Menu().cardCursor, 12);
+  EXPECT_EQ(Menu().cardFirstRow, 3);
+  for (int i = 0; i < 4; ++i) TitleScreenLogic(ctx, kRight);
+  EXPECT_EQ(Menu().cursor, 4);
+  TitleScreenLogic(ctx, kRight);
+  EXPECT_EQ(Menu().screen, kScreenSpellNextPage);
+  int passes = 0;
+  while (Menu().screen != kScreenSpellList && passes < 50) {
+    SpellPageSlide(ctx);
+    ++passes;
+  }
+  EXPECT_EQ(passes, 10);  // 50 -> 800 by 80
+  EXPECT_EQ(Menu().stageCursor, 1);
+  EXPECT_EQ(Menu().cursor, 0);
+  // Without character C the pages wrap after page 3.
+  Menu().stageCursor = 0;
+  TitleScreenLogic(ctx, kLeft);
+  EXPECT_EQ(Menu().screen, kScreenSpellPreviousPage);
+  while (Menu().screen != kScreenSpellList) SpellPageSlide(ctx);
+  EXPECT_EQ(Menu().stageCursor, 3);
+  while (Menu().cardListX > 50) SpellPageSlide(ctx);
+  EXPECT_EQ(Menu().cardListX, 50);
+  GlobalScoreBlock.characterCUnlocked = 1;
+  Menu().stageCursor = 0;
+  TitleScreenLogic(ctx, kLeft);
+  while (Menu().screen != kScreenSpellList) SpellPageSlide(ctx);
+  EXPECT_EQ(Menu().stageCursor, 5);
+}
+
+TEST_F(TitleTest, SpellCardsStartOnlyWhereTheyExistAndWereSeen) {
+  Start();
+  TitleContext ctx = Context();
+  // Card 31 for player 4 exists on Easy; card 28 for player 4 on Hard only.
+  GlobalScoreBlock.SpellSeen[4][0][31] = 1;
+  GlobalScoreBlock.SpellSeen[4][2][28] = 1;
+  GlobalScoreBlock.SpellSeen[4][0][28] = 1;  // a flag where the card does not exist
+  const struct {
+    int card;
+    int column;
+    bool starts;
+  } cases[] = {{31, 0, true}, {28, 2, true}, {28, 0, false}, {31, 1, false}};
+  for (const auto& c : cases) {
+    Menu().screen = kScreenSpellList;
+    Menu().stageCursor = 4;
+    Menu().cardCursor = c.card;
+    Menu().cursor = c.column;
+    Menu().launchKind = kLaunchNone;
+    TitleScreenLogic(ctx, kConfirm);
+    EXPECT_EQ(Menu().launchKind == kLaunchSpellPractice, c.starts) << c.card << " " << c.column;
+  }
+}
+
+TEST_F(TitleTest, CharacterCycleWithAndWithoutCharacterC) {
+  Start();
+  Menu().screen = kScreenGameCharacter;
+  Menu().topItem = 0;
+  Menu().player = 0;
+  TitleContext ctx = Context();
+  auto step = [&](int pad) {
+    Menu().pictureSplit = 0;
+    TitleScreenLogic(ctx, pad);
+    return Menu().player;
+  };
+  EXPECT_EQ(step(kRight), 2);
+  EXPECT_EQ(step(kRight), 0);
+  EXPECT_EQ(step(kLeft), 2);
+  EXPECT_EQ(step(kLeft), 0);
+  GlobalScoreBlock.characterCUnlocked = 1;
+  EXPECT_EQ(step(kLeft), 4);
+  EXPECT_EQ(step(kLeft), 2);
+  EXPECT_EQ(step(kRight), 4);
+  EXPECT_EQ(step(kRight), 0);
+  Menu().pictureSplit = 100;  // a wipe in progress takes no input
+  TitleScreenLogic(ctx, kRight);
+  EXPECT_EQ(Menu().player, 0);
+}
+
+TEST(PracticeRows, UpToTheHighestStageAndFiveOnEasy) {
+  ScoreBlock score{};
+  score.HighestStage[HighestStageIndex(2, 0)] = 5;
+  score.HighestStage[HighestStageIndex(2, 1)] = 5;
+  score.HighestStage[HighestStageIndex(2, 2)] = 99;
+  EXPECT_EQ(PracticeStageRows(score, 2, 0), 5);
+  EXPECT_EQ(PracticeStageRows(score, 2, 1), 6);
+  EXPECT_EQ(PracticeStageRows(score, 2, 2), 6);
+  EXPECT_EQ(PracticeStageRows(score, 2, 3), 1);
+}
+
+// Everything set that IsEverythingCleared asks for.
+ScoreBlock AllCleared() {
+  ScoreBlock s{};
+  s.characterCUnlocked = s.extraUnlocked = s.phantasmUnlocked = 1;
+  for (int i = 0; i < kPlayerCount; ++i) {
+    s.NoContinueClear[i] = 1;
+    for (int level = 0; level < kLevelCount; ++level) s.ClearFlags[level][i] = 1;
+    for (int d = 0; d < kDifficultyCount; ++d) {
+      for (int k = 0; k < kSpellCardCount; ++k) {
+        if (SpellCardExists(k, i, d)) s.SpellSeen[i][d][k] = s.SpellCaptured[i][d][k] = 1;
+      }
+    }
+  }
+  return s;
+}
+
+TEST(AllClear, NeedsEveryFlagAndNoFlagOnAMissingCard) {
+  EXPECT_TRUE(IsEverythingCleared(AllCleared()));
+  EXPECT_FALSE(IsEverythingCleared(ScoreBlock{}));
+  ScoreBlock s = AllCleared();
+  s.ClearFlags[5][3] = 0;
+  EXPECT_FALSE(IsEverythingCleared(s));
+  s = AllCleared();
+  s.NoContinueClear[5] = 0;
+  EXPECT_FALSE(IsEverythingCleared(s));
+  s = AllCleared();
+  s.phantasmUnlocked = 0;
+  EXPECT_FALSE(IsEverythingCleared(s));
+  s = AllCleared();
+  s.SpellCaptured[4][2][28] = 0;
+  EXPECT_FALSE(IsEverythingCleared(s));
+  s = AllCleared();
+  ASSERT_FALSE(SpellCardExists(28, 4, 0));
+  s.SpellSeen[4][0][28] = 1;
+  EXPECT_FALSE(IsEverythingCleared(s));
+}
+
+TEST_F(TitleTest, TheAllClearMessageIsShownOnceAndRemembered) {
+  GlobalScoreBlock = AllCleared();
+  Start();
+  EnterMenu();
+  Pass(0);
+  EXPECT_EQ(GlobalScoreBlock.allClearShown, 1);
+  const std::vector<unsigned char> score = ReadBytes("Score.dat");
+  ASSERT_EQ(score.size(), kScoreBlockSize);
+  EXPECT_EQ(score[offsetof(ScoreBlock, allClearShown)], 1);
+}
+
+TEST(AllClear, OurMessageLinesFitTheirRecords) {
+  for (const char* line : kAllClearLines) EXPECT_LT(Cp932FromUtf8(line).size(), 256u) << line;
+  for (const char* name : kSpellPageNames) EXPECT_EQ(Cp932FromUtf8(name).find('?'), std::string::npos) << name;
+}
+
+// --- Replays ----------------------------------------------------------------
+
+ReplayHeader OneStageReplay() {
+  ReplayHeader h{};
+  SetReplayName(h, "tester");
+  h.date[3] = 14;
+  h.date[4] = 11;
+  h.date[5] = 126;
+  h.playerIndex = 2;
+  h.difficulty = 1;
+  for (ReplayStageRecord& r : h.stageRecords) r.endScore = -1;
+  h.stageRecords[0] = ReplayStageRecord{6, 2, 0, 4321, 777, 0};
+  h.configCopy = ConfigRecord{};
+  h.configCopy.lives = 6;
+  h.configCopy.replaySpeed = 2;
+  return h;
+}
+
+TEST_F(TitleTest, AListedReplayIsChosenAndPlayedWithItsRecordedValues) {
+  const ReplayHeader recorded = OneStageReplay();
+  ReplayHeader twoStages = recorded;
+  twoStages.stageRecords[1] = ReplayStageRecord{5, 1, 64, 9000, 4242, 1234};
+  auto buffer = std::make_unique<ReplayInputBuffer>();
+  ASSERT_TRUE(WriteReplayFile(0, recorded, *buffer));
+  ASSERT_TRUE(WriteReplayFile(1, twoStages, *buffer));
+  session_.config.replaySpeed = 1;
+  Start();
+  ASSERT_EQ(session_.replayCount, 2);
+  EnterMenu();
+  Presses(kDown, 3);  // Replay
+  Press(kConfirm);
+  Idle(45);
+  ASSERT_EQ(Menu().screen, kScreenReplayList);
+  Press(kDown);  // slot 1
+  Press(kConfirm);
+  ASSERT_EQ(Menu().screen, kScreenReplayStages);
+  Presses(kDown, 2);  // stage 3: nothing recorded
+  Press(kConfirm);
+  Idle(100);
+  EXPECT_TRUE(gSceneCalls.empty());
+  Presses(kUp, 1);  // stage 2
+  gSceneResults = {9000};
+  Press(kConfirm);
+  Idle(100);
+  ASSERT_EQ(gSceneCalls.size(), 1u);
+  const SceneCall& c = gSceneCalls[0];
+  EXPECT_EQ(c.playMode, 1);
+  EXPECT_EQ(c.stageIndex, 1);
+  EXPECT_EQ(c.difficulty, 1);
+  EXPECT_EQ(c.playerIndex, 2);
+  EXPECT_EQ(c.stageSeed, 4242);
+  EXPECT_EQ(c.startLives, 5);
+  EXPECT_EQ(c.bombs, 1);
+  EXPECT_EQ(c.score, 4321) << "the recorded end score of the stage before";
+  EXPECT_EQ(c.firstIndex, 1234);
+  EXPECT_EQ(c.configLives, 6) << "the replay's own settings";
+  EXPECT_EQ(c.configSpeed, 1) << "with the viewer's replay options";
+  EXPECT_EQ(Menu().screen, kScreenTitle);
+}
+
+// Ends the stage after a few frames, as a clear would.
+struct ShortStage {
+  int frames = 0;
+  int seed = 0;
+  int playMode = -100;
+};
+ShortStage gShortStage;
+
+void EndAfterFewFrames(void*, const SceneView& view) {
+  gShortStage.frames += 1;
+  gShortStage.seed = view.state->stageSeed;
+  gShortStage.playMode = view.state->playMode;
+  if (gShortStage.frames >= 20) view.state->gameOutcome = kOutcomeCleared;
+}
+// Confirm held at the stage end closes the clear tally.
+void ConfirmAtTheEnd(void*, const SceneView&) { NullBackendInput().padButtons = kConfirm; }
+
+TEST_F(TitleTest, AReplayPlaysBackThroughTheSceneToItsEndAndTheTitleReturns) {
+  const ReplayHeader recorded = OneStageReplay();
+  auto buffer = std::make_unique<ReplayInputBuffer>();
+  ASSERT_TRUE(WriteReplayFile(0, recorded, *buffer));
+  session_.scene = InGameScene;
+  gShortStage = ShortStage{};
+  const SceneObserver observer{nullptr, nullptr, nullptr, EndAfterFewFrames, ConfirmAtTheEnd};
+  SetSceneObserver(&observer);
+  Start();
+  EnterMenu();
+  Presses(kDown, 3);
+  Press(kConfirm);
+  Idle(45);
+  Press(kConfirm);  // slot 0
+  Press(kConfirm);  // stage 1
+  Idle(100);
+  SetSceneObserver(nullptr);
+  EXPECT_EQ(gShortStage.frames, 20);
+  EXPECT_EQ(gShortStage.seed, 777);
+  EXPECT_EQ(gShortStage.playMode, 0);
+  EXPECT_EQ(Menu().screen, kScreenTitle);
+  EXPECT_EQ(Menu().launchKind, kLaunchNone);
+  EXPECT_EQ(session_.replayCount, 1);
+  EXPECT_GE(session_.images.font24, 0) << "the title's resources are back";
+  EXPECT_TRUE(Pass(0));
+}
+
+// --- The whole process ------------------------------------------------------
+
+TEST_F(TitleTest, AWholeRunInAnEmptyDirectoryQuitsCleanlyAndWritesBothFiles) {
+  const std::uint64_t start = NullClockMilliseconds();
+  std::uint64_t titleShown = 0;
+  // Present 1 is the splash; each title pass presents once and then pumps.
+  // Confirm on the title picture, cancel (the cursor goes to Quit) and
+  // confirm, each held for one pass; confirm held during the splash has no
+  // effect once released.
+  SetNullInputScript([&](NullInput& input, int) {
+    const int presents = NullPresentCount();
+    if (presents == 2 && titleShown == 0) titleShown = NullClockMilliseconds();
+    input.padButtons = 0;
+    if (presents == 1 && NullClockMilliseconds() - start < 1000) input.padButtons = kConfirm;
+    if (presents == 3) input.padButtons = kConfirm;
+    if (presents == 6) input.padButtons = kCancel;
+    if (presents == 9) input.padButtons = kConfirm;
+  });
+  EXPECT_EQ(RunGame(RecordingScene), 0);
+  SetNullInputScript(nullptr);
+  EXPECT_GE(titleShown - start, 2000u) << "the splash stays up for 2000 ms";
+  EXPECT_EQ(NullPresentCount(), 9);
+  EXPECT_FALSE(IsKitStarted());
+  EXPECT_EQ(ReadBytes("Config.dat").size(), kConfigRecordSize);
+  EXPECT_EQ(ReadBytes("Score.dat").size(), kScoreBlockSize);
+  EXPECT_TRUE(gSceneCalls.empty());
+}
+
+TEST_F(TitleTest, AClosedWindowQuitsFromTheTitle) {
+  SetNullInputScript([](NullInput&, int) {
+    if (NullPresentCount() == 5) CloseNullWindow();
+  });
+  EXPECT_EQ(RunGame(RecordingScene), 0);
+  SetNullInputScript(nullptr);
+  EXPECT_TRUE(Exists("Config.dat"));
+  EXPECT_TRUE(Exists("Score.dat"));
+}
+
+TEST_F(TitleTest, SettingsReadAtStartUpDecideTheVolumes) {
+  ConfigRecord saved{};
+  saved.seVolume = 40;
+  saved.lives = 2;
+  WriteBytes("Config.dat", &saved, sizeof saved);
+  SetNullInputScript([](NullInput&, int) {
+    if (NullPresentCount() == 2) CloseNullWindow();
+  });
+  EXPECT_EQ(RunGame(RecordingScene), 0);
+  SetNullInputScript(nullptr);
+  ConfigRecord written;
+  const std::vector<unsigned char> bytes = ReadBytes("Config.dat");
+  ASSERT_EQ(bytes.size(), sizeof written);
+  std::memcpy(&written, bytes.data(), sizeof written);
+  EXPECT_EQ(written.lives, 2);
+  EXPECT_EQ(written.seVolume, 40);
+}
+
+}  // namespace
