@@ -271,7 +271,7 @@ void DrawSpellList(const TitleContext& ctx) {
         if (im.now1 < 0 || im.now2 < 0) DrawRect(bx, by, bx + 28, by + 28, kShared.Red, 0);
       }
     }
-    const int colour = card == menu.cardCursor ? kShared.Red : kShared.White;
+    const int colour = kShared.White;
     if (SeenAnywhere(score, player, card)) {
       char name[kSpellCardNameSize];
       CopySpellCardName(card, name);

@@ -363,6 +363,48 @@ TEST_F(TitleTest, AReplayPlaysBackThroughTheSceneToItsEndAndTheTitleReturns) {
   EXPECT_TRUE(Pass(0));
 }
 
+// Leaves each stage after 30 frames, as the pause menu's "back to the
+// title" would, and notes which stages ran.
+std::vector<int> gStagesRun;
+int gFramesRun = 0;
+void LeaveAfterThirtyFrames(void*, const SceneView& view) {
+  if (gFramesRun++ == 0) gStagesRun.push_back(view.state->stageIndex);
+  if (gFramesRun >= 30) {
+    view.state->gameOutcome = kOutcomeTitle;
+    gFramesRun = 0;
+  }
+}
+
+TEST_F(TitleTest, TheTutorialAndStageOneRunThroughTheSceneWithoutAnyData) {
+  session_.scene = InGameScene;
+  gStagesRun.clear();
+  gFramesRun = 0;
+  const SceneObserver observer{nullptr, nullptr, nullptr, LeaveAfterThirtyFrames, nullptr};
+  SetSceneObserver(&observer);
+  Start();
+  EnterMenu();
+  Presses(kDown, 4);  // Tutorial
+  Press(kConfirm);
+  Idle(100);
+  ASSERT_EQ(gStagesRun, std::vector<int>{8});
+  Press(kConfirm);  // the title picture
+  Idle(30);
+  Presses(kUp, 4);  // Start
+  ASSERT_EQ(Menu().topItem, 0);
+  Press(kConfirm);
+  Idle(45);
+  Press(kConfirm);  // Easy
+  Idle(20);
+  Press(kConfirm);  // character A
+  Press(kConfirm);  // shot type A
+  Idle(100);
+  SetSceneObserver(nullptr);
+  EXPECT_EQ(gStagesRun, (std::vector<int>{8, 0}));
+  EXPECT_EQ(Menu().screen, kScreenTitle);
+  EXPECT_EQ(session_.state->playMode, kPlayGame);
+  EXPECT_TRUE(Pass(0));
+}
+
 // --- The whole process ------------------------------------------------------
 
 TEST_F(TitleTest, AWholeRunInAnEmptyDirectoryQuitsCleanlyAndWritesBothFiles) {
