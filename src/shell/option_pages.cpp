@@ -4,13 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <map>
 
 #include "platform/kit_draw2d.h"
 #include "platform/kit_font.h"
 #include "platform/kit_image.h"
-#include "platform/kit_input.h"
 #include "platform/kit_sound.h"
 #include "platform/kit_system.h"
 #include "platform/kit_text_encoding.h"
@@ -100,157 +97,7 @@ void StepVolume(const TitleContext& ctx, std::int32_t& volume, bool right, bool 
   ctx.menu->inputDelay = 0;
 }
 
-std::int32_t* ReplayOption(ConfigRecord& c, int row) {
-  switch (row) {
-    case 1: return &c.replayStageFrame;
-    case 2: return &c.replaySubtitles;
-    case 3: return &c.replaySlowTranslucent;
-    case 4: return &c.replayHelp;
-    case 5: return &c.replayFog;
-    case 6: return &c.replayHitEffect;
-    default: return nullptr;
-  }
-}
-
-const char* OnOff(int value) { return value != 0 ? "ON" : "OFF"; }
-
-template <std::size_t N>
-const char* Pick(const char* const (&texts)[N], int value) {
-  return value >= 0 && value < static_cast<int>(N) ? texts[value] : "";
-}
-
 }  // namespace
-
-const char* Cp932Of(const char* utf8Literal) {
-  static std::map<const char*, std::string> converted;
-  auto it = converted.find(utf8Literal);
-  if (it == converted.end()) it = converted.emplace(utf8Literal, Cp932FromUtf8(utf8Literal)).first;
-  return it->second.c_str();
-}
-
-const char* BindingName(int code, int device, bool scheme) { return Cp932Of(BindingNameUtf8(code, device, scheme)); }
-
-int CaptureBinding(int padWord, std::int32_t& device) {
-  for (int bit = 0x10; bit <= 0x800000; bit <<= 1) {
-    if ((padWord & bit) != 0) {
-      device = kDevicePad;
-      return bit;
-    }
-  }
-  const int buttons = MouseButtons();
-  for (int bit = 0x01; bit <= 0x80; bit <<= 1) {
-    if ((buttons & bit) != 0) {
-      device = kDeviceMouse;
-      return bit;
-    }
-  }
-  const int wheel = MouseWheelDelta();
-  if (wheel > 0) {
-    device = kDeviceMouse;
-    return 0x10000;
-  }
-  if (wheel < 0) {
-    device = kDeviceMouse;
-    return 0x20000;
-  }
-  return 0;
-}
-
-std::int32_t* KeyConfigScheme(ConfigRecord& config, int row) {
-  switch (row) {
-    case 0: return &config.moveScheme;
-    case 1: return &config.aimScheme;
-    case 3: return &config.turnScheme;
-    case 5: return &config.cameraScheme;
-    default: return nullptr;
-  }
-}
-
-int KeyConfigBinding(int row) {
-  if (row == 2) return static_cast<int>(BindingId::TurnHold);
-  if (row == 4) return static_cast<int>(BindingId::CameraHold);
-  if (row >= 6 && row <= 16) return static_cast<int>(BindingId::Forward) + (row - 6);
-  return -1;
-}
-
-int StepControlScheme(int scheme, bool right) {
-  if (right) {
-    if (scheme == 0) return 1;
-    if (scheme == 1 || scheme == 2) return 3;
-    return 0;
-  }
-  if (scheme == 0) return 3;
-  if (scheme == 3 || scheme == 2) return 1;
-  return 0;
-}
-
-bool KeyConfigRowGreyed(const ConfigRecord& c, int row) {
-  const bool firstPerson = c.viewpoint == 1;
-  switch (row) {
-    case 2: return c.turnMode == 0 || c.turnMode == 2;
-    case 3: return c.turnMode == 0;
-    case 4: return c.cameraMode == 0 || c.cameraMode == 2 || firstPerson;
-    case 5: return c.cameraMode == 0 || firstPerson;
-    case 8: return c.shotMode == 2;
-    case 16: return c.forwardMode == 1;
-    default: return false;
-  }
-}
-
-std::string OptionValueText(int screen, int row, const ConfigRecord& c) {
-  static const char* const kModes[] = {"無効", "ホールド", "コンスタント"};
-  static const char* const kShot[] = {"スイッチ", "ホールド", "コンスタント"};
-  static const char* const kSpeeds[] = {"x1.0", "x0.5", "x2.0", "MAX"};
-  char buffer[64];
-  switch (screen) {
-    case kScreenOptions:
-      if (row == 0) return std::to_string(c.lives);
-      if (row == 1) return std::to_string(c.bombs);
-      if (row == 4) return c.screenMode == 1 ? "Full Screen" : "Window";
-      return "";
-    case kScreenVisualOptions:
-      switch (row) {
-        case 0: return Pick({"真後ろ", "斜め上"}, c.initialCamera);
-        case 1: return Pick({"MMDモデル", "ローポリモデル"}, c.modelQuality);
-        case 2: return Pick({"３人称", "１人称"}, c.viewpoint);
-        case 3: return OnOff(c.afterimage);
-        case 4:
-          if (c.parallax < 0.05f) return "OFF";
-          std::snprintf(buffer, sizeof buffer, "視差：%.2f", static_cast<double>(c.parallax));
-          return buffer;
-        case 5:
-          std::snprintf(buffer, sizeof buffer, "%.1f°", static_cast<double>(c.fieldOfView));
-          return buffer;
-        case 6: return OnOff(c.fsaa);
-        default: return "";
-      }
-    case kScreenAdvancedOptions:
-      switch (row) {
-        case 0: return Pick(kModes, c.turnMode);
-        case 1: return Pick(kModes, c.cameraMode);
-        case 2: return Pick({"スイッチ", "ホールド"}, c.lockMode);
-        case 3: return Pick(kShot, c.shotMode);
-        case 4: return Pick({"２ボタン割当", "１ボタン割当"}, c.forwardMode);
-        case 5: return OnOff(c.cheat);
-        default: return "";
-      }
-    case kScreenReplayOptions: {
-      if (row == 0) return Pick(kSpeeds, c.replaySpeed);
-      ConfigRecord copy = c;
-      if (const std::int32_t* option = ReplayOption(copy, row)) return OnOff(*option);
-      return "";
-    }
-    case kScreenKeyConfig: {
-      ConfigRecord copy = c;
-      if (const std::int32_t* scheme = KeyConfigScheme(copy, row)) return BindingNameUtf8(*scheme, 0, true);
-      const int binding = KeyConfigBinding(row);
-      if (binding < 0) return "";
-      return BindingNameUtf8(c.*kBindingFields[binding].code, c.*kBindingFields[binding].device, false);
-    }
-    default:
-      return "";
-  }
-}
 
 void OptionsLogic(const TitleContext& ctx, int pad) {
   TitleMenu& menu = *ctx.menu;
@@ -388,7 +235,7 @@ void ReplayOptionsLogic(const TitleContext& ctx, int pad) {
     if (menu.cursor == 0) {
       const int speed = std::clamp(c.replaySpeed, 0, 3);
       c.replaySpeed = right ? (speed + 1) % 4 : (speed + 3) % 4;
-    } else if (std::int32_t* option = ReplayOption(c, menu.cursor)) {
+    } else if (std::int32_t* option = ReplayOptionField(c, menu.cursor)) {
       *option = Toggle(*option);
     }
     Changed(ctx);
@@ -436,19 +283,19 @@ void DrawOptionsRows(const TitleContext& ctx) {
       const int value = r == 2 ? c.bgmVolume : c.seVolume;
       DrawRect(menu.optionValueX, y, menu.optionValueX + value, menu.optionRowsY + 28 * r + 28, kShared.White, 1);
     } else {
-      DrawValue(menu.optionValueX + 20, y, OptionValueText(kScreenOptions, r, c), font);
+      DrawValue(menu.optionValueX + 20, y, OptionValueText(OptionPage::Options, r, c), font);
     }
   }
 }
 
-void DrawSimplePage(const TitleContext& ctx, int screen, const OptionRowText* rows, int count, int x, int pitch,
-                    int valueOffset) {
+void DrawSimplePage(const TitleContext& ctx, int screen, OptionPage page, const OptionRowText* rows, int count,
+                    int x, int pitch, int valueOffset) {
   const KitHandle font = ctx.images->font24;
   for (int r = 0; r < count; ++r) {
     const int y = 100 + pitch * r;
     const int colour = r == ctx.menu->cursor && ctx.menu->screen == screen ? kShared.Red : kShared.White;
     DrawUtf8(x - 50, y, rows[r].label, colour, font);
-    DrawValue(x + valueOffset, y, OptionValueText(screen, r, *ctx.config), font);
+    DrawValue(x + valueOffset, y, OptionValueText(page, r, *ctx.config), font);
   }
 }
 
@@ -462,7 +309,7 @@ void DrawKeyConfig(const TitleContext& ctx) {
     int colour = cursor ? kShared.Red : kShared.White;
     if (KeyConfigRowGreyed(*ctx.config, r)) colour = cursor ? kShared.DarkRed : kShared.Grey;
     DrawUtf8(x - 120, y, kKeyConfigRows[r].label, colour, ctx.images->font24);
-    DrawValue(x + 130, y, OptionValueText(kScreenKeyConfig, r, *ctx.config), ctx.images->font24);
+    DrawValue(x + 130, y, OptionValueText(OptionPage::KeyConfig, r, *ctx.config), ctx.images->font24);
   }
 }
 
@@ -472,14 +319,14 @@ void DrawOptionPages(const TitleContext& ctx) {
   const TitleMenu& menu = *ctx.menu;
   if (menu.optionLabelX > -260) DrawOptionsRows(ctx);
   if (menu.visualX > -400) {
-    DrawSimplePage(ctx, kScreenVisualOptions, kVisualRows, kVisualRowCount, menu.visualX, 28, 140);
+    DrawSimplePage(ctx, kScreenVisualOptions, OptionPage::Visual, kVisualRows, kVisualRowCount, menu.visualX, 28, 140);
   }
   if (menu.advancedX > -400) {
-    DrawSimplePage(ctx, kScreenAdvancedOptions, kAdvancedRows, kAdvancedRowCount, menu.advancedX, 28, 140);
+    DrawSimplePage(ctx, kScreenAdvancedOptions, OptionPage::Advanced, kAdvancedRows, kAdvancedRowCount, menu.advancedX, 28, 140);
   }
   if (menu.keyConfigX > -300) DrawKeyConfig(ctx);
   if (menu.replayOptionX > -400) {
-    DrawSimplePage(ctx, kScreenReplayOptions, kReplayOptionRows, kReplayOptionRowCount, menu.replayOptionX, 24, 180);
+    DrawSimplePage(ctx, kScreenReplayOptions, OptionPage::ReplayOptions, kReplayOptionRows, kReplayOptionRowCount, menu.replayOptionX, 24, 180);
   }
   const int sub = std::clamp(menu.cursor, 0, kKeyConfigRowCount - 1);
   switch (menu.screen) {

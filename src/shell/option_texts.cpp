@@ -1,6 +1,12 @@
 // The fixed texts of the option pages: the row labels and the six help
 // lines of every row, and the names of the bindings and control schemes.
-#include "shell/option_pages.h"
+#include "shell/option_texts.h"
+
+#include <cstdio>
+#include <map>
+
+#include "platform/kit_input.h"
+#include "platform/kit_text_encoding.h"
 
 const OptionRowText kOptionsRows[] = {
     {"Player", {"初期残機を設定します。", "1～8の範囲で設定可能です。"}},
@@ -90,6 +96,14 @@ constexpr const char* kSchemeNames[kSchemeCount] = {"↑↓←→", "WSAD", "右
 
 constexpr const char* kNoSuchKey = "エラー：割当キーが存在しません。";
 
+const char* OnOff(int value) { return value != 0 ? "ON" : "OFF"; }
+
+template <std::size_t N>
+const char* Pick(const char* const (&texts)[N], int value) {
+  return value >= 0 && value < static_cast<int>(N) ? texts[value] : "";
+}
+
+
 }  // namespace
 
 static_assert(sizeof(kOptionsRows) / sizeof(kOptionsRows[0]) == kOptionsRowCount);
@@ -110,4 +124,147 @@ const char* BindingNameUtf8(int code, int device, bool scheme) {
     }
   }
   return kNoSuchKey;
+}
+
+std::int32_t* ReplayOptionField(ConfigRecord& c, int row) {
+  switch (row) {
+    case 1: return &c.replayStageFrame;
+    case 2: return &c.replaySubtitles;
+    case 3: return &c.replaySlowTranslucent;
+    case 4: return &c.replayHelp;
+    case 5: return &c.replayFog;
+    case 6: return &c.replayHitEffect;
+    default: return nullptr;
+  }
+}
+
+const char* Cp932Of(const char* utf8Literal) {
+  static std::map<const char*, std::string> converted;
+  auto it = converted.find(utf8Literal);
+  if (it == converted.end()) it = converted.emplace(utf8Literal, Cp932FromUtf8(utf8Literal)).first;
+  return it->second.c_str();
+}
+
+const char* BindingName(int code, int device, bool scheme) { return Cp932Of(BindingNameUtf8(code, device, scheme)); }
+
+int CaptureBinding(int padWord, std::int32_t& device) {
+  for (int bit = 0x10; bit <= 0x800000; bit <<= 1) {
+    if ((padWord & bit) != 0) {
+      device = kDevicePad;
+      return bit;
+    }
+  }
+  const int buttons = MouseButtons();
+  for (int bit = 0x01; bit <= 0x80; bit <<= 1) {
+    if ((buttons & bit) != 0) {
+      device = kDeviceMouse;
+      return bit;
+    }
+  }
+  const int wheel = MouseWheelDelta();
+  if (wheel > 0) {
+    device = kDeviceMouse;
+    return 0x10000;
+  }
+  if (wheel < 0) {
+    device = kDeviceMouse;
+    return 0x20000;
+  }
+  return 0;
+}
+
+std::int32_t* KeyConfigScheme(ConfigRecord& config, int row) {
+  switch (row) {
+    case 0: return &config.moveScheme;
+    case 1: return &config.aimScheme;
+    case 3: return &config.turnScheme;
+    case 5: return &config.cameraScheme;
+    default: return nullptr;
+  }
+}
+
+int KeyConfigBinding(int row) {
+  if (row == 2) return static_cast<int>(BindingId::TurnHold);
+  if (row == 4) return static_cast<int>(BindingId::CameraHold);
+  if (row >= 6 && row <= 16) return static_cast<int>(BindingId::Forward) + (row - 6);
+  return -1;
+}
+
+int StepControlScheme(int scheme, bool right) {
+  if (right) {
+    if (scheme == 0) return 1;
+    if (scheme == 1 || scheme == 2) return 3;
+    return 0;
+  }
+  if (scheme == 0) return 3;
+  if (scheme == 3 || scheme == 2) return 1;
+  return 0;
+}
+
+bool KeyConfigRowGreyed(const ConfigRecord& c, int row) {
+  const bool firstPerson = c.viewpoint == 1;
+  switch (row) {
+    case 2: return c.turnMode == 0 || c.turnMode == 2;
+    case 3: return c.turnMode == 0;
+    case 4: return c.cameraMode == 0 || c.cameraMode == 2 || firstPerson;
+    case 5: return c.cameraMode == 0 || firstPerson;
+    case 8: return c.shotMode == 2;
+    case 16: return c.forwardMode == 1;
+    default: return false;
+  }
+}
+
+std::string OptionValueText(OptionPage page, int row, const ConfigRecord& c) {
+  static const char* const kModes[] = {"無効", "ホールド", "コンスタント"};
+  static const char* const kShot[] = {"スイッチ", "ホールド", "コンスタント"};
+  static const char* const kSpeeds[] = {"x1.0", "x0.5", "x2.0", "MAX"};
+  char buffer[64];
+  switch (page) {
+    case OptionPage::Options:
+      if (row == 0) return std::to_string(c.lives);
+      if (row == 1) return std::to_string(c.bombs);
+      if (row == 4) return c.screenMode == 1 ? "Full Screen" : "Window";
+      return "";
+    case OptionPage::Visual:
+      switch (row) {
+        case 0: return Pick({"真後ろ", "斜め上"}, c.initialCamera);
+        case 1: return Pick({"MMDモデル", "ローポリモデル"}, c.modelQuality);
+        case 2: return Pick({"３人称", "１人称"}, c.viewpoint);
+        case 3: return OnOff(c.afterimage);
+        case 4:
+          if (c.parallax < 0.05f) return "OFF";
+          std::snprintf(buffer, sizeof buffer, "視差：%.2f", static_cast<double>(c.parallax));
+          return buffer;
+        case 5:
+          std::snprintf(buffer, sizeof buffer, "%.1f°", static_cast<double>(c.fieldOfView));
+          return buffer;
+        case 6: return OnOff(c.fsaa);
+        default: return "";
+      }
+    case OptionPage::Advanced:
+      switch (row) {
+        case 0: return Pick(kModes, c.turnMode);
+        case 1: return Pick(kModes, c.cameraMode);
+        case 2: return Pick({"スイッチ", "ホールド"}, c.lockMode);
+        case 3: return Pick(kShot, c.shotMode);
+        case 4: return Pick({"２ボタン割当", "１ボタン割当"}, c.forwardMode);
+        case 5: return OnOff(c.cheat);
+        default: return "";
+      }
+    case OptionPage::ReplayOptions: {
+      if (row == 0) return Pick(kSpeeds, c.replaySpeed);
+      ConfigRecord copy = c;
+      if (const std::int32_t* option = ReplayOptionField(copy, row)) return OnOff(*option);
+      return "";
+    }
+    case OptionPage::KeyConfig: {
+      ConfigRecord copy = c;
+      if (const std::int32_t* scheme = KeyConfigScheme(copy, row)) return BindingNameUtf8(*scheme, 0, true);
+      const int binding = KeyConfigBinding(row);
+      if (binding < 0) return "";
+      return BindingNameUtf8(c.*kBindingFields[binding].code, c.*kBindingFields[binding].device, false);
+    }
+    default:
+      return "";
+  }
 }

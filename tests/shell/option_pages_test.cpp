@@ -89,7 +89,7 @@ TEST_F(OptionTest, LivesAndBombsStayWithinTheirRangesAndAreSavedAgain) {
   EXPECT_EQ(Config().bombs, 0);
   Logic(kRight);
   EXPECT_EQ(Config().bombs, 1);
-  EXPECT_EQ(OptionValueText(kScreenOptions, 1, Config()), "1");
+  EXPECT_EQ(OptionValueText(OptionPage::Options, 1, Config()), "1");
 }
 
 TEST_F(OptionTest, AChangeWritesBothFilesWithTheLiveRecords) {
@@ -111,21 +111,21 @@ TEST_F(OptionTest, ParallaxStepsInTenthsAndAlwaysReachesOffAgain) {
   OnPage(kScreenVisualOptions, 4);
   Logic(kLeft);
   EXPECT_EQ(Config().parallax, 0.0f);
-  EXPECT_EQ(OptionValueText(kScreenVisualOptions, 4, Config()), "OFF");
+  EXPECT_EQ(OptionValueText(OptionPage::Visual, 4, Config()), "OFF");
   Logic(kRight);
-  EXPECT_EQ(OptionValueText(kScreenVisualOptions, 4, Config()), "視差：0.10");
+  EXPECT_EQ(OptionValueText(OptionPage::Visual, 4, Config()), "視差：0.10");
   for (int i = 0; i < 150; ++i) Logic(kRight);
   EXPECT_EQ(Config().parallax, 10.1f) << "right adds while the value is not above 10.0";
   for (int i = 0; i < 150; ++i) Logic(kLeft);
   EXPECT_EQ(Config().parallax, 0.0f);
-  EXPECT_EQ(OptionValueText(kScreenVisualOptions, 4, Config()), "OFF");
+  EXPECT_EQ(OptionValueText(OptionPage::Visual, 4, Config()), "OFF");
 }
 
 TEST_F(OptionTest, FieldOfViewStaysWithinItsLimits) {
   OnPage(kScreenVisualOptions, 5);
   for (int i = 0; i < 60; ++i) Logic(kRight);
   EXPECT_EQ(Config().fieldOfView, 100.0f);
-  EXPECT_EQ(OptionValueText(kScreenVisualOptions, 5, Config()), "100.0°");
+  EXPECT_EQ(OptionValueText(OptionPage::Visual, 5, Config()), "100.0°");
   for (int i = 0; i < 80; ++i) Logic(kLeft);
   EXPECT_EQ(Config().fieldOfView, 30.0f);
 }
@@ -139,10 +139,10 @@ TEST_F(OptionTest, AdvancedModesCycleBothWays) {
   }
   Logic(kLeft);
   EXPECT_EQ(Config().shotMode, 2);
-  EXPECT_EQ(OptionValueText(kScreenAdvancedOptions, 3, Config()), "コンスタント");
+  EXPECT_EQ(OptionValueText(OptionPage::Advanced, 3, Config()), "コンスタント");
   OnPage(kScreenAdvancedOptions, 5);
   Logic(kLeft);
-  EXPECT_EQ(OptionValueText(kScreenAdvancedOptions, 5, Config()), "ON");
+  EXPECT_EQ(OptionValueText(OptionPage::Advanced, 5, Config()), "ON");
 }
 
 TEST_F(OptionTest, ControlSchemesSkipTheRightStick) {
@@ -162,7 +162,7 @@ TEST_F(OptionTest, ControlSchemesSkipTheRightStick) {
   EXPECT_EQ(Config().turnScheme, 0);
   Logic(kLeft);
   EXPECT_EQ(Config().turnScheme, 3);
-  EXPECT_EQ(OptionValueText(kScreenKeyConfig, 3, Config()), "マウス");
+  EXPECT_EQ(OptionValueText(OptionPage::KeyConfig, 3, Config()), "マウス");
 }
 
 TEST_F(OptionTest, TheRightMouseButtonBecomesTheShotBinding) {
@@ -172,7 +172,7 @@ TEST_F(OptionTest, TheRightMouseButtonBecomesTheShotBinding) {
   NullBackendInput().mouseButtons = 0;
   EXPECT_EQ(Config().shotKey, 0x02);
   EXPECT_EQ(Config().shotDevice, kDeviceMouse);
-  EXPECT_EQ(OptionValueText(kScreenKeyConfig, 8, Config()), "マウス右");
+  EXPECT_EQ(OptionValueText(OptionPage::KeyConfig, 8, Config()), "マウス右");
   EXPECT_STREQ(BindingName(0x02, kDeviceMouse, false), Cp932FromUtf8("マウス右").c_str());
   ConfigRecord saved;
   const std::vector<unsigned char> bytes = ReadBytes("Config.dat");
@@ -187,7 +187,7 @@ TEST_F(OptionTest, TheWheelTurnedTowardsTheUserBecomesThePauseBinding) {
   Logic(0);
   EXPECT_EQ(Config().pauseKey, 0x20000);
   EXPECT_EQ(Config().pauseDevice, kDeviceMouse);
-  EXPECT_EQ(OptionValueText(kScreenKeyConfig, 12, Config()), "マウスホイール手前");
+  EXPECT_EQ(OptionValueText(OptionPage::KeyConfig, 12, Config()), "マウスホイール手前");
 }
 
 TEST_F(OptionTest, ConfirmAndCancelOnABindingRowAreCapturedAndDirectionsAreNot) {
@@ -215,7 +215,7 @@ TEST_F(OptionTest, ReplayOptionsCycleAndCancelGoesToTheQuitRow) {
   OnPage(kScreenReplayOptions, 0);
   Logic(kLeft);
   EXPECT_EQ(Config().replaySpeed, 3);
-  EXPECT_EQ(OptionValueText(kScreenReplayOptions, 0, Config()), "MAX");
+  EXPECT_EQ(OptionValueText(OptionPage::ReplayOptions, 0, Config()), "MAX");
   Logic(kRight);
   EXPECT_EQ(Config().replaySpeed, 0);
   OnPage(kScreenReplayOptions, 5);
@@ -263,7 +263,7 @@ TEST_F(OptionTest, ScreenModeSwitchReloadsTheTitleWithoutLosingTheMenuState) {
   Menu().topItem = 6;
   Logic(kRight);
   EXPECT_EQ(Config().screenMode, 1);
-  EXPECT_EQ(OptionValueText(kScreenOptions, 4, Config()), "Full Screen");
+  EXPECT_EQ(OptionValueText(OptionPage::Options, 4, Config()), "Full Screen");
   EXPECT_GE(session_.images.font24, 0);
   Logic(kRight);
   EXPECT_EQ(Config().screenMode, 1);
