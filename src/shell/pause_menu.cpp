@@ -13,6 +13,7 @@
 #include "shell/cp932_text.h"
 #include "shell/input_frame.h"
 #include "shell/menu_delay.h"
+#include "shell/option_texts.h"
 
 namespace {
 
@@ -22,86 +23,7 @@ constexpr int kSoundShift = 3;
 
 enum class Page { Main, KeyConfig, ReplayOptions };
 
-constexpr int kKeyConfigRows = 18;
-constexpr int kReplayOptionRows = 8;
-
 void Play(const SoundSet& sounds, int entry) { StartSound(sounds.entries[entry], 1, 1); }
-
-// Key-configuration rows 0, 1, 3, 5: the ControlSchemes.
-std::int32_t* SchemeOfRow(ConfigRecord& c, int row) {
-  switch (row) {
-    case 0:
-      return &c.moveScheme;
-    case 1:
-      return &c.aimScheme;
-    case 3:
-      return &c.turnScheme;
-    case 5:
-      return &c.cameraScheme;
-    default:
-      return nullptr;
-  }
-}
-
-// Rows 2, 4 and 6-16: the bindings in record order; -1 for other rows.
-int BindingOfRow(int row) {
-  if (row == 2) return static_cast<int>(BindingId::TurnHold);
-  if (row == 4) return static_cast<int>(BindingId::CameraHold);
-  if (row >= 6 && row <= 16) return row - 6 + static_cast<int>(BindingId::Forward);
-  return -1;
-}
-
-int StepScheme(int scheme, bool right) {
-  if (right) return scheme == 0 ? 1 : (scheme == 1 || scheme == 2) ? 3 : 0;
-  return scheme == 0 ? 3 : (scheme == 3 || scheme == 2) ? 1 : 0;
-}
-
-// The first pressed input as a binding: a PadWord button bit (device 0),
-// else a mouse button, else the wheel (device 1). 0 when nothing is pressed.
-int CaptureFirstBinding(int padWord, std::int32_t& device) {
-  for (int bit = 0x10; bit <= 0x800000; bit <<= 1) {
-    if ((padWord & bit) != 0) {
-      device = kDevicePad;
-      return bit;
-    }
-  }
-  const int buttons = MouseButtons() & 0xFF;
-  for (int bit = 0x01; bit <= 0x80; bit <<= 1) {
-    if ((buttons & bit) != 0) {
-      device = kDeviceMouse;
-      return bit;
-    }
-  }
-  const int wheel = MouseWheelDelta();
-  if (wheel > 0) {
-    device = kDeviceMouse;
-    return 0x10000;
-  }
-  if (wheel < 0) {
-    device = kDeviceMouse;
-    return 0x20000;
-  }
-  return 0;
-}
-
-std::int32_t* ReplayOptionOfRow(ConfigRecord& c, int row) {
-  switch (row) {
-    case 1:
-      return &c.replayStageFrame;
-    case 2:
-      return &c.replaySubtitles;
-    case 3:
-      return &c.replaySlowTranslucent;
-    case 4:
-      return &c.replayHelp;
-    case 5:
-      return &c.replayFog;
-    case 6:
-      return &c.replayHitEffect;
-    default:
-      return nullptr;
-  }
-}
 
 struct Menu {
   Page page = Page::Main;
@@ -160,12 +82,12 @@ void KeyConfigPage(const InputFrameArgs& args, Menu& menu, int key, int pad) {
   GameState& state = *args.state;
   ConfigRecord& live = *args.liveConfig;
   if ((key & 0x08) != 0) {
-    menu.row = (menu.row + kKeyConfigRows - 1) % kKeyConfigRows;
+    menu.row = (menu.row + kKeyConfigRowCount - 1) % kKeyConfigRowCount;
     state.keyRepeatDelay = 10;
     return;
   }
   if ((key & 0x01) != 0) {
-    menu.row = (menu.row + 1) % kKeyConfigRows;
+    menu.row = (menu.row + 1) % kKeyConfigRowCount;
     state.keyRepeatDelay = 10;
     return;
   }
@@ -180,14 +102,14 @@ void KeyConfigPage(const InputFrameArgs& args, Menu& menu, int key, int pad) {
   }
   if (state.playMode >= 0) return;
   bool changed = false;
-  if (std::int32_t* scheme = SchemeOfRow(live, menu.row)) {
+  if (std::int32_t* scheme = KeyConfigScheme(live, menu.row)) {
     if ((key & 0x04) != 0 || (key & 0x02) != 0) {
-      *scheme = StepScheme(*scheme, (key & 0x04) != 0);
+      *scheme = StepControlScheme(*scheme, (key & 0x04) != 0);
       changed = true;
     }
-  } else if (const int binding = BindingOfRow(menu.row); binding >= 0 && (pad & 0x0F) == 0) {
+  } else if (const int binding = KeyConfigBinding(menu.row); binding >= 0 && (pad & 0x0F) == 0) {
     std::int32_t device = live.*kBindingFields[binding].device;
-    const int code = CaptureFirstBinding(pad, device);
+    const int code = CaptureBinding(pad, device);
     if (code != 0) {
       live.*kBindingFields[binding].code = code;
       live.*kBindingFields[binding].device = device;
@@ -205,15 +127,15 @@ void ReplayOptionPage(const InputFrameArgs& args, Menu& menu, int key) {
   GameState& state = *args.state;
   ConfigRecord& live = *args.liveConfig;
   if ((key & 0x08) != 0) {
-    menu.row = (menu.row + kReplayOptionRows - 1) % kReplayOptionRows;
+    menu.row = (menu.row + kReplayOptionRowCount - 1) % kReplayOptionRowCount;
     state.keyRepeatDelay = 10;
   } else if ((key & 0x01) != 0) {
-    menu.row = (menu.row + 1) % kReplayOptionRows;
+    menu.row = (menu.row + 1) % kReplayOptionRowCount;
     state.keyRepeatDelay = 10;
   } else if ((key & 0x06) != 0 && menu.row < 7) {
     if (menu.row == 0) {
       live.replaySpeed = (live.replaySpeed + ((key & 0x04) != 0 ? 1 : 3)) % 4;
-    } else if (std::int32_t* option = ReplayOptionOfRow(live, menu.row)) {
+    } else if (std::int32_t* option = ReplayOptionField(live, menu.row)) {
       *option = *option == 0 ? 1 : 0;
     }
     Play(*args.sounds, kSoundShift);
@@ -249,13 +171,13 @@ void DrawMenu(const InputFrameArgs& args, const Menu& menu) {
   } else if (menu.page == Page::KeyConfig) {
     DrawTextWithFont(160, 10, QV_CP932("キーボード/コントローラー"), kShared.White, state.font14, 0);
     const ConfigRecord& shown = state.playMode >= 0 ? *args.stageConfig : *args.liveConfig;
-    for (int row = 0; row < kKeyConfigRows; ++row) {
+    for (int row = 0; row < kKeyConfigRowCount; ++row) {
       const int colour = row == menu.row ? kShared.Red : kShared.White;
       const int y = 50 + 24 * row;
       ConfigRecord copy = shown;
-      if (const std::int32_t* scheme = SchemeOfRow(copy, row)) {
+      if (const std::int32_t* scheme = KeyConfigScheme(copy, row)) {
         DrawTextFormattedWithFont(280, y, kShared.White, state.popFont20, 0, "%d", *scheme);
-      } else if (const int binding = BindingOfRow(row); binding >= 0) {
+      } else if (const int binding = KeyConfigBinding(row); binding >= 0) {
         DrawTextFormattedWithFont(280, y, kShared.White, state.popFont20, 0, "%d:0x%X",
                                   copy.*kBindingFields[binding].device, copy.*kBindingFields[binding].code);
       }
@@ -263,11 +185,11 @@ void DrawMenu(const InputFrameArgs& args, const Menu& menu) {
     }
   } else {
     const ConfigRecord& live = *args.liveConfig;
-    const std::int32_t values[kReplayOptionRows] = {live.replaySpeed,       live.replayStageFrame,
+    const std::int32_t values[kReplayOptionRowCount] = {live.replaySpeed,       live.replayStageFrame,
                                                     live.replaySubtitles,   live.replaySlowTranslucent,
                                                     live.replayHelp,        live.replayFog,
                                                     live.replayHitEffect,   0};
-    for (int row = 0; row < kReplayOptionRows; ++row) {
+    for (int row = 0; row < kReplayOptionRowCount; ++row) {
       const int colour = row == menu.row ? kShared.Red : kShared.White;
       const int y = 100 + 24 * row;
       DrawTextFormattedWithFont(130, y, colour, state.popFont20, 0, "%d", row);
