@@ -8,6 +8,7 @@
 #include "platform/kit_draw_state.h"
 #include "scripts/spell_cards.h"
 #include "shell/in_game_scene.h"
+#include "replay_run.h"
 #include "title_fixture.h"
 
 namespace {
@@ -403,6 +404,54 @@ TEST_F(TitleTest, TheTutorialAndStageOneRunThroughTheSceneWithoutAnyData) {
   EXPECT_EQ(Menu().screen, kScreenTitle);
   EXPECT_EQ(session_.state->playMode, kPlayGame);
   EXPECT_TRUE(Pass(0));
+}
+
+// A replay recorded by a scripted live stage, then chosen from the menu and
+// played through the in-game scene to the frame where the recording ended:
+// every frame's play state matches the recording's.
+struct MenuPlayback {
+  std::vector<std::uint64_t> hashes;
+  std::size_t frames = 0;
+};
+MenuPlayback gMenuPlayback;
+
+void HashEachFrame(void*, const SceneView& view) {
+  gMenuPlayback.hashes.push_back(HashPlayState(*view.state, view.actors, view.sprites));
+  if (gMenuPlayback.hashes.size() >= gMenuPlayback.frames) view.state->gameOutcome = kOutcomeTitle;
+}
+
+TEST_F(TitleTest, ARecordedReplayChosenFromTheMenuPlaysBackFrameForFrameToItsEnd) {
+  ScriptedStage script;
+  script.stageIndex = 0;
+  script.frames = 90;
+  script.seed = 4711;
+  ReplayData recorded;
+  const StageReport report = RecordScriptedStage(script, recorded, 0);
+  ResetFonts();
+  StopKit();
+  ASSERT_EQ(report.frameHashes.size(), 90u);
+  // The recording ended with a closed window; a stage that ended in play
+  // stores its end score, which is what lists the stage for playback.
+  recorded.header.stageRecords[0].endScore = std::max(report.score, 1);
+  ASSERT_TRUE(WriteReplayFile(0, recorded.header, *recorded.buffer));
+
+  session_.scene = InGameScene;
+  gMenuPlayback = MenuPlayback{};
+  gMenuPlayback.frames = report.frameHashes.size();
+  const SceneObserver observer{nullptr, nullptr, nullptr, HashEachFrame, nullptr};
+  SetSceneObserver(&observer);
+  Start();
+  ASSERT_EQ(session_.replayCount, 1);
+  EnterMenu();
+  Presses(kDown, 3);  // Replay
+  Press(kConfirm);
+  Idle(45);
+  Press(kConfirm);  // slot 0
+  Press(kConfirm);  // stage 1
+  Idle(100);
+  SetSceneObserver(nullptr);
+  EXPECT_EQ(gMenuPlayback.hashes, report.frameHashes);
+  EXPECT_EQ(Menu().screen, kScreenTitle);
 }
 
 // --- The whole process ------------------------------------------------------
