@@ -3,8 +3,11 @@
 // all-clear test, and a whole process on the null kit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 
+#include "platform/kit_call_log.h"
 #include "platform/kit_draw_state.h"
 #include "scripts/spell_cards.h"
 #include "shell/in_game_scene.h"
@@ -455,6 +458,79 @@ TEST_F(TitleTest, ARecordedReplayChosenFromTheMenuPlaysBackFrameForFrameToItsEnd
 }
 
 // --- The whole process ------------------------------------------------------
+
+// Whether `expected` appears in `log` in this order (other lines between).
+::testing::AssertionResult InOrder(const std::vector<std::string>& log, const std::vector<std::string>& expected) {
+  std::size_t at = 0;
+  for (const std::string& line : log) {
+    if (at < expected.size() && line == expected[at]) ++at;
+  }
+  if (at == expected.size()) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "missing or out of order: " << expected[at];
+}
+
+TEST_F(TitleTest, StartUpAsksTheKitForEverythingInOrder) {
+  EnableKitCallLog(true);
+  ClearKitCallLog();
+  SetNullInputScript([](NullInput&, int) {
+    if (NullPresentCount() == 2) CloseNullWindow();
+  });
+  EXPECT_EQ(RunGame(RecordingScene), 0);
+  SetNullInputScript(nullptr);
+  const std::vector<std::string> log = KitCallLog();
+  EnableKitCallLog(false);
+  std::vector<std::string> expected = {"SetWindowTitle QirelVasmor　～ Tavrendel 3D再現版",
+                                       "SetScreenMode 800 600 32 60",
+                                       "SetWindowIconResource 101",
+                                       "SetWindowed 1",
+                                       "KeepFpuPrecision 1",
+                                       "StartKit",
+                                       "LoadImageFile image/op.png",
+                                       "SelectDrawTarget -2",
+                                       "PresentFrame"};
+  for (const char* path : kTitleImagePaths) expected.push_back(std::string("LoadImageFile ") + path);
+  expected.push_back("MakeFont HG創英角ﾎﾟｯﾌﾟ体 24 1 3");
+  expected.push_back("MakeFont HG創英角ﾎﾟｯﾌﾟ体 14 1 3");
+  for (const char* sound : {"Se/A.wav", "Se/B.wav", "Se/shift.wav", "Bgm/title.mp3"}) {
+    expected.push_back(std::string("LoadSoundFile ") + sound + " 3");
+  }
+  expected.push_back("PresentFrame");  // the first title pass
+  expected.push_back("StopKit");
+  EXPECT_TRUE(InOrder(log, expected));
+  EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                          [](const std::string& l) { return l.rfind("LoadImageFile image/", 0) == 0; }),
+            1 + kTitleImageCount);
+}
+
+TEST_F(TitleTest, TheTenExtraKeysSetPadBits) {
+  Start();
+  const struct {
+    int scanCode;
+    int bit;
+  } keys[] = {{42, 0x4000},   {54, 0x8000},    {2, 0x10000},    {3, 0x20000},    {4, 0x40000},
+              {5, 0x80000},   {18, 0x100000},  {19, 0x200000},  {33, 0x400000},  {47, 0x800000}};
+  for (const auto& k : keys) {
+    NullBackendInput().keys[k.scanCode] = true;
+    EXPECT_EQ(PadBits() & k.bit, k.bit) << k.scanCode;
+    NullBackendInput().keys[k.scanCode] = false;
+  }
+}
+
+TEST_F(TitleTest, ALaunchStopsTheTitleMusicAndTheTitleComesBackWithItAfterwards) {
+  Start();
+  EnterMenu();
+  Presses(kDown, 4);
+  EnableKitCallLog(true);
+  ClearKitCallLog();
+  Press(kConfirm);
+  Idle(100);
+  const std::vector<std::string> log = KitCallLog();
+  EnableKitCallLog(false);
+  ASSERT_EQ(gSceneCalls.size(), 1u);
+  const std::string music = std::to_string(session_.sounds.music);
+  EXPECT_TRUE(InOrder(log, {"HaltSound " + music, "LoadImageFile image/title.png", "LoadImageFile image/logo/S.png",
+                            "StartSound " + music + " 3 1"}));
+}
 
 TEST_F(TitleTest, AWholeRunInAnEmptyDirectoryQuitsCleanlyAndWritesBothFiles) {
   const std::uint64_t start = NullClockMilliseconds();
