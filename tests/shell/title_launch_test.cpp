@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ctime>
 
 #include "platform/kit_random.h"
 #include "scripts/spell_cards.h"
@@ -110,6 +111,13 @@ TEST_F(TitleTest, TutorialPlaysStageEightWithThreeLivesAndAClampedDifficulty) {
   EXPECT_EQ(c.startLives, 3);
   EXPECT_EQ(c.bombs, 3);
   EXPECT_EQ(c.pool6, 1) << "stage 8 names only group 0";
+  // The replay's date: the local time of the clock reading at start-up.
+  std::tm local{};
+  localtime_r(&session_.startClock, &local);
+  EXPECT_EQ(session_.header->date[5], local.tm_year);
+  EXPECT_EQ(session_.header->date[4], local.tm_mon);
+  EXPECT_EQ(session_.header->date[3], local.tm_mday);
+  EXPECT_EQ(session_.header->date[0], local.tm_sec);
 }
 
 TEST_F(TitleTest, ExtraStartOnThePhantasmItemPlaysStageSevenOnTheExtraLevel) {
