@@ -62,5 +62,7 @@ void PlayLaunch(GameSession& session);
 // Writes both settings files and stops the kit.
 void QuitGame(GameSession& session);
 
-// The boss's bullet-group capacity helpers and the spell practice's power.
+// The shot power a spell practice of `card` starts with: 24 for the first
+// card of stage index 0 and 48 for its others, 72 and 96 for stage index 1,
+// 128 from card 7 on.
 int SpellPracticePower(int card);

@@ -283,3 +283,36 @@ TEST_F(TitleTest, TheQuitItemEndsTheLoop) {
 }
 
 }  // namespace
+
+namespace {
+
+// A stage that changes the live records without writing them, as a failed
+// write would leave them.
+int SceneChangingRecords(ReplayHeader&, ReplayInputBuffer&, ConfigRecord, ConfigRecord& live, GameState&, ReplayList&,
+                         std::int32_t (&)[kGroupCount], int, int) {
+  live.zoomKey = 0x800;
+  GlobalScoreBlock.extraUnlocked = 1;
+  return 0;
+}
+
+TEST_F(TitleTest, AfterARunTheRecordsInMemoryStayInForce) {
+  Start();
+  ConfigRecord onDisk{};
+  WriteBytes("Config.dat", &onDisk, sizeof onDisk);
+  ScoreBlock scoreOnDisk{};
+  WriteBytes("Score.dat", &scoreOnDisk, sizeof scoreOnDisk);
+  session_.scene = SceneChangingRecords;
+  EnterMenu();
+  Presses(kDown, 4);  // Tutorial
+  Press(kConfirm);
+  Idle(100);
+  EXPECT_EQ(Menu().screen, kScreenTitle);
+  EXPECT_EQ(session_.config.zoomKey, 0x800);
+  EXPECT_EQ(GlobalScoreBlock.extraUnlocked, 1);
+  Press(kConfirm);
+  Idle(30);
+  Presses(kUp, 4);  // from Tutorial
+  EXPECT_EQ(Menu().topItem, 1) << "Extra Start is offered now";
+}
+
+}  // namespace
