@@ -21,6 +21,8 @@ constexpr double kPi = std::numbers::pi;
 const char* const kReplayPlayerNames[kPlayerCount] = {"KaeloＡ", "KaeloＢ", "VennarＡ",
                                                       "VennarＢ", "TirsaＡ", "TirsaＢ"};
 const char* const kRankNames[5] = {"Easy", "Nomal", "Hard", "Lunatic", "Extra"};
+// Stand-ins for the level logos where their pictures are missing.
+const char* const kLevelNames[6] = {"Easy", "Normal", "Hard", "Lunatic", "Extra", "Phantasm"};
 
 void Text(int x, int y, const char* utf8, int colour, KitHandle font) {
   DrawTextWithFont(x, y, Cp932Of(utf8), colour, font, 0);
@@ -96,7 +98,6 @@ void DrawClearMarks(const TitleContext& ctx, int level, int x, int y) {
 // One level's logo (its name where the picture is missing) with its marks;
 // the selected level opaque and moved up and left by 10.
 void DrawLevel(const TitleContext& ctx, int level, int y, bool selected) {
-  static const char* const kLevelNames[6] = {"Easy", "Normal", "Hard", "Lunatic", "Extra", "Phantasm"};
   const int dx = ctx.menu->difficultyX;
   const int shift = selected ? -10 : 0;
   if (!selected) WithAlpha(128);
@@ -126,17 +127,30 @@ void DrawDifficultyPanel(const TitleContext& ctx) {
   }
   if (dx < 0 && menu.cursor >= 0 && menu.cursor < kLevelCount) {
     WithAlpha(128);
-    BlitImage(-300 - dx, 460, ctx.images->levels[menu.cursor], 1);
+    const KitHandle logo = ctx.images->levels[menu.cursor];
+    if (logo >= 0) {
+      BlitImage(-300 - dx, 460, logo, 1);
+    } else {
+      Text(-300 - dx, 460, kLevelNames[menu.cursor], kShared.White, ctx.images->font24);
+    }
     DrawClearMarks(ctx, menu.cursor, -174 - dx, 470);
     Opaque();
   }
 }
 
 // The character picture of a player's character squeezed into [x1, x2).
+// Without the picture the character's name stands in the part, so the
+// choice can be seen in a directory without data.
 void DrawCharacterPart(const TitleContext& ctx, int player, int x1, int x2) {
+  static const char* const kCharacterNames[3] = {"Kaelo", "Vennar", "Tirsa"};
   if (x2 <= x1) return;
-  const KitHandle picture = ctx.images->characters[std::clamp(player / 2, 0, 2)];
-  BlitImageQuad(x1, 0, x2, 0, x2, 600, x1, 600, picture, 1);
+  const int character = std::clamp(player / 2, 0, 2);
+  const KitHandle picture = ctx.images->characters[character];
+  if (picture >= 0) {
+    BlitImageQuad(x1, 0, x2, 0, x2, 600, x1, 600, picture, 1);
+  } else if (x2 - x1 > 100) {
+    Text(x1 + 20, 280, kCharacterNames[character], kShared.White, ctx.images->font24);
+  }
 }
 
 int NeighbourPlayer(const TitleContext& ctx) {

@@ -222,6 +222,12 @@ TEST_F(EmptyTitleDisplay, MenusShowTheirTextsWithoutPictures) {
   frame = Capture();
   EXPECT_GT(LitPixels(frame, 270, 30, 560, 60), 100) << "the caption";
   EXPECT_GT(LitPixels(frame, 270, 120, 400, 500), 400) << "the level names";
+  menu.screen = kScreenGameCharacter;
+  menu.slideDirection = -1;
+  Draw();
+  frame = Capture();
+  EXPECT_GT(LitPixels(frame, 430, 270, 560, 310), 100) << "the character's name";
+  EXPECT_GT(LitPixels(frame, 300, 50, 500, 110), 100) << "the caption";
   menu.screen = kScreenOptions;
   Draw();
   frame = Capture();
