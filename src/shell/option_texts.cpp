@@ -103,7 +103,6 @@ const char* Pick(const char* const (&texts)[N], int value) {
   return value >= 0 && value < static_cast<int>(N) ? texts[value] : "";
 }
 
-
 }  // namespace
 
 static_assert(sizeof(kOptionsRows) / sizeof(kOptionsRows[0]) == kOptionsRowCount);
