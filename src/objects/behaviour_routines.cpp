@@ -1,43 +1,71 @@
 #include "objects/behaviour_routines.h"
 
-// The enemies' own routines arrive with the enemy behaviours; until then
-// every number runs a routine that leaves its Actor as it is (its position
-// still follows its velocity).
-void BehaviourRoutine1(GameState&, Actor*, int, SoundSet*) {}
-void BehaviourRoutine2(GameState&, Actor*, int, SoundSet*) {}
-void BehaviourRoutine3(GameState&, Actor*, int, SoundSet*) {}
-void BehaviourRoutine4(GameState&, Actor*, int, SoundSet*) {}
-void BehaviourRoutine5(GameState&, Actor*, int, SoundSet*) {}
-void BehaviourRoutine6(GameState&, Actor*, int, SoundSet*) {}
-void BehaviourRoutine7(GameState&, Actor*, int, SoundSet*) {}
-void BehaviourRoutine8(GameState&, Actor*, int, SoundSet*) {}
-void BehaviourRoutine9(GameState&, Actor*, int, SoundSet*) {}
-void BehaviourRoutine10(GameState&, Actor*, int, SoundSet*) {}
-void BehaviourRoutine11(GameState&, Actor*, int, SoundSet*) {}
-void BehaviourRoutine12(GameState&, Actor*, int, SoundSet*) {}
-void BehaviourRoutine13(GameState&, Actor*, int, SoundSet*) {}
-void BehaviourRoutine14(GameState&, Actor*, int, SoundSet*) {}
-void BehaviourRoutine15(GameState&, Actor*, int, SoundSet*) {}
-void BehaviourRoutine16(GameState&, Actor*, int, SoundSet*) {}
-void BehaviourRoutine17(GameState&, Actor*, int, SoundSet*) {}
-void BehaviourRoutine18(GameState&, Actor*, int, SoundSet*) {}
-void BehaviourRoutine19(GameState&, Actor*, int, SoundSet*) {}
-void BehaviourRoutine20(GameState&, Actor*, int, SoundSet*) {}
-void BehaviourRoutine21(GameState&, Actor*, int, SoundSet*) {}
-void BehaviourRoutine22(GameState&, Actor*, int, SoundSet*) {}
-void BehaviourRoutine23(GameState&, Actor*, int, SoundSet*) {}
-void BehaviourRoutine24(GameState&, Actor*, int, SoundSet*) {}
-void BehaviourRoutine25(GameState&, Actor*, int, SoundSet*) {}
-void BehaviourRoutine26(GameState&, Actor*, int, SoundSet*) {}
-void BehaviourRoutine27(GameState&, Actor*, int, SoundSet*) {}
-void BehaviourRoutine28(GameState&, Actor*, int, SoundSet*) {}
-void BehaviourRoutine29(GameState&, Actor*, int, SoundSet*) {}
-void BehaviourRoutine30(GameState&, Actor*, int, SoundSet*) {}
-void BehaviourRoutine31(GameState&, Actor*, int, SoundSet*) {}
-void BehaviourRoutine32(GameState&, Actor*, int, SoundSet*) {}
+#include <cmath>
+
+#include "objects/actor_update.h"
+#include "objects/behaviour_support.h"
+#include "objects/sphere_patterns.h"
+#include "platform/kit_model.h"
+#include "platform/kit_sound.h"
+
+namespace behaviour {
+
+void PlaySound(SoundSet* sounds, int entry) {
+  if (!sounds || entry < 0 || entry >= kSoundSetSize) return;
+  StartSound(sounds->entries[entry], 1, 1);
+}
+
+void Swing(Actor& a, float t) {
+  Vector3 v{0.0f, 0.0f, 3.0f};
+  if (t >= 15.0f && t < 95.0f) {
+    const float g = ((std::fabs(55.0f - t) * 0.25f + 1.0f) + 8.0f) / 5.0f;
+    RotateAboutAxis(v, P012(a), kPi / g);
+  }
+  a.velocity = v;
+}
+
+void Dip(Actor& a, float t, float t1, float t2, float v) {
+  if (t < t1) {
+    a.velocity = Vector3{0.0f, 0.0f, v};
+  } else if (t < t2) {
+    a.velocity = Vector3{0.0f, 0.0f, 0.0f};
+  } else {
+    a.velocity = Vector3{0.0f, 0.0f, -3.0f};
+  }
+}
+
+void TurnAndFly(Actor& a, float t, float t0, float t1, float angle, float speed) {
+  if (t >= t0 && t < t1) {
+    Vector3 p = P012(a);
+    RotateAboutAxis(p, P345(a), angle);
+    SetP012(a, p);
+  }
+  a.velocity = P012(a) * speed;
+}
+
+void FireRing(Actor* actors, const VolleyFrame& frame, const Ring& r) {
+  SphereVolley v{};
+  v.group = r.group;
+  v.offset = frame.offset;
+  v.distance = 10.0f;
+  v.axes = frame.axes;
+  v.vector = Vector3{0.0f, 0.0f, 0.0f};
+  v.velocityMode = kVelocityViaPoint;
+  v.baseSpeed = r.speed;
+  v.jitter = r.jitter;
+  v.spread = r.spread;
+  v.lifetime = r.lifetime;
+  for (int k = 0; k < 6; ++k) v.params[k] = r.params[k];
+  v.motion = r.motion;
+  SpawnBossRingSphere(actors, RingLayout{r.a, r.n, r.b, r.c, r.d, r.poles, 0, 1.0f}, v);
+}
+
+void SetModelFade(const Actor& a, float opacity) { SetModelOpacity(a.model, opacity); }
+
+}  // namespace behaviour
+
+// No stage selects number 33.
 void BehaviourRoutine33(GameState&, Actor*, int, SoundSet*) {}
-void BehaviourRoutine34(GameState&, Actor*, int, SoundSet*) {}
-void BehaviourRoutine35(GameState&, Actor*, int, SoundSet*) {}
 
 const BehaviourRoutine kBehaviourRoutines[kBehaviourCount] = {
     &BehaviourRoutine1,
