@@ -232,7 +232,8 @@ TEST(ActorUpdateTest, DefaultPhysicsAndBehaviours) {
     a[i].position = Vector3{0, 0, 0};
     a[i].velocity = Vector3{10, 0, 0};
   }
-  a[3].behaviourNumber = 3;   // a routine: no physics
+  a[3].behaviourNumber = 3;   // a routine: no physics; it flies at 5 x (p0, p1, p2)
+  a[3].params[0] = 2.0f;
   a[4].behaviourNumber = 99;  // no routine: still moves by its velocity
   a[5].life = 0.0f;           // free: untouched
   a[0].behaviourNumber = 5;   // the player never runs a routine
