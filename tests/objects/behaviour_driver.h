@@ -42,7 +42,8 @@ inline KitHandle TestModel() {
     FinishModel(&m);
     const std::vector<uint8_t> bytes = Mv1WriteFile(m);
     namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("qv_behaviour_model_" + std::to_string(getpid()));
+    // The kit's file layer reads paths relative to the working directory.
+    const fs::path dir = "qv_behaviour_model_" + std::to_string(getpid());
     fs::create_directories(dir);
     const fs::path file = dir / "target.mv1";
     {
@@ -65,6 +66,7 @@ struct Spawn {
   int variant = 0;
   Vector3 position{0.0f, 0.0f, -100.0f};
   KitHandle model = -1;
+  Vector3 forward{0.0f, 0.0f, 1.0f};
 };
 
 struct Record {
@@ -76,6 +78,8 @@ struct Record {
   std::vector<Vector3> velocity;    // after each tick's call
   std::vector<float> opacity;       // the model's opacity after each tick
   std::vector<float> spriteOpacity; // p0 after each tick
+  std::vector<int> lockTarget;      // after each tick
+  std::vector<Vector3> forward;     // after each tick
 };
 
 // An arena whose Actor 1 groups all have `capacity` free records, with the
@@ -100,6 +104,7 @@ struct Driver {
     a.velocity = Vector3{0.0f, 0.0f, 0.0f};
     for (int k = 0; k < 6; ++k) a.params[k] = s.params[k];
     a.model = s.model;
+    a.forward = s.forward;
   }
 
   // Nothing frees a bullet here, so each group fills from its first record:
@@ -128,6 +133,8 @@ struct Driver {
       r.velocity.push_back(a.velocity);
       r.opacity.push_back(a.model >= 0 ? ModelOpacity(a.model) : -1.0f);
       r.spriteOpacity.push_back(a.params[0]);
+      r.lockTarget.push_back(a.lockTarget);
+      r.forward.push_back(a.forward);
       int total = 0;
       for (int g = 0; g < kGroupCount; ++g) total += LiveBullets(g);
       if (total > counted) r.fireTicks.push_back(tick);
