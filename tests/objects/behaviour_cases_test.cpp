@@ -147,6 +147,43 @@ TEST(BehaviourVolleys, AttendantRowsAndBouncingBullets) {
   }
 }
 
+// The rows of number-24 attendants, as offsets from the attendant, fired
+// from the same generator state.
+std::vector<Vector3> AttendantRow(int slot, int difficulty, int ticks) {
+  SeedRandom(5);
+  Driver d({.number = 24, .role = 0, .difficulty = difficulty, .slot = slot, .params = {0, 0, 0, 0, 0, -100}});
+  d.Run(slot, ticks);
+  std::vector<Vector3> row;
+  const auto bullets = LiveOf(d, 3 + slot % 2);
+  for (size_t k = bullets.size() - 5; k < bullets.size(); ++k) row.push_back(bullets[k]->position - Vector3{0, 0, -100});
+  return row;
+}
+
+TEST(BehaviourVolleys, AttendantRowsTurnBySlotAndTime) {
+  // The third angle s t pi / 36 + i step turns the row about F = (0, 0, 1):
+  // slots two apart differ by 2 step (pi/4 on Easy and Normal, pi/8 on Hard
+  // and Lunatic); an odd slot turns the other way as t grows.
+  const Vector3 f{0, 0, 1};
+  const struct {
+    int difficulty;
+    int otherSlot;
+    int ticks;
+    float turn;
+  } cases[] = {
+      {0, 10, 1, 2.0f * kPi / 4.0f},
+      {2, 10, 1, 2.0f * kPi / 8.0f},
+      {1, 9, 13, (-12.0f * kPi / 36.0f + 9.0f * kPi / 4.0f) - (12.0f * kPi / 36.0f + 8.0f * kPi / 4.0f)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.otherSlot);
+    const std::vector<Vector3> base = AttendantRow(8, c.difficulty, c.ticks);
+    const std::vector<Vector3> other = AttendantRow(c.otherSlot, c.difficulty, c.ticks);
+    ASSERT_EQ(5u, base.size());
+    ASSERT_EQ(5u, other.size());
+    for (size_t k = 0; k < 5; ++k) ExpectNear3(TurnVector(base[k], f, c.turn), other[k], 1e-3f);
+  }
+}
+
 TEST(BehaviourVolleys, FansOfRoad23) {
   Driver d({.number = 23, .role = 3, .difficulty = 1});
   d.Run(8, 26);  // t = 25: two fans of 2d + 3 = 5
@@ -268,6 +305,33 @@ TEST(BehaviourBounce, TestsXThenZThenY) {
   r = b.Tick();
   EXPECT_EQ(0u, r.draws);
   ExpectNear3(travel, b.boss.velocity);
+}
+
+TEST(BehaviourBounce, WhichWallReflects) {
+  // Travel of equal parts: a cone of pi/12 about the reflection keeps every
+  // component's sign, so the signs show which component was negated.
+  const struct {
+    Vector3 position;
+    Vector3 travel;
+    int flipped;  // -1 none
+  } cases[] = {
+      {{180, 180, 180}, {1, 1, 1}, 0},   {{0, 180, 180}, {1, 1, 1}, 2},    {{0, 180, 0}, {1, 1, 1}, 1},
+      {{-180, 0, 0}, {-1, 1, 1}, 0},     {{-180, 0, 0}, {1, 1, 1}, -1},    {{0, 0, -180}, {1, 1, -1}, 2},
+      {{0, -180, 0}, {1, -1, 1}, 1},     {{0, -180, -180}, {1, -1, -1}, 2}, {{175, 175, 175}, {1, 1, 1}, -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.position.x << " " << c.position.y << " " << c.position.z);
+    Boss32 b;
+    b.boss.position = c.position;
+    const float in[3] = {c.travel.x * 0.01f, c.travel.y * 0.01f, c.travel.z * 0.01f};
+    for (int k = 0; k < 3; ++k) b.boss.params[k] = in[k];
+    const Record r = b.Tick();
+    EXPECT_EQ(c.flipped < 0 ? 0u : 256u, r.draws);
+    for (int k = 0; k < 3; ++k) {
+      const bool sameSign = (b.boss.params[k] > 0.0f) == (in[k] > 0.0f);
+      EXPECT_EQ(k != c.flipped, sameSign) << k;
+    }
+  }
 }
 
 TEST(BehaviourBounce, InsideTheWallsItOnlyTravels) {
