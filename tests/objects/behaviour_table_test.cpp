@@ -146,6 +146,8 @@ const std::vector<Case>& Cases() {
       // Part three: the Extra and Phantasm stages.
       {"27 role 0 in slot 3: one bullet at 15, 55, 95", {.number = 27, .role = 0, .slot = 3}, 100, {{19, 3}}, 3, 0,
        -1, {15, 55, 95}},
+      {"27 role 0 in slot 16: the phase of slot 0 again", {.number = 27, .role = 0, .slot = 16}, 100, {{19, 3}}, 3,
+       0, -1, {0, 40, 80}},
       {"27 role 1 in slot 8: ring of 6 and the pole", {.number = 27, .role = 1, .slot = 8}, 100, {{19, 21}}, 21, 0,
        -1, {0, 40, 80}},
       {"28 role 0: three rings (14, 7, 3) at 25", {.number = 28, .role = 0}, 60, {{0, 66}}, 66, 1, -1, {25}},
