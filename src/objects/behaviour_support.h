@@ -26,6 +26,8 @@ inline constexpr int kLaserSound = 10;
 void PlaySound(SoundSet* sounds, int entry);
 inline void ShotSound(SoundSet* sounds) { PlaySound(sounds, kShot1Sound); }
 
+inline float AsFloat(int n) { return static_cast<float>(n); }
+
 // (int)t: the timer truncated toward zero.
 inline int Ticks(float t) { return TruncToInt(t); }
 inline bool EvenTick(float t) { return Ticks(t) % 2 == 0; }

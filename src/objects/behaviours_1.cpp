@@ -16,8 +16,6 @@ namespace {
 
 constexpr Vector3 kZero{0.0f, 0.0f, 0.0f};
 
-float F(int n) { return static_cast<float>(n); }
-
 bool HardOrAbove(int d) { return d >= 2; }
 
 // The slow-down length of the volleys that use MotionSlowDownUntil without
@@ -30,7 +28,7 @@ bool FourTickVolley(float t) { return t >= 32.0f && t < 52.0f && EveryNth(t, 4);
 // The single volley of numbers 11 and 12 (Hard and Lunatic).
 void TurningFlyerVolley(Actor* actors, const Actor& a, int d, SoundSet* sounds) {
   ShotSound(sounds);
-  const float speed = 3.0f + 0.5f * F(d);
+  const float speed = 3.0f + 0.5f * AsFloat(d);
   if (d == 2) {
     FireRing(actors, OwnFrame(a), Ring{.a = 4, .n = 3, .b = 0, .group = 6, .speed = speed});
   } else {
@@ -89,13 +87,13 @@ void BehaviourRoutine2(GameState& state, Actor* actors, int slot, SoundSet*) {
   const int d = state.difficulty;
   Dip(a, t, 20.0f, 40.0f, 3.0f);
   if (t != 30.0f) return;
-  const float speed = 3.5f + 0.4f * F(d);
+  const float speed = 3.5f + 0.4f * AsFloat(d);
   if (a.role == 0) {
     FireRing(actors, OwnFrame(a),
              SlowDown(Ring{.a = 2 * d + 6, .n = 2 * d + 4, .b = d + 2, .group = 2, .speed = speed}, 10.0f));
     if (HardOrAbove(d)) {
       FireRing(actors, OwnFrame(a),
-               SlowDown(Ring{.a = 2 * d + 6, .n = 2 * d + 4, .b = d + 2, .group = 2, .speed = 5.0f + 0.4f * F(d)},
+               SlowDown(Ring{.a = 2 * d + 6, .n = 2 * d + 4, .b = d + 2, .group = 2, .speed = 5.0f + 0.4f * AsFloat(d)},
                         10.0f));
     }
   } else if (a.role == 1 && HardOrAbove(d)) {
@@ -110,7 +108,7 @@ void BehaviourRoutine3(GameState& state, Actor* actors, int slot, SoundSet*) {
   const int d = state.difficulty;
   a.velocity = P012(a) * 5.0f;
   if (HardOrAbove(d) && SlotStagger(t, slot)) {
-    FireRing(actors, OwnFrame(a), Ring{.a = 16, .n = 4, .b = d - 2, .group = 4, .speed = 4.0f + 0.4f * F(d)});
+    FireRing(actors, OwnFrame(a), Ring{.a = 16, .n = 4, .b = d - 2, .group = 4, .speed = 4.0f + 0.4f * AsFloat(d)});
   }
 }
 
@@ -124,7 +122,7 @@ void BehaviourRoutine4(GameState& state, Actor* actors, int slot, SoundSet*) {
   for (int k = 0; k < n; ++k) {
     FireRing(actors, OwnFrame(a),
              SlowDown(Ring{.a = 2 * d + 6, .n = d + 4, .b = d + 2, .group = 6,
-                           .speed = 3.5f + 0.3f * F(d) + 1.5f * F(k)},
+                           .speed = 3.5f + 0.3f * AsFloat(d) + 1.5f * AsFloat(k)},
                       10.0f));
   }
 }
@@ -142,7 +140,7 @@ void BehaviourRoutine5(GameState& state, Actor* actors, int slot, SoundSet* soun
   }
   if (t != static_cast<float>(a.role) || d == 0) return;
   ShotSound(sounds);
-  const float speed = 4.0f + 0.4f * F(d);
+  const float speed = 4.0f + 0.4f * AsFloat(d);
   if (d == 1 || d == 2) {
     const Vector3 r = RandomDirectionInCone(a.forward, 0.0f, kPi / 4.0f);
     FireRing(actors, VolleyFrame{a.position, AxesAbout(r, a.up)},
@@ -168,7 +166,7 @@ void BehaviourRoutine8(GameState& state, Actor* actors, int slot, SoundSet*) {
   const int d = state.difficulty;
   Swing(a, t);
   if (SlotStagger(t, slot)) {
-    FireRing(actors, OwnFrame(a), Ring{.a = 48, .n = d + 4, .b = d, .group = 11, .speed = 3.0f + 0.3f * F(d)});
+    FireRing(actors, OwnFrame(a), Ring{.a = 48, .n = d + 4, .b = d, .group = 11, .speed = 3.0f + 0.3f * AsFloat(d)});
   }
 }
 
@@ -189,7 +187,7 @@ void BehaviourRoutine9(GameState& state, Actor* actors, int slot, SoundSet* soun
                SlowDown(Ring{.a = 2 * d, .n = d + 2, .b = d - 1, .group = 6, .speed = speed}, kDefaultSlowDown));
       if (t == 32.0f) {
         FireRing(actors, OwnFrame(a),
-                 SlowDown(Ring{.a = 2 * d + 2, .n = d + 1, .b = d + 1, .group = 5, .speed = 4.0f + 0.4f * F(d)},
+                 SlowDown(Ring{.a = 2 * d + 2, .n = d + 1, .b = d + 1, .group = 5, .speed = 4.0f + 0.4f * AsFloat(d)},
                           kDefaultSlowDown));
       }
     }
@@ -204,14 +202,14 @@ void BehaviourRoutine10(GameState& state, Actor* actors, int slot, SoundSet* sou
   Dip(a, t, 20.0f, 40.0f, 3.0f);
   if (t != 30.0f) return;
   ShotSound(sounds);
-  const Ring ring{.a = 2 * d + 8, .n = 2 * d + 6, .b = d + 8, .group = 7, .speed = 3.5f + 0.4f * F(d)};
+  const Ring ring{.a = 2 * d + 8, .n = 2 * d + 6, .b = d + 8, .group = 7, .speed = 3.5f + 0.4f * AsFloat(d)};
   if (!HardOrAbove(d)) {
     FireRing(actors, OwnFrame(a), ring);
     return;
   }
   for (int k = 0; k <= 2 * d - 2; ++k) {
     Ring r = ring;
-    r.speed = 3.5f + 0.4f * F(d) + 0.5f * F(k);
+    r.speed = 3.5f + 0.4f * AsFloat(d) + 0.5f * AsFloat(k);
     FireRing(actors, OwnFrame(a), r);
   }
 }
@@ -315,7 +313,7 @@ void BehaviourRoutine16(GameState& state, Actor* actors, int slot, SoundSet* sou
                SlowDown(Ring{.a = 8, .n = 2 * d + 2, .b = d - 1, .group = 6, .speed = t - 29.0f}, kDefaultSlowDown));
       if (t == 32.0f) {
         FireRing(actors, RelativeFrame(actors, a),
-                 SlowDown(Ring{.a = 18, .n = 2 * d + 2, .b = 2 * d, .group = 5, .speed = 3.5f + 0.4f * F(d)},
+                 SlowDown(Ring{.a = 18, .n = 2 * d + 2, .b = 2 * d, .group = 5, .speed = 3.5f + 0.4f * AsFloat(d)},
                           kDefaultSlowDown));
       }
     }

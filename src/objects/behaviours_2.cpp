@@ -18,8 +18,6 @@ namespace {
 constexpr Vector3 kZero{0.0f, 0.0f, 0.0f};
 constexpr Vector3 kPlusZ{0.0f, 0.0f, 1.0f};
 
-float F(int n) { return static_cast<float>(n); }
-
 bool HardOrAbove(int d) { return d >= 2; }
 
 // Number 23's role-2 volley at t == 64 slows down as number 20's do.
@@ -71,12 +69,12 @@ void BehaviourRoutine17(GameState& state, Actor* actors, int slot, SoundSet* sou
   if (!HardOrAbove(d)) {
     for (int k = 0; k <= d; ++k) {
       FireRing(actors, OwnFrame(a),
-               Ring{.a = 8, .n = 3, .b = 2, .d = turn, .group = 13, .speed = 4.0f + F(k) + 0.4f * F(d)});
+               Ring{.a = 8, .n = 3, .b = 2, .d = turn, .group = 13, .speed = 4.0f + AsFloat(k) + 0.4f * AsFloat(d)});
     }
   } else {
     for (int k = 0; k <= 2; ++k) {
       FireRing(actors, OwnFrame(a),
-               Ring{.a = 10, .n = 4 * d - 3, .b = 3, .d = turn, .group = 13, .speed = 4.0f + F(k) + 0.4f * F(d)});
+               Ring{.a = 10, .n = 4 * d - 3, .b = 3, .d = turn, .group = 13, .speed = 4.0f + AsFloat(k) + 0.4f * AsFloat(d)});
     }
   }
 }
@@ -130,12 +128,12 @@ void BehaviourRoutine19(GameState& state, Actor* actors, int slot, SoundSet* sou
   if (a.role % 2 == 0) {
     for (int k = 0; k < 2; ++k) {
       FireRing(actors, OwnFrame(a),
-               Ring{.a = 24, .n = 6, .b = d, .group = 13, .speed = 3.0f + 0.3f * F(d) + 0.8f * F(k)});
+               Ring{.a = 24, .n = 6, .b = d, .group = 13, .speed = 3.0f + 0.3f * AsFloat(d) + 0.8f * AsFloat(k)});
     }
   } else {
     for (int k = 0; k < 3; ++k) {
       FireRing(actors, OwnFrame(a),
-               Ring{.a = 4, .n = 4, .b = 0, .group = 13, .speed = 3.0f + 0.3f * F(d) + 0.6f * F(k)});
+               Ring{.a = 4, .n = 4, .b = 0, .group = 13, .speed = 3.0f + 0.3f * AsFloat(d) + 0.6f * AsFloat(k)});
     }
   }
 }
@@ -152,26 +150,26 @@ void BehaviourRoutine20(GameState& state, Actor* actors, int slot, SoundSet* sou
     const Vector3 r = RandomDirectionInCone(a.forward, 0.0f, kPi / 6.0f);
     const VolleyFrame frame{a.position, AxesAbout(r, a.up)};
     if (a.role <= 0) {
-      const float speed = 5.0f + 0.4f * F(d);
+      const float speed = 5.0f + 0.4f * AsFloat(d);
       FireRing(actors, frame, SlowDown(Ring{.a = 2 * d + 6, .n = d + 5, .b = d + 3, .group = 14, .speed = speed}, 10.0f));
       // Half a step between the bullets of the first set.
       FireRing(actors, frame,
                SlowDown(Ring{.a = 2 * d + 6,
                              .n = d + 5,
                              .b = d + 3,
-                             .c = -kPi / F(2 * (2 * d + 6)),
-                             .d = kPi / F(2 * (d + 5)),
+                             .c = -kPi / AsFloat(2 * (2 * d + 6)),
+                             .d = kPi / AsFloat(2 * (d + 5)),
                              .group = 15,
                              .speed = speed},
                         10.0f));
     } else if (!HardOrAbove(d)) {
       FireRing(actors, frame,
-               SlowDown(Ring{.a = 2 * d + 8, .n = d + 6, .b = d + 4, .group = 0, .speed = 4.5f + 0.4f * F(d)}, 10.0f));
+               SlowDown(Ring{.a = 2 * d + 8, .n = d + 6, .b = d + 4, .group = 0, .speed = 4.5f + 0.4f * AsFloat(d)}, 10.0f));
     } else {
       for (int k = 0; k <= d - 2; ++k) {
         FireRing(actors, frame,
                  SlowDown(Ring{.a = 2 * d + 8, .n = d + 6, .b = d + 4, .group = 0,
-                               .speed = 4.5f + 0.4f * F(d) + 0.8f * F(k)},
+                               .speed = 4.5f + 0.4f * AsFloat(d) + 0.8f * AsFloat(k)},
                           10.0f));
       }
     }
@@ -204,7 +202,7 @@ void BehaviourRoutine21(GameState& state, Actor* actors, int slot, SoundSet* sou
       const Vector3 r1 = RandomDirectionInCone(a.forward, 0.0f, kPi / 4.0f);
       const Vector3 r2 = RandomDirectionOnCone(r1, kPi / 2.0f);
       const int n = RandomUpTo(10);
-      const Vector3 v = RandomDirection(F(n + 5));
+      const Vector3 v = RandomDirection(AsFloat(n + 5));
       const Vector3 centre = a.position + v;
       const bool small = d == 0 || d == 2;
       Ring ring{.a = small ? 4 : 6, .n = small ? 2 : 3, .b = small ? 1 : 2, .group = 12, .speed = 2.5f};
@@ -277,11 +275,11 @@ namespace {
 // turn and speed. Three draws first: the row's start, its turn, its speed.
 void Fan(Actor* actors, const Actor& a, int d) {
   const int j = RandomUpTo(25) + 5;
-  const float turn = F(RandomUpTo(90)) * kPi / 90.0f;
+  const float turn = AsFloat(RandomUpTo(90)) * kPi / 90.0f;
   const int s = RandomUpTo(100) / 20;
   for (int k = -1 - d; k <= d + 1; ++k) {
     SpawnBullet(actors, 1,
-                RowBullet(11, a.position, StandardAxes(a), F(k + j) * kPi / 30.0f, turn, 2.0f + 0.5f * F(d) + F(s),
+                RowBullet(11, a.position, StandardAxes(a), AsFloat(k + j) * kPi / 30.0f, turn, 2.0f + 0.5f * AsFloat(d) + AsFloat(s),
                           1.0f));
   }
 }
@@ -304,24 +302,24 @@ void BehaviourRoutine23(GameState& state, Actor* actors, int slot, SoundSet* sou
     ShotSound(sounds);
     FireRing(actors, OwnFrame(a),
              Ring{.a = 2 * d + 14, .n = d + 8, .b = d + 6, .group = TruncToInt(a.params[0]),
-                  .speed = 2.0f + 0.4f * F(d) + 0.4f * (t - 25.0f)});
+                  .speed = 2.0f + 0.4f * AsFloat(d) + 0.4f * (t - 25.0f)});
   }
   if (role == 2 && t == 64.0f) {
     FireRing(actors, OwnFrame(a),
              SlowDown(Ring{.a = 2 * d + 14,
                            .n = d + 8,
                            .b = d + 6,
-                           .c = -kPi / F(2 * (2 * d + 14)),
-                           .d = kPi / F(2 * (d + 8)),
+                           .c = -kPi / AsFloat(2 * (2 * d + 14)),
+                           .d = kPi / AsFloat(2 * (d + 8)),
                            .group = 15,
-                           .speed = 3.0f + 0.4f * F(d)},
+                           .speed = 3.0f + 0.4f * AsFloat(d)},
                       kRole2SlowDown));
   }
   if (role == 1 && t >= 43.0f && t < 54.0f && EvenTick(t)) {
     ShotSound(sounds);
     FireRing(actors, OwnFrame(a),
              Ring{.a = 4 * d + 14, .n = 2 * d + 8, .b = 2 * d + 6, .group = 11,
-                  .speed = 7.0f + 0.4f * F(d) - 0.4f * (t - 43.0f)});
+                  .speed = 7.0f + 0.4f * AsFloat(d) - 0.4f * (t - 43.0f)});
   }
   if (role == 3) {
     ResetAim(a);
@@ -347,7 +345,7 @@ void BehaviourRoutine23(GameState& state, Actor* actors, int slot, SoundSet* sou
     ShotSound(sounds);
     FireRing(actors, OwnFrame(a),
              Ring{.a = 2 * d + 10, .n = d + 6, .b = d + 5, .group = TruncToInt(a.params[0]),
-                  .speed = 3.0f + 0.5f * F(d) + 0.7f * (t - 25.0f)});
+                  .speed = 3.0f + 0.5f * AsFloat(d) + 0.7f * (t - 25.0f)});
   }
 }
 
@@ -360,14 +358,14 @@ void BehaviourRoutine24(GameState& state, Actor* actors, int slot, SoundSet*) {
   if (EveryNth(t, 13 - d)) {
     // Neighbouring attendants turn their rows in opposite senses.
     const int g = slot % 2;
-    const float s = F(1 - 2 * g);
+    const float s = AsFloat(1 - 2 * g);
     const float step = HardOrAbove(d) ? kPi / 8.0f : kPi / 4.0f;
     const bool plain = a.role == 0;
     const int j = plain ? RandomUpTo(45) + 20 : RandomUpTo(65) + 10;
     const Vector3 offset = a.position - actors[1].position;
-    const float turn = s * t * kPi / 36.0f + F(slot) * step;
+    const float turn = s * t * kPi / 36.0f + AsFloat(slot) * step;
     for (int k = 0; k < 5; ++k) {
-      BulletSpawn b = RowBullet(plain ? 3 + g : 9 + g, offset, StandardAxes(a), F(k + j) * kPi / 90.0f, turn,
+      BulletSpawn b = RowBullet(plain ? 3 + g : 9 + g, offset, StandardAxes(a), AsFloat(k + j) * kPi / 90.0f, turn,
                                 plain ? 4.0f : 3.5f, 10.0f);
       if (!plain) b.params[5] = -20001.0f;  // bounces once at the play box
       SpawnBullet(actors, 1, b);
@@ -384,7 +382,7 @@ void BehaviourRoutine25(GameState& state, Actor* actors, int slot, SoundSet* sou
   if (t == 15.0f) {
     ShotSound(sounds);
     FireRing(actors, OwnFrame(a),
-             Ring{.a = 4 * d + 24, .n = d + 10, .b = 2 * d + 9, .group = 13, .speed = 5.5f + 0.5f * F(d)});
+             Ring{.a = 4 * d + 24, .n = d + 10, .b = 2 * d + 9, .group = 13, .speed = 5.5f + 0.5f * AsFloat(d)});
     SetP012(a, RandomDirectionInCone(kPlusZ, 0.0f, kPi / 3.0f));
   }
   a.velocity = P012(a) * 3.0f;
@@ -399,5 +397,5 @@ void BehaviourRoutine26(GameState& state, Actor* actors, int slot, SoundSet* sou
   ShotSound(sounds);
   FireRing(actors, OwnFrame(a),
            Ring{.a = 2 * d + 10, .n = d + 7, .b = d + 4, .group = a.role > 0 ? 13 : 2,
-                .speed = 2.0f + 0.4f * F(d), .jitter = 5.0f});
+                .speed = 2.0f + 0.4f * AsFloat(d), .jitter = 5.0f});
 }

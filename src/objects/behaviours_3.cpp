@@ -17,8 +17,6 @@ namespace {
 
 constexpr Vector3 kZero{0.0f, 0.0f, 0.0f};
 
-float F(int n) { return static_cast<float>(n); }
-
 // s of the multi-volley patterns: +1 for an even phase k, -1 for an odd one.
 float PhaseSign(int k) { return k % 2 == 0 ? 1.0f : -1.0f; }
 
@@ -50,7 +48,7 @@ void BehaviourRoutine28(GameState&, Actor* actors, int slot, SoundSet* sounds) {
     ShotSound(sounds);
     for (int k = 0; k < 3; ++k) {
       FireRing(actors, OwnFrame(a),
-               SlowDown(Ring{.a = 14, .n = 7, .b = 3, .group = 0, .speed = 10.0f + 2.0f * F(k)}, 10.0f));
+               SlowDown(Ring{.a = 14, .n = 7, .b = 3, .group = 0, .speed = 10.0f + 2.0f * AsFloat(k)}, 10.0f));
     }
     return;
   }
@@ -67,11 +65,11 @@ void BehaviourRoutine28(GameState&, Actor* actors, int slot, SoundSet* sounds) {
   const int half = h / 2;
   for (int k = 0; k < 3; ++k) {
     FireRing(actors, OwnFrame(a),
-             SlowDown(Ring{.a = 64, .n = 8, .b = h, .group = 0, .speed = F(11 + 2 * k - half), .poles = 0}, 20.0f));
+             SlowDown(Ring{.a = 64, .n = 8, .b = h, .group = 0, .speed = AsFloat(11 + 2 * k - half), .poles = 0}, 20.0f));
   }
   for (int k = 0; k < 4; ++k) {
     FireRing(actors, OwnFrame(a),
-             SlowDown(Ring{.a = 48, .n = 8, .b = h + 1, .d = kPi / 8.0f, .group = 0, .speed = F(10 + 2 * k - half)},
+             SlowDown(Ring{.a = 48, .n = 8, .b = h + 1, .d = kPi / 8.0f, .group = 0, .speed = AsFloat(10 + 2 * k - half)},
                       20.0f));
   }
 }
@@ -97,7 +95,7 @@ void BigFairyVolleys(Actor* actors, const Actor& a, float t, SoundSet* sounds) {
     case 1:
     case 2:
       for (int k = 0; k < 4; ++k) {
-        const float start = 35.0f + 16.0f * F(k);
+        const float start = 35.0f + 16.0f * AsFloat(k);
         if (!(t >= start && t < start + 16.0f && EvenTick(t))) continue;
         const float u = t - start;
         ShotSound(sounds);
@@ -108,7 +106,7 @@ void BigFairyVolleys(Actor* actors, const Actor& a, float t, SoundSet* sounds) {
       break;
     case 3:
       for (int k = 0; k < 6; ++k) {
-        const float start = 35.0f + 34.0f * F(k);
+        const float start = 35.0f + 34.0f * AsFloat(k);
         const float u = t - start;
         const float s = PhaseSign(k);
         if (t >= start && t < start + 14.0f) {
@@ -163,7 +161,7 @@ void MidbossFamiliar(Actor* actors, Actor& a, float t, SoundSet* sounds) {
         ShotSound(sounds);
         for (int k = 0; k < 2; ++k) {
           FireRing(actors, frame,
-                   Ring{.a = 12, .n = 8, .b = 6, .c = F(k) * kPi / 24.0f, .d = F(k) * kPi / 16.0f, .group = 10,
+                   Ring{.a = 12, .n = 8, .b = 6, .c = AsFloat(k) * kPi / 24.0f, .d = AsFloat(k) * kPi / 16.0f, .group = 10,
                         .speed = 2.5f});
         }
       }
@@ -188,13 +186,13 @@ void MidbossFamiliar(Actor* actors, Actor& a, float t, SoundSet* sounds) {
         ShotSound(sounds);
         Vector3 dir = RandomDirectionInCone(Vector3{0.0f, 1.0f, 0.0f}, 0.0f, kPi / 8.0f);
         const int twist = RandomUpTo(359);
-        RotateAboutAxis(dir, Vector3{0.0f, 0.0f, 1.0f}, F(twist) * kPi / 180.0f);
+        RotateAboutAxis(dir, Vector3{0.0f, 0.0f, 1.0f}, AsFloat(twist) * kPi / 180.0f);
         const int pause = RandomUpTo(30);
-        a.params[0] = F(pause + 20);
+        a.params[0] = AsFloat(pause + 20);
         const int turnAt = RandomUpTo(20);
-        a.params[1] = F(turnAt) + a.params[0] + 5.0f;
+        a.params[1] = AsFloat(turnAt) + a.params[0] + 5.0f;
         const int turn = RandomUpTo(12);
-        float p2 = F(turn - 6) * kPi / 12.0f;
+        float p2 = AsFloat(turn - 6) * kPi / 12.0f;
         if (std::fabs(p2) < kPi / 6.0f) p2 = p2 * 2.0f;  // 0 or at least pi / 6
         a.params[2] = p2;
         SetP345(a, dir);
@@ -238,14 +236,14 @@ void RoadTurret(Actor* actors, Actor& a, float t, SoundSet* sounds) {
       case 8:
         for (int k = 0; k < 4; ++k) {
           FireRing(actors, frame,
-                   SlowDown(Ring{.a = 4, .n = 3, .b = 0, .group = 19, .speed = 7.0f + 2.0f * F(k)}, 10.0f));
+                   SlowDown(Ring{.a = 4, .n = 3, .b = 0, .group = 19, .speed = 7.0f + 2.0f * AsFloat(k)}, 10.0f));
         }
         break;
       default:  // 9
         for (int k = 0; k < 3; ++k) {
           FireRing(actors, frame,
                    SlowDown(Ring{.a = 10, .n = 9, .b = 8, .c = -w / 96.0f, .d = w / 96.0f, .group = 20,
-                                 .speed = 4.0f + 2.0f * F(k)},
+                                 .speed = 4.0f + 2.0f * AsFloat(k)},
                             10.0f));
         }
         break;
@@ -369,7 +367,7 @@ void ThrowingFamiliar(Actor* actors, Actor& a, float t, SoundSet* sounds) {
   s.distance = 10.0f;
   s.vector = a.position + e;
   s.velocityMode = kVelocityFromVector;
-  s.speed = 4.0f + F(roll) / 20.0f;
+  s.speed = 4.0f + AsFloat(roll) / 20.0f;
   s.jitter = 0.0f;
   s.lifetime = 1.0f;
   s.params[0] = -0.2f;
@@ -482,7 +480,7 @@ void BehaviourRoutine35(GameState&, Actor* actors, int slot, SoundSet* sounds) {
       if (t == 30.0f) {
         ShotSound(sounds);
         for (int k = 0; k < 3; ++k) {
-          FireRing(actors, OwnFrame(a), Ring{.a = 8, .n = 6, .b = 1, .group = 2, .speed = 7.0f + 1.5f * F(k)});
+          FireRing(actors, OwnFrame(a), Ring{.a = 8, .n = 6, .b = 1, .group = 2, .speed = 7.0f + 1.5f * AsFloat(k)});
         }
       }
       break;
