@@ -256,13 +256,13 @@ TEST_F(SdlInput, SoundsPlayOnTheAudioDeviceAndEnd) {
   ASSERT_GT(s, 0);
   ASSERT_EQ(StartSound(s, kPlayBackground, 1), 0);
   EXPECT_EQ(IsSoundPlaying(s), 1);
-  int waited = 0;
-  while (IsSoundPlaying(s) == 1 && waited < 3000) {
-    WaitMilliseconds(10);
-    waited += 10;
-  }
+  // Measured on the clock, not by counting waits: a loaded machine may
+  // oversleep each wait, but the sound still lasts its 50 ms.
+  const int start = Milliseconds();
+  while (IsSoundPlaying(s) == 1 && MillisecondsBetween(start, Milliseconds()) < 3000) WaitMilliseconds(10);
+  const int elapsed = MillisecondsBetween(start, Milliseconds());
   EXPECT_EQ(IsSoundPlaying(s), 0);
-  EXPECT_GE(waited, 30);
+  EXPECT_GE(elapsed, 30);
   std::remove(name.c_str());
 }
 

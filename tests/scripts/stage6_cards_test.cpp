@@ -181,7 +181,9 @@ TEST_F(Stage6Cards, ReleaseVectorLengths) {
     EXPECT_NEAR(c.length, Length(work.records[199]), c.length * 1e-5f) << c.t;
     EXPECT_LE(work.records[199].z, 1e-3f) << c.t;
     EXPECT_NEAR(1.0f, Length(work.records[198]), 1e-4f);
-    if (c.routine == Stage6BossAttack9) EXPECT_EQ(0.0f, work.records[197].x);
+    if (c.routine == Stage6BossAttack9) {
+      EXPECT_EQ(0.0f, work.records[197].x);
+    }
   }
 }
 
