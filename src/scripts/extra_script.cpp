@@ -1,17 +1,11 @@
-// The routines of stage index 6. Until the stage's own scripts are written
-// each one is the placeholder of its kind: the roads start the fights at their
-// switch frames, the entry scenes arm the first attack, the attacks run until
-// their time or life runs out (a spell card declaring itself at its frame 0)
-// and the after-defeat scenes end the fight.
+// The fight routines of stage index 6 (the roads are in extra_roads.cpp).
+// Until the fights' own scripts are written each one is the placeholder of its
+// kind: the entry scenes arm the first attack, the attacks run until their
+// time or life runs out (a spell card declaring itself at its frame 0) and the
+// after-defeat scene ends the fight.
 #include "scripts/placeholder_routines.h"
 #include "scripts/stage_routines.h"
 
-void ExtraRoad1(GameState& state, Actor* actors, EffectSprite* sprites, SoundSet sounds, StageWork&) {
-  PlaceholderRoad1(state, actors, sprites, sounds);
-}
-void ExtraRoad2(GameState& state, Actor* actors, EffectSprite* sprites, SoundSet sounds, StageWork&) {
-  PlaceholderRoad2(state, actors, sprites, sounds);
-}
 void ExtraBossEntry(GameState& state, Actor* actors, EffectSprite*, SoundSet sounds, StageWork&) {
   PlaceholderEntry(state, actors, sounds, Fight::Boss);
 }
