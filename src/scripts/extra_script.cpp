@@ -1,4 +1,5 @@
-// The fight routines of stage index 6 (the roads are in extra_roads.cpp).
+// The fight routines of stage index 6 not yet written out (the roads are in
+// extra_roads.cpp, the boss's normal attacks in extra_boss.cpp).
 // Until the fights' own scripts are written each one is the placeholder of its
 // kind: the entry scenes arm the first attack, the attacks run until their
 // time or life runs out (a spell card declaring itself at its frame 0) and the
@@ -8,30 +9,6 @@
 
 void ExtraBossEntry(GameState& state, Actor* actors, EffectSprite*, SoundSet sounds, StageWork&) {
   PlaceholderEntry(state, actors, sounds, Fight::Boss);
-}
-void ExtraBossAttack1(GameState& state, Actor* actors, EffectSprite*, SoundSet sounds, StageWork&) {
-  PlaceholderAttack(state, actors, sounds, Fight::Boss, 1);
-}
-void ExtraBossAttack2(GameState& state, Actor* actors, EffectSprite*, SoundSet sounds, StageWork&) {
-  PlaceholderAttack(state, actors, sounds, Fight::Boss, 2);
-}
-void ExtraBossAttack3(GameState& state, Actor* actors, EffectSprite*, SoundSet sounds, StageWork&) {
-  PlaceholderAttack(state, actors, sounds, Fight::Boss, 3);
-}
-void ExtraBossAttack4(GameState& state, Actor* actors, EffectSprite*, SoundSet sounds, StageWork&) {
-  PlaceholderAttack(state, actors, sounds, Fight::Boss, 4);
-}
-void ExtraBossAttack5(GameState& state, Actor* actors, EffectSprite*, SoundSet sounds, StageWork&) {
-  PlaceholderAttack(state, actors, sounds, Fight::Boss, 5);
-}
-void ExtraBossAttack6(GameState& state, Actor* actors, EffectSprite*, SoundSet sounds, StageWork&) {
-  PlaceholderAttack(state, actors, sounds, Fight::Boss, 6);
-}
-void ExtraBossAttack7(GameState& state, Actor* actors, EffectSprite*, SoundSet sounds, StageWork&) {
-  PlaceholderAttack(state, actors, sounds, Fight::Boss, 7);
-}
-void ExtraBossAttack8(GameState& state, Actor* actors, EffectSprite*, SoundSet sounds, StageWork&) {
-  PlaceholderAttack(state, actors, sounds, Fight::Boss, 8);
 }
 void ExtraBossAttack9(GameState& state, Actor* actors, EffectSprite*, SoundSet sounds, StageWork&) {
   PlaceholderAttack(state, actors, sounds, Fight::Boss, 9);
