@@ -6,6 +6,7 @@
 #include "objects/bullet_motions.h"
 #include "objects/sphere_patterns.h"
 #include "platform/kit_math.h"
+#include "scripts/extra_common.h"
 #include "scripts/script_helpers.h"
 #include "scripts/stage_routines.h"
 #include "shell/base/direction_helpers.h"
@@ -13,7 +14,7 @@
 
 namespace {
 
-constexpr int kSoundShot1 = 8;
+using extra::kSoundShot1;
 constexpr int kMovePeriod = 52;
 
 enum class Aim { Cone, ConeFanned, AheadOfPlayer };

@@ -9,6 +9,7 @@
 #include "platform/kit_keys.h"
 #include "platform/kit_math.h"
 #include "platform/kit_model.h"
+#include "scripts/extra_common.h"
 #include "scripts/script_helpers.h"
 #include "scripts/stage_routines.h"
 #include "shell/base/direction_helpers.h"
@@ -18,7 +19,7 @@ namespace {
 
 constexpr int kMidbossSwitchFrame = 2219;
 constexpr int kBossSwitchFrame = 1870;
-constexpr int kSoundExtend = 15;
+using extra::kSoundExtend;
 constexpr float kWallZ = -175.0f;
 constexpr const char* kBossPortrait = "image/ilvane.png";
 

@@ -1,9 +1,9 @@
-// The fight routines of stage index 6 not yet written out (the roads are in
-// extra_roads.cpp, the boss's normal attacks in extra_boss.cpp).
-// Until the fights' own scripts are written each one is the placeholder of its
-// kind: the entry scenes arm the first attack, the attacks run until their
-// time or life runs out (a spell card declaring itself at its frame 0) and the
-// after-defeat scene ends the fight.
+// The fight routines of stage index 6 still standing in as the placeholder
+// of their kind (the roads are in extra_roads.cpp, the boss's normal attacks
+// in extra_boss.cpp, the midboss's cards in extra_midboss.cpp): the entry
+// scenes arm the first attack, the boss's spell cards run until their time or
+// life runs out (declaring themselves at their frame 0) and the after-defeat
+// scene ends the fight.
 #include "scripts/placeholder_routines.h"
 #include "scripts/stage_routines.h"
 
@@ -45,13 +45,4 @@ void ExtraBossAfterDefeat(GameState& state, Actor* actors, EffectSprite*, SoundS
 }
 void ExtraMidbossEntry(GameState& state, Actor* actors, EffectSprite*, SoundSet sounds, StageWork&) {
   PlaceholderEntry(state, actors, sounds, Fight::Midboss);
-}
-void ExtraMidbossAttack1(GameState& state, Actor* actors, EffectSprite*, SoundSet sounds, StageWork&) {
-  PlaceholderAttack(state, actors, sounds, Fight::Midboss, 1);
-}
-void ExtraMidbossAttack2(GameState& state, Actor* actors, EffectSprite*, SoundSet sounds, StageWork&) {
-  PlaceholderAttack(state, actors, sounds, Fight::Midboss, 2);
-}
-void ExtraMidbossAttack3(GameState& state, Actor* actors, EffectSprite*, SoundSet sounds, StageWork&) {
-  PlaceholderAttack(state, actors, sounds, Fight::Midboss, 3);
 }

@@ -21,6 +21,7 @@ struct Played {
   int frames = 0;
   int firstRoadEnd = -1;   // the frame the midboss fight began
   int secondRoadEnd = -1;  // the frame the boss fight began
+  std::vector<int> cards;  // in the order declared
   int maxEnemies = 0;  // live enemies in one frame
   bool finite = true;
   std::uint64_t draws = 0;
@@ -42,6 +43,7 @@ Played PlayExtra(int difficulty) {
   GameState& s = run.state();
   const std::uint64_t startDraws = RandomDrawCount();
   int lastSection = s.section;
+  int lastCard = s.currentSpellCard;
   for (int frame = 0; frame < 20000 && s.gameOutcome != kOutcomeCleared; ++frame) {
     run.Frame();
     // The fight is past its entry and lead-in: the attack falls at once.
@@ -54,6 +56,10 @@ Played PlayExtra(int difficulty) {
       if (s.section == kSectionMidboss && out.firstRoadEnd < 0) out.firstRoadEnd = frame;
       if (s.section == kSectionBoss && out.secondRoadEnd < 0) out.secondRoadEnd = frame;
       lastSection = s.section;
+    }
+    if (s.currentSpellCard != lastCard) {
+      lastCard = s.currentSpellCard;
+      if (lastCard >= 0) out.cards.push_back(lastCard);
     }
     Mix(out.hash, &s.sectionFrame, sizeof(int));
     int enemies = 0;
@@ -95,6 +101,11 @@ TEST_F(ExtraRun, PlaysToTheClearTheSameWayTwice) {
   EXPECT_LE(first.firstRoadEnd, 2220);
   EXPECT_GT(first.secondRoadEnd, first.firstRoadEnd + 1870 + 60);
   EXPECT_TRUE(first.finite);
+  // The midboss's three cards, then the boss's ten (slots 9 to 18).
+  ASSERT_GE(first.cards.size(), 3u);
+  EXPECT_EQ((std::vector<int>{51, 52, 53}), std::vector<int>(first.cards.begin(), first.cards.begin() + 3));
+  EXPECT_EQ(13u, first.cards.size());
+  EXPECT_EQ(first.cards, PlayExtra(4).cards);
   EXPECT_GT(first.maxEnemies, 3);
   const Played second = PlayExtra(4);
   EXPECT_EQ(first.frames, second.frames);
