@@ -7,6 +7,8 @@
 namespace extra {
 
 inline constexpr int kSoundShot1 = 8;
+inline constexpr int kSoundLaser = 10;
+inline constexpr int kSoundPw = 13;
 inline constexpr int kSoundExtend = 15;
 
 }  // namespace extra
