@@ -6,6 +6,7 @@
 
 namespace extra {
 
+inline constexpr int kSoundSpell = 4;
 inline constexpr int kSoundShot1 = 8;
 inline constexpr int kSoundLaser = 10;
 inline constexpr int kSoundPw = 13;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "objects/actor_update.h"
+#include "objects/lock_on.h"
 #include "platform/kit_math.h"
 #include "platform/kit_random.h"
 #include "scripts/extra_fixture.h"
@@ -90,6 +91,11 @@ class ExtraRun : public TempWorkingDirTest {
   void SetUp() override {
     TempWorkingDirTest::SetUp();
     GlobalScoreBlock = ScoreBlock{};
+    TargetHiddenActors = 0;
+  }
+  void TearDown() override {
+    TargetHiddenActors = 0;  // the hidden boss's card sets it
+    TempWorkingDirTest::TearDown();
   }
 };
 
@@ -105,13 +111,13 @@ TEST_F(ExtraRun, PlaysToTheClearTheSameWayTwice) {
   ASSERT_GE(first.cards.size(), 3u);
   EXPECT_EQ((std::vector<int>{51, 52, 53}), std::vector<int>(first.cards.begin(), first.cards.begin() + 3));
   EXPECT_EQ(13u, first.cards.size());
-  EXPECT_EQ(first.cards, PlayExtra(4).cards);
   EXPECT_GT(first.maxEnemies, 3);
   const Played second = PlayExtra(4);
   EXPECT_EQ(first.frames, second.frames);
   EXPECT_EQ(first.secondRoadEnd, second.secondRoadEnd);
   EXPECT_EQ(first.draws, second.draws);
   EXPECT_EQ(first.hash, second.hash);
+  EXPECT_EQ(first.cards, second.cards);
   // The second road's thirteen exits and twenty-five flashers at least.
   EXPECT_GE(first.draws, 76u);
 }
