@@ -89,7 +89,9 @@ TEST_F(ExtraCards5, HiddenBossCurtainsAndItsOwnEnd) {
     EXPECT_EQ(c.bullets, AllLiveBullets()) << c.t;
     for (const Bullet* b : BulletsOf(c.group)) {
       EXPECT_LT(Dot3(b->velocity, b->position), 0.0f);  // inward
-      if (c.group == 3) EXPECT_FLOAT_EQ(c.t == 1410 ? kPi / 4.0f : -kPi / 4.0f, b->params[0]);
+      if (c.group == 3) {
+        EXPECT_FLOAT_EQ(c.t == 1410 ? kPi / 4.0f : -kPi / 4.0f, b->params[0]);
+      }
     }
   }
   // Curtain C is 1232 bullets: give group 2 the room.

@@ -119,7 +119,9 @@ TEST_F(ExtraMidboss, SecondCardShellsTurnAndGrowThroughTheirPhases) {
     const std::vector<const Bullet*> got = BulletsOf(0);
     EXPECT_EQ(t % 5 == 0 ? 120u : 0u, got.size()) << "t " << t;
     if (next >= std::size(steps) || steps[next].t != t) {
-      if (t % 135 != 0 && t % 480 != 270 && t % 480 != 360) EXPECT_EQ(0u, draws) << "t " << t;
+      if (t % 135 != 0 && t % 480 != 270 && t % 480 != 360) {
+        EXPECT_EQ(0u, draws) << "t " << t;
+      }
       continue;
     }
     const Step& s = steps[next++];
@@ -152,7 +154,9 @@ TEST_F(ExtraMidboss, SecondCardReplacesOnlyTwentyPointsAt270) {
     // Points 20 to 59 keep their direction but one turn of pi/30.
     const float turn = std::acos(std::clamp(
         Dot3(Normalize3(before[static_cast<std::size_t>(k)]), work.records[static_cast<std::size_t>(k)]), -1.0f, 1.0f));
-    if (k >= 20) EXPECT_LE(turn, kPi / 30.0f + 1e-3f) << k;
+    if (k >= 20) {
+      EXPECT_LE(turn, kPi / 30.0f + 1e-3f) << k;
+    }
   }
 }
 
