@@ -117,6 +117,15 @@ std::string FormatV(const char* format, va_list args) {
   return std::string(buffer, kept);
 }
 
+// A drawn text in the call log: "DrawTextDefault 190 440 ffffff 1 204 -1
+// text" (position, colour, blend mode and parameter, font, UTF-8 text).
+void LogTextCall(const char* op, int x, int y, const char* text, int colour, KitHandle font) {
+  if (!IsKitCallLogEnabled()) return;
+  const Draw2DState& d = Draw2D();
+  LogKitCall("%s %d %d %06x %d %d %d %s", op, x, y, colour & 0xFFFFFF, d.blendMode, d.blendParam, font,
+             Utf8FromCp932(text).c_str());
+}
+
 }  // namespace
 
 KitHandle MakeFont(const char* faceName, int size, int thickness, int type) {
@@ -150,6 +159,7 @@ int TextWidthWithFont(const char* text, int length, KitHandle font) {
 int DrawTextWithFont(int x, int y, const char* text, int colour, KitHandle font, int edgeColour) {
   FontRecord* f = Fonts().Get(font);
   if (!f || !text) return -1;
+  LogTextCall("DrawTextWithFont", x, y, text, colour, font);
   DrawGlyphLine(f->glyphs, (f->type & kFontTypeEdge) != 0, x, y, text, colour, edgeColour);
   return 0;
 }
@@ -165,6 +175,7 @@ int DrawTextFormattedWithFont(int x, int y, int colour, KitHandle font, int edge
 
 int DrawTextDefault(int x, int y, const char* text, int colour, int edgeColour) {
   if (!text) return -1;
+  LogTextCall("DrawTextDefault", x, y, text, colour, kNoHandle);
   if (GlyphFace* face = DefaultFace()) DrawGlyphLine(*face, false, x, y, text, colour, edgeColour);
   return 0;
 }

@@ -5,6 +5,9 @@
 #include "platform/kit_draw2d.h"
 #include "platform/kit_font.h"
 #include "platform/kit_system.h"
+#include "render/banners.h"
+#include "render/dialogue_display.h"
+#include "render/hud.h"
 #include "shell/base/game_state.h"
 
 namespace {
@@ -70,6 +73,7 @@ void DriveDialogue(StageWork& work, GameState& state, const ConfigRecord& stageC
     }
     state.dialogueKeyLatch = 0;
   }
+  DrawDialogue(state, table);
   DialogueRequest(table, 0);
 }
 
@@ -112,14 +116,26 @@ void PaceAndPresent(GameState& state, const ConfigRecord& liveConfig) {
 }
 
 void FrameRenderer(StageWork& work, EffectSprite*, GameState& state, DrawList&, const ConfigRecord& stageConfig,
-                   ConfigRecord& liveConfig, CameraRecord&, Actor* actors) {
+                   ConfigRecord& liveConfig, CameraRecord& camera, Actor* actors) {
   if (state.spellBannerTimer == 40) {
     state.spellNameWidth = Width(RunningPhaseName(state, actors), kPhaseNameSize);
     state.spellBonusValid = 1;
   }
   if (state.bombBannerTimer == 40) state.bombNameWidth = Width(state.bombName, sizeof state.bombName);
+  // The 3D passes and their composition come first once they are drawn.
+  DrawSpellBanner(state, actors);
+  DrawBombBanner(state, actors);
+  const bool captions = CaptionRuleOn(state, liveConfig);
+  if (captions) DrawResultsAndPanel(state, actors);
+  DrawReplayCaptions(state, liveConfig, camera);
   DriveDialogue(work, state, stageConfig);
   DriveTutorialPage(work, state, stageConfig);
+  DrawTutorialPage(work, state);
+  DrawReticle(state, actors, camera);
+  StageTitleCard(state);
+  BgmCaption(state);
   if (BgmCaptionCounter < 150) BgmCaptionCounter += 1;
+  if (captions) DrawViewTexts(liveConfig);
+  DrawMissFlash(actors);
   PaceAndPresent(state, liveConfig);
 }

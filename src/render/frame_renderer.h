@@ -1,9 +1,10 @@
 // The frame renderer: called once per frame of a stage, last, after the
-// DrawList has been sorted far to near. For now it performs what of the
-// frame's drawing reaches game state (the spell and bomb banner widths and
-// the spell bonus flag, the dialogue advance, the tutorial page, the music
-// caption counter), then paces the frame and presents it. The drawing itself
-// comes with the rendering work.
+// DrawList has been sorted far to near. It performs what of the frame's
+// drawing reaches game state (the spell and bomb banner widths and the spell
+// bonus flag, the dialogue advance, the tutorial page, the music caption
+// counter), draws the 2D layer (banners, panel, captions, conversation,
+// tutorial page, reticle, title card, music caption, view texts, miss flash),
+// then paces the frame and presents it. The 3D passes come with the 3D work.
 #pragma once
 
 #include "objects/camera_record.h"
@@ -28,9 +29,9 @@ void PaceAndPresent(GameState& state, const ConfigRecord& liveConfig);
 // PadWord, device 1 the ExtraWord, any other device counts as held.
 bool SkipHeld(const ConfigRecord& config, int padWord, int extraWord);
 
-// The per-frame dialogue driver (its state part): while a conversation runs
-// in a fight section it restarts the entry timer at the section's start,
-// accepts a Skip press, advances the line, and steps the window's opening.
+// The per-frame dialogue driver: while a conversation runs in a fight
+// section it restarts the entry timer at the section's start, accepts a Skip
+// press, advances the line, draws the entry, and steps the window's opening.
 void DriveDialogue(StageWork& work, GameState& state, const ConfigRecord& stageConfig);
 
 // The tutorial page's state (stage index 8): Skip or the automatic advance
