@@ -79,6 +79,24 @@ int EndingWhiteAlpha(const EndingProgress& e) {
   return -1;
 }
 
+void DrawEndingFrame(int variant, const EndingProgress& e, KitHandle picture, KitHandle white) {
+  if (!ValidVariant(variant) || e.page < 0 || e.page >= kEndingPages) return;
+  BlitImage(0, 0, picture, 1);
+  for (int k = 0; k < e.shownLines && k < kEndingPageLines; ++k) {
+    const bool fading = k == e.shownLines - 1 && e.lineAlpha < 255;
+    if (fading) SelectBlendMode(kBlendAlpha, e.lineAlpha);
+    DrawTextDefault(100, 450 + 25 * k, EndingLine(variant, e.page, k), kShared.EndingLineColours[variant][e.page][k],
+                    0);
+    if (fading) SelectBlendMode(kBlendNone, 0);
+  }
+  const int fade = EndingWhiteAlpha(e);
+  if (fade >= 0) {
+    SelectBlendMode(kBlendAlpha, fade);
+    BlitImage(0, 0, white, 1);
+    SelectBlendMode(kBlendNone, 0);
+  }
+}
+
 int EndingScene(int variant, GameState& state) {
   if (!ValidVariant(variant)) return 0;
   const KitHandle music = LoadSoundFile("Bgm/Tend.mp3", 1);
@@ -94,20 +112,7 @@ int EndingScene(int variant, GameState& state) {
     const int pad = PadBits();
     state.livePadWord = pad;
     StepEnding(e, variant, (pad & kFirstButton) != 0);
-    BlitImage(0, 0, pictures[e.picture], 1);
-    for (int k = 0; k < e.shownLines; ++k) {
-      const bool fading = k == e.shownLines - 1 && e.lineAlpha < 255;
-      if (fading) SelectBlendMode(kBlendAlpha, e.lineAlpha);
-      DrawTextDefault(100, 450 + 25 * k, EndingLine(variant, e.page, k),
-                      kShared.EndingLineColours[variant][e.page][k], 0);
-      if (fading) SelectBlendMode(kBlendNone, 0);
-    }
-    const int fade = EndingWhiteAlpha(e);
-    if (fade >= 0) {
-      SelectBlendMode(kBlendAlpha, fade);
-      BlitImage(0, 0, white, 1);
-      SelectBlendMode(kBlendNone, 0);
-    }
+    DrawEndingFrame(variant, e, pictures[e.picture], white);
     PresentFrame();
     if (EndingDone(e)) break;
   }

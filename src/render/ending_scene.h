@@ -2,6 +2,8 @@
 // and the text table.
 #pragma once
 
+#include "platform/kit_types.h"
+
 inline constexpr int kEndingVariants = 3;
 inline constexpr int kEndingPages = 15;
 inline constexpr int kEndingPageLines = 4;
@@ -40,3 +42,7 @@ const char* EndingLine(int variant, int page, int line);
 // past the end).
 const char* EndingPicturePath(int variant, int index);
 int EndingPictureFromPage(int variant, int index);
+
+// One frame's drawing: the picture, the page's shown lines (the newest
+// fading in) and the white fade.
+void DrawEndingFrame(int variant, const EndingProgress& e, KitHandle picture, KitHandle white);

@@ -143,6 +143,17 @@ int StaffRollWhiteAlpha(int rollFrame) {
   return -1;
 }
 
+void DrawStaffRollFrame(int rollFrame, KitHandle background, KitHandle white) {
+  BlitImage(0, StaffRollBackgroundY(rollFrame), background, 0);
+  for (StaffRollSlot& slot : StaffRollSlots) DrawStaffRollSlot(slot);
+  const int fade = StaffRollWhiteAlpha(rollFrame);
+  if (fade >= 0) {
+    SelectBlendMode(kBlendAlpha, fade);
+    BlitImage(0, 0, white, 1);
+    SelectBlendMode(kBlendNone, 0);
+  }
+}
+
 int StaffRoll(GameState& state) {
   InitStaffRollSlots();
   int frame = 0;
@@ -167,14 +178,7 @@ int StaffRoll(GameState& state) {
         FillSlot(images[d == 30 ? kNoteImage : d], CreditOf(d, phantasm));
       }
     }
-    BlitImage(0, StaffRollBackgroundY(frame), background, 0);
-    for (StaffRollSlot& slot : StaffRollSlots) DrawStaffRollSlot(slot);
-    const int fade = StaffRollWhiteAlpha(frame);
-    if (fade >= 0) {
-      SelectBlendMode(kBlendAlpha, fade);
-      BlitImage(0, 0, white, 1);
-      SelectBlendMode(kBlendNone, 0);
-    }
+    DrawStaffRollFrame(frame, background, white);
     PresentFrame();
     StaffRollSpeed = 1;
   }

@@ -36,6 +36,10 @@ SlotDraw StaffRollSlotDraw(const StaffRollSlot& slot);
 // other than kind 2 frees itself at timer 344.
 void DrawStaffRollSlot(StaffRollSlot& slot);
 
+// One frame's drawing at roll frame F: the background, the five slots
+// (each advanced by StaffRollSpeed) and the white fade.
+void DrawStaffRollFrame(int rollFrame, KitHandle background, KitHandle white);
+
 // The roll frame at which credit d starts.
 constexpr int CreditStartFrame(int d) { return 172 + 258 * d; }
 // The background's top edge at roll frame F: it moves down a pixel every 18
