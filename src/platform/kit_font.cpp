@@ -180,6 +180,16 @@ int DrawTextDefault(int x, int y, const char* text, int colour, int edgeColour) 
   return 0;
 }
 
+namespace {
+
+// The kit's own text (the on-screen log): not a call of the game's, so not
+// in the call log.
+void DrawKitText(int x, int y, const char* text, int colour) {
+  if (GlyphFace* face = DefaultFace()) DrawGlyphLine(*face, false, x, y, text, colour, 0);
+}
+
+}  // namespace
+
 int DrawTextFormatted(int x, int y, int colour, const char* format, ...) {
   if (!format) return -1;
   va_list args;
@@ -202,7 +212,7 @@ void DrawScreenLogOverlay() {
   d.blendParam = 255;
   d.brightnessR = d.brightnessG = d.brightnessB = 255;
   for (size_t i = 0; i < lines.size(); ++i) {
-    DrawTextDefault(0, static_cast<int>(i) * kDefaultFontSize, lines[i].c_str(), PackRgb(255, 255, 255), 0);
+    DrawKitText(0, static_cast<int>(i) * kDefaultFontSize, lines[i].c_str(), PackRgb(255, 255, 255));
   }
   d.blendMode = saved.blendMode;
   d.blendParam = saved.blendParam;
