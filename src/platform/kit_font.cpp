@@ -126,6 +126,12 @@ void LogTextCall(const char* op, int x, int y, const char* text, int colour, Kit
              Utf8FromCp932(text).c_str());
 }
 
+// The kit's own text (the on-screen log): not a call of the game's, so not
+// in the call log.
+void DrawKitText(int x, int y, const char* text, int colour) {
+  if (GlyphFace* face = DefaultFace()) DrawGlyphLine(*face, false, x, y, text, colour, 0);
+}
+
 }  // namespace
 
 KitHandle MakeFont(const char* faceName, int size, int thickness, int type) {
@@ -179,16 +185,6 @@ int DrawTextDefault(int x, int y, const char* text, int colour, int edgeColour) 
   if (GlyphFace* face = DefaultFace()) DrawGlyphLine(*face, false, x, y, text, colour, edgeColour);
   return 0;
 }
-
-namespace {
-
-// The kit's own text (the on-screen log): not a call of the game's, so not
-// in the call log.
-void DrawKitText(int x, int y, const char* text, int colour) {
-  if (GlyphFace* face = DefaultFace()) DrawGlyphLine(*face, false, x, y, text, colour, 0);
-}
-
-}  // namespace
 
 int DrawTextFormatted(int x, int y, int colour, const char* format, ...) {
   if (!format) return -1;

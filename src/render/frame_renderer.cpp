@@ -122,7 +122,8 @@ void FrameRenderer(StageWork& work, EffectSprite*, GameState& state, DrawList&, 
     state.spellBonusValid = 1;
   }
   if (state.bombBannerTimer == 40) state.bombNameWidth = Width(state.bombName, sizeof state.bombName);
-  // The 3D passes and their composition come first once they are drawn.
+  // The eye passes, their composition and the bomb objects come before the
+  // banners; the aim frame after them.
   DrawSpellBanner(state, actors);
   DrawBombBanner(state, actors);
   const bool captions = CaptionRuleOn(state, liveConfig);
