@@ -4,6 +4,7 @@
 // by its time.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -126,6 +127,45 @@ TEST_F(Stage4Run, RunsPlayToTheirClearThroughThePlayersSequence) {
     EXPECT_GT(p.maxBullets, 100) << "d " << c.d;
     EXPECT_GT(p.maxEnemies, 10) << "d " << c.d;
   }
+}
+
+// The road's switch writes clock -14, which no routine sees: the next frame's
+// transition loads the midboss's attack at -50, and the first fan flies 51
+// frames after the switch, from the home point where the road put the
+// midboss.
+TEST_F(Stage4Run, MidbossFiresItsFirstFan51FramesAfterTheSwitch) {
+  StageRun run(3, 0, 1);
+  FillEnemyPool(run.actors());
+  int frame = 0;
+  while (run.state().section != kSectionMidboss && frame < 3000) {
+    run.Frame();
+    ++frame;
+  }
+  ASSERT_EQ(1926, frame);
+  EXPECT_EQ(-14, run.state().sectionFrame);
+  const Actor& boss = run.boss();
+  const int capacity = boss.groupCapacity[16];
+  ASSERT_GT(capacity, 0);
+  auto fired = [&] {
+    int n = 0;
+    for (int r = 0; r < capacity; ++r) n += IsBulletLive(boss.groupBullets[16][r]) ? 1 : 0;
+    return n;
+  };
+  run.Frame();
+  EXPECT_EQ(-50, run.state().sectionFrame);
+  EXPECT_EQ(1, boss.role);
+  EXPECT_FLOAT_EQ(2000.0f, boss.life);
+  EXPECT_EQ(39, run.state().attackTimeLeft);
+  EXPECT_TRUE(boss.position == kBossHome);
+  for (int k = 2; k <= 50; ++k) {
+    run.Frame();
+    EXPECT_EQ(0, fired()) << k;
+  }
+  run.Frame();
+  EXPECT_EQ(0, run.state().sectionFrame);
+  // Five arcs of ten on Normal, as far as the test stage's group holds them.
+  EXPECT_EQ(std::min(5 * 10, capacity), fired());
+  EXPECT_EQ(-1, boss.lockTarget);
 }
 
 TEST_F(Stage4Run, TheSameRunTwiceGivesTheSameState) {
