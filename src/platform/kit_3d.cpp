@@ -4,6 +4,7 @@
 
 #include "platform/kit_backend.h"
 #include "platform/kit_draw2d.h"
+#include "platform/kit_call_log.h"
 #include "platform/kit_draw_state.h"
 #include "platform/kit_math.h"
 #include "platform/kit_system.h"
@@ -105,10 +106,12 @@ void SetPerspective(float fovRadians) {
   State3D().fovRadians = fovRadians;
 }
 void SetViewCentre(float x, float y) {
+  LogKitCall("SetViewCentre %.2f %.2f", x, y);
   State3D().centreX = x;
   State3D().centreY = y;
 }
 void AimCamera(Vector3 eye, Vector3 target, Vector3 up) {
+  LogKitCall("AimCamera %.3f %.3f %.3f %.3f %.3f %.3f", eye.x, eye.y, eye.z, target.x, target.y, target.z);
   State3D().eye = eye;
   State3D().target = target;
   State3D().up = up;
@@ -153,6 +156,7 @@ Matrix4 ViewMatrix3D(const View3DState& s) {
 }
 
 void DrawSegment3D(Vector3 a, Vector3 b, int packedColour) {
+  LogKitCall("DrawSegment3D %.2f %.2f %.2f %.2f %.2f %.2f %06x", a.x, a.y, a.z, b.x, b.y, b.z, packedColour & 0xFFFFFF);
   const KitModelOps* ops = ModelOps();
   if (!ops || !ops->drawLines) return;
   Vertex3D v[2];
@@ -168,6 +172,8 @@ void DrawSegment3D(Vector3 a, Vector3 b, int packedColour) {
 
 void DrawCameraSprite(Vector3 position, float centreX, float centreY, float size, float angle, KitHandle image,
                       int transparent, int turnOver) {
+  LogKitCall("DrawCameraSprite %d %.2f %.2f %.2f %.3f %.3f blend %d %d", image, position.x, position.y, position.z, size,
+             angle, Draw2D().blendMode, Draw2D().blendParam);
   int w = 0;
   int h = 0;
   if (!DrawableSize(image, &w, &h) || w <= 0) return;
@@ -195,6 +201,8 @@ void DrawCameraSprite(Vector3 position, float centreX, float centreY, float size
 }
 
 void DrawQuadBillboard(Vector3 position, const Vector3 corners[4], KitHandle image, int transparent) {
+  LogKitCall("DrawQuadBillboard %d %.2f %.2f %.2f blend %d %d", image, position.x, position.y, position.z,
+             Draw2D().blendMode, Draw2D().blendParam);
   if (!corners) return;
   const float xs[4] = {corners[0].x, corners[1].x, corners[2].x, corners[3].x};
   const float ys[4] = {corners[0].y, corners[1].y, corners[2].y, corners[3].y};

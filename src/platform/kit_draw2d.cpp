@@ -244,6 +244,7 @@ void PresentFrame() {
 }
 
 void BlitImage(int x, int y, KitHandle image, int transparent) {
+  LogKitCall("BlitImage %d %d %d %d blend %d %d", image, x, y, transparent, Draw2D().blendMode, Draw2D().blendParam);
   uint32_t surface = 0;
   int w = 0;
   int h = 0;

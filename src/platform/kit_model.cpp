@@ -198,6 +198,7 @@ int DestroyModel(KitHandle model) {
 }
 
 int RenderModel(KitHandle model) {
+  LogKitCall("RenderModel %d", model);
   const ModelInstance* m = Models().Get(model);
   if (!m) return -1;
   if (!m->visible || !IsKitStarted()) return 0;

@@ -2,15 +2,70 @@
 
 #include <cstring>
 
+#include "platform/kit_3d.h"
 #include "platform/kit_draw2d.h"
 #include "platform/kit_font.h"
+#include "platform/kit_input.h"
+#include "platform/kit_math.h"
+#include "platform/kit_model.h"
 #include "platform/kit_system.h"
 #include "render/banners.h"
 #include "render/dialogue_display.h"
+#include "render/drawlist_drawing.h"
 #include "render/hud.h"
+#include "render/walls.h"
+#include "render/world_scenery.h"
 #include "shell/base/game_state.h"
 
+int HideWorldFlag = 0;
+
 namespace {
+
+constexpr int kKeyO = 24;
+constexpr int kKeyU = 22;
+
+// The player's model alone, for blitting with its opacity at its place in
+// the depth order. Skipped while the time stop holds the picture (unless the
+// replay's frame-stop is on), at full opacity, or with the slow translucency
+// off in a replay.
+void DrawPlayerLayer(const RenderView& v) {
+  const GameState& s = v.state;
+  if (!(s.freeze == 0 || s.frameStop == 1)) return;
+  if (!(s.playerOpacity < 255) || !SlowTranslucentOn(s, v.liveConfig)) return;
+  SelectDrawTarget(s.renderScreens[v.pass]);
+  SetUpPassCamera(v.state, v.liveConfig, v.camera, v.actors, EyeShift(v.liveConfig, v.pass), true);
+  ClearTarget();
+  RenderModelOrLog(v.actors[0].model);
+}
+
+// The world of one eye pass into its WorldLayer. Returns false when the
+// world is hidden (the viewer's O key), which ends the eye passes.
+bool DrawWorldLayer(const RenderView& v, const DrawList& list, bool stereo) {
+  GameState& s = v.state;
+  SelectDrawTarget(s.renderScreens[2 + v.pass]);
+  SetUpPassCamera(s, v.liveConfig, v.camera, v.actors, EyeShift(v.liveConfig, v.pass), true);
+  if (IsKeyDown(kKeyO)) HideWorldFlag = 1;
+  if (IsKeyDown(kKeyU)) HideWorldFlag = 0;
+  ClearTarget();
+  if (HideWorldFlag != 0) return false;
+  DrawScenery(v);
+  DrawDrawList(v, list);
+  BoundaryWalls(s, v.actors[0]);
+  if (stereo) {
+    SelectBlendMode(kBlendAdd, 255);
+    BlitImage(0, 0, s.stereoImages[v.pass], 0);
+    SelectBlendMode(kBlendNone, 0);
+  }
+  return true;
+}
+
+// The bomb objects drawn over the composed world: player index 1's first
+// four bullets of group 2 while the bomb banner runs, player index 3's first.
+void DrawBombObjects(const GameState& s, const Actor& player) {
+  const int count = s.playerIndex == 1 ? (s.bombBannerTimer != 0 ? 4 : 0) : (s.playerIndex == 3 ? 1 : 0);
+  const int capacity = player.groupBullets[2] != nullptr ? player.groupCapacity[2] : 0;
+  for (int i = 0; i < count && i < capacity; ++i) RenderModel(player.groupBullets[2][i].handle);
+}
 
 // Row of the phase names of the running slot: boss rows in the boss
 // section, midboss rows otherwise.
@@ -115,17 +170,65 @@ void PaceAndPresent(GameState& state, const ConfigRecord& liveConfig) {
   PresentFrame();
 }
 
-void FrameRenderer(StageWork& work, EffectSprite*, GameState& state, DrawList&, const ConfigRecord& stageConfig,
-                   ConfigRecord& liveConfig, CameraRecord& camera, Actor* actors) {
+bool StereoOn(const ConfigRecord& liveConfig) { return liveConfig.parallax > 0.05f; }
+
+float EyeShift(const ConfigRecord& liveConfig, int pass) {
+  if (!StereoOn(liveConfig)) return 0.0f;
+  return pass == 0 ? 1.0f : -1.0f;
+}
+
+void SetUpPassCamera(const GameState& state, const ConfigRecord& liveConfig, const CameraRecord& camera,
+                     const Actor* actors, float eyeShift, bool setClipPlanes) {
+  const Vector3 p = camera.eye;
+  const Vector3 t = camera.lookAt;
+  const Vector3 u = state.cameraVector;
+  const Vector3 d = Normalize3(t - p);
+  const Vector3 r = Cross3(u, d);
+  const float ox = camera.smoothOffsetX;
+  const float oy = camera.smoothOffsetY;
+  const float k = liveConfig.parallax;
+  if (setClipPlanes) SetClipPlanes(2.0f, 20000.0f);
+  SetViewCentre(400.0f - 120.0f * ox, 300.0f - 120.0f * oy);
+  SetPerspective(liveConfig.fieldOfView * kPi / 180.0f);
+  Vector3 eye = p + 30.0f * oy * u + 20.0f * ox * r;
+  if (liveConfig.viewpoint == 1 && camera.cameraTarget >= 0 && camera.cameraTarget < kActorCount) {
+    eye = actors[camera.cameraTarget].position;
+  }
+  eye = eye + eyeShift * k * r;
+  AimCamera(eye, t, u);
+  AimDefaultLight(t - p);
+}
+
+void FrameRenderer(StageWork& work, EffectSprite* sprites, GameState& state, DrawList& drawList,
+                   const ConfigRecord& stageConfig, ConfigRecord& liveConfig, CameraRecord& camera, Actor* actors) {
   if (state.spellBannerTimer == 40) {
     state.spellNameWidth = Width(RunningPhaseName(state, actors), kPhaseNameSize);
     state.spellBonusValid = 1;
   }
   if (state.bombBannerTimer == 40) state.bombNameWidth = Width(state.bombName, sizeof state.bombName);
-  // The eye passes, their composition and the bomb objects come before the
-  // banners; the aim frame after them.
-  DrawSpellBanner(state, actors);
-  DrawBombBanner(state, actors);
+  const bool stereo = StereoOn(liveConfig);
+  bool worldShown = true;
+  for (int pass = 0; pass < (stereo ? 2 : 1) && worldShown; ++pass) {
+    const RenderView view{state, work, sprites, stageConfig, liveConfig, camera, actors, pass};
+    DrawPlayerLayer(view);
+    worldShown = DrawWorldLayer(view, drawList, stereo);
+    if (worldShown) PumpMessages();
+  }
+  if (worldShown) {
+    const RenderView view{state, work, sprites, stageConfig, liveConfig, camera, actors, 0};
+    SelectDrawTarget(kBackBuffer);
+    SetUpPassCamera(state, liveConfig, camera, actors, 0.0f, false);
+    BlitImage(0, 0, state.renderScreens[2], 0);
+    if (stereo) {
+      SelectBlendMode(kBlendMultiply, 255);
+      BlitImage(0, 0, state.renderScreens[3], 0);
+      SelectBlendMode(kBlendNone, 0);
+    }
+    DrawBombObjects(state, actors[0]);
+    DrawSpellBanner(state, actors);
+    DrawBombBanner(state, actors);
+    DrawAimFrame(view);
+  }
   const bool captions = CaptionRuleOn(state, liveConfig);
   if (captions) DrawResultsAndPanel(state, actors);
   DrawReplayCaptions(state, liveConfig, camera);

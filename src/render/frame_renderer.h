@@ -4,7 +4,9 @@
 // bonus flag, the dialogue advance, the tutorial page, the music caption
 // counter), draws the 2D layer (banners, panel, captions, conversation,
 // tutorial page, reticle, title card, music caption, view texts, miss flash),
-// then paces the frame and presents it. The 3D passes come with the 3D work.
+// then paces the frame and presents it. The 3D world is drawn in one eye pass,
+// or two for the red-cyan stereo view, into the stage's off-screen layers,
+// which are composed onto the back buffer before the 2D layer.
 #pragma once
 
 #include "objects/camera_record.h"
@@ -13,6 +15,25 @@
 #include "shell/base/save_records.h"
 
 struct GameState;
+
+// Set by holding O, cleared by holding U: while set the 3D world is not drawn
+// and the back buffer keeps its last composed picture. A viewer key: it lives
+// for the process and never reaches a replay.
+extern int HideWorldFlag;
+
+// Stereo is on when the live parallax is above 0.05. Pass 0 is the right
+// eye (shifted along +right, +1), pass 1 the left (-1); 0 without stereo.
+bool StereoOn(const ConfigRecord& liveConfig);
+float EyeShift(const ConfigRecord& liveConfig, int pass);
+
+// The pass camera: clip planes 2..20000 (passes only), the view centre moved
+// by the smoothed view offsets, the live field of view, the eye (third
+// person: the camera eye moved by the offsets; first person: the camera
+// target Actor's position) shifted by eyeShift x parallax along the right
+// axis, looking at the camera's look-at point, and the light along the mono
+// line of sight.
+void SetUpPassCamera(const GameState& state, const ConfigRecord& liveConfig, const CameraRecord& camera,
+                     const Actor* actors, float eyeShift, bool setClipPlanes);
 
 void FrameRenderer(StageWork& work, EffectSprite* sprites, GameState& state, DrawList& drawList,
                    const ConfigRecord& stageConfig, ConfigRecord& liveConfig, CameraRecord& camera, Actor* actors);

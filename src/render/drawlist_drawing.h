@@ -1,0 +1,14 @@
+// Draws the sorted DrawList into the eye pass's WorldLayer, first entry to
+// last (far to near): effect sprites, Actor models, decor points and bullets.
+#pragma once
+
+#include "render/world_scenery.h"
+
+void DrawDrawList(const RenderView& view, const DrawList& list);
+// One entry (the walk calls this for each).
+void DrawDrawListEntry(const RenderView& view, const DrawListEntry& entry);
+
+// The screen log line of a model the kit could not draw.
+const char* ModelDrawFailedText();
+// Renders a model, logging the failure text when the kit returns -1.
+void RenderModelOrLog(KitHandle model);

@@ -1,0 +1,8 @@
+// The boundary walls: each wall model fades in as the player comes within 20
+// units of a face of the play box.
+#pragma once
+
+#include "objects/play_records.h"
+#include "shell/base/game_state.h"
+
+void BoundaryWalls(GameState& state, const Actor& player);
