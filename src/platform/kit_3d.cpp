@@ -123,12 +123,16 @@ void SetLightAmbient(ColorF ambient) { State3D().lightAmbient = ambient; }
 // Only the default light exists, so there are no others to delete.
 void DeleteExtraLights() {}
 
-void EnableFog(int on) { State3D().fogOn = on != 0; }
+void EnableFog(int on) {
+  LogKitCall("EnableFog %d", on);
+  State3D().fogOn = on != 0;
+}
 void SetFogRgb(int r, int g, int b) {
   auto channel = [](int v) { return static_cast<float>(v < 0 ? 0 : v > 255 ? 255 : v) / 255.0f; };
   State3D().fogColour = ColorF{channel(r), channel(g), channel(b), 1.0f};
 }
 void SetFogRange(float start, float end) {
+  LogKitCall("SetFogRange %.1f %.1f", start, end);
   State3D().fogStart = start;
   State3D().fogEnd = end;
 }
@@ -201,8 +205,11 @@ void DrawCameraSprite(Vector3 position, float centreX, float centreY, float size
 }
 
 void DrawQuadBillboard(Vector3 position, const Vector3 corners[4], KitHandle image, int transparent) {
-  LogKitCall("DrawQuadBillboard %d %.2f %.2f %.2f blend %d %d", image, position.x, position.y, position.z,
-             Draw2D().blendMode, Draw2D().blendParam);
+  if (corners) {
+    LogKitCall("DrawQuadBillboard %d %.2f %.2f %.2f blend %d %d corners %.2f %.2f %.2f %.2f %.2f %.2f %.2f %.2f", image,
+               position.x, position.y, position.z, Draw2D().blendMode, Draw2D().blendParam, corners[0].x, corners[0].y,
+               corners[1].x, corners[1].y, corners[2].x, corners[2].y, corners[3].x, corners[3].y);
+  }
   if (!corners) return;
   const float xs[4] = {corners[0].x, corners[1].x, corners[2].x, corners[3].x};
   const float ys[4] = {corners[0].y, corners[1].y, corners[2].y, corners[3].y};
