@@ -19,7 +19,7 @@ inline std::vector<std::string> LoggedCalls(std::initializer_list<const char*> o
   for (const std::string& line : KitCallLog()) {
     for (const char* op : ops) {
       const std::string prefix = std::string(op) + " ";
-      if (line.rfind(prefix, 0) == 0) out.push_back(line);
+      if (line.rfind(prefix, 0) == 0 || line == op) out.push_back(line);
     }
   }
   return out;
