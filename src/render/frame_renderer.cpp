@@ -201,6 +201,12 @@ void SetUpPassCamera(const GameState& state, const ConfigRecord& liveConfig, con
 
 void FrameRenderer(StageWork& work, EffectSprite* sprites, GameState& state, DrawList& drawList,
                    const ConfigRecord& stageConfig, ConfigRecord& liveConfig, CameraRecord& camera, Actor* actors) {
+  DrawFrame(work, sprites, state, drawList, stageConfig, liveConfig, camera, actors);
+  PaceAndPresent(state, liveConfig);
+}
+
+void DrawFrame(StageWork& work, EffectSprite* sprites, GameState& state, DrawList& drawList,
+               const ConfigRecord& stageConfig, ConfigRecord& liveConfig, CameraRecord& camera, Actor* actors) {
   if (state.spellBannerTimer == 40) {
     state.spellNameWidth = Width(RunningPhaseName(state, actors), kPhaseNameSize);
     state.spellBonusValid = 1;
@@ -241,5 +247,4 @@ void FrameRenderer(StageWork& work, EffectSprite* sprites, GameState& state, Dra
   if (BgmCaptionCounter < 150) BgmCaptionCounter += 1;
   if (captions) DrawViewTexts(liveConfig);
   DrawMissFlash(actors);
-  PaceAndPresent(state, liveConfig);
 }

@@ -38,6 +38,12 @@ void SetUpPassCamera(const GameState& state, const ConfigRecord& liveConfig, con
 void FrameRenderer(StageWork& work, EffectSprite* sprites, GameState& state, DrawList& drawList,
                    const ConfigRecord& stageConfig, ConfigRecord& liveConfig, CameraRecord& camera, Actor* actors);
 
+// The frame without its pacing and present: the state part, the eye passes,
+// the composition and the overlays (FrameRenderer is DrawFrame, then
+// PaceAndPresent).
+void DrawFrame(StageWork& work, EffectSprite* sprites, GameState& state, DrawList& drawList,
+               const ConfigRecord& stageConfig, ConfigRecord& liveConfig, CameraRecord& camera, Actor* actors);
+
 // The frame time in milliseconds: 34 in live play and at replay speed x1.0,
 // 67 at x0.5, 0 (no wait) at x2.0 and MAX.
 int FrameMilliseconds(const GameState& state, const ConfigRecord& liveConfig);
