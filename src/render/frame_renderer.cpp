@@ -167,6 +167,7 @@ void PaceAndPresent(GameState& state, const ConfigRecord& liveConfig) {
   const int elapsed = MillisecondsBetween(state.lastFrameTime, Milliseconds());
   if (elapsed < frame) WaitMilliseconds(frame - elapsed);
   state.lastFrameTime = Milliseconds();
+  SetDepthWrite3D(1);
   PresentFrame();
 }
 

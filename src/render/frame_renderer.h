@@ -49,7 +49,8 @@ void DrawFrame(StageWork& work, EffectSprite* sprites, GameState& state, DrawLis
 int FrameMilliseconds(const GameState& state, const ConfigRecord& liveConfig);
 
 // Waits out the rest of the frame time since lastFrameTime (differences
-// taken modulo 2^31), then stores the clock in lastFrameTime and presents.
+// taken modulo 2^31), then stores the clock in lastFrameTime, switches
+// depth writing on (the aim frame leaves it off) and presents.
 void PaceAndPresent(GameState& state, const ConfigRecord& liveConfig);
 
 // Whether the Skip binding is held in the frame's words: device 0 tests the

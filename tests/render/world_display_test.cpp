@@ -9,6 +9,7 @@
 
 #include "display_fixture.h"
 #include "model_fixtures.h"
+#include "platform/kit_3d.h"
 #include "platform/kit_image_decode.h"
 #include "render/frame_renderer.h"
 #include "render/render_scene_fixture.h"
@@ -109,6 +110,10 @@ class WorldDisplay : public DisplayKit {
     st.normalBackground[1] = 30;
     st.normalBackground[2] = 60;
     SetClearColor(20, 30, 60);
+    // As the game's start-up and the previous frame's present leave them.
+    SetDepthTest3D(1);
+    SetFaceCulling(1);
+    SetDepthWrite3D(1);
     st.arenaModel = Model(CubeModel(40.0f, "", ColorF{0.3f, 0.5f, 0.3f, 1.0f}), "arena");
     PlaceModel(st.arenaModel, Vector3{0.0f, -80.0f, 120.0f});
     s.camera.eye = Vector3{0.0f, 60.0f, -260.0f};
