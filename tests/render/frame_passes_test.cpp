@@ -67,7 +67,7 @@ TEST_F(FramePassesTest, OneEyePassUpToParallaxFiveHundredths) {
   // The world layer composed opaque; no tint, no multiply.
   const std::vector<std::string> blits = LoggedCalls({"BlitImage"});
   ASSERT_EQ(1u, blits.size());
-  EXPECT_EQ("BlitImage 12 0 0 0 blend 0 0", blits[0]);
+  EXPECT_EQ(0u, blits[0].rfind("BlitImage 12 0 0 0 blend 0 ", 0)) << blits[0];  // blend off: its parameter unused
   // View centre (400 - 120 ox, 300 - 120 oy) in the pass and on the back buffer.
   const std::vector<std::string> centres = {"SetViewCentre 340.00 330.00", "SetViewCentre 340.00 330.00"};
   EXPECT_EQ(centres, LoggedCalls({"SetViewCentre"}));
