@@ -1,0 +1,160 @@
+// One stage frame drawn by the frame renderer with a full DrawList of 7,000
+// entries (image bullets, elongated bullets, glow beams, model bullets and
+// model beams, Actor models and effect sprites), in one eye and in the two
+// eyes of the stereo view, composed and presented (no frame wait). Needs a
+// display: run under Xvfb, e.g.
+//   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1024x768x24" build/bench/frame_render_bench
+// Reports milliseconds per frame and GL draw calls per frame.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <utility>
+
+#include "image_fixtures.h"
+#include "model_fixtures.h"
+#include "platform/kit.h"
+#include "platform/kit_3d.h"
+#include "platform/kit_backend.h"
+#include "platform/sdlgl/sdlgl_backend.h"
+#include "render/frame_renderer.h"
+#include "render/render_scene_fixture.h"
+
+namespace {
+
+KitHandle LoadPicture(const RgbaPicture& picture, const std::string& name) {
+  const std::string path = "frame_bench_files/" + name + ".png";
+  WriteBytes(path, EncodePng(picture));
+  return LoadImageFile(path.c_str());
+}
+
+KitHandle LoadModel(const ModelBase& base, const std::string& name) {
+  const std::string path = "frame_bench_files/" + name + ".mv1";
+  if (!WriteModelFile(path, base)) return -1;
+  return ModelLoad(path.c_str());
+}
+
+// Fills the scene's DrawList with 7,000 entries spread over the play box.
+void FillScene(RenderScene& s) {
+  GameState& st = *s.state;
+  SetCreateAsTarget(1);
+  SetCreateTargetAlpha(1);
+  for (int entry : {0, 2, 1, 3}) st.renderScreens[entry] = MakeRenderTarget(800, 600);
+  SetCreateAsTarget(0);
+  SetCreateTargetAlpha(0);
+  st.stereoImages[0] = LoadPicture(SolidPicture(800, 600, 255, 0, 0, 255), "red");
+  st.stereoImages[1] = LoadPicture(SolidPicture(800, 600, 0, 255, 255, 255), "cyan");
+  st.arenaModel = LoadModel(GridModel(16, 600.0f), "arena");
+  s.camera.eye = Vector3{0.0f, 80.0f, -400.0f};
+  const KitHandle bulletModel = LoadModel(BulletModel(), "bullet");
+  const KitHandle cube = LoadModel(CubeModel(8.0f, "", ColorF{0.7f, 0.4f, 0.9f, 1.0f}), "cube");
+  const KitHandle image = LoadPicture(PatternPicture(32, 32, 7), "bullet");
+  uint32_t seed = 99;
+  auto next = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<float>((seed >> 8) % 3000) / 10.0f - 150.0f;
+  };
+  struct Group {
+    int group;
+    GroupType type;
+    int count;
+  };
+  const Group groups[5] = {{0, kGroupImages, 3480}, {1, kGroupLongImages, 1500}, {2, kGroupImageBeams, 1000},
+                           {3, kGroupModels, 500},  {4, kGroupModelBeams, 400}};
+  float depth = 5000.0f;
+  for (const Group& g : groups) {
+    Bullet* b = s.MakeGroup(1, g.group, g.count, g.type, 4.0f, 1.5f);
+    for (int i = 0; i < g.count; ++i) {
+      const bool model = g.type == kGroupModels || g.type == kGroupModelBeams;
+      b[i].handle = model ? CloneModel(bulletModel) : image;
+      b[i].age = 20.0f + static_cast<float>(i % 30);
+      b[i].lifeLimit = 600.0f;
+      b[i].position = Vector3{next(), next(), next()};
+      b[i].step = Vector3{0.5f, 1.0f, 0.2f};
+      b[i].forward = Vector3{0.0f, 0.6f, 0.8f};
+      if (model) {
+        PlaceModel(b[i].handle, b[i].position);
+        ScaleModel(b[i].handle, Vector3{4.0f, 4.0f, 4.0f});
+      }
+      s.AddBullet(1, g.group, i, depth, 0, b[i].position);
+      depth -= 0.5f;
+    }
+  }
+  for (int a = 2; a < 102; ++a) {
+    Actor& actor = s.actors[static_cast<size_t>(a)];
+    actor.model = CloneModel(cube);
+    actor.life = 1.0f;
+    actor.position = Vector3{next(), next(), next()};
+    PlaceModel(actor.model, actor.position);
+    s.AddActor(a, depth);
+    depth -= 0.5f;
+  }
+  for (int i = 0; i < kEffectSpriteCount; ++i) {
+    s.sprites[i] = EffectSprite{image, 40, 1, Vector3{next(), next(), next()}, {}, nullptr};
+    s.AddEffectSprite(i, depth);
+    depth -= 0.5f;
+  }
+}
+
+void BM_FrameRender(benchmark::State& state) {
+  if (std::getenv("DISPLAY") == nullptr) {
+    state.SkipWithError("no display: run under xvfb-run");
+    return;
+  }
+  SelectKitBackend(SdlGlBackend());
+  SetScreenMode(800, 600, 32, 60);
+  SetWindowed(1);
+  if (StartKit() != 0) {
+    state.SkipWithError("kit did not start");
+    return;
+  }
+  std::filesystem::create_directories("frame_bench_files");
+  SetDepthTest3D(1);
+  SetFaceCulling(1);
+  SetVsyncWait(0);
+  {
+    RenderScene s;
+    FillScene(s);
+    if (s.list->count != kDrawListCapacity) state.SkipWithError("the DrawList is not full");
+    if (state.range(1) == 1) {
+      uint32_t seed = 7;
+      for (int i = s.list->count - 1; i > 0; --i) {
+        seed = seed * 1664525u + 1013904223u;
+        std::swap(s.list->entries[i], s.list->entries[(seed >> 8) % static_cast<uint32_t>(i + 1)]);
+      }
+    }
+    s.live.parallax = state.range(0) == 2 ? 6.0f : 0.0f;
+    // 2D draws (blits, composition) and 3D draws (models, sprites, lines).
+    auto drawCalls = [] {
+      return ActiveBackend().draw->drawCallCount() + ActiveBackend().models->drawCallCount();
+    };
+    const uint64_t callsBefore = drawCalls();
+    for (auto _ : state) {
+      DrawFrame(s.work, s.sprites, *s.state, *s.list, s.stageConfig, s.live, s.camera, s.actors.data());
+      SetDepthWrite3D(1);
+      PresentFrame();
+    }
+    const uint64_t calls = drawCalls() - callsBefore;
+    state.counters["draw_calls_per_frame"] =
+        static_cast<double>(calls) / static_cast<double>(std::max<int64_t>(1, state.iterations()));
+    state.counters["entries"] = static_cast<double>(s.list->count);
+    state.counters["interleaved"] = static_cast<double>(state.range(1));
+  }
+  StopKit();
+}
+// Arguments: eyes (1 mono, 2 stereo); interleaved 0 keeps the entries
+// grouped by kind (the best case for batching), 1 mixes the kinds in a
+// fixed pseudo-random order as a crowded fight does.
+BENCHMARK(BM_FrameRender)
+    ->Args({1, 0})
+    ->Args({2, 0})
+    ->Args({1, 1})
+    ->Args({2, 1})
+    ->ArgNames({"eyes", "interleaved"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
