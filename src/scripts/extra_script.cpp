@@ -6,12 +6,3 @@
 #include "scripts/placeholder_routines.h"
 #include "scripts/stage_routines.h"
 
-void ExtraBossEntry(GameState& state, Actor* actors, EffectSprite*, SoundSet sounds, StageWork&) {
-  PlaceholderEntry(state, actors, sounds, Fight::Boss);
-}
-void ExtraBossAfterDefeat(GameState& state, Actor* actors, EffectSprite*, SoundSet, StageWork&) {
-  PlaceholderAfterDefeat(state, actors);
-}
-void ExtraMidbossEntry(GameState& state, Actor* actors, EffectSprite*, SoundSet sounds, StageWork&) {
-  PlaceholderEntry(state, actors, sounds, Fight::Midboss);
-}

@@ -12,9 +12,6 @@ void Stage2Road1(GameState& state, Actor* actors, EffectSprite* sprites, SoundSe
 void Stage2Road2(GameState& state, Actor* actors, EffectSprite* sprites, SoundSet sounds, StageWork&) {
   PlaceholderRoad2(state, actors, sprites, sounds);
 }
-void Stage2BossEntry(GameState& state, Actor* actors, EffectSprite*, SoundSet sounds, StageWork&) {
-  PlaceholderEntry(state, actors, sounds, Fight::Boss);
-}
 void Stage2BossAttack1(GameState& state, Actor* actors, EffectSprite*, SoundSet sounds, StageWork&) {
   PlaceholderAttack(state, actors, sounds, Fight::Boss, 1);
 }
@@ -32,9 +29,6 @@ void Stage2BossAttack5(GameState& state, Actor* actors, EffectSprite*, SoundSet 
 }
 void Stage2BossAttack6(GameState& state, Actor* actors, EffectSprite*, SoundSet sounds, StageWork&) {
   PlaceholderAttack(state, actors, sounds, Fight::Boss, 6);
-}
-void Stage2BossAfterDefeat(GameState& state, Actor* actors, EffectSprite*, SoundSet, StageWork&) {
-  PlaceholderAfterDefeat(state, actors);
 }
 void Stage2MidbossAttack1(GameState& state, Actor* actors, EffectSprite*, SoundSet sounds, StageWork&) {
   PlaceholderAttack(state, actors, sounds, Fight::Midboss, 1);

@@ -321,12 +321,3 @@ void Stage3Road2(GameState& state, Actor* actors, EffectSprite* sprites, SoundSe
   state.bossDialogue.timer = 0;
 }
 
-void Stage3BossEntry(GameState& state, Actor* actors, EffectSprite*, SoundSet sounds, StageWork&) {
-  PlaceholderEntry(state, actors, sounds, Fight::Boss);
-}
-void Stage3BossAfterDefeat(GameState& state, Actor* actors, EffectSprite*, SoundSet, StageWork&) {
-  PlaceholderAfterDefeat(state, actors);
-}
-void Stage3MidbossAfterDefeat(GameState& state, Actor* actors, EffectSprite*, SoundSet, StageWork&) {
-  PlaceholderAfterDefeat(state, actors);
-}

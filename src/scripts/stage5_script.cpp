@@ -202,12 +202,3 @@ void Stage5Road2(GameState& state, Actor* actors, EffectSprite* sprites, SoundSe
   state.bossDialogue.timer = 0;
 }
 
-void Stage5BossEntry(GameState& state, Actor* actors, EffectSprite*, SoundSet sounds, StageWork&) {
-  PlaceholderEntry(state, actors, sounds, Fight::Boss);
-}
-void Stage5BossAfterDefeat(GameState& state, Actor* actors, EffectSprite*, SoundSet, StageWork&) {
-  PlaceholderAfterDefeat(state, actors);
-}
-void Stage5MidbossEntry(GameState& state, Actor* actors, EffectSprite*, SoundSet sounds, StageWork&) {
-  PlaceholderEntry(state, actors, sounds, Fight::Midboss);
-}

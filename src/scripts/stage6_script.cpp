@@ -179,9 +179,3 @@ void Stage6Road2(GameState& state, Actor* actors, EffectSprite* sprites, SoundSe
   if (t == kBossSwitchFrame) StartBossFight(state, actors);
 }
 
-void Stage6BossEntry(GameState& state, Actor* actors, EffectSprite*, SoundSet sounds, StageWork&) {
-  PlaceholderEntry(state, actors, sounds, Fight::Boss);
-}
-void Stage6MidbossEntry(GameState& state, Actor* actors, EffectSprite*, SoundSet sounds, StageWork&) {
-  PlaceholderEntry(state, actors, sounds, Fight::Midboss);
-}
