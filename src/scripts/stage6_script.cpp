@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "objects/enemy_spawn.h"
+#include "objects/model_visibility.h"
 #include "platform/kit_image.h"
 #include "platform/kit_math.h"
 #include "platform/kit_model.h"
@@ -111,8 +112,8 @@ void StartMidbossFight(GameState& state, Actor* actors) {
   actors[kSecondCharacter].lockTarget = 0;
   state.lifeBarsLeft = 0;
   boss.moveTarget = BossMoveTarget(0);
-  ShowModel(actors[kSecondCharacter].model, 1);
-  ShowModel(boss.model, 1);
+  ShowActorModel(actors[kSecondCharacter], 1);
+  ShowActorModel(boss, 1);
   state.attackCheckHold = 1;
   state.midbossDialogue.timer = 0;
   state.sectionFrame = 0;
@@ -171,8 +172,8 @@ void Stage6Road2(GameState& state, Actor* actors, EffectSprite* sprites, SoundSe
   if (t == -30) {
     boss.position = Vector3{0.0f, 0.0f, 0.0f};
     boss.moveTarget = Vector3{0.0f, 0.0f, 0.0f};
-    ShowModel(actors[kSecondCharacter].model, 0);
-    ShowModel(boss.model, 0);
+    ShowActorModel(actors[kSecondCharacter], 0);
+    ShowActorModel(boss, 0);
     for (int i = 0; i <= 4; ++i) sprites[i].size = -1;
   }
   TurnDecor(state, t);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "objects/model_visibility.h"
 #include "platform/kit_3d.h"
 #include "platform/kit_draw2d.h"
 #include "platform/kit_image.h"
@@ -43,13 +44,14 @@ bool BandMatches(DifficultyBand band, int difficulty) {
 }
 
 // A character model by the model quality: 0 the full model unscaled, 1 the
-// light model scaled by 0.1; any other value loads nothing.
-void LoadCharacterModel(const char* full, const char* low, int quality, KitHandle& model) {
+// light model scaled by 0.1; any other value loads nothing. The Actor counts
+// as given its model whether or not the file loaded.
+void LoadCharacterModel(const char* full, const char* low, int quality, Actor& actor) {
   if (quality == 0) {
-    model = ModelLoad(full);
+    GiveActorModel(actor, ModelLoad(full));
   } else if (quality == 1) {
-    model = ModelLoad(low);
-    ScaleModel(model, Uniform(0.1f));
+    GiveActorModel(actor, ModelLoad(low));
+    ScaleModel(actor.model, Uniform(0.1f));
   }
 }
 
@@ -57,15 +59,15 @@ void LoadBossModel(const StageContent& c, GameState& state, Actor* actors) {
   Actor& boss = actors[1];
   boss.mass = c.mass;
   if (c.midbossModelFull != nullptr) {
-    LoadCharacterModel(c.midbossModelFull, c.midbossModelLow, state.modelQuality, actors[kActorCount - 1].model);
+    LoadCharacterModel(c.midbossModelFull, c.midbossModelLow, state.modelQuality, actors[kActorCount - 1]);
   }
   if (c.alwaysLow) {
-    LoadCharacterModel(c.bossModelLow, c.bossModelLow, 1, boss.model);
+    LoadCharacterModel(c.bossModelLow, c.bossModelLow, 1, boss);
   } else {
-    LoadCharacterModel(c.bossModelFull, c.bossModelLow, state.modelQuality, boss.model);
+    LoadCharacterModel(c.bossModelFull, c.bossModelLow, state.modelQuality, boss);
   }
   if (c.thirdModelFull != nullptr && PlayerMatches(c.thirdPlayers, state.playerIndex)) {
-    LoadCharacterModel(c.thirdModelFull, c.thirdModelLow, state.modelQuality, actors[kActorCount - 2].model);
+    LoadCharacterModel(c.thirdModelFull, c.thirdModelLow, state.modelQuality, actors[kActorCount - 2]);
   }
 }
 
@@ -201,13 +203,13 @@ void FillEnemyPool(const StageContent& c, const GameState& state, Actor* actors)
     for (int i = first; i <= run.last && i < kActorCount; ++i) {
       Actor& a = actors[i];
       if (run.cloneBoss) {
-        a.model = CloneModel(actors[1].model);
+        GiveActorModel(a, CloneModel(actors[1].model));
         ScaleEnemy(run, state, a.model);
       } else if (run.model == nullptr) {
-        a.model = -2;
+        GiveActorModel(a, -2);
         if (run.sprite != nullptr) a.portraitImage = LoadImageFile(run.sprite);
       } else {
-        a.model = (run.cloneFirst && i != first) ? CloneModel(actors[first].model) : ModelLoad(run.model);
+        GiveActorModel(a, (run.cloneFirst && i != first) ? CloneModel(actors[first].model) : ModelLoad(run.model));
         ScaleEnemy(run, state, a.model);
       }
       if (run.opacity != kNoOpacity) SetModelOpacity(a.model, run.opacity);
@@ -313,7 +315,7 @@ void RunContentLoader(const StageContent& c, GameState& state, Actor* actors) {
       case LoaderStep::L8: WriteDialogue(c, state); break;
       case LoaderStep::L9: FillEnemyPool(c, state, actors); break;
       case LoaderStep::L10: BuildArenaAndDecor(c, state); break;
-      case LoaderStep::L11: ShowModel(boss.model, 0); break;
+      case LoaderStep::L11: ShowActorModel(boss, 0); break;
       case LoaderStep::L12: SetFogAndClear(c); break;
       case LoaderStep::End: break;
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "objects/lock_on.h"
+#include "objects/model_visibility.h"
 #include "platform/kit_draw2d.h"
 #include "platform/kit_model.h"
 #include "platform/kit_sound.h"
@@ -104,7 +105,7 @@ void NextAttack(GameState& state, Actor* actors, EffectSprite* sprites, int entr
   state.attackActive = 1;
   if (stage == 4 || (stage == 5 && (endingSlot == 4 || endingSlot == 5))) SpriteOff(sprites, 5, 19);
   if (stage >= 5 && stage <= 7) {
-    ShowModel(boss.model, 1);
+    ShowActorModel(boss, 1);
     boss.thrust = 24.0f;
     boss.behaviourNumber = 0;
     GravityDown = 1;
@@ -122,7 +123,7 @@ void NextAttack(GameState& state, Actor* actors, EffectSprite* sprites, int entr
     ShowModel(state.phantasmModels[kNightDome], 1);
     ShowModel(state.phantasmModels[kLightModel], 0);
     ShowModel(state.phantasmModels[kGapModel], 0);
-    ShowModel(boss.model, 1);
+    ShowActorModel(boss, 1);
     SetModelEmissiveScale(state.phantasmModels[kNightDome], MakeColorF(1.0f, 1.0f, 1.0f, 0.0f));
   }
   state.sectionFrame = -50;

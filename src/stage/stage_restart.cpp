@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "objects/lock_on.h"
+#include "objects/model_visibility.h"
 #include "platform/kit_3d.h"
 #include "platform/kit_draw2d.h"
 #include "platform/kit_image.h"
@@ -177,11 +178,11 @@ bool StartSpellPractice(GameState& state, Actor* actors, int card) {
   if (IsMidbossSpellCard(card)) {
     state.section = kSectionMidboss;
     if (card == 40 || card >= 51) {
-      ShowModel(actors[199].model, 1);
+      ShowActorModel(actors[199], 1);
       actors[199].position = kPracticePoint;
       actors[199].moveTarget = kPracticePoint;
     }
-    ShowModel(boss.model, 1);
+    ShowActorModel(boss, 1);
     state.lifeBarsLeft = 0;
     state.sequencePos = FindSequencePosition(state.midbossSequence, kMidbossSlots, slot);
     boss.life = static_cast<float>(*AttackLifeEntry(state, kBossSlots + slot));
@@ -192,7 +193,7 @@ bool StartSpellPractice(GameState& state, Actor* actors, int card) {
     boss.life = static_cast<float>(*AttackLifeEntry(state, slot));
     state.attackTimeLeft = *AttackTimeEntry(state, slot);
     state.section = kSectionBoss;
-    ShowModel(boss.model, 1);
+    ShowActorModel(boss, 1);
   }
   boss.position = kPracticePoint;
   boss.moveTarget = kPracticePoint;
@@ -266,7 +267,7 @@ void StageRestart(EffectSprite* sprites, CameraRecord& camera, GameState& state,
   if (state.stageIndex == 8) {
     player.moveTarget = kPlayerStart;
     TutorialLevel = 0;
-    ShowModel(player.model, 0);
+    ShowActorModel(player, 0);
     state.shotFlag = 0;
   } else {
     TutorialLevel = kTutorialLevelAll;
@@ -337,8 +338,8 @@ void StageRestart(EffectSprite* sprites, CameraRecord& camera, GameState& state,
 
   boss.life = 0.0f;
   player.lockTarget = -1;
-  ShowModel(boss.model, 0);
-  ShowModel(actors[199].model, 0);
+  ShowActorModel(boss, 0);
+  ShowActorModel(actors[199], 0);
   boss.position = kZero;
   boss.role = 0;
 
