@@ -287,7 +287,7 @@ void DrawLongBullet(const RenderView& v, const DrawListEntry& e, const Actor& ow
   if (s.stageIndex == 7 && s.section == kSectionBoss && v.actors[1].role == 12 && v.actors[1].params[0] == 0.0f &&
       e.kind == 23) {
     const float fade = std::max(255.0f - 15.0f * age, 0.0f);
-    const float behind = 255.0f * (1.0f - ModelOpacity(Decor(v.state, 39)));
+    const float behind = 255.0f * (1.0f - DecorOpacity(v.state, 39));
     blend.Set(kBlendAlpha, TruncAlpha(std::max(fade, behind)));
   }
   const Vector3 corners[4] = {{size * c - len * sn, size * sn + len * c, 0.0f},

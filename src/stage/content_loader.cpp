@@ -236,27 +236,41 @@ KitHandle PlaceModelByOps(const PlacedModel& m, KitHandle model) {
 
 void SetFogAndClear(const StageContent& c);
 
+bool HasOp(const char* ops, char op) {
+  for (const char* p = ops; p != nullptr && *p != '\0'; ++p) {
+    if (*p == op) return true;
+  }
+  return false;
+}
+
+// The row's model or image, loaded or cloned as the row says.
+KitHandle LoadRowGraphic(GameState& state, const PlacedModel& m) {
+  if (m.source == DecorSource::Image) return LoadImageFile(m.file);
+  if (m.cloneOf < 0) return ModelLoad(m.file);
+  const KitHandle* source = DecorModelSlot(state, m.cloneOf);
+  return CloneModel(source != nullptr ? *source : kNoHandle);
+}
+
+// Into the arena, or into a decor slot whose shown flag and opacity the game
+// keeps: a slot filled here starts as a loaded model does, whether or not the
+// file loaded, and its opacity op is kept too.
 void PlaceDecorRow(const StageContent& c, GameState& state, const PlacedModel& m, int row) {
   if (m.slot == kFogSlot) {
     SetFogAndClear(c);
     return;
   }
-  KitHandle* slot = m.slot == kArenaSlot ? &state.arenaModel
-                                         : DecorModelSlot(state, m.slot == kRowSlot ? row : m.slot);
-  if (slot == nullptr) return;
-  switch (m.source) {
-    case DecorSource::Model:
-      if (m.cloneOf >= 0) {
-        const KitHandle* source = DecorModelSlot(state, m.cloneOf);
-        *slot = CloneModel(source != nullptr ? *source : kNoHandle);
-      } else {
-        *slot = ModelLoad(m.file);
-      }
-      break;
-    case DecorSource::Image: *slot = LoadImageFile(m.file); break;
-    case DecorSource::Keep: break;
+  const bool keep = m.source == DecorSource::Keep;
+  if (m.slot == kArenaSlot) {
+    if (!keep) state.arenaModel = LoadRowGraphic(state, m);
+    PlaceModelByOps(m, state.arenaModel);
+    return;
   }
+  const int index = m.slot == kRowSlot ? row : m.slot;
+  KitHandle* slot = DecorModelSlot(state, index);
+  if (slot == nullptr) return;
+  if (!keep) PutDecorModel(state, index, LoadRowGraphic(state, m), m.source == DecorSource::Model);
   PlaceModelByOps(m, *slot);
+  if (HasOp(m.ops, 'O')) SetDecorOpacity(state, index, m.opacity);
 }
 
 void BuildArenaAndDecor(const StageContent& c, GameState& state) {
@@ -298,6 +312,7 @@ int PlayerGroup(int playerIndex) {
 
 void RunContentLoader(const StageContent& c, GameState& state, Actor* actors) {
   Actor& boss = actors[1];
+  ForgetDecorState(state);
   for (const LoaderStep* step = c.order; step != nullptr && *step != LoaderStep::End; ++step) {
     switch (*step) {
       case LoaderStep::L1: LoadBossModel(c, state, actors); break;

@@ -34,7 +34,7 @@ void ReplacePortrait(Actor& boss, const char* path) {
 }
 
 void ShowPhantasmModels(GameState& state, int visible) {
-  for (KitHandle model : state.phantasmModels) ShowModel(model, visible);
+  for (int i = 0; i < kPhantasmModelCount; ++i) ShowDecorModel(state, kStageModelCount + i, visible);
 }
 
 void SetBackground(std::int16_t (&colour)[3], int r, int g, int b) {
@@ -121,11 +121,11 @@ void StageLook(GameState& state, Actor* actors, EffectSprite* sprites) {
     case 5:
       state.lifeBarsLeft = 4;
       for (int i = 0; i <= 2; ++i) {
-        ShowModel(state.stageModels[i], 1);
-        SetModelOpacity(state.stageModels[i], 1.0f);
+        ShowDecorModel(state, i, 1);
+        SetDecorOpacity(state, i, 1.0f);
       }
-      ShowModel(state.stageModels[4], 0);
-      ShowModel(state.stageModels[5], 0);
+      ShowDecorModel(state, 4, 0);
+      ShowDecorModel(state, 5, 0);
       RotateModelEuler(state.arenaModel, Vector3{7.0f * kPi / 16.0f, kPi, 0.0f});
       SetBackground(state.spellBackground, 0, 0, 0);
       ReplacePortrait(boss, "image/norwen.png");
@@ -202,9 +202,9 @@ bool StartSpellPractice(GameState& state, Actor* actors, int card) {
   if (state.stageIndex == 5 && bossCard) {
     RotateModelEuler(state.arenaModel, Vector3{-kPi / 16.0f, kPi, 0.0f});
     RotateModelEuler(state.stageModels[5], kZero);
-    ShowModel(state.stageModels[4], 1);
-    ShowModel(state.stageModels[5], 1);
-    for (int i = 0; i <= 2; ++i) ShowModel(state.stageModels[i], 0);
+    ShowDecorModel(state, 4, 1);
+    ShowDecorModel(state, 5, 1);
+    for (int i = 0; i <= 2; ++i) ShowDecorModel(state, i, 0);
     ReplacePortrait(boss, "image/morvyn.png");
   }
   if (state.stageIndex == 6 && bossCard) {
@@ -220,7 +220,7 @@ bool StartSpellPractice(GameState& state, Actor* actors, int card) {
     SetBackground(state.normalBackground, 0, 0, 0);
     SetModelOpacity(state.arenaModel, 1.0f);
     ShowModel(state.arenaModel, 0);
-    ShowModel(state.phantasmModels[kNightDome], 1);
+    ShowDecorModel(state, kStageModelCount + kNightDome, 1);
     SetFogRgb(0, 0, 0);
   }
   return true;
