@@ -235,8 +235,8 @@ TEST_F(StageControllerTest, SpellPracticeEndsAHundredFramesAfterTheCard) {
   EXPECT_EQ(kSectionMidboss, run.state().section);
 }
 
-// Plays a stage from its first frame to its clear with the controller and
-// the placeholder routines alone, logging the fight transitions.
+// Plays a stage from its first frame to its clear as a player holding Skip
+// would, logging the fight transitions.
 struct Transition {
   int section;
   int slot;
@@ -248,7 +248,7 @@ std::vector<Transition> PlayToClear(StageRun& run, int maxFrames, int* framesUse
   int lastSlot = run.boss().role;
   int frames = 0;
   while (run.state().gameOutcome == kOutcomeRunning && frames < maxFrames) {
-    run.Frame();
+    run.PlayFrame();
     ++frames;
     if (run.state().section != lastSection || run.boss().role != lastSlot) {
       lastSection = run.state().section;
