@@ -45,17 +45,18 @@ struct BossEntryCase {
   bool startFirst;
   int sprite0Size;
   int sprite4Size;  // 0: left alone
+  bool kira;        // sound `kira` in the appearance frame
 };
 
 const BossEntryCase kBossEntries[] = {
-    {"stage 1", 0, 1, {5, 4, 4}, {13, 8, 8}, {15, 10, 11}, 1, 10, true, 3, kStageMusic, kBossMusic, false, 16, 0},
-    {"stage 2", 1, 1, {3, 4, 3}, {3, 4, 9}, {9, 10, 11}, 1, 10, true, 3, kStageMusic, kBossMusic, false, 16, 0},
-    {"stage 3", 2, 1, {0, 0, 0}, {12, 8, 11}, {14, 11, 13}, 2, 10, true, 0, kStageMusic, kBossMusic, false, 16, 0},
-    {"stage 4", 3, 1, {2, 2, 2}, {5, 4, 19}, {17, 15, 22}, 2, 10, false, 0, kStageMusic, kBossMusic, true, 16, 0},
-    {"stage 5", 4, 1, {0, 0, 0}, {18, 14, 26}, {20, 20, 28}, 2, 10, false, 0, kStageMusic, kBossMusic, false, 16, 80},
-    {"stage 6", 5, 1, {2, 2, 2}, {25, 26, 25}, {26, 27, 26}, 4, 10, false, 0, kStageMusic, kBossMusic, false, 16, 80},
-    {"Extra", 6, 4, {5, 5, 5}, {36, 22, 37}, {38, 27, 39}, 9, 2, false, 0, kStageMusic, kBossMusic, false, 80, 0},
-    {"Phantasm", 7, 4, {2, 2, 3}, {14, 19, 34}, {16, 22, 37}, 7, 8, true, 3, kBossMusic, kBossMusic2, false, 16, 0},
+    {"stage 1", 0, 1, {5, 4, 4}, {13, 8, 8}, {15, 10, 11}, 1, 10, true, 3, kStageMusic, kBossMusic, false, 16, 0, false},
+    {"stage 2", 1, 1, {3, 4, 3}, {3, 4, 9}, {9, 10, 11}, 1, 10, true, 3, kStageMusic, kBossMusic, false, 16, 0, false},
+    {"stage 3", 2, 1, {0, 0, 0}, {12, 8, 11}, {14, 11, 13}, 2, 10, true, 0, kStageMusic, kBossMusic, false, 16, 0, true},
+    {"stage 4", 3, 1, {2, 2, 2}, {5, 4, 19}, {17, 15, 22}, 2, 10, false, 0, kStageMusic, kBossMusic, true, 16, 0, false},
+    {"stage 5", 4, 1, {0, 0, 0}, {18, 14, 26}, {20, 20, 28}, 2, 10, false, 0, kStageMusic, kBossMusic, false, 16, 80, false},
+    {"stage 6", 5, 1, {2, 2, 2}, {25, 26, 25}, {26, 27, 26}, 4, 10, false, 0, kStageMusic, kBossMusic, false, 16, 80, false},
+    {"Extra", 6, 4, {5, 5, 5}, {36, 22, 37}, {38, 27, 39}, 9, 2, false, 0, kStageMusic, kBossMusic, false, 80, 0, false},
+    {"Phantasm", 7, 4, {2, 2, 3}, {14, 19, 34}, {16, 22, 37}, 7, 8, true, 3, kBossMusic, kBossMusic2, false, 16, 0, false},
 };
 
 TEST_F(SceneTest, BossEntriesAppearCrossFadeAndArmAtTheirLinesForEveryGroup) {
@@ -95,6 +96,8 @@ TEST_F(SceneTest, BossEntriesAppearCrossFadeAndArmAtTheirLinesForEveryGroup) {
           EXPECT_EQ(2, f.timer);
           EXPECT_EQ(c.appearanceDraws, f.draws);
         }
+        const bool kiraWanted = c.kira && f.fighterAppeared;
+        EXPECT_EQ(kiraWanted ? std::vector<int>{kSoundKira} : std::vector<int>{}, f.effects) << "frame " << f.frame;
         const std::vector<std::string> want = f.line == c.music[g]
                                                   ? CrossFadeCalls(f.timer, c.fromMusic, c.toMusic, c.startFirst)
                                                   : std::vector<std::string>{};
@@ -158,14 +161,15 @@ struct MidbossEntryCase {
   int targetHiddenAfter;
   int sprite0Size;
   int sprite4Size;  // 0: left alone
+  bool kira;        // sound `kira` in the appearance frame
 };
 
 const MidbossEntryCase kMidbossEntries[] = {
-    {"stage 5", 4, 1, 0, {-1, -1, -1}, {2, 2, 2}, 0, 8, false, 0, 16, 80},
-    {"stage 6", 5, 1, 0, {-1, -1, -1}, {2, 2, 2}, 0, 8, false, 1, 16, 80},
-    {"Extra", 6, 4, 0, {-1, -1, -1}, {4, 4, 4}, 2, 0, true, 0, 80, 0},
+    {"stage 5", 4, 1, 0, {-1, -1, -1}, {2, 2, 2}, 0, 8, false, 0, 16, 80, true},
+    {"stage 6", 5, 1, 0, {-1, -1, -1}, {2, 2, 2}, 0, 8, false, 1, 16, 80, true},
+    {"Extra", 6, 4, 0, {-1, -1, -1}, {4, 4, 4}, 2, 0, true, 0, 80, 0, false},
     // BossMoveTarget(1), overwritten by the home point: its two draws count.
-    {"Phantasm", 7, 4, 3, {8, 12, 18}, {14, 15, 23}, 2, 2, true, 1, 0, 0},
+    {"Phantasm", 7, 4, 3, {8, 12, 18}, {14, 15, 23}, 2, 2, true, 1, 0, 0, false},
 };
 
 TEST_F(SceneTest, MidbossEntriesAppearAndArmWithTheMidbossesOwnSlot1) {
@@ -205,6 +209,8 @@ TEST_F(SceneTest, MidbossEntriesAppearAndArmWithTheMidbossesOwnSlot1) {
           EXPECT_EQ(2, f.timer);
           EXPECT_EQ(c.appearanceDraws, f.draws);
         }
+        const bool kiraWanted = c.kira && f.fighterAppeared;
+        EXPECT_EQ(kiraWanted ? std::vector<int>{kSoundKira} : std::vector<int>{}, f.effects) << "frame " << f.frame;
         std::vector<std::string> want;
         if (f.line == c.music[g]) want = CrossFadeCalls(f.timer, kStageMusic, kBossMusic, true);
         if (f.line == c.closing[g]) want = {LevelCall(kBossMusic, Level(f.timer))};

@@ -23,6 +23,10 @@ inline constexpr KitHandle kStageMusic = 9001;
 inline constexpr KitHandle kBossMusic = 9002;
 inline constexpr KitHandle kBossMusic2 = 9003;
 inline constexpr int kSceneVolume = 200;
+// SoundSet entry i gets handle kEffectHandleBase + i.
+inline constexpr KitHandle kEffectHandleBase = 8000;
+inline constexpr int kSoundClear = 7;
+inline constexpr int kSoundKira = 17;
 
 // What one frame's scene saw (the line and timer at the start of its call)
 // and what it did.
@@ -32,8 +36,10 @@ struct SceneFrame {
   int timer;
   std::uint64_t draws;         // random draws of the controller's step
   bool fighterAppeared;        // Actor 1's model went from hidden to shown
+  std::vector<int> appeared;   // of Actors 1, 198 and 199, those whose model went from hidden to shown
   bool captionRestarted;       // BgmCaptionCounter set to 0
   std::vector<std::string> music;  // StartSound / HaltSound / SetSoundLevel of the music tracks
+  std::vector<int> effects;        // SoundSet entries started
 };
 
 class SceneTest : public TempWorkingDirTest {
@@ -63,6 +69,7 @@ struct SceneRun {
     s.bossBgm = kBossMusic;
     s.bossBgm2 = kBossMusic2;
     s.bgmVolume = kSceneVolume;
+    for (int i = 0; i < kSoundSetSize; ++i) run.stage.sounds.entries[i] = kEffectHandleBase + i;
     SeedRandom(77);
   }
 
@@ -92,18 +99,28 @@ struct SceneRun {
 
   SceneFrame Step() {
     const DialogueTable& talk = Talk();
-    SceneFrame seen{++frame, talk.line, talk.timer, 0, false, false, {}};
-    const bool shownBefore = ActorModelShown(fighter());
+    SceneFrame seen{++frame, talk.line, talk.timer, 0, false, {}, false, {}, {}};
+    const int watched[] = {1, 198, 199};
+    bool shownBefore[3];
+    for (int k = 0; k < 3; ++k) shownBefore[k] = ActorModelShown(run.actors()[watched[k]]);
     BgmCaptionCounter = 99;
     EnableKitCallLog(true);
     ClearKitCallLog();
     const std::uint64_t before = RandomDrawCount();
     run.PlayFrame([&] {
       seen.draws = RandomDrawCount() - before;
-      seen.fighterAppeared = !shownBefore && ActorModelShown(fighter());
+      for (int k = 0; k < 3; ++k) {
+        if (!shownBefore[k] && ActorModelShown(run.actors()[watched[k]])) seen.appeared.push_back(watched[k]);
+      }
+      seen.fighterAppeared = !seen.appeared.empty() && seen.appeared.front() == 1;
       seen.captionRestarted = BgmCaptionCounter == 0;
       for (const std::string& call : KitCallLog()) {
         if (IsMusicCall(call)) seen.music.push_back(call);
+        int handle = 0;
+        if (std::sscanf(call.c_str(), "StartSound %d 1 1", &handle) == 1 && handle >= kEffectHandleBase &&
+            handle < kEffectHandleBase + kSoundSetSize) {
+          seen.effects.push_back(handle - kEffectHandleBase);
+        }
       }
     });
     EnableKitCallLog(false);
