@@ -1,5 +1,6 @@
 #include "scripts/placeholder_routines.h"
 
+#include "objects/model_visibility.h"
 #include "platform/kit_model.h"
 #include "scripts/spell_cards.h"
 #include "shell/base/game_state.h"
@@ -37,8 +38,8 @@ void PlaceholderRoad1(GameState& state, Actor* actors, EffectSprite*, const Soun
   boss.life = static_cast<float>(state.midbossAttackLife[1]);
   state.lifeBarsLeft = s->midbossBars;
   boss.moveTarget = BossMoveTarget(0);
-  if (s->secondModel) ShowModel(actors[199].model, 1);
-  ShowModel(boss.model, 1);
+  if (s->secondModel) ShowActorModel(actors[199], 1);
+  ShowActorModel(boss, 1);
   if (s->midbossScene) {
     state.attackCheckHold = 1;
     state.midbossDialogue.timer = 0;
@@ -54,8 +55,8 @@ void PlaceholderRoad2(GameState& state, Actor* actors, EffectSprite*, const Soun
   if (t == -30) {
     boss.position = Vector3{0.0f, 0.0f, 0.0f};
     boss.moveTarget = Vector3{0.0f, 0.0f, 0.0f};
-    if (s->secondModel) ShowModel(actors[199].model, 0);
-    ShowModel(boss.model, 0);
+    if (s->secondModel) ShowActorModel(actors[199], 0);
+    ShowActorModel(boss, 0);
   }
   if (t != s->bossFrame) return;
   state.section = kSectionBoss;
