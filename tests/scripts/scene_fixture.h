@@ -1,8 +1,11 @@
 // A fight's conversation played frame by frame as a player holding Skip plays
-// it: a stage with its content loaded, small model files of our own on the
-// fighters (hidden, as the roads leave them) and on the scenery the scenes
-// switch, distinct handle numbers on the three music tracks so the kit's call
-// log tells them apart, and a record of what each frame's scene saw and did.
+// it: a stage with its content loaded and no model files (the fighters'
+// shown flags are game state, so the scenes play as they would with them),
+// the fighters hidden as the roads leave them, a small model file of our own
+// on the arena (drawn only, so the kit's own state is what a test reads),
+// distinct handle numbers on the music tracks and the sound effects so the
+// kit's call log tells them apart, and a record of what each frame's scene
+// saw and did.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -62,20 +65,14 @@ struct SceneRun {
 
   SceneRun(int stageIndex, int playerIndex, int difficulty) : run(stageIndex, playerIndex, difficulty) {
     GameState& s = state();
-    for (int a : {1, 198, 199}) GiveModel(run.actors()[a]);
+    for (int a : {1, 198, 199}) ShowActorModel(run.actors()[a], 0);
     s.arenaModel = ModelLoad("fixture/model.mv1");
-    s.phantasmModels[kNightDome] = ModelLoad("fixture/model.mv1");
     s.stageBgm = kStageMusic;
     s.bossBgm = kBossMusic;
     s.bossBgm2 = kBossMusic2;
     s.bgmVolume = kSceneVolume;
     for (int i = 0; i < kSoundSetSize; ++i) run.stage.sounds.entries[i] = kEffectHandleBase + i;
     SeedRandom(77);
-  }
-
-  static void GiveModel(Actor& actor) {
-    actor.model = ModelLoad("fixture/model.mv1");
-    ShowActorModel(actor, 0);
   }
 
   GameState& state() { return run.state(); }
