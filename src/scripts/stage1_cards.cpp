@@ -13,7 +13,7 @@
 namespace {
 
 using stage1::FireLopsided;
-using stage1::FireRing;
+using stage1::SpawnRing;
 using stage1::kSoundShot1;
 using stage1::Lopsided;
 using stage1::PiFraction;
@@ -67,14 +67,15 @@ void Stage1BossAttack10(GameState& state, Actor* actors, EffectSprite*, SoundSet
   if (c < 61 && t % 30 == 0) {
     PlaySe(sounds, kSoundShot1);
     for (float turn : kCard2Turns) {
-      FireRing(actors, Ring{.a = 2 * d + 8,
+      SpawnRing(actors, Ring{.a = 2 * d + 8,
                             .perRing = 2 * d + 10,
                             .rings = d + 4,
                             .group = c / 30 + 3,
+                            .distance = 20.0f,
                             .axes = BossAxes(actors[1]),
+                            .velocityMode = kVelocityRadial,
                             .baseSpeed = 3.0f,
                             .lifetime = 150.0f,
-                            .distance = 20.0f,
                             .params = {30.0f, turn, 0, 0, 0, 0},
                             .motion = &MotionTurnOnceAtAge});
     }

@@ -17,30 +17,6 @@ AxisRows FlatAxes(const Actor& boss) {
   return AxisRows{{f, Cross3(boss.up, f), kZero}};
 }
 
-void FireRing(Actor* actors, const Ring& r) {
-  const RingLayout layout{.latitudeSteps = r.a,
-                          .perRing = r.perRing,
-                          .rings = r.rings,
-                          .latitudeOffset = r.latitudeOffset,
-                          .longitudeOffset = r.longitudeOffset,
-                          .poles = 1,
-                          .additive = 0,
-                          .size = 1.0f};
-  const SphereVolley volley{.group = r.group,
-                            .offset = kZero,
-                            .distance = r.distance,
-                            .axes = r.axes,
-                            .vector = kZero,
-                            .velocityMode = kVelocityRadial,
-                            .baseSpeed = r.baseSpeed,
-                            .jitter = 0.0f,
-                            .spread = 0.0f,
-                            .lifetime = r.lifetime,
-                            .params = {r.params[0], r.params[1], r.params[2], r.params[3], r.params[4], r.params[5]},
-                            .motion = r.motion};
-  SpawnRingSphere(actors, 1, layout, volley);
-}
-
 void FireMeridian(Actor* actors, const Meridian& m) {
   const MeridianLayout layout{
       .latitudeSteps = m.a, .meridians = m.b, .latitudeOffset = m.offset, .longitudeOffset = m.offset};

@@ -1,5 +1,5 @@
 // What the attacks of stage index 0 share: the sound entries they play, the
-// boss's spawn frame, the meridian spheres of shooter 1, the lopsided sphere
+// boss's flat spawn frame, the ring and meridian spheres of shooter 1, the lopsided sphere
 // (a ring-sphere layout whose bullets each get a speed of their own) and the
 // re-pick that hands a normal attack over to another one of its pool.
 #pragma once
@@ -25,23 +25,10 @@ float PiFraction(double num, double den);
 // is not turned.
 AxisRows FlatAxes(const Actor& boss);
 
-// A ring sphere of shooter 1 with the usual arguments: zero offset and
-// vector, distance 10, velocity mode 2, no jitter or spread, poles, size 1.
-struct Ring {
-  int a;
-  int perRing;
-  int rings;
-  float latitudeOffset = 0.0f;
-  float longitudeOffset = 0.0f;
-  int group;
-  AxisRows axes;
-  float baseSpeed;
-  float lifetime;
-  float distance = 10.0f;
-  float params[6] = {0, 0, 0, 0, 0, 0};
-  BulletMotion motion = &MotionConstant;
-};
-void FireRing(Actor* actors, const Ring& ring);
+// Ring spheres of shooter 1 with poles, no blending and size 1: the
+// stage 5 record and spawner, which give each argument by name.
+using stage5::Ring;
+using stage5::SpawnRing;
 
 // A meridian sphere of shooter 1 (a latitude steps, b meridians) with zero
 // offset and vector, distance 10, velocity mode 2, no jitter or spread and

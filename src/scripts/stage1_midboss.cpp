@@ -10,7 +10,7 @@
 
 namespace {
 
-using stage1::FireRing;
+using stage1::SpawnRing;
 using stage1::kSoundLaser;
 using stage1::kSoundShot1;
 using stage1::kZero;
@@ -40,11 +40,13 @@ constexpr AimedPair kPairs[5] = {{9, 3, 8, 13}, {11, 5, 10, 11}, {8, 4, 13, 6}, 
 void PhaseA(Actor* actors, const SoundSet& sounds, int d, int group) {
   PlaySe(sounds, kSoundShot1);
   for (int i = 0; i <= 2 * d; ++i) {
-    FireRing(actors, Ring{.a = 2 * d + 8,
+    SpawnRing(actors, Ring{.a = 2 * d + 8,
                           .perRing = 2 * d + 6,
                           .rings = d + 3,
                           .group = group,
+                          .distance = 10.0f,
                           .axes = BossAxes(actors[1]),
+                          .velocityMode = kVelocityRadial,
                           .baseSpeed = 6.0f + 1.5f * static_cast<float>(i),
                           .lifetime = 1.0f,
                           .params = {10, 0, 0, 0, 0, 0},
@@ -61,13 +63,15 @@ void PhaseB(Actor* actors, const SoundSet& sounds, int d, int e) {
   const float twist = static_cast<float>(e) * kPi / 32.0f;
   const Vector3 w = TransformDirection(tipped, RotationAboutAxis(f, twist));
   const float offset = static_cast<float>(e) * kPi / static_cast<float>(4 * (2 * d + 8));
-  FireRing(actors, Ring{.a = 2 * d + 4,
+  SpawnRing(actors, Ring{.a = 2 * d + 4,
                         .perRing = 2 * d + 6,
                         .rings = d + 2,
                         .latitudeOffset = offset,
                         .longitudeOffset = offset,
                         .group = kStreamGroups[e],
+                        .distance = 10.0f,
                         .axes = AxisRows{{w, s, w}},
+                        .velocityMode = kVelocityRadial,
                         .baseSpeed = 1.0f + 0.1f * static_cast<float>(e),
                         .lifetime = 1.0f,
                         .params = {6, 1.05f, 0, 0, 0, 0},
@@ -85,17 +89,19 @@ void PhaseC(Actor* actors, const SoundSet& sounds, int d, int i) {
                    .perRing = 2 * d + 6,
                    .rings = d + 3,
                    .group = pair.g1,
+                   .distance = 10.0f,
                    .axes = axes,
+                   .velocityMode = kVelocityRadial,
                    .baseSpeed = static_cast<float>((d + 4) * pair.m1 / 7),
                    .lifetime = 1.0f,
                    .params = {10, 0, 0, 0, 0, 0},
                    .motion = &MotionSlowDownUntil};
-  FireRing(actors, first);
+  SpawnRing(actors, first);
   Ring second = first;
   second.perRing = 2 * d + 4;
   second.group = pair.g2;
   second.baseSpeed = static_cast<float>((d + 4) * pair.m2 / 7);
-  FireRing(actors, second);
+  SpawnRing(actors, second);
 }
 
 // One line of a beam fan: a model beam 30 units out that lives 80 ticks.
@@ -154,11 +160,13 @@ void Stage1MidbossAttack2(GameState& state, Actor* actors, EffectSprite*, SoundS
   // The rhythm follows t, not c: it drifts against the fans' cycle.
   const int every = d == 3 ? 10 : 20;
   if (t % every == 0) {
-    FireRing(actors, Ring{.a = 2 * d + 8,
+    SpawnRing(actors, Ring{.a = 2 * d + 8,
                           .perRing = 2 * d + 6,
                           .rings = d + 4,
                           .group = 7,
+                          .distance = 10.0f,
                           .axes = BossAxes(actors[1]),
+                          .velocityMode = kVelocityRadial,
                           .baseSpeed = static_cast<float>(d + 4),
                           .lifetime = 1.0f});
   }
