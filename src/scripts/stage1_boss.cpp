@@ -112,15 +112,15 @@ void Stage1BossAttack1(GameState& state, Actor* actors, EffectSprite*, SoundSet 
     PlaySe(sounds, kSoundShot1);
     for (int i = 1; i <= 3; ++i) {
       SpawnRing(actors, Ring{.a = 64 - 4 * d,
-                            .perRing = 8,
-                            .rings = c * d / 65,
-                            .longitudeOffset = static_cast<float>(c / 16) * (kPi / 64.0f),
-                            .group = 2,
-                            .distance = 10.0f,
-                            .axes = BossAxes(actors[1]),
-                            .velocityMode = kVelocityRadial,
-                            .baseSpeed = (0.5f * static_cast<float>(d) + 1.2f) * static_cast<float>(i) + 3.0f,
-                            .lifetime = 100.0f});
+                             .perRing = 8,
+                             .rings = c * d / 65,
+                             .longitudeOffset = static_cast<float>(c / 16) * (kPi / 64.0f),
+                             .group = 2,
+                             .distance = 10.0f,
+                             .axes = BossAxes(actors[1]),
+                             .velocityMode = kVelocityRadial,
+                             .baseSpeed = (0.5f * static_cast<float>(d) + 1.2f) * static_cast<float>(i) + 3.0f,
+                             .lifetime = 100.0f});
     }
   }
   if (c == 99) RePick(actors, kNext1);
@@ -148,14 +148,14 @@ void Stage1BossAttack3(GameState& state, Actor* actors, EffectSprite*, SoundSet 
     PlaySe(sounds, kSoundShot1);
     for (int i = 0; i <= 2; ++i) {
       SpawnRing(actors, Ring{.a = 32,
-                            .perRing = 2 * d + 4,
-                            .rings = d + 1,
-                            .group = 5,
-                            .distance = 10.0f,
-                            .axes = BossAxes(actors[1]),
-                            .velocityMode = kVelocityRadial,
-                            .baseSpeed = (0.3f * df + 1.0f) * static_cast<float>(i) + 4.0f,
-                            .lifetime = 80.0f});
+                             .perRing = 2 * d + 4,
+                             .rings = d + 1,
+                             .group = 5,
+                             .distance = 10.0f,
+                             .axes = BossAxes(actors[1]),
+                             .velocityMode = kVelocityRadial,
+                             .baseSpeed = (0.3f * df + 1.0f) * static_cast<float>(i) + 4.0f,
+                             .lifetime = 80.0f});
     }
   }
   if (d >= 1 && c <= 40 && t % 20 == 0) {
@@ -209,14 +209,14 @@ void Stage1BossAttack6(GameState& state, Actor* actors, EffectSprite*, SoundSet 
     Move(actors);
     for (int i = 1; i <= 4; ++i) {
       SpawnRing(actors, Ring{.a = 32,
-                            .perRing = 12,
-                            .rings = d,
-                            .group = 1,
-                            .distance = 10.0f,
-                            .axes = BossAxes(actors[1]),
-                            .velocityMode = kVelocityRadial,
-                            .baseSpeed = (0.3f * static_cast<float>(d) + 0.6f) * static_cast<float>(i) + 2.0f,
-                            .lifetime = 1.0f});
+                             .perRing = 12,
+                             .rings = d,
+                             .group = 1,
+                             .distance = 10.0f,
+                             .axes = BossAxes(actors[1]),
+                             .velocityMode = kVelocityRadial,
+                             .baseSpeed = (0.3f * static_cast<float>(d) + 0.6f) * static_cast<float>(i) + 2.0f,
+                             .lifetime = 1.0f});
     }
   }
   if (t % 5 == 0 && c <= 20) {
@@ -254,14 +254,14 @@ void Stage1BossAttack7(GameState& state, Actor* actors, EffectSprite*, SoundSet 
                                       .lifetime = 1.0f});
       } else {
         SpawnRing(actors, Ring{.a = 2 * d + 6,
-                              .perRing = 2 * d + 6,
-                              .rings = d + 3,
-                              .group = 4,
-                              .distance = 10.0f,
-                              .axes = BossAxes(actors[1]),
-                              .velocityMode = kVelocityRadial,
-                              .baseSpeed = speed,
-                              .lifetime = 1.0f});
+                               .perRing = 2 * d + 6,
+                               .rings = d + 3,
+                               .group = 4,
+                               .distance = 10.0f,
+                               .axes = BossAxes(actors[1]),
+                               .velocityMode = kVelocityRadial,
+                               .baseSpeed = speed,
+                               .lifetime = 1.0f});
       }
     }
   }
@@ -280,15 +280,16 @@ void Stage1BossAttack8(GameState& state, Actor* actors, EffectSprite*, SoundSet 
     const int k = (t % 40) / 20;
     const bool middle = c == 20;
     for (int i = 0; i <= 1; ++i) {
+      const float speed = static_cast<float>(k) + 2.5f + df + (0.4f * df + 1.2f) * static_cast<float>(i);
       SpawnRing(actors, Ring{.a = middle ? 2 * d + 6 : 4 * d + 12,
-                            .perRing = middle ? 2 * d + 4 : 4 * d + 8,
-                            .rings = middle ? d + 2 : 2 * d + 4,
-                            .group = 6,
-                            .distance = 10.0f,
-                            .axes = BossAxes(actors[1]),
-                            .velocityMode = kVelocityRadial,
-                            .baseSpeed = static_cast<float>(k) + 2.5f + df + (0.4f * df + 1.2f) * static_cast<float>(i),
-                            .lifetime = 1.0f});
+                             .perRing = middle ? 2 * d + 4 : 4 * d + 8,
+                             .rings = middle ? d + 2 : 2 * d + 4,
+                             .group = 6,
+                             .distance = 10.0f,
+                             .axes = BossAxes(actors[1]),
+                             .velocityMode = kVelocityRadial,
+                             .baseSpeed = speed,
+                             .lifetime = 1.0f});
     }
   }
   if (c == 99) RePick(actors, kNext8);

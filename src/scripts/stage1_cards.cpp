@@ -68,16 +68,16 @@ void Stage1BossAttack10(GameState& state, Actor* actors, EffectSprite*, SoundSet
     PlaySe(sounds, kSoundShot1);
     for (float turn : kCard2Turns) {
       SpawnRing(actors, Ring{.a = 2 * d + 8,
-                            .perRing = 2 * d + 10,
-                            .rings = d + 4,
-                            .group = c / 30 + 3,
-                            .distance = 20.0f,
-                            .axes = BossAxes(actors[1]),
-                            .velocityMode = kVelocityRadial,
-                            .baseSpeed = 3.0f,
-                            .lifetime = 150.0f,
-                            .params = {30.0f, turn, 0, 0, 0, 0},
-                            .motion = &MotionTurnOnceAtAge});
+                             .perRing = 2 * d + 10,
+                             .rings = d + 4,
+                             .group = c / 30 + 3,
+                             .distance = 20.0f,
+                             .axes = BossAxes(actors[1]),
+                             .velocityMode = kVelocityRadial,
+                             .baseSpeed = 3.0f,
+                             .lifetime = 150.0f,
+                             .params = {30.0f, turn, 0, 0, 0, 0},
+                             .motion = &MotionTurnOnceAtAge});
     }
   }
   if (c >= 90 && c < 136 && t % 15 == 0) {

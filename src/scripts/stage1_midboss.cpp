@@ -41,16 +41,16 @@ void PhaseA(Actor* actors, const SoundSet& sounds, int d, int group) {
   PlaySe(sounds, kSoundShot1);
   for (int i = 0; i <= 2 * d; ++i) {
     SpawnRing(actors, Ring{.a = 2 * d + 8,
-                          .perRing = 2 * d + 6,
-                          .rings = d + 3,
-                          .group = group,
-                          .distance = 10.0f,
-                          .axes = BossAxes(actors[1]),
-                          .velocityMode = kVelocityRadial,
-                          .baseSpeed = 6.0f + 1.5f * static_cast<float>(i),
-                          .lifetime = 1.0f,
-                          .params = {10, 0, 0, 0, 0, 0},
-                          .motion = &MotionSlowDownUntil});
+                           .perRing = 2 * d + 6,
+                           .rings = d + 3,
+                           .group = group,
+                           .distance = 10.0f,
+                           .axes = BossAxes(actors[1]),
+                           .velocityMode = kVelocityRadial,
+                           .baseSpeed = 6.0f + 1.5f * static_cast<float>(i),
+                           .lifetime = 1.0f,
+                           .params = {10, 0, 0, 0, 0, 0},
+                           .motion = &MotionSlowDownUntil});
   }
 }
 
@@ -64,18 +64,18 @@ void PhaseB(Actor* actors, const SoundSet& sounds, int d, int e) {
   const Vector3 w = TransformDirection(tipped, RotationAboutAxis(f, twist));
   const float offset = static_cast<float>(e) * kPi / static_cast<float>(4 * (2 * d + 8));
   SpawnRing(actors, Ring{.a = 2 * d + 4,
-                        .perRing = 2 * d + 6,
-                        .rings = d + 2,
-                        .latitudeOffset = offset,
-                        .longitudeOffset = offset,
-                        .group = kStreamGroups[e],
-                        .distance = 10.0f,
-                        .axes = AxisRows{{w, s, w}},
-                        .velocityMode = kVelocityRadial,
-                        .baseSpeed = 1.0f + 0.1f * static_cast<float>(e),
-                        .lifetime = 1.0f,
-                        .params = {6, 1.05f, 0, 0, 0, 0},
-                        .motion = &MotionSlowDownThenScale});
+                         .perRing = 2 * d + 6,
+                         .rings = d + 2,
+                         .latitudeOffset = offset,
+                         .longitudeOffset = offset,
+                         .group = kStreamGroups[e],
+                         .distance = 10.0f,
+                         .axes = AxisRows{{w, s, w}},
+                         .velocityMode = kVelocityRadial,
+                         .baseSpeed = 1.0f + 0.1f * static_cast<float>(e),
+                         .lifetime = 1.0f,
+                         .params = {6, 1.05f, 0, 0, 0, 0},
+                         .motion = &MotionSlowDownThenScale});
 }
 
 void PhaseC(Actor* actors, const SoundSet& sounds, int d, int i) {
@@ -161,13 +161,13 @@ void Stage1MidbossAttack2(GameState& state, Actor* actors, EffectSprite*, SoundS
   const int every = d == 3 ? 10 : 20;
   if (t % every == 0) {
     SpawnRing(actors, Ring{.a = 2 * d + 8,
-                          .perRing = 2 * d + 6,
-                          .rings = d + 4,
-                          .group = 7,
-                          .distance = 10.0f,
-                          .axes = BossAxes(actors[1]),
-                          .velocityMode = kVelocityRadial,
-                          .baseSpeed = static_cast<float>(d + 4),
-                          .lifetime = 1.0f});
+                           .perRing = 2 * d + 6,
+                           .rings = d + 4,
+                           .group = 7,
+                           .distance = 10.0f,
+                           .axes = BossAxes(actors[1]),
+                           .velocityMode = kVelocityRadial,
+                           .baseSpeed = static_cast<float>(d + 4),
+                           .lifetime = 1.0f});
   }
 }

@@ -73,7 +73,8 @@ TEST_F(Stage1Midboss, Attack1PhaseASpheresSpeedUpByOneAndAHalf) {
   ClearBullets();
   state->difficulty = 3;
   CallAt(Stage1MidbossAttack1, 0);
-  EXPECT_EQ((std::set<int>{600, 750, 900, 1050, 1200, 1350, 1500}), PoleSpeeds(BulletsOf(0), RingSphereCount(14, 12, 6)));
+  EXPECT_EQ((std::set<int>{600, 750, 900, 1050, 1200, 1350, 1500}),
+            PoleSpeeds(BulletsOf(0), RingSphereCount(14, 12, 6)));
 }
 
 // Phase B's direction w: f tipped away from u by pi/16, then turned about f
