@@ -42,6 +42,25 @@ TEST_F(ReplayRoundTrip, Stage1PlaysBackWithTheSameStateAtEveryFrame) {
   ExpectSameFrames(live, played[0], 0);
 }
 
+// Lunatic through the first road's random waves: their spawns and the
+// enemies' volleys replay draw for draw.
+TEST_F(ReplayRoundTrip, Stage1RandomWavesOnLunaticPlayBackWithTheSameStateAtEveryFrame) {
+  ScriptedStage script;
+  script.stageIndex = 0;
+  script.difficulty = 3;
+  script.frames = 780;
+  script.inputSeed = 9;
+  ReplayData recorded;
+  const StageReport live = RecordScriptedStage(script, recorded, 1);
+  ASSERT_EQ(780, live.frames);
+
+  ReplayData loaded;
+  ASSERT_TRUE(ReadReplayFile("Replay/rep1.dat", loaded));
+  const std::vector<StageReport> played = PlayBackReplay(loaded, 0, 0, true);
+  ASSERT_EQ(1u, played.size());
+  ExpectSameFrames(live, played[0], 0);
+}
+
 TEST_F(ReplayRoundTrip, AnotherInputScriptGivesAnotherRun) {
   ScriptedStage script;
   script.frames = 120;
