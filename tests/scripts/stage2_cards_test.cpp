@@ -280,8 +280,12 @@ TEST_F(Stage2FreezeRun, StoppedBulletsStandTogetherAndAreReleasedTogether) {
       ASSERT_TRUE(IsBulletLive(b)) << c;
       const bool moved = !(b.position == w.last);
       w.last = b.position;
-      if (c >= 202 && c <= 349) EXPECT_FALSE(moved) << "c " << c;
-      if ((c > 185 && c < 198) || c >= 355) EXPECT_TRUE(moved) << "c " << c;
+      if (c >= 202 && c <= 349) {
+        EXPECT_FALSE(moved) << "c " << c;
+      }
+      if ((c > 185 && c < 198) || c >= 355) {
+        EXPECT_TRUE(moved) << "c " << c;
+      }
     }
   }
   ASSERT_EQ(2u, watched.size());
