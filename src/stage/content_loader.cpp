@@ -156,6 +156,7 @@ const KitHandle* FaceRef(KitHandle* faces, int count, int index) {
 }
 
 void WriteConversation(const Conversation& talk, GameState& state, DialogueTable& table) {
+  table.entryCount = talk.count < kDialogueEntries ? talk.count : kDialogueEntries;
   for (int e = 0; e < talk.count && e < kDialogueEntries; ++e) {
     const DialogueRow& row = talk.rows[e];
     const char* lines[2] = {"", ""};
@@ -169,6 +170,8 @@ void WriteConversation(const Conversation& talk, GameState& state, DialogueTable
 
 void WriteDialogue(const StageContent& c, GameState& state) {
   const int group = PlayerGroup(state.playerIndex);
+  state.bossDialogue.entryCount = 0;
+  state.midbossDialogue.entryCount = 0;
   if (c.conversations != nullptr) WriteConversation(c.conversations[group], state, state.bossDialogue);
   if (c.midbossConversations != nullptr) {
     WriteConversation(c.midbossConversations[group], state, state.midbossDialogue);

@@ -114,7 +114,9 @@ TEST_F(Stage2Roads, Road1LinesAimAtThePlayerWithEscortsOnTheirMembers) {
       EXPECT_EQ(5, escort.behaviour);
       EXPECT_EQ(1, escort.drop);
       ExpectRandomSpawn(escort, want, d == 0 ? 10000 : want.delay, c.t);
-      if (d > 0) EXPECT_LE(escort.role, range);
+      if (d > 0) {
+        EXPECT_LE(escort.role, range);
+      }
     }
   }
 }

@@ -84,16 +84,16 @@ TEST_F(StageControllerTest, HeldAttackNeverEndsAndRunsItsRoutine) {
 
 TEST_F(StageControllerTest, NoTimeLimitEndsOnlyByLife) {
   StageRun run(0, 0, 1);
-  RunningAttack(run, kSectionBoss, 11, 4);
+  RunningAttack(run, kSectionBoss, 10, 3);  // then -11: the after-defeat slot
   run.state().attackTimeLeft = 9999;
   run.boss().life = 20.0f;
   run.state().sectionFrame = -40;
   for (int i = 0; i < 30; ++i) run.Frame();
-  EXPECT_EQ(11, run.boss().role);
+  EXPECT_EQ(10, run.boss().role);
   run.boss().life = 0.0f;
   run.state().sectionFrame = -40;
   run.Frame();
-  EXPECT_EQ(-1, run.boss().role);
+  EXPECT_EQ(11, run.boss().role);
 }
 
 TEST_F(StageControllerTest, LastAttackEndsTheStage110FramesLater) {
@@ -235,8 +235,8 @@ TEST_F(StageControllerTest, SpellPracticeEndsAHundredFramesAfterTheCard) {
   EXPECT_EQ(kSectionMidboss, run.state().section);
 }
 
-// Plays a stage from its first frame to its clear with the controller and
-// the placeholder routines alone, logging the fight transitions.
+// Plays a stage from its first frame to its clear as a player holding Skip
+// would, logging the fight transitions.
 struct Transition {
   int section;
   int slot;
@@ -248,7 +248,7 @@ std::vector<Transition> PlayToClear(StageRun& run, int maxFrames, int* framesUse
   int lastSlot = run.boss().role;
   int frames = 0;
   while (run.state().gameOutcome == kOutcomeRunning && frames < maxFrames) {
-    run.Frame();
+    run.PlayFrame();
     ++frames;
     if (run.state().section != lastSection || run.boss().role != lastSlot) {
       lastSection = run.state().section;

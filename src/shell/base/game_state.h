@@ -37,6 +37,9 @@ struct DialogueTable {
   char title[kDialogueNameSize];  // speaker's title line
   char name[kDialogueNameSize];   // speaker's name
   char lines[kDialogueEntries][2][kDialogueLineSize];
+  // How many entries (from 0) the stage's content loader wrote; 0 when the
+  // stage loaded no conversation. The scenes never wait on a line past them.
+  std::int32_t entryCount;
 };
 
 // PortraitMode values.
