@@ -2,8 +2,10 @@
 
 #include <cmath>
 #include <map>
+#include <string>
 
 #include "objects/bullet_motions.h"
+#include "platform/kit_call_log.h"
 #include "platform/kit_math.h"
 #include "platform/kit_random.h"
 #include "scripts/stage2_fixture.h"
@@ -151,6 +153,48 @@ TEST_F(Stage2Boss, Attack3MeridianPairOffsetsAndSpeeds) {
   // The first bullet of each lies at latitude pi/14 on meridian 0; the second
   // sphere's is moved by pi/36 both ways, so the two differ.
   EXPECT_FALSE(bullets[0]->position == bullets[static_cast<std::size_t>(one)]->position);
+}
+
+// The sounds of single frames: shot1 before each volley that has one (the
+// large balls and the second meridian spheres have none), laser alone on
+// Easy at the standing phase, and the sound without bullets where a card's
+// difficulty spawns nothing.
+TEST_F(Stage2Boss, VolleysPlayTheirSounds) {
+  constexpr KitHandle kShot1 = 808;
+  constexpr KitHandle kLaser = 1010;
+  sounds.entries[8] = kShot1;
+  sounds.entries[10] = kLaser;
+  struct Case {
+    StageRoutine routine;
+    int d;
+    int t;
+    int shot1;
+    int laser;
+  };
+  const Case cases[] = {
+      {Stage2BossAttack3, 0, 120, 0, 1},   {Stage2BossAttack3, 0, 125, 0, 0},   {Stage2BossAttack3, 2, 10, 1, 0},
+      {Stage2BossAttack3, 2, 15, 1, 0},    {Stage2BossAttack1, 1, 120, 1, 0},   {Stage2BossAttack1, 1, 130, 0, 0},
+      {Stage2BossAttack1, 3, 40, 1, 0},    {Stage2MidbossAttack1, 1, 31, 1, 0}, {Stage2MidbossAttack1, 1, 2, 1, 0},
+      {Stage2MidbossAttack1, 1, 3, 0, 0},  {Stage2BossAttack6, 3, 10, 1, 0},    {Stage2BossAttack2, 0, 20, 1, 0},
+      {Stage2BossAttack4, 1, 345, 0, 0},   {Stage2BossAttack4, 3, 10, 1, 0},    {Stage2BossAttack4, 1, 10, 0, 0},
+      {Stage2BossAttack5, 2, 5, 1, 0},
+  };
+  EnableKitCallLog(true);
+  for (const Case& c : cases) {
+    state->difficulty = c.d;
+    ClearBullets();
+    ClearKitCallLog();
+    CallAt(c.routine, c.t);
+    int shot1 = 0;
+    int laser = 0;
+    for (const std::string& line : KitCallLog()) {
+      shot1 += line == "StartSound 808 1 1" ? 1 : 0;
+      laser += line == "StartSound 1010 1 1" ? 1 : 0;
+    }
+    EXPECT_EQ(c.shot1, shot1) << "d " << c.d << " t " << c.t;
+    EXPECT_EQ(c.laser, laser) << "d " << c.d << " t " << c.t;
+  }
+  EnableKitCallLog(false);
 }
 
 }  // namespace
