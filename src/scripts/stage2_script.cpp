@@ -36,7 +36,9 @@ int MemberAt(const Series& s, int t) {
 
 // An enemy at a random point of the square x, y in -100 .. 100 at z = -175,
 // its parameters a random direction within pi/4 of +z; `role` is its firing
-// delay (0: none). Draws: the direction (angle, twist), then x, then y.
+// delay (0: none). Each kind spawned this way (5, 6, 7) flies under the
+// behaviour of the same number. Draws: the direction (angle, twist), then x,
+// then y.
 void SpawnAtRandom(Actor* actors, int t, int kind, float life, int16_t role, int16_t dropKind) {
   const Vector3 p = RandomDirectionInCone(Vector3{0.0f, 0.0f, 1.0f}, 0.0f, stage2::PiOver(4));
   const int x = RandomUpTo(200) - 100;
