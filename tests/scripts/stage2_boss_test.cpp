@@ -3,8 +3,10 @@
 #include <cmath>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "objects/bullet_motions.h"
+#include "objects/sphere_patterns.h"
 #include "platform/kit_call_log.h"
 #include "platform/kit_math.h"
 #include "platform/kit_random.h"
@@ -140,19 +142,42 @@ TEST_F(Stage2Boss, Attack3StandsTheBossWhileItThrowsThenMovesIt) {
   EXPECT_EQ(target, boss().moveTarget);
 }
 
-// The meridian spheres of each c mod 40 = 0: the second is turned by half a
-// step in latitude and longitude and is one unit faster.
+// The meridian spheres of each c mod 40 = 0: on Hard 14 meridians of 14
+// steps, the second turned by pi/36 in latitude and longitude (half a step
+// of its 18 per half turn) and one unit faster.
 TEST_F(Stage2Boss, Attack3MeridianPairOffsetsAndSpeeds) {
   state->difficulty = 2;
   CallAt(Stage2BossAttack3, 160);
+  std::vector<Vector3> got;
+  for (const Bullet* b : BulletsOf(0)) got.push_back(b->position);
   const auto bullets = BulletsOf(0);
   const int one = MeridianSphereCount(14, 14);
   ASSERT_EQ(static_cast<std::size_t>(2 * one), bullets.size());
   EXPECT_NEAR(2.9f, Speed(*bullets[0]), 1e-4f);
   EXPECT_NEAR(3.9f, Speed(*bullets[static_cast<std::size_t>(one)]), 1e-4f);
-  // The first bullet of each lies at latitude pi/14 on meridian 0; the second
-  // sphere's is moved by pi/36 both ways, so the two differ.
-  EXPECT_FALSE(bullets[0]->position == bullets[static_cast<std::size_t>(one)]->position);
+  // The same two spheres laid out directly with offsets 0 and pi/36.
+  ClearBullets();
+  const Vector3 f = boss().forward;
+  SphereVolley volley{};
+  volley.group = 0;
+  volley.distance = 10.0f;
+  volley.axes = AxisRows{{f, Cross3(boss().up, f), kZero3}};
+  volley.velocityMode = 2;
+  volley.baseSpeed = 1.0f;
+  volley.lifetime = 100.0f;
+  const float halfStep = 3.14159265f / 36.0f;
+  for (float offset : {0.0f, halfStep}) {
+    SpawnMeridianSphere(a(), 1, MeridianLayout{14, 14, offset, offset}, volley);
+  }
+  LastSpawnedRef = BulletRef{1, 0, 0};
+  dirty = true;
+  const auto want = BulletsOf(0);
+  ASSERT_EQ(got.size(), want.size());
+  for (std::size_t i = 0; i < got.size(); ++i) {
+    EXPECT_NEAR(want[i]->position.x, got[i].x, 1e-4f) << i;
+    EXPECT_NEAR(want[i]->position.y, got[i].y, 1e-4f) << i;
+    EXPECT_NEAR(want[i]->position.z, got[i].z, 1e-4f) << i;
+  }
 }
 
 // The sounds of single frames: shot1 before each volley that has one (the
