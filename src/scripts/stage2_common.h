@@ -1,0 +1,54 @@
+// What the routines of stage index 1 share: the sound entries they play, the
+// boss's spawn axes, the sphere volleys with the stage's usual arguments
+// (Actor 1 fires, offset (0, 0, 0), distance 10, outward velocity, no jitter
+// or spread, MotionConstant), the boss's move and the short flash in the
+// player's effect group.
+#pragma once
+
+#include <numbers>
+
+#include "objects/bullet_spawn.h"
+#include "objects/play_records.h"
+#include "objects/sound_set.h"
+#include "objects/sphere_patterns.h"
+#include "scripts/script_helpers.h"
+
+namespace stage2 {
+
+// SoundSet entries the stage plays.
+inline constexpr int kSoundShot1 = 8;
+inline constexpr int kSoundLaser = 10;
+
+inline constexpr Vector3 kZero{0.0f, 0.0f, 0.0f};
+
+// pi / n as the float nearest to it.
+constexpr float PiOver(int n) { return static_cast<float>(std::numbers::pi / n); }
+
+using ::BossAxes;  // (f, u x f, f)
+using ::PlaySe;
+
+// The rows (f, u x f, 0) of Actor 1's axes as they stand now.
+AxisRows FlatAxes(const Actor& boss);
+
+// A volley with the stage's usual arguments and the given group, axes, base
+// speed and lifetime; callers change the fields that differ.
+SphereVolley Volley(int group, const AxisRows& axes, float baseSpeed, float lifetime);
+
+// Ring spheres with poles, no blending, size 1: of shooter 1, and the boss
+// form.
+void Ring(Actor* actors, int a, int perRing, int rings, float latitude, float longitude, const SphereVolley& volley);
+void BossRing(Actor* actors, int a, int perRing, int rings, float latitude, float longitude,
+              const SphereVolley& volley);
+// Meridian spheres: of shooter 1, and the boss form with size 1.
+void Meridian(Actor* actors, int a, int b, float latitude, float longitude, const SphereVolley& volley);
+void BossMeridian(Actor* actors, int a, int b, float latitude, float longitude, const SphereVolley& volley);
+
+// Actor 1's move target := BossMoveTarget(1) (two draws).
+void MoveBoss(Actor* actors);
+
+// v := RandomDirection(1) (two draws); a flash in the player's group 10 at
+// Actor 1's position + v, drifting away from that position, gone after
+// `ticks` ticks.
+void Flash(Actor* actors, int ticks);
+
+}  // namespace stage2
