@@ -74,6 +74,14 @@ TEST_F(PhantasmBossNormal, Attack1SpheresNestAtTheirSpeeds) {
     EXPECT_EQ(20.0f, b.params[0]);
     EXPECT_EQ(&MotionSlowDownUntil, b.motion);
   }
+  // Each sphere's last bullet is its pole, 10 along the drawn direction D:
+  // one D for the volley, within pi / 12 of the boss's forward axis.
+  const Vector3 pole = got[static_cast<std::size_t>(kConeSphere - 1)]->position;
+  const Vector3 offset = pole - boss().position;
+  EXPECT_NEAR(10.0f, Length3(offset), 1e-3f);
+  const Vector3 d = Normalize3(offset);
+  EXPECT_LE(std::acos(std::fmin(1.0f, Dot3(d, boss().forward))), kPi / 12.0f + 1e-3f);
+  for (int k = 1; k < 5; ++k) EXPECT_EQ(pole, got[static_cast<std::size_t>((k + 1) * kConeSphere - 1)]->position);
 }
 
 TEST_F(PhantasmBossNormal, Attack2AlternatesThreeJitteredAndFiveCleanSpheres) {
@@ -220,6 +228,27 @@ TEST_F(PhantasmBossNormal, Attack4BeamsStandAtTheWallPointsDrawnHalfACycleBefore
     ClearBullets();
   }
   for (int k = 0; k < 60; ++k) EXPECT_EQ((Vector3{500, 500, 500}), work.records[static_cast<std::size_t>(k)]) << k;
+}
+
+// The four rings' poles sit 10 toward the player; the speeds 6.5 to 11.
+TEST_F(PhantasmBossNormal, Attack4KiraRingsAimAtThePlayer) {
+  actors[0].position = Vector3{100.0f, 50.0f, 0.0f};
+  CallAt(PhantasmBossAttack4, -1);
+  ClearBullets();
+  CallAt(PhantasmBossAttack4, 16);
+  const int ring = RingSphereCount(72, 8, 2);
+  const std::vector<const Bullet*> got = BulletsOf(2);
+  ASSERT_EQ(static_cast<std::size_t>(4 * ring), got.size());
+  const Vector3 toPlayer = Normalize3(actors[0].position - boss().position);
+  for (int m = 0; m < 4; ++m) {
+    const Bullet& pole = *got[static_cast<std::size_t>((m + 1) * ring - 1)];
+    const Vector3 d = (pole.position - boss().position) * 0.1f;
+    EXPECT_NEAR(toPlayer.x, d.x, 1e-4f) << m;
+    EXPECT_NEAR(toPlayer.y, d.y, 1e-4f) << m;
+    EXPECT_NEAR(toPlayer.z, d.z, 1e-4f) << m;
+    EXPECT_NEAR(static_cast<float>(m + 1) * 1.5f + 5.0f, Length3(pole.velocity), 1e-4f) << m;
+    EXPECT_GT(pole.lifeLimit, 9999.0f) << m;  // a positive lifetime: no limit
+  }
 }
 
 TEST_F(PhantasmBossNormal, Attack4SoundsAtItsBeats) {
