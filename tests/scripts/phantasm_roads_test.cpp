@@ -300,7 +300,9 @@ TEST_F(PhantasmRoads, DuskFadesTheDomeInAndTheSkyToBlack) {
   for (const Case& c : cases) {
     CallAt(PhantasmRoad1, c.t);
     EXPECT_TRUE(DecorModelShown(*state, kNightDomeDecor)) << "t " << c.t;
-    if (c.opacity >= 0.0f) EXPECT_FLOAT_EQ(c.opacity, DecorOpacity(*state, kNightDomeDecor)) << "t " << c.t;
+    if (c.opacity >= 0.0f) {
+      EXPECT_FLOAT_EQ(c.opacity, DecorOpacity(*state, kNightDomeDecor)) << "t " << c.t;
+    }
     const ColorF fog = Current3DState().fogColour;
     const float channels[3] = {fog.r, fog.g, fog.b};
     for (int i = 0; i < 3; ++i) {
