@@ -357,8 +357,8 @@ TEST_F(PhantasmMidboss, ThirdCardStreamsByHalfCycleAndItsProgrammeEnd) {
     EXPECT_EQ(c.group5, LiveBullets(5)) << c.t;
     EXPECT_EQ(c.group20, LiveBullets(20)) << c.t;
     EXPECT_EQ(c.wind, leaf.position.x) << c.t;
-    if (c.t == 1575) EXPECT_EQ(kBossHome, boss().moveTarget);
-    if (c.t == 1576) EXPECT_EQ(homeBefore, boss().moveTarget);
+    if (c.t == 1575) { EXPECT_EQ(kBossHome, boss().moveTarget); }
+    if (c.t == 1576) { EXPECT_EQ(homeBefore, boss().moveTarget); }
   }
 }
 
@@ -430,7 +430,7 @@ TEST_F(PhantasmMidboss, FourthCardVanishesIntoTheGapAndReappearsOnTheCircle) {
       EXPECT_EQ(1.0f, work.records[0].y);
       EXPECT_TRUE(DecorModelShown(*state, kStageModelCount + kGapModel));
       EXPECT_EQ(0, state->attackActive);
-      if (t == 10) EXPECT_EQ(2.0f - work.records[0].x, work.records[10].x);  // T not redrawn on the first cycle
+      if (t == 10) { EXPECT_EQ(2.0f - work.records[0].x, work.records[10].x); }  // T not redrawn on the first cycle
     } else {
       EXPECT_EQ(volleyDraws, draws) << t;
     }
@@ -450,8 +450,8 @@ TEST_F(PhantasmMidboss, FourthCardVanishesIntoTheGapAndReappearsOnTheCircle) {
       EXPECT_EQ(0.0f, work.records[0].y);
       EXPECT_FALSE(DecorModelShown(*state, kStageModelCount + kGapModel));
     }
-    if (c == 150) EXPECT_EQ(1.0f, work.records[0].y);
-    if (c == 160) EXPECT_TRUE(ActorModelShown(boss()) && ActorModelShown(actors[199]));
+    if (c == 150) { EXPECT_EQ(1.0f, work.records[0].y); }
+    if (c == 160) { EXPECT_TRUE(ActorModelShown(boss()) && ActorModelShown(actors[199])); }
     if (c == 170) {
       EXPECT_FALSE(DecorModelShown(*state, kStageModelCount + kGapModel));
       EXPECT_EQ(1, state->attackActive);
