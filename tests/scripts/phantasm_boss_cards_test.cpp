@@ -436,10 +436,15 @@ TEST_F(FountainCard, FirstHeadRisesFromItsFootAndBurstsAboveIt) {
     EXPECT_EQ(static_cast<float>(t + 1), work.records[60].x) << t;  // the counter runs from the start
   }
   ClearBullets();
-  CallAt(PhantasmBossAttack9, 200);
+  const std::uint64_t draws = CallAt(PhantasmBossAttack9, 200);
   EXPECT_EQ(0.0f, work.records[60].x);
   const Vector3 slot = work.records[1];
   const Vector3 foot = work.records[0];
+  // 22 shooters of three draws; the rise time, the foot's choice, its two
+  // coordinates unless it is under the player (at z = 150), the group, and
+  // two jitter draws for each of the five tail bullets.
+  const bool underPlayer = foot.z == actors[0].position.z;
+  EXPECT_EQ(22u * 3u + 3u + (underPlayer ? 0u : 2u) + 10u, draws);
   EXPECT_EQ(1.0f, slot.x);
   EXPECT_EQ(1.0f, slot.y);  // counted once in its launch frame
   const float rise = slot.z;
