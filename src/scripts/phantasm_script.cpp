@@ -6,30 +6,6 @@
 #include "scripts/placeholder_routines.h"
 #include "scripts/stage_routines.h"
 
-void PhantasmRoad1(GameState& state, Actor* actors, EffectSprite* sprites, SoundSet sounds, StageWork&) {
-  PlaceholderRoad1(state, actors, sprites, sounds);
-}
-void PhantasmRoad2(GameState& state, Actor* actors, EffectSprite* sprites, SoundSet sounds, StageWork&) {
-  PlaceholderRoad2(state, actors, sprites, sounds);
-}
-void PhantasmBossAttack1(GameState& state, Actor* actors, EffectSprite*, SoundSet sounds, StageWork&) {
-  PlaceholderAttack(state, actors, sounds, Fight::Boss, 1);
-}
-void PhantasmBossAttack2(GameState& state, Actor* actors, EffectSprite*, SoundSet sounds, StageWork&) {
-  PlaceholderAttack(state, actors, sounds, Fight::Boss, 2);
-}
-void PhantasmBossAttack3(GameState& state, Actor* actors, EffectSprite*, SoundSet sounds, StageWork&) {
-  PlaceholderAttack(state, actors, sounds, Fight::Boss, 3);
-}
-void PhantasmBossAttack4(GameState& state, Actor* actors, EffectSprite*, SoundSet sounds, StageWork&) {
-  PlaceholderAttack(state, actors, sounds, Fight::Boss, 4);
-}
-void PhantasmBossAttack5(GameState& state, Actor* actors, EffectSprite*, SoundSet sounds, StageWork&) {
-  PlaceholderAttack(state, actors, sounds, Fight::Boss, 5);
-}
-void PhantasmBossAttack6(GameState& state, Actor* actors, EffectSprite*, SoundSet sounds, StageWork&) {
-  PlaceholderAttack(state, actors, sounds, Fight::Boss, 6);
-}
 void PhantasmBossAttack12(GameState& state, Actor* actors, EffectSprite*, SoundSet sounds, StageWork&) {
   PlaceholderAttack(state, actors, sounds, Fight::Boss, 12);
 }
