@@ -1,19 +1,18 @@
-// What the Phantasm boss's spell cards share: the sound entries they play,
-// angles given as fractions of pi, and a vector turned about an axis.
+// What the Phantasm boss's spell cards share beyond the stage's common
+// entries: two more sound entries, angles given as fractions of pi, and a
+// vector turned about an axis.
 #pragma once
 
 #include <numbers>
 
 #include "platform/kit_math.h"
 #include "platform/kit_types.h"
+#include "scripts/phantasm_common.h"
 
-namespace phantasm_boss {
+namespace phantasm {
 
 inline constexpr int kSoundSpell = 4;
-inline constexpr int kSoundShot1 = 8;
 inline constexpr int kSoundShot2 = 9;
-inline constexpr int kSoundPw = 13;
-inline constexpr int kSoundKira = 17;
 
 inline constexpr Vector3 kZero{0.0f, 0.0f, 0.0f};
 
@@ -27,4 +26,4 @@ inline Vector3 Turned(Vector3 v, Vector3 axis, float angle) {
   return TransformDirection(v, RotationAboutAxis(axis, angle));
 }
 
-}  // namespace phantasm_boss
+}  // namespace phantasm

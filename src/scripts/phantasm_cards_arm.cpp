@@ -23,11 +23,11 @@
 
 namespace {
 
-using phantasm_boss::kSoundKira;
-using phantasm_boss::kSoundShot1;
-using phantasm_boss::kZero;
-using phantasm_boss::PiTimes;
-using phantasm_boss::Turned;
+using phantasm::kSoundKira;
+using phantasm::kSoundShot1;
+using phantasm::kZero;
+using phantasm::PiTimes;
+using phantasm::Turned;
 
 constexpr int kSegments = 5;
 constexpr int kSweep = 10;

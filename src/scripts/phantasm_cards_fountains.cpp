@@ -24,12 +24,12 @@
 
 namespace {
 
-using phantasm_boss::kSoundKira;
-using phantasm_boss::kSoundPw;
-using phantasm_boss::kSoundShot1;
-using phantasm_boss::kSoundShot2;
-using phantasm_boss::kZero;
-using phantasm_boss::PiTimes;
+using phantasm::kSoundKira;
+using phantasm::kSoundPw;
+using phantasm::kSoundShot1;
+using phantasm::kSoundShot2;
+using phantasm::kZero;
+using phantasm::PiTimes;
 
 constexpr int kFountainSlots = 30;
 constexpr int kLaunchCounter = 60;

@@ -18,13 +18,13 @@
 
 namespace {
 
-using phantasm_boss::kSoundKira;
-using phantasm_boss::kSoundPw;
-using phantasm_boss::kSoundShot1;
-using phantasm_boss::kSoundSpell;
-using phantasm_boss::kZero;
-using phantasm_boss::PiTimes;
-using phantasm_boss::Turned;
+using phantasm::kSoundKira;
+using phantasm::kSoundPw;
+using phantasm::kSoundShot1;
+using phantasm::kSoundSpell;
+using phantasm::kZero;
+using phantasm::PiTimes;
+using phantasm::Turned;
 
 constexpr int kRainGroup = 26;
 constexpr int kRainBoss = 32;  // BehaviourRoutine that flies the boss by p0 to p2
