@@ -6,21 +6,6 @@
 #include "scripts/placeholder_routines.h"
 #include "scripts/stage_routines.h"
 
-void PhantasmBossAttack7(GameState& state, Actor* actors, EffectSprite*, SoundSet sounds, StageWork&) {
-  PlaceholderAttack(state, actors, sounds, Fight::Boss, 7);
-}
-void PhantasmBossAttack8(GameState& state, Actor* actors, EffectSprite*, SoundSet sounds, StageWork&) {
-  PlaceholderAttack(state, actors, sounds, Fight::Boss, 8);
-}
-void PhantasmBossAttack9(GameState& state, Actor* actors, EffectSprite*, SoundSet sounds, StageWork&) {
-  PlaceholderAttack(state, actors, sounds, Fight::Boss, 9);
-}
-void PhantasmBossAttack10(GameState& state, Actor* actors, EffectSprite*, SoundSet sounds, StageWork&) {
-  PlaceholderAttack(state, actors, sounds, Fight::Boss, 10);
-}
-void PhantasmBossAttack11(GameState& state, Actor* actors, EffectSprite*, SoundSet sounds, StageWork&) {
-  PlaceholderAttack(state, actors, sounds, Fight::Boss, 11);
-}
 void PhantasmBossAttack12(GameState& state, Actor* actors, EffectSprite*, SoundSet sounds, StageWork&) {
   PlaceholderAttack(state, actors, sounds, Fight::Boss, 12);
 }
