@@ -1,5 +1,6 @@
 #include "platform/kit_system.h"
 
+#include <chrono>
 #include <cstdarg>
 #include <cstdio>
 #include <memory>
@@ -8,6 +9,8 @@
 #include "platform/kit_call_log.h"
 #include "platform/kit_sound.h"
 #include "platform/kit_draw_state.h"
+#include "platform/kit_files.h"
+#include "platform/kit_random.h"
 #include "platform/kit_text_encoding.h"
 
 namespace {
@@ -31,6 +34,15 @@ struct SystemState {
 SystemState& State() {
   static SystemState state;
   return state;
+}
+
+// The start-up seed comes from the system's own millisecond clock, not the
+// backend's: the null backend's clock is virtual and SDL's starts at zero in
+// every process, so either would give every launch the same first game.
+uint32_t SystemClockMilliseconds() {
+  const auto now = std::chrono::steady_clock::now().time_since_epoch();
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now).count();
+  return static_cast<uint32_t>(ms) & 0x7FFFFFFFu;
 }
 
 constexpr size_t kScreenLogLines = 32;
@@ -115,6 +127,7 @@ int StartKit() {
   LogKitCall("StartKit");
   SystemState& s = State();
   if (s.started) return 0;
+  CloseUnusedKitArchives();
   s.logFile.reset(std::fopen("Log.txt", "w"));
   s.screenLog.clear();
   if (ActiveBackend().start(s.settings) != 0) {
@@ -123,6 +136,7 @@ int StartKit() {
     return -1;
   }
   s.started = true;
+  SeedGeneratorState(SystemClockMilliseconds());
   KitLog("kit started (backend %s)", ActiveBackend().name);
   OpenKitAudio();
   return 0;
@@ -136,6 +150,7 @@ void StopKit() {
   ActiveBackend().stop();
   s.started = false;
   ReleaseKitDrawResources();
+  CloseUnusedKitArchives();
   s.logFile.reset();
 }
 
