@@ -1,5 +1,6 @@
 #include "shell/base/save_records.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -131,6 +132,14 @@ void SanitizeReplayName(ReplayHeader& header) {
   const bool terminated = keep < kReplayNameSize && header.name[keep] == '\0';
   if (terminated) return;
   std::memset(header.name + keep, 0, kReplayNameSize - keep);
+}
+
+void SanitizeReplayDate(ReplayHeader& header) {
+  struct Range {
+    std::int32_t low, high;
+  };
+  constexpr Range kRanges[9] = {{0, 60}, {0, 59}, {0, 23}, {1, 31}, {0, 11}, {0, 8099}, {0, 6}, {0, 365}, {-1, 1}};
+  for (int i = 0; i < 9; ++i) header.date[i] = std::clamp(header.date[i], kRanges[i].low, kRanges[i].high);
 }
 
 void SetReplayName(ReplayHeader& header, std::string_view cp932) {

@@ -287,6 +287,13 @@ bool ReplayHeaderPlayable(const ReplayHeader& header);
 // on a whole character. A name that already is one is left byte for byte.
 void SanitizeReplayName(ReplayHeader& header);
 
+// Clamps each calendar field of the date into its range (seconds 0-60,
+// minutes 0-59, hours 0-23, day 1-31, month 0-11, years since 1900 0-8099,
+// weekday 0-6, day of year 0-365, DST flag -1-1), so that a hand-made file
+// cannot overflow the arithmetic that shows the date. A real date is kept
+// as it is.
+void SanitizeReplayDate(ReplayHeader& header);
+
 // Stores a code page 932 name: at most 10 bytes, never half of a double-byte
 // character, zero-terminated, the rest of the field zero.
 void SetReplayName(ReplayHeader& header, std::string_view cp932);

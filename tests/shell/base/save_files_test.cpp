@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+
 #include "shell/base/temp_working_dir.h"
 
 namespace {
@@ -73,7 +76,8 @@ ScoreBlock PatternScoreBlock() {
 ReplayHeader RecordedHeader() {
   ReplayHeader h{};
   SetReplayName(h, "run-A");
-  for (int i = 0; i < 9; ++i) h.date[i] = 10 + i;
+  const std::int32_t date[9] = {10, 11, 12, 13, 4, 126, 3, 132, 0};  // a real calendar date
+  std::copy(date, date + 9, h.date);
   h.playerIndex = 2;
   h.difficulty = 1;
   h.continuesUsed = 1;
@@ -248,7 +252,7 @@ TEST_F(SaveFiles, ReplayRoundTripIsExactWithStageRecordsAtTheirOffsets) {
   ASSERT_EQ(file.size(), 720496u);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(file.data())), "run-A");
   EXPECT_EQ(WordAt(file, 12), 10);
-  EXPECT_EQ(WordAt(file, 44), 18);
+  EXPECT_EQ(WordAt(file, 40), 132);  // the day of the year, the date's last field but one
   EXPECT_EQ(WordAt(file, 48), 2);
   EXPECT_EQ(WordAt(file, 52), 1);
   EXPECT_EQ(WordAt(file, 56), 1);
@@ -387,11 +391,15 @@ TEST_F(SaveFiles, ShortReplayLogReadsZeroWordsPastItsEnd) {
   EXPECT_EQ(loaded->extraWords[89999], 0);
 }
 
-TEST_F(SaveFiles, LoadedReplaySanitizesItsNameAndConfigCopy) {
+TEST_F(SaveFiles, LoadedReplaySanitizesItsNameDateAndConfigCopy) {
   ReplayHeader h = RecordedHeader();
   std::memcpy(h.name, "ABCDEFGHIJKL", 12);  // no terminator
   h.configCopy.turnScheme = 17;
   h.configCopy.lockDevice = 4;
+  // A date a hand-made file could hold: shown as year + 1900 and month + 1,
+  // these would overflow.
+  const std::int32_t date[9] = {59, -5, 23, 0, INT32_MAX, INT32_MAX, 3, 400, INT32_MIN};
+  std::copy(date, date + 9, h.date);
   std::vector<unsigned char> bytes = BytesOf(h);
   bytes.resize(kReplayFileSize, 0);
   std::filesystem::create_directory("Replay");
@@ -405,6 +413,8 @@ TEST_F(SaveFiles, LoadedReplaySanitizesItsNameAndConfigCopy) {
   EXPECT_EQ(header.configCopy.lockDevice, 0);
   EXPECT_EQ(header.configCopy.lockKey, 0x100);
   EXPECT_EQ(header.configCopy.cameraScheme, 2);  // valid fields are the recording's
+  const std::int32_t clamped[9] = {59, 0, 23, 1, 11, 8099, 3, 365, -1};
+  EXPECT_TRUE(std::equal(clamped, clamped + 9, header.date));
 
   auto list = std::make_unique<ReplayList>();
   ASSERT_EQ(ListReplays(*list), 1);
