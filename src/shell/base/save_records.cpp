@@ -75,7 +75,15 @@ std::size_t WholeCharacterPrefix(const char* text, std::size_t size, std::size_t
   return n;
 }
 
+bool IsSingleBit(std::int32_t code) { return code > 0 && (code & (code - 1)) == 0; }
+
 }  // namespace
+
+bool IsBindingCode(std::int32_t device, std::int32_t code) {
+  if (device == kDevicePad) return IsSingleBit(code) && code >= 0x10 && code <= 0x800000;
+  if (device == kDeviceMouse) return (IsSingleBit(code) && code <= 0x80) || code == 0x10000 || code == 0x20000;
+  return false;
+}
 
 int SanitizeConfig(ConfigRecord& config) {
   const ConfigRecord defaults{};
@@ -95,8 +103,7 @@ int SanitizeConfig(ConfigRecord& config) {
     }
   }
   for (const BindingFields& b : kBindingFields) {
-    const std::int32_t device = config.*b.device;
-    if (device != kDevicePad && device != kDeviceMouse) {
+    if (!IsBindingCode(config.*b.device, config.*b.code)) {
       config.*b.code = defaults.*b.code;
       config.*b.device = defaults.*b.device;
       ++replaced;

@@ -269,9 +269,14 @@ static_assert(offsetof(ReplayInputBuffer, extraWords) == 360000);
 
 // Brings every field of a ConfigRecord that lies outside its range back to
 // its default: enumerated fields and counts, the two floats (non-finite or
-// out of range), and each binding whose device is neither 0 nor 1 (code and
-// device together). Returns the number of fields replaced.
+// out of range), and each binding that is not a valid code of its device
+// (code and device together). Returns the number of fields replaced.
 int SanitizeConfig(ConfigRecord& config);
+
+// A binding's code is valid for its device: device 0 exactly one PadWord bit
+// from 0x10 to 0x800000; device 1 one mouse-button bit 0x01 to 0x80, or the
+// wheel codes 0x10000 and 0x20000.
+bool IsBindingCode(std::int32_t device, std::int32_t code);
 
 // Brings every HighestStage entry outside the practice stages 0-5 back to 0.
 // The rest of the block holds scores and 0/1 flags that are never used as an
