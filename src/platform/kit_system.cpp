@@ -29,6 +29,9 @@ struct SystemState {
   FilePtr logFile;
   bool callLogOn = false;
   std::vector<std::string> callLog;
+  // Lines logged before the log file opens (settings repaired on load, for
+  // one), written at the top of the log once it does.
+  std::vector<std::string> pendingLog;
 };
 
 SystemState& State() {
@@ -54,9 +57,14 @@ std::string FormatV(const char* format, va_list args) {
   return buffer;
 }
 
+constexpr size_t kPendingLogLines = 64;
+
 void WriteLogFile(const std::string& cp932Line) {
   SystemState& s = State();
-  if (!s.logFile) return;
+  if (!s.logFile) {
+    if (s.pendingLog.size() < kPendingLogLines) s.pendingLog.push_back(cp932Line);
+    return;
+  }
   const std::string utf8 = Utf8FromCp932(cp932Line);
   std::fprintf(s.logFile.get(), "%s\n", utf8.c_str());
   std::fflush(s.logFile.get());
@@ -130,6 +138,9 @@ int StartKit() {
   CloseUnusedKitArchives();
   s.logFile.reset(std::fopen("Log.txt", "w"));
   s.screenLog.clear();
+  std::vector<std::string> pending;
+  pending.swap(s.pendingLog);
+  for (const std::string& line : pending) WriteLogFile(line);
   if (ActiveBackend().start(s.settings) != 0) {
     KitLog("kit start failed (backend %s)", ActiveBackend().name);
     s.logFile.reset();

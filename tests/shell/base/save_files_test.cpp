@@ -14,6 +14,9 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "platform/kit_backend.h"
+#include "platform/kit_system.h"
+#include "platform/null/null_backend.h"
 #include "shell/base/temp_working_dir.h"
 
 namespace {
@@ -197,6 +200,24 @@ TEST_F(SaveFiles, DamagedConfigFilesKeepDefaultsForWhatTheyCannotSupply) {
     EXPECT_TRUE(tc.check(config)) << tc.name;
     EXPECT_EQ(SanitizeConfig(config), 0) << tc.name;
   }
+}
+
+// The settings are read before the kit starts; what their repair logs still
+// reaches the log once it opens.
+TEST_F(SaveFiles, RepairsLoggedBeforeTheKitStartsReachTheLog) {
+  std::vector<unsigned char> damaged = BytesOf(NonDefaultConfig());
+  PutWord(damaged, 32, 7);  // modelQuality out of range
+  WriteBytes("Config.dat", damaged);
+  ConfigRecord config{};
+  ScoreBlock score{};
+  ASSERT_FALSE(IsKitStarted());
+  LoadSettingsAndScores(config, score);
+  ASSERT_TRUE(SelectKitBackend(NullBackend()));
+  ASSERT_EQ(0, StartKit());
+  StopKit();
+  const std::vector<unsigned char> log = ReadBytes("Log.txt");
+  const std::string text(log.begin(), log.end());
+  EXPECT_NE(std::string::npos, text.find("Config.dat: 1 settings out of range, defaults used")) << text;
 }
 
 TEST_F(SaveFiles, DamagedScoreFilesAreReadOnlyAsFarAsTheyGo) {
