@@ -111,10 +111,11 @@ void ListBullet(Actor* actors, const Bullet& b, const GroupView& g, int index, D
   const float ownDepth = (g.phantasmGroup20 && index <= 1) ? 1000.0f : depth;  // drawn behind everything
   int last = Append(list, DrawListEntry{&b, ownDepth, g.slot, g.group, index, kZero, 0});
   if (chained) {
-    // The link is drawn only toward a leader that is a live record of the
-    // group it names.
+    // The link is drawn toward any record of the group it names, even a
+    // freed leader (which keeps its last position); a reference outside the
+    // group draws no link.
     const Bullet* leader = FindBulletByStoredRef(actors, static_cast<float>(g.slot), b.params[4], b.params[5]);
-    if (leader && IsBulletLive(*leader)) {
+    if (leader) {
       const Vector3 mid = (b.position + leader->position) * 0.5f;
       const int link = Append(list, DrawListEntry{&b, ViewDepth(view, mid), g.slot, g.group, index, mid,
                                                   kDrawExtraChainLink});

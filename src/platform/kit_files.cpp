@@ -79,6 +79,8 @@ int FileStreamCurrentDir(char* buffer) { return Current().getCurrentDir(buffer);
 
 void CloseUnusedKitArchives() { CloseUnusedArchives(Layer()); }
 
+int OpenKitArchiveCount() { return OpenArchiveCount(Layer()); }
+
 // Reads through the stream functions, so archives are honoured.
 bool ReadKitFile(const char* path, std::vector<uint8_t>* out) {
   if (!path || !out) return false;

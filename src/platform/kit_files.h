@@ -53,3 +53,5 @@ int FileStreamCurrentDir(char* buffer);
 // Closes every archive that no open stream refers to (kit start-up and
 // shut-down).
 void CloseUnusedKitArchives();
+// The number of archives the kit holds open.
+int OpenKitArchiveCount();

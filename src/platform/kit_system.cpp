@@ -1,5 +1,6 @@
 #include "platform/kit_system.h"
 
+#include <chrono>
 #include <cstdarg>
 #include <cstdio>
 #include <memory>
@@ -8,6 +9,8 @@
 #include "platform/kit_call_log.h"
 #include "platform/kit_sound.h"
 #include "platform/kit_draw_state.h"
+#include "platform/kit_files.h"
+#include "platform/kit_random.h"
 #include "platform/kit_text_encoding.h"
 
 namespace {
@@ -26,11 +29,23 @@ struct SystemState {
   FilePtr logFile;
   bool callLogOn = false;
   std::vector<std::string> callLog;
+  // Lines logged before the log file opens (settings repaired on load, for
+  // one), written at the top of the log once it does.
+  std::vector<std::string> pendingLog;
 };
 
 SystemState& State() {
   static SystemState state;
   return state;
+}
+
+// The start-up seed comes from the system's own millisecond clock, not the
+// backend's: the null backend's clock is virtual and SDL's starts at zero in
+// every process, so either would give every launch the same first game.
+uint32_t SystemClockMilliseconds() {
+  const auto now = std::chrono::steady_clock::now().time_since_epoch();
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now).count();
+  return static_cast<uint32_t>(ms) & 0x7FFFFFFFu;
 }
 
 constexpr size_t kScreenLogLines = 32;
@@ -42,9 +57,14 @@ std::string FormatV(const char* format, va_list args) {
   return buffer;
 }
 
+constexpr size_t kPendingLogLines = 64;
+
 void WriteLogFile(const std::string& cp932Line) {
   SystemState& s = State();
-  if (!s.logFile) return;
+  if (!s.logFile) {
+    if (s.pendingLog.size() < kPendingLogLines) s.pendingLog.push_back(cp932Line);
+    return;
+  }
   const std::string utf8 = Utf8FromCp932(cp932Line);
   std::fprintf(s.logFile.get(), "%s\n", utf8.c_str());
   std::fflush(s.logFile.get());
@@ -115,14 +135,19 @@ int StartKit() {
   LogKitCall("StartKit");
   SystemState& s = State();
   if (s.started) return 0;
+  CloseUnusedKitArchives();
   s.logFile.reset(std::fopen("Log.txt", "w"));
   s.screenLog.clear();
+  std::vector<std::string> pending;
+  pending.swap(s.pendingLog);
+  for (const std::string& line : pending) WriteLogFile(line);
   if (ActiveBackend().start(s.settings) != 0) {
     KitLog("kit start failed (backend %s)", ActiveBackend().name);
     s.logFile.reset();
     return -1;
   }
   s.started = true;
+  SeedGeneratorState(SystemClockMilliseconds());
   KitLog("kit started (backend %s)", ActiveBackend().name);
   OpenKitAudio();
   return 0;
@@ -136,6 +161,7 @@ void StopKit() {
   ActiveBackend().stop();
   s.started = false;
   ReleaseKitDrawResources();
+  CloseUnusedKitArchives();
   s.logFile.reset();
 }
 

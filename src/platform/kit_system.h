@@ -18,7 +18,10 @@ int SetWindowed(int windowed);
 // The part of the back buffer shown in the window.
 void SetBackBufferViewRect(int left, int top, int right, int bottom);
 
-// 0 ready, -1 failure. Creates "Log.txt" afresh in the working directory.
+// 0 ready, -1 failure. Creates "Log.txt" afresh in the working directory and
+// seeds the random generator once from the system's millisecond clock, so
+// that each launch plays a different first game; tests that need a fixed
+// sequence seed it themselves after start-up.
 int StartKit();
 void StopKit();
 bool IsKitStarted();

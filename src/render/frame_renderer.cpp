@@ -235,6 +235,11 @@ void DrawFrame(StageWork& work, EffectSprite* sprites, GameState& state, DrawLis
     DrawSpellBanner(state, actors);
     DrawBombBanner(state, actors);
     DrawAimFrame(view);
+  } else {
+    // The world is hidden: the 2D overlays still go to the screen, over the
+    // last composed picture the back buffer holds.
+    SelectDrawTarget(kBackBuffer);
+    SetUpPassCamera(state, liveConfig, camera, actors, 0.0f, false);
   }
   const bool captions = CaptionRuleOn(state, liveConfig);
   if (captions) DrawResultsAndPanel(state, actors);

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "platform/kit_draw2d.h"
 #include "platform/kit_font.h"
 #include "platform/kit_input.h"
@@ -15,7 +17,9 @@ constexpr int kMessageFade = 50;
 
 int MessageScreenAlpha(int t) {
   if (t < kMessageFade) return 255 * t / kMessageFade;
-  if (t > kMessageFrames - kMessageFade) return 255 * (kMessageFrames - t) / kMessageFade;
+  // A held button steps t by 12, so the last frame can pass 300: the text is
+  // then invisible, never drawn with a negative (opaque) alpha.
+  if (t > kMessageFrames - kMessageFade) return std::max(0, 255 * (kMessageFrames - t) / kMessageFade);
   return -1;
 }
 

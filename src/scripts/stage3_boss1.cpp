@@ -110,7 +110,7 @@ void DriftingGrid(GameState& state, Actor* actors) {
   const int n = 2 * d + 6;
   const float nf = static_cast<float>(n);
   const Vector3 f = boss.forward;
-  const Vector3 drift = f * (1.0f / static_cast<float>(11 - d));
+  const Vector3 drift = f / static_cast<float>(11 - d);
   BulletSpawn s = RotatedShot(BossAxes(boss), 20.0f, kVelocityViaPoint, 130.0f);
   s.group = 5;
   s.vector = f * 5.0f;

@@ -21,7 +21,7 @@ constexpr Vector3 kZero{0.0f, 0.0f, 0.0f};
 // A bullet 'distance' out from the boss, radial, with the forward axis divided
 // by `divisor` as its acceleration per tick.
 BulletSpawn AcceleratingShot(const Actor& boss, float distance, float lifetime, float divisor) {
-  const Vector3 a = boss.forward * (1.0f / divisor);
+  const Vector3 a = boss.forward / divisor;
   return BulletSpawn{.group = 0,
                      .offset = kZero,
                      .positionMode = kPositionRotated,
@@ -75,7 +75,7 @@ void KunaiBurst(GameState& state, Actor* actors) {
   const int d = state.difficulty;
   const Actor& boss = actors[1];
   const Vector3 f = boss.forward;
-  const Vector3 a = f * (1.0f / static_cast<float>(10 - d));
+  const Vector3 a = f / static_cast<float>(10 - d);
   const AxisRows axes = BossAxes(boss);
   const RingLayout layout{.latitudeSteps = 4 * d + 20,
                           .perRing = 2 * d + 8,

@@ -1,7 +1,6 @@
 // The boss's normal attacks of stage index 4: the ring volleys with their
 // servants (the first with a tilting circle burst while the boss stands), and
 // the turning meridian spheres.
-#include <numbers>
 
 #include "objects/enemy_spawn.h"
 #include "platform/kit_math.h"
@@ -16,7 +15,6 @@ using ::PlaySe;
 using stage5::Ring;
 using stage5::SpawnRing;
 
-constexpr double kPiD = std::numbers::pi;
 
 // The servants' posts, in spawn order, with the lowest difficulty of each.
 struct ServantPost {
@@ -94,7 +92,7 @@ void TurningSphere(Actor* actors, int d, float longitude, int group) {
   SpawnBossMeridianSphere(actors,
                           MeridianLayout{.latitudeSteps = 2 * d + 6,
                                          .meridians = 4,
-                                         .latitudeOffset = static_cast<float>(-kPiD / 4.0),
+                                         .latitudeOffset = -kPi / 4.0f,
                                          .longitudeOffset = longitude},
                           volley, 1.0f);
 }
@@ -118,7 +116,7 @@ void Stage5BossAttack1(GameState& state, Actor* actors, EffectSprite*, SoundSet 
       SpawnRing(actors, Ring{.a = 32,
                              .perRing = d + 9,
                              .rings = 1,
-                             .latitudeOffset = static_cast<float>(((c - 120) / 2) * kPiD / 32.0),
+                             .latitudeOffset = static_cast<float>((c - 120) / 2) * kPi / 32.0f,
                              .group = 2,
                              .distance = 10.0f,
                              .axes = BossAxes(boss),
@@ -149,10 +147,10 @@ void Stage5BossAttack3(GameState& state, Actor* actors, EffectSprite*, SoundSet 
   if (t % step != 0) return;
   if (c <= 40) {
     PlaySe(sounds, kSoundShot1);
-    TurningSphere(actors, d, static_cast<float>(c * kPiD / 160.0), 0);
+    TurningSphere(actors, d, static_cast<float>(c) * kPi / 160.0f, 0);
   }
   if (c >= 60 && c <= 100) {
     PlaySe(sounds, kSoundShot1);
-    TurningSphere(actors, d, static_cast<float>(-c * kPiD / 160.0), 2);
+    TurningSphere(actors, d, static_cast<float>(-c) * kPi / 160.0f, 2);
   }
 }

@@ -4,7 +4,6 @@
 // into scattering model bullets) and release everything at c = 239; the
 // 140-frame cards of the last bar fire sphere salvos, stop time from c = 30 to
 // 70 and convert the salvos piece by piece.
-#include <numbers>
 
 #include "platform/kit_math.h"
 #include "scripts/spell_cards.h"
@@ -17,7 +16,6 @@ namespace {
 
 using namespace stage5;
 
-constexpr double kPiD = std::numbers::pi;
 
 float F(int v) { return static_cast<float>(v); }
 
@@ -63,7 +61,7 @@ void SpawnOffsetSphere(Actor* actors, const OffsetSphere& s) {
   for (int k = 0; k <= 4; k += 2) {
     q = q - Normalize3(q) * (30.0f * F(s.n));
     ring.offset = q;
-    const float params[6] = {static_cast<float>(kPiD / 12.0), static_cast<float>(k * kPiD / 3.0), 1.0f, 0, 0, 0};
+    const float params[6] = {kPi / 12.0f, static_cast<float>(k) * kPi / 3.0f, 1.0f, 0, 0, 0};
     for (int j = 0; j < 6; ++j) ring.params[j] = params[j];
     SpawnRing(actors, ring);
   }
@@ -262,7 +260,7 @@ void Stage5BossAttack9(GameState& state, Actor* actors, EffectSprite*, SoundSet 
   if (c <= 10 && c % 2 == 0) {
     PlaySe(sounds, kSoundShot1);
     Ring ring = BossSphere(actors, 2 * d + 6, 2 * d + 8, d + 4, 0, 15.0f, 0.8f * F(d) + 5.0f);
-    ring.longitudeOffset = static_cast<float>(c * kPiD / (2 * d + 8) / 20.0);
+    ring.longitudeOffset = static_cast<float>(c) * kPi / static_cast<float>(2 * d + 8) / 20.0f;
     SpawnRing(actors, ring);
   }
   if (c == 15) {
@@ -272,8 +270,8 @@ void Stage5BossAttack9(GameState& state, Actor* actors, EffectSprite*, SoundSet 
     SecondSalvo(actors, d, 2 * d + 8, 2 * d + 8, own);
     const Vector3 f = own.row[0];
     for (int k = 0; k <= 4; k += 2) {
-      const float g = static_cast<float>((t / 140) * kPiD / 6.0 + k * kPiD / 3.0);
-      const Vector3 tilted = DirectionOnCone(f, static_cast<float>(kPiD / 6.0), g);
+      const float g = static_cast<float>(t / 140) * kPi / 6.0f + static_cast<float>(k) * kPi / 3.0f;
+      const Vector3 tilted = DirectionOnCone(f, kPi / 6.0f, g);
       const Matrix4 m = RotationBetween(f, tilted);
       SecondSalvo(actors, d, 2 * d + 8, 2 * d + 8, AxisRows{{tilted, TransformDirection(own.row[1], m), tilted}});
     }

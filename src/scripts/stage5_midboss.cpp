@@ -1,7 +1,6 @@
 // The midboss attacks of stage index 4: a normal attack of sweeping ring fans
 // and arcs on a cycle of 158 frames, and the two jumping cards whose second
 // form is the harder one.
-#include <numbers>
 
 #include "objects/bullet_spawn.h"
 #include "platform/kit_math.h"
@@ -17,7 +16,6 @@ using ::PlaySe;
 using stage5::Ring;
 using stage5::SpawnRing;
 
-constexpr double kPiD = std::numbers::pi;
 constexpr Vector3 kZero{0.0f, 0.0f, 0.0f};
 
 // The rows (F, U x F, F) with F the boss's forward axis turned by theta about
@@ -43,8 +41,8 @@ void FanSphere(Actor* actors, int d, float theta) {
 // The arcs of one frame: for u = 0 to d an arc of `lastI` + 1 bullets at
 // latitudes (first + 5 i) pi / 90, turned by base + sign (u pi / 10) / (d + 2).
 struct ArcFrame {
-  double base;  // in units of pi
-  double sign;
+  float base;  // radians
+  float sign;
   int firstNumerator;
   int lastI;
   float roll;
@@ -52,7 +50,7 @@ struct ArcFrame {
 
 void SpawnArcs(Actor* actors, int d, const ArcFrame& arc) {
   for (int u = 0; u <= d; ++u) {
-    const float theta = static_cast<float>(arc.base * kPiD + arc.sign * (u * kPiD / 10.0) / (d + 2));
+    const float theta = arc.base + arc.sign * (static_cast<float>(u) * kPi / 10.0f) / static_cast<float>(d + 2);
     const AxisRows axes = TurnedAxes(actors[1], theta);
     const float speed = 0.5f * static_cast<float>(d) + 3.0f + 1.2f * static_cast<float>(u);
     for (int i = 0; i <= arc.lastI; ++i) {
@@ -62,8 +60,8 @@ void SpawnArcs(Actor* actors, int d, const ArcFrame& arc) {
                    .positionMode = kPositionRotated,
                    .distance = 5.0f,
                    .axes = axes,
-                   .angles = {static_cast<float>((arc.firstNumerator + 5 * i) * kPiD / 90.0),
-                              static_cast<float>(kPiD / 2.0), arc.roll},
+                   .angles = {static_cast<float>(arc.firstNumerator + 5 * i) * kPi / 90.0f,
+                              kPi / 2.0f, arc.roll},
                    .vector = kZero,
                    .velocityMode = kVelocityViaPoint,
                    .speed = speed,
@@ -159,32 +157,32 @@ void Stage5MidbossAttack1(GameState& state, Actor* actors, EffectSprite*, SoundS
   if (c >= 14 && c <= 50 && (c - 14) % 4 == 0) {
     const int k = (c - 14) / 4;
     PlaySe(sounds, kSoundShot1);
-    FanSphere(actors, d, static_cast<float>((k - 5) * kPiD / 10.0));
+    FanSphere(actors, d, static_cast<float>(k - 5) * kPi / 10.0f);
   }
   if (c >= 50 && c <= 59) {
     const int m = c - 50;
     PlaySe(sounds, kSoundShot1);
     SpawnArcs(actors, d,
-              ArcFrame{.base = (5 - m) / 10.0 + 1.0 / 20.0,
-                       .sign = 1.0,
+              ArcFrame{.base = static_cast<float>(5 - m) * kPi / 10.0f + kPi / 20.0f,
+                       .sign = 1.0f,
                        .firstNumerator = 35 - 10 * d,
                        .lastI = 4 * d + 4,
-                       .roll = static_cast<float>(3.0 * kPiD / 8.0)});
+                       .roll = 3.0f * kPi / 8.0f});
   }
   if (c >= 96 && c <= 132 && (c - 96) % 4 == 0) {
     const int k = (c - 96) / 4;
     PlaySe(sounds, kSoundShot1);
-    FanSphere(actors, d, static_cast<float>((5 - k) * kPiD / 10.0));
+    FanSphere(actors, d, static_cast<float>(5 - k) * kPi / 10.0f);
   }
   if (c >= 132 && c <= 141) {
     const int m = c - 132;
     PlaySe(sounds, kSoundShot1);
     SpawnArcs(actors, d,
-              ArcFrame{.base = (m - 5) / 10.0 - 1.0 / 20.0,
-                       .sign = -1.0,
+              ArcFrame{.base = static_cast<float>(m - 5) * kPi / 10.0f - kPi / 20.0f,
+                       .sign = -1.0f,
                        .firstNumerator = 30 - 10 * d,
                        .lastI = 4 * d + 6,
-                       .roll = static_cast<float>(-3.0 * kPiD / 8.0)});
+                       .roll = -3.0f * kPi / 8.0f});
   }
 }
 

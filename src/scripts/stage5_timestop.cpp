@@ -1,6 +1,5 @@
 #include "scripts/stage5_timestop.h"
 
-#include <numbers>
 
 #include "objects/bullet_spawn.h"
 #include "platform/kit_math.h"
@@ -14,14 +13,13 @@ namespace stage5 {
 
 namespace {
 
-constexpr double kPiD = std::numbers::pi;
 constexpr int kFirstChargeSprite = 5;
 constexpr int kLastChargeSprite = 19;
 
-Vector3 Cone(Vector3 v) { return RandomDirectionInCone(v, 0.0f, static_cast<float>(kPiD / 6.0)); }
+Vector3 Cone(Vector3 v) { return RandomDirectionInCone(v, 0.0f, kPi / 6.0f); }
 
 // (RandomUpTo(100) - 50) pi / 600: one draw.
-float SmallTurn() { return static_cast<float>((RandomUpTo(100) - 50) * kPiD / 600.0); }
+float SmallTurn() { return static_cast<float>(RandomUpTo(100) - 50) * kPi / 600.0f; }
 
 }  // namespace
 
@@ -103,7 +101,7 @@ void SpawnTurnedRings(Actor* actors, Ring ring, float speed) {
   ring.baseSpeed = speed;
   ring.motion = &MotionDoubleTurnOnce;
   for (int k = 0; k <= 4; k += 2) {
-    const float params[6] = {static_cast<float>(kPiD / 12.0), static_cast<float>(k * kPiD / 3.0), 1.0f, 0, 0, 0};
+    const float params[6] = {kPi / 12.0f, static_cast<float>(k) * kPi / 3.0f, 1.0f, 0, 0, 0};
     for (int j = 0; j < 6; ++j) ring.params[j] = params[j];
     SpawnRing(actors, ring);
   }

@@ -1,5 +1,8 @@
 #include "scripts/stage_script.h"
 
+#include <new>
+#include <stdexcept>
+
 #include "shell/base/direction_helpers.h"
 #include "shell/base/game_state.h"
 
@@ -13,6 +16,17 @@ int StageWorkSize(int stageIndex) {
     case 7: return 400;
     default: return 5;
   }
+}
+
+bool AllocateStageWork(StageWork& work, std::size_t records) {
+  try {
+    work.records.assign(records, Vector3{0.0f, 0.0f, 0.0f});
+    return true;
+  } catch (const std::bad_alloc&) {
+  } catch (const std::length_error&) {
+  }
+  work.records.clear();
+  return false;
 }
 
 Vector3* StageWorkRecord(StageWork& work, int k) {

@@ -186,10 +186,12 @@ int InGameScene(ReplayHeader& header, ReplayInputBuffer& buffer, ConfigRecord st
                 int replayCount) {
   const KitHandle loading = LoadImageFile("image/ND.png");
   StageObjects stage;
-  stage.work.records.assign(static_cast<std::size_t>(StageWorkSize(state.stageIndex)), Vector3{0.0f, 0.0f, 0.0f});
+  const bool workAllocated = AllocateStageWork(stage.work, static_cast<std::size_t>(StageWorkSize(state.stageIndex)));
   stage.drawList.reset(new (std::nothrow) DrawList());
   stage.actors.reset(new (std::nothrow) Actor[kActorCount]());
-  if (!stage.drawList || !stage.actors) std::exit(0);
+  // Without its work area, draw list or actors no stage can run: the process
+  // ends at once, as it does without memory for the stage's work.
+  if (!workAllocated || !stage.drawList || !stage.actors) std::exit(0);
   stage.drawList->count = 0;
   Actor* actors = stage.actors.get();
   DrawList& drawList = *stage.drawList;

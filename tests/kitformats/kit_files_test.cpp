@@ -65,6 +65,29 @@ TEST_F(KitFiles, ReadKitFileUsesArchivesMadeWithTheGameKey) {
   EXPECT_FALSE(ReadKitFile(nullptr, &out));
 }
 
+// An archive stays open after its last stream closes; the kit's shut-down
+// and start-up close it.
+TEST_F(KitFiles, StartUpAndShutDownCloseArchivesNoStreamUses) {
+  WriteArchive("Model.dxa", "VOXT", {DxaFile("ship.mv1", Bytes("archived ship"))});
+  std::vector<uint8_t> out;
+  ASSERT_TRUE(ReadKitFile("model/ship.mv1", &out));
+  EXPECT_EQ(1, OpenKitArchiveCount());
+  StopKit();
+  EXPECT_EQ(0, OpenKitArchiveCount());
+  ASSERT_TRUE(ReadKitFile("model/ship.mv1", &out));
+  EXPECT_EQ(1, OpenKitArchiveCount());
+  ASSERT_EQ(StartKit(), 0);
+  EXPECT_EQ(0, OpenKitArchiveCount());
+  // An archive a stream still reads from stays open.
+  const FileStreamHandle stream = FileStreamOpen("model/ship.mv1", 0);
+  ASSERT_NE(0u, stream);
+  StopKit();
+  EXPECT_EQ(1, OpenKitArchiveCount());
+  FileStreamClose(stream);
+  ASSERT_EQ(StartKit(), 0);
+  EXPECT_EQ(0, OpenKitArchiveCount());
+}
+
 TEST_F(KitFiles, AnotherKeyLeavesTheArchiveUnopenedAndLogsIt) {
   WriteArchive("Model.dxa", "VOXT", {DxaFile("ship.mv1", Bytes("archived ship"))});
   WriteFile("model/ship.mv1", Bytes("loose ship"));

@@ -201,10 +201,15 @@ TEST(ActorUpdateTest, ChainLinks) {
   EXPECT_EQ(1, entries[2].index);
   ExpectNear3(Vector3{0, 0, 5}, entries[2].position);
   EXPECT_FLOAT_EQ(195.0f, entries[2].depth);
-  // No link toward a freed leader or a reference outside the group.
+  // A freed leader keeps its last position and the link still points to it.
   arena.At(1, 5, 0).age = kFreedAge;
+  arena.At(1, 5, 0).position = Vector3{0, 0, 4};
   arena.Update();
-  EXPECT_EQ(1u, EntriesOfKind(*arena.drawList, 5).size());
+  entries = EntriesOfKind(*arena.drawList, 5);
+  ASSERT_EQ(2u, entries.size());
+  EXPECT_EQ(kDrawExtraChainLink, entries[1].extra);
+  ExpectNear3(Vector3{0, 0, 0.5f * (4.0f + follower.position.z)}, entries[1].position);
+  // No link toward a reference outside the group.
   arena.At(1, 5, 0).age = 1.0f;
   follower.params[5] = 3.0f;
   arena.Update();

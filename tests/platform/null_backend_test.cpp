@@ -1,4 +1,11 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
 
 #include "platform/kit.h"
 #include "platform/kit_backend.h"
@@ -107,6 +114,50 @@ TEST_F(NullKit, RenderTargetsAndHandlesOfTheWrongKind) {
   ReleaseRenderTarget(screen);
   EXPECT_EQ(SelectDrawTarget(screen), -1);
   EXPECT_EQ(MakeRenderTarget(0, 600), -1);
+}
+
+
+// The first stage seed a fresh process draws right after the kit's start-up,
+// as the title does before the first live stage. The child runs in its own
+// empty directory, where the kit writes its log.
+int32_t FirstStageSeedOfANewProcess() {
+  int fds[2];
+  if (pipe(fds) != 0) return -1;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(fds[0]);
+    char dir[] = "/tmp/qv-seed-XXXXXX";
+    int32_t seed = -1;
+    if (mkdtemp(dir) != nullptr && chdir(dir) == 0 && SelectKitBackend(NullBackend()) && StartKit() == 0) {
+      seed = RandomUpTo(20000000);
+      StopKit();
+      std::remove("Log.txt");
+      rmdir(dir);
+    }
+    const ssize_t written = write(fds[1], &seed, sizeof seed);
+    _exit(written == sizeof seed ? 0 : 1);
+  }
+  close(fds[1]);
+  int32_t seed = -1;
+  if (read(fds[0], &seed, sizeof seed) != sizeof seed) seed = -1;
+  close(fds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return seed;
+}
+
+TEST(KitStartUp, EveryLaunchDrawsItsOwnFirstStageSeed) {
+  const int32_t first = FirstStageSeedOfANewProcess();
+  std::this_thread::sleep_for(std::chrono::milliseconds(3));
+  const int32_t second = FirstStageSeedOfANewProcess();
+  ASSERT_GE(first, 0);
+  ASSERT_GE(second, 0);
+  EXPECT_NE(first, second);
+  // Neither is the unseeded generator's first draw.
+  SeedRandom(4357);
+  const int32_t unseeded = RandomUpTo(20000000);
+  EXPECT_NE(first, unseeded);
+  EXPECT_NE(second, unseeded);
 }
 
 }  // namespace

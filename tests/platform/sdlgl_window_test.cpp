@@ -2,6 +2,7 @@
 // window, presents a cleared frame and reads its pixels back.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -12,6 +13,38 @@
 #include "shell/window_title.h"
 
 namespace {
+
+// Reads the kit's log file whole.
+std::string LogText() {
+  std::string text;
+  if (std::FILE* f = std::fopen("Log.txt", "r")) {
+    char buffer[512];
+    size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
+    std::fclose(f);
+  }
+  return text;
+}
+
+// Without any display the start fails and says why, instead of running on a
+// video driver that shows nothing.
+TEST(SdlGlBackend, StartFailsWithoutADisplay) {
+  const char* display = std::getenv("DISPLAY");
+  const std::string savedDisplay = display != nullptr ? display : "";
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  const std::string savedWayland = wayland != nullptr ? wayland : "";
+  unsetenv("DISPLAY");
+  unsetenv("WAYLAND_DISPLAY");
+  ASSERT_TRUE(SelectKitBackend(SdlGlBackend()));
+  const int started = StartKit();
+  PinLoadedLibraries();
+  if (started == 0) StopKit();
+  if (display != nullptr) setenv("DISPLAY", savedDisplay.c_str(), 1);
+  if (wayland != nullptr) setenv("WAYLAND_DISPLAY", savedWayland.c_str(), 1);
+  EXPECT_EQ(-1, started);
+  EXPECT_FALSE(IsKitStarted());
+  EXPECT_NE(std::string::npos, LogText().find("no display could be opened")) << LogText();
+}
 
 TEST(SdlGlBackend, OpensTheTitledWindowAndPresentsAClearedFrame) {
   if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display (the test command runs these under Xvfb)";

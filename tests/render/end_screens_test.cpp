@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <map>
 #include <set>
 #include <string>
 
@@ -58,13 +59,13 @@ TEST(EndScreenFades, IntegerDivisionsTruncateTowardZero) {
   struct Case {
     int frame, message, rollWhite;
   };
-  // Message: 255 t / 50 below 50, 255 (300 - t) / 50 above 250, else opaque
-  // (-1). Roll: 255 - 255 F / 120 below 120, 255 (F - 8520) / 120 + 255 from
+  // Message: 255 t / 50 below 50, 255 (300 - t) / 50 above 250 but never
+  // below 0 (a held button can step past 300), else opaque (-1). Roll: 255 - 255 F / 120 below 120, 255 (F - 8520) / 120 + 255 from
   // 8400, else none (-1).
   const Case cases[] = {
       {0, 0, 255},     {1, 5, 253},       {49, 249, 151},     {50, -1, 149},      {119, -1, 3},
       {120, -1, -1},   {250, -1, -1},     {251, 249, -1},     {299, 5, -1},       {300, 0, -1},
-      {311, -56, -1},  {8399, -1, -1},    {8400, -1, 0},      {8401, -1, 3},      {8519, -1, 253},
+      {311, 0, -1},  {8399, -1, -1},    {8400, -1, 0},      {8401, -1, 3},      {8519, -1, 253},
       {8520, -1, 255},
   };
   for (const Case& c : cases) {
@@ -307,17 +308,24 @@ TEST_F(EndScreensTest, StaffRollStartsEveryCreditAndEndsAt8520RollFrames) {
       ResetNullBackend();
       HoldFirstButton(held);
       GlobalScoreBlock.phantasmUnlocked = phantasm ? 1 : 0;
-      std::set<int> widths;
+      // The frame (frames presented before it) in which each credit, named by
+      // its width, is first seen in a slot.
+      std::map<int, int> firstSeen;
       SetNullInputScript([&](NullInput&, int) {
         for (const StaffRollSlot& s : StaffRollSlots) {
-          if (s.active != 0) widths.insert(s.width);
+          if (s.active != 0) firstSeen.emplace(s.width, NullPresentCount());
         }
       });
       EXPECT_EQ(0, StaffRoll(*state));
       EXPECT_EQ(held ? (8520 + 11) / 12 : 8520, NullPresentCount());
-      std::set<int> expected;
-      for (int d = 0; d <= kCreditSecondImage; ++d) expected.insert(10 + d * 2 + (phantasm && d == 29 ? 1 : 0));
-      EXPECT_EQ(expected, widths) << "held " << held << " phantasm " << phantasm;
+      std::map<int, int> expected;
+      for (int d = 0; d <= kCreditSecondImage; ++d) {
+        // Credit d starts at roll frame 172 + 258 d; the second image of
+        // credit 29 comes with it. Held, the roll runs 12 frames per frame.
+        const int start = 172 + 258 * (d == kCreditSecondImage ? 29 : d);
+        expected[10 + d * 2 + (phantasm && d == 29 ? 1 : 0)] = held ? (start + 11) / 12 : start;
+      }
+      EXPECT_EQ(expected, firstSeen) << "held " << held << " phantasm " << phantasm;
       // The last credit stays to the end.
       EXPECT_EQ(1, StaffRollSlots[0].active + StaffRollSlots[1].active + StaffRollSlots[2].active +
                        StaffRollSlots[3].active + StaffRollSlots[4].active);

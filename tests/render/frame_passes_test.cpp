@@ -136,9 +136,14 @@ TEST_F(FramePassesTest, TheOKeyHidesTheWorldAndTheUKeyBringsItBack) {
   NullBackendInput().keys[24] = true;
   Render();
   EXPECT_EQ(1, HideWorldFlag);
-  // Only the first world layer is selected and cleared; nothing is composed.
-  EXPECT_EQ(std::vector<std::string>{"SelectDrawTarget 12"}, LoggedHeads({"SelectDrawTarget"}));
+  // Only the first world layer is selected and cleared; nothing is
+  // composed, and the 2D overlays go to the back buffer.
+  const std::vector<std::string> targets{"SelectDrawTarget 12", "SelectDrawTarget -2"};
+  EXPECT_EQ(targets, LoggedHeads({"SelectDrawTarget"}));
   EXPECT_TRUE(LoggedCalls({"BlitImage"}).empty());
+  const std::vector<std::string> order = LoggedHeads({"SelectDrawTarget", "DrawTextWithFont", "DrawTextDefault"});
+  ASSERT_GT(order.size(), 2u) << "the HUD texts are drawn";
+  EXPECT_EQ("SelectDrawTarget -2", order[1]);
   EXPECT_EQ(1u, LoggedCalls({"PresentFrame"}).size());
   // The viewer key never reaches the game: the spell card's first frame
   // still marks its bonus.

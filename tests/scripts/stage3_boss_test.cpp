@@ -374,3 +374,23 @@ TEST_F(Stage3Boss, ArrivalMarkRunsInTheLeadInOfEveryAttackButTheFifth) {
 }
 
 }  // namespace
+
+// The grid's drift is the boss's forward axis divided by 11 - d, component
+// by component, on an axis where every component counts.
+TEST_F(Stage3Boss, DriftingGridDividesAnObliqueAxis) {
+  FaceBossObliquely();
+  const Vector3 f = boss().forward;
+  for (int d = 0; d <= 3; ++d) {
+    state->difficulty = d;
+    ClearBullets();
+    CallAt(Stage3BossAttack3, 240 + 120);
+    const std::vector<const Bullet*> grid = BulletsOf(5);
+    ASSERT_FALSE(grid.empty()) << d;
+    const float divisor = static_cast<float>(11 - d);
+    for (const Bullet* b : grid) {
+      EXPECT_EQ(f.x / divisor, b->params[0]) << d;
+      EXPECT_EQ(f.y / divisor, b->params[1]) << d;
+      EXPECT_EQ(f.z / divisor, b->params[2]) << d;
+    }
+  }
+}

@@ -85,6 +85,14 @@ class Stage3Field : public TempWorkingDirTest {
   Actor* a() { return actors.data(); }
   Actor& boss() { return actors[1]; }
 
+  // Turns the boss to face an oblique axis: with +z every component but one
+  // is 0, so a vector scaled by a reciprocal instead of divided, or a sum
+  // formed in the wrong order, cannot show.
+  void FaceBossObliquely() {
+    boss().forward = Normalize3(Vector3{0.3f, -0.5f, 0.8f});
+    boss().up = Normalize3(Cross3(boss().forward, Vector3{1.0f, 0.0f, 0.0f}));
+  }
+
   // Calls the routine at clock t and answers the number of random draws it made.
   std::uint64_t CallAt(StageRoutine routine, int t) {
     state->sectionFrame = t;

@@ -134,8 +134,8 @@ TEST_F(Stage5Cards, ClosingSphereRandomTurnDrawsConeThenLongitudeThenLatitude) {
   SeedRandom(4242);
   const Vector3 d = actors[0].position - boss().position;
   const Vector3 q = RandomDirectionInCone(d - Normalize3(d) * 60.0f, 0.0f, kPiF / 6.0f);
-  const float longitude = static_cast<float>((RandomUpTo(100) - 50) * 3.141592653589793 / 600.0);
-  const float latitude = static_cast<float>((RandomUpTo(100) - 50) * 3.141592653589793 / 600.0);
+  const float longitude = static_cast<float>(RandomUpTo(100) - 50) * kPiF / 600.0f;
+  const float latitude = static_cast<float>(RandomUpTo(100) - 50) * kPiF / 600.0f;
   const Vector3 f = actors[0].forward;
   stage5::SpawnRing(a(), stage5::Ring{.a = 6,
                                       .perRing = 6,

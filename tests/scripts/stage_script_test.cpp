@@ -48,6 +48,16 @@ TEST(StageScriptHelpers, StageWorkSizesAndBounds) {
   EXPECT_EQ(nullptr, StageWorkRecord(work, -1));
 }
 
+// A work area that cannot be had is reported, never thrown through the scene.
+TEST(StageScriptHelpers, StageWorkAllocationReportsFailure) {
+  StageWork work;
+  ASSERT_TRUE(AllocateStageWork(work, 400));
+  ASSERT_EQ(400u, work.records.size());
+  EXPECT_EQ(0.0f, work.records[399].x);
+  EXPECT_FALSE(AllocateStageWork(work, work.records.max_size() + 1));
+  EXPECT_TRUE(work.records.empty());
+}
+
 class RoutineTest : public TempWorkingDirTest {
  protected:
   void SetUp() override {

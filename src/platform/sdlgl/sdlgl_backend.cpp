@@ -4,6 +4,7 @@
 #include <epoxy/gl.h>
 
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -67,6 +68,15 @@ int Start(const KitWindowSettings& settings) {
   s.video = std::make_unique<SdlVideo>();
   if (!s.video->ok()) {
     KitLog("SDL video init failed: %s", SDL_GetError());
+    ResetAll();
+    return -1;
+  }
+  // Without a display SDL falls back to a driver that shows nothing; the
+  // game would then run unseen for ever. Refuse it instead.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver == nullptr || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) {
+    KitLog("no display could be opened (video driver %s)", driver != nullptr ? driver : "none");
+    std::fprintf(stderr, "No display could be opened: set DISPLAY (X11) or WAYLAND_DISPLAY, or run under a desktop.\n");
     ResetAll();
     return -1;
   }

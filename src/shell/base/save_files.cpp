@@ -156,12 +156,14 @@ namespace {
 
 // Reads a slot's header from an open file into `out`. False, with `out`
 // untouched, when the file is shorter than a header or the header is not
-// playable; the name and config copy of a playable header are sanitized.
+// playable; the name, date and config copy of a playable header are
+// sanitized.
 bool ReadReplayHeader(std::FILE* f, ReplayHeader& out) {
   ReplayHeader read{};
   if (std::fread(&read, 1, sizeof read, f) != sizeof read) return false;
   if (!ReplayHeaderPlayable(read)) return false;
   SanitizeReplayName(read);
+  SanitizeReplayDate(read);
   SanitizeConfig(read.configCopy);
   out = read;
   return true;

@@ -1,5 +1,6 @@
 #include "shell/base/save_records.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -74,7 +75,15 @@ std::size_t WholeCharacterPrefix(const char* text, std::size_t size, std::size_t
   return n;
 }
 
+bool IsSingleBit(std::int32_t code) { return code > 0 && (code & (code - 1)) == 0; }
+
 }  // namespace
+
+bool IsBindingCode(std::int32_t device, std::int32_t code) {
+  if (device == kDevicePad) return IsSingleBit(code) && code >= 0x10 && code <= 0x800000;
+  if (device == kDeviceMouse) return (IsSingleBit(code) && code <= 0x80) || code == 0x10000 || code == 0x20000;
+  return false;
+}
 
 int SanitizeConfig(ConfigRecord& config) {
   const ConfigRecord defaults{};
@@ -94,8 +103,7 @@ int SanitizeConfig(ConfigRecord& config) {
     }
   }
   for (const BindingFields& b : kBindingFields) {
-    const std::int32_t device = config.*b.device;
-    if (device != kDevicePad && device != kDeviceMouse) {
+    if (!IsBindingCode(config.*b.device, config.*b.code)) {
       config.*b.code = defaults.*b.code;
       config.*b.device = defaults.*b.device;
       ++replaced;
@@ -131,6 +139,14 @@ void SanitizeReplayName(ReplayHeader& header) {
   const bool terminated = keep < kReplayNameSize && header.name[keep] == '\0';
   if (terminated) return;
   std::memset(header.name + keep, 0, kReplayNameSize - keep);
+}
+
+void SanitizeReplayDate(ReplayHeader& header) {
+  struct Range {
+    std::int32_t low, high;
+  };
+  constexpr Range kRanges[9] = {{0, 60}, {0, 59}, {0, 23}, {1, 31}, {0, 11}, {0, 8099}, {0, 6}, {0, 365}, {-1, 1}};
+  for (int i = 0; i < 9; ++i) header.date[i] = std::clamp(header.date[i], kRanges[i].low, kRanges[i].high);
 }
 
 void SetReplayName(ReplayHeader& header, std::string_view cp932) {

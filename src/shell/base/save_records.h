@@ -269,9 +269,14 @@ static_assert(offsetof(ReplayInputBuffer, extraWords) == 360000);
 
 // Brings every field of a ConfigRecord that lies outside its range back to
 // its default: enumerated fields and counts, the two floats (non-finite or
-// out of range), and each binding whose device is neither 0 nor 1 (code and
-// device together). Returns the number of fields replaced.
+// out of range), and each binding that is not a valid code of its device
+// (code and device together). Returns the number of fields replaced.
 int SanitizeConfig(ConfigRecord& config);
+
+// A binding's code is valid for its device: device 0 exactly one PadWord bit
+// from 0x10 to 0x800000; device 1 one mouse-button bit 0x01 to 0x80, or the
+// wheel codes 0x10000 and 0x20000.
+bool IsBindingCode(std::int32_t device, std::int32_t code);
 
 // Brings every HighestStage entry outside the practice stages 0-5 back to 0.
 // The rest of the block holds scores and 0/1 flags that are never used as an
@@ -286,6 +291,13 @@ bool ReplayHeaderPlayable(const ReplayHeader& header);
 // Makes the stored name a zero-terminated text of at most 10 bytes that ends
 // on a whole character. A name that already is one is left byte for byte.
 void SanitizeReplayName(ReplayHeader& header);
+
+// Clamps each calendar field of the date into its range (seconds 0-60,
+// minutes 0-59, hours 0-23, day 1-31, month 0-11, years since 1900 0-8099,
+// weekday 0-6, day of year 0-365, DST flag -1-1), so that a hand-made file
+// cannot overflow the arithmetic that shows the date. A real date is kept
+// as it is.
+void SanitizeReplayDate(ReplayHeader& header);
 
 // Stores a code page 932 name: at most 10 bytes, never half of a double-byte
 // character, zero-terminated, the rest of the field zero.

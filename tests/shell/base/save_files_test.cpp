@@ -11,6 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+
+#include "platform/kit_backend.h"
+#include "platform/kit_system.h"
+#include "platform/null/null_backend.h"
 #include "shell/base/temp_working_dir.h"
 
 namespace {
@@ -73,7 +79,8 @@ ScoreBlock PatternScoreBlock() {
 ReplayHeader RecordedHeader() {
   ReplayHeader h{};
   SetReplayName(h, "run-A");
-  for (int i = 0; i < 9; ++i) h.date[i] = 10 + i;
+  const std::int32_t date[9] = {10, 11, 12, 13, 4, 126, 3, 132, 0};  // a real calendar date
+  std::copy(date, date + 9, h.date);
   h.playerIndex = 2;
   h.difficulty = 1;
   h.continuesUsed = 1;
@@ -195,6 +202,24 @@ TEST_F(SaveFiles, DamagedConfigFilesKeepDefaultsForWhatTheyCannotSupply) {
   }
 }
 
+// The settings are read before the kit starts; what their repair logs still
+// reaches the log once it opens.
+TEST_F(SaveFiles, RepairsLoggedBeforeTheKitStartsReachTheLog) {
+  std::vector<unsigned char> damaged = BytesOf(NonDefaultConfig());
+  PutWord(damaged, 32, 7);  // modelQuality out of range
+  WriteBytes("Config.dat", damaged);
+  ConfigRecord config{};
+  ScoreBlock score{};
+  ASSERT_FALSE(IsKitStarted());
+  LoadSettingsAndScores(config, score);
+  ASSERT_TRUE(SelectKitBackend(NullBackend()));
+  ASSERT_EQ(0, StartKit());
+  StopKit();
+  const std::vector<unsigned char> log = ReadBytes("Log.txt");
+  const std::string text(log.begin(), log.end());
+  EXPECT_NE(std::string::npos, text.find("Config.dat: 1 settings out of range, defaults used")) << text;
+}
+
 TEST_F(SaveFiles, DamagedScoreFilesAreReadOnlyAsFarAsTheyGo) {
   const ScoreBlock good = PatternScoreBlock();
   const auto goodBytes = BytesOf(good);
@@ -248,7 +273,7 @@ TEST_F(SaveFiles, ReplayRoundTripIsExactWithStageRecordsAtTheirOffsets) {
   ASSERT_EQ(file.size(), 720496u);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(file.data())), "run-A");
   EXPECT_EQ(WordAt(file, 12), 10);
-  EXPECT_EQ(WordAt(file, 44), 18);
+  EXPECT_EQ(WordAt(file, 40), 132);  // the day of the year, the date's last field but one
   EXPECT_EQ(WordAt(file, 48), 2);
   EXPECT_EQ(WordAt(file, 52), 1);
   EXPECT_EQ(WordAt(file, 56), 1);
@@ -387,11 +412,15 @@ TEST_F(SaveFiles, ShortReplayLogReadsZeroWordsPastItsEnd) {
   EXPECT_EQ(loaded->extraWords[89999], 0);
 }
 
-TEST_F(SaveFiles, LoadedReplaySanitizesItsNameAndConfigCopy) {
+TEST_F(SaveFiles, LoadedReplaySanitizesItsNameDateAndConfigCopy) {
   ReplayHeader h = RecordedHeader();
   std::memcpy(h.name, "ABCDEFGHIJKL", 12);  // no terminator
   h.configCopy.turnScheme = 17;
   h.configCopy.lockDevice = 4;
+  // A date a hand-made file could hold: shown as year + 1900 and month + 1,
+  // these would overflow.
+  const std::int32_t date[9] = {59, -5, 23, 0, INT32_MAX, INT32_MAX, 3, 400, INT32_MIN};
+  std::copy(date, date + 9, h.date);
   std::vector<unsigned char> bytes = BytesOf(h);
   bytes.resize(kReplayFileSize, 0);
   std::filesystem::create_directory("Replay");
@@ -405,6 +434,8 @@ TEST_F(SaveFiles, LoadedReplaySanitizesItsNameAndConfigCopy) {
   EXPECT_EQ(header.configCopy.lockDevice, 0);
   EXPECT_EQ(header.configCopy.lockKey, 0x100);
   EXPECT_EQ(header.configCopy.cameraScheme, 2);  // valid fields are the recording's
+  const std::int32_t clamped[9] = {59, 0, 23, 1, 11, 8099, 3, 365, -1};
+  EXPECT_TRUE(std::equal(clamped, clamped + 9, header.date));
 
   auto list = std::make_unique<ReplayList>();
   ASSERT_EQ(ListReplays(*list), 1);

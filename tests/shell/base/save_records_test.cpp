@@ -78,6 +78,20 @@ TEST(ConfigRecord, SanitizeBringsOutOfRangeFieldsBackToDefaults) {
        [](const ConfigRecord& c) { return c.shotKey == 0x10000 && c.shotDevice == 0; }},
       {"mouse binding kept", [](ConfigRecord& c) { c.lockKey = 0x20000; c.lockDevice = 1; }, 0,
        [](const ConfigRecord& c) { return c.lockKey == 0x20000 && c.lockDevice == 1; }},
+      {"pad codes: two bits, below 0x10, above 0x800000", [](ConfigRecord& c) {
+         c.shotKey = 0x30; c.bombKey = 0x08; c.lockKey = 0x1000000; }, 3,
+       [](const ConfigRecord& c) { return c.shotKey == 0x10000 && c.bombKey == 0x20 && c.lockKey == 0x100; }},
+      {"pad codes 0x10 and 0x800000 kept", [](ConfigRecord& c) { c.shotKey = 0x10; c.bombKey = 0x800000; }, 0,
+       [](const ConfigRecord& c) { return c.shotKey == 0x10 && c.bombKey == 0x800000; }},
+      {"mouse codes: 0x100, two buttons, 0x30000, 0", [](ConfigRecord& c) {
+         c.shotKey = 0x100; c.shotDevice = 1; c.bombKey = 0x03; c.bombDevice = 1;
+         c.lockKey = 0x30000; c.lockDevice = 1; c.pauseKey = 0; c.pauseDevice = 1; }, 4,
+       [](const ConfigRecord& c) { return c.shotDevice == 0 && c.bombDevice == 0 && c.lockDevice == 0 &&
+                                          c.pauseDevice == 0; }},
+      {"mouse buttons 0x01 and 0x80 and the wheel away kept", [](ConfigRecord& c) {
+         c.shotKey = 0x01; c.shotDevice = 1; c.bombKey = 0x80; c.bombDevice = 1; c.lockKey = 0x10000;
+         c.lockDevice = 1; }, 0,
+       [](const ConfigRecord& c) { return c.shotKey == 0x01 && c.bombKey == 0x80 && c.lockKey == 0x10000; }},
       {"parallax NaN", [](ConfigRecord& c) { c.parallax = std::numeric_limits<float>::quiet_NaN(); }, 1,
        [](const ConfigRecord& c) { return c.parallax == 0.0f; }},
       {"parallax at the top step kept", [](ConfigRecord& c) { c.parallax = 10.1f; }, 0,
