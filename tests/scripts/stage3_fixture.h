@@ -13,6 +13,7 @@
 
 #include "objects/play_records.h"
 #include "objects/sound_set.h"
+#include "platform/kit_math.h"
 #include "platform/kit_random.h"
 #include "scripts/stage_script.h"
 #include "shell/base/game_state.h"
