@@ -55,6 +55,9 @@ struct Player {
   bool retried = false;
   int framesInStep = 0;
   int targetsUpAtRetry = 0;
+  int drainAtStep = -1;  // the lesson fight's life taken away once, in this step
+  bool drained = false;
+  int lastSequencePos = -1;
 };
 
 int StepOf(const SceneView& view) { return static_cast<int>(view.work->records[4].x); }
@@ -130,6 +133,10 @@ void BeforeFrame(void* context, const SceneView& view) {
   } else if (step == 28) {
     if (player.lockTarget == -1 && p.frames % 2 == 0) pad |= config.lockKey;
   }
+  if (!p.drained && step == p.drainAtStep) {
+    p.drained = true;
+    view.actors[1].life = 0.0f;
+  }
   if (!p.retried && step == p.retryAtStep && p.framesInStep == p.retryAfterFrames) {
     p.retried = true;
     for (int slot = 2; slot <= 5; ++slot) p.targetsUpAtRetry += actors[slot].life > 0.0f ? 1 : 0;
@@ -151,6 +158,7 @@ void AfterFrame(void* context, const SceneView& view) {
   }
   p.frames += 1;
   p.attempts = view.attempt + 1;
+  p.lastSequencePos = view.state->sequencePos;
   if (p.frames % 16 == 0) p.hash ^= HashPlayState(*view.state, view.actors, view.sprites) + static_cast<std::uint64_t>(p.frames);
   if (p.frames >= kFrameLimit) CloseNullWindow();
 }
@@ -238,6 +246,7 @@ TEST_F(TutorialRun, PlaysFromTheFirstStepToTheEndTheSameWayTwice) {
   EXPECT_EQ(first.frames, second.frames);
   EXPECT_EQ(first.firstFrameOfStep, second.firstFrameOfStep);
   EXPECT_EQ(first.hash, second.hash);
+  EXPECT_EQ(0, first.lastSequencePos);  // the first entry held the fight throughout
 }
 
 // A retry in the middle of the four-target exercise, with some targets still
@@ -251,6 +260,17 @@ TEST_F(TutorialRun, ARetryDuringTheFourTargetsStillFinishes) {
   EXPECT_GT(player.targetsUpAtRetry, 0);
   EXPECT_EQ(2, player.attempts);
   EXPECT_EQ(kLastStep, player.lastStep);
+}
+
+// The lesson fight's life running out hands the fight to the next slot,
+// which hands it straight back: the lesson goes on where it was.
+TEST_F(TutorialRun, TheFightsLifeRunningOutKeepsTheLessonWhereItWas) {
+  Player player;
+  player.drainAtStep = 20;
+  EXPECT_EQ(kOutcomeGameOver, Play(player));
+  EXPECT_TRUE(player.drained);
+  EXPECT_EQ(kLastStep, player.lastStep);
+  EXPECT_EQ(1, player.lastSequencePos);  // the sequence's second entry was loaded
 }
 
 }  // namespace
