@@ -38,8 +38,8 @@ void SpawnTarget(Actor* actors, Vector3 position, Vector3 p012, float life, int1
                       .dropKind = 0});
 }
 
-constexpr int16_t kStill = 31;     // BehaviourRoutine 31: role 0 stands, roles 1-4 trace a square
-constexpr int16_t kSteered = 0;    // default physics toward the move target
+constexpr int16_t kTargetBehaviour = 31;  // role 0 stands still, roles 1-4 trace a square
+constexpr int16_t kDefaultPhysics = 0;   // steered toward its move target
 constexpr Vector3 kNoParams{0.0f, 0.0f, 0.0f};
 
 bool Down(const Actor& a) { return a.life <= 0.0f; }
@@ -85,30 +85,30 @@ void ShowPlayer(Lesson& l) {
 void StartLessonClock(Lesson& l) { l.lessonClock = static_cast<float>(l.t); }
 
 void SpawnFirstTarget(Lesson& l) {
-  SpawnTarget(l.actors, BossMoveTarget(0), kNoParams, 100.0f, kStill, 0);
+  SpawnTarget(l.actors, BossMoveTarget(0), kNoParams, 100.0f, kTargetBehaviour, 0);
   l.actors[2].life = 100.0f;
 }
 
 void SpawnFourTargets(Lesson& l) {
   l.state.dialogueAutoAdvance = -1;
-  SpawnTarget(l.actors, {50.0f, 0.0f, -150.0f}, kNoParams, 30.0f, kStill, 1);
-  SpawnTarget(l.actors, {-50.0f, 0.0f, -150.0f}, kNoParams, 30.0f, kStill, 2);
-  SpawnTarget(l.actors, {0.0f, 50.0f, -150.0f}, kNoParams, 30.0f, kStill, 3);
-  SpawnTarget(l.actors, {0.0f, -50.0f, -150.0f}, kNoParams, 30.0f, kStill, 4);
+  SpawnTarget(l.actors, {50.0f, 0.0f, -150.0f}, kNoParams, 30.0f, kTargetBehaviour, 1);
+  SpawnTarget(l.actors, {-50.0f, 0.0f, -150.0f}, kNoParams, 30.0f, kTargetBehaviour, 2);
+  SpawnTarget(l.actors, {0.0f, 50.0f, -150.0f}, kNoParams, 30.0f, kTargetBehaviour, 3);
+  SpawnTarget(l.actors, {0.0f, -50.0f, -150.0f}, kNoParams, 30.0f, kTargetBehaviour, 4);
 }
 
-void SpawnFreshTarget(Lesson& l) { SpawnTarget(l.actors, {0.0f, 0.0f, -150.0f}, kNoParams, 180.0f, kStill, 0); }
+void SpawnFreshTarget(Lesson& l) { SpawnTarget(l.actors, {0.0f, 0.0f, -150.0f}, kNoParams, 180.0f, kTargetBehaviour, 0); }
 
 void SpawnLockOnTargets(Lesson& l) {
   l.state.dialogueAutoAdvance = -1;
-  SpawnTarget(l.actors, {-50.0f, 0.0f, -150.0f}, kNoParams, 100.0f, kSteered, 0);
-  SpawnTarget(l.actors, {50.0f, 0.0f, -150.0f}, kNoParams, 100.0f, kSteered, 0);
+  SpawnTarget(l.actors, {-50.0f, 0.0f, -150.0f}, kNoParams, 100.0f, kDefaultPhysics, 0);
+  SpawnTarget(l.actors, {50.0f, 0.0f, -150.0f}, kNoParams, 100.0f, kDefaultPhysics, 0);
   l.actors[2].moveTarget = BossMoveTarget(1);
   l.actors[3].moveTarget = BossMoveTarget(1);
 }
 
 void SpawnFarTarget(Lesson& l) {
-  SpawnTarget(l.actors, {100.0f, -75.0f, -175.0f}, {-1.0f, -1.0f, 0.0f}, 500.0f, kStill, 6);
+  SpawnTarget(l.actors, {100.0f, -75.0f, -175.0f}, {-1.0f, -1.0f, 0.0f}, 500.0f, kTargetBehaviour, 6);
 }
 
 void Nothing(Lesson&) {}
