@@ -5,7 +5,6 @@
 // held in the lock-on exercise. Everything else the lesson does by itself.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -77,10 +76,9 @@ int Toward(const Actor& player, float x, float y) {
 
 // Pad bits that turn the aim (with the aiming key held) toward the point.
 int AimToward(Vector3 aim, const Actor& player, Vector3 point) {
-  const Vector3 d = point - player.position;
-  const float len = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
-  const float ex = d.x / len - aim.x;
-  const float ey = d.y / len - aim.y;
+  const Vector3 d = Normalize3(point - player.position);
+  const float ex = d.x - aim.x;
+  const float ey = d.y - aim.y;
   int pad = 0;
   if (ex > 0.01f) pad |= kPadLeft;
   if (ex < -0.01f) pad |= kPadRight;
