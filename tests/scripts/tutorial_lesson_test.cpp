@@ -49,6 +49,12 @@ class TutorialLesson : public Stage3Field {
     Stage3Field::TearDown();
   }
 
+  // A fresh field for the next case of a table.
+  void Fresh() {
+    TearDown();
+    SetUp();
+  }
+
   float& Step() { return work.records[4].x; }
   float& Page() { return work.records[3].z; }
   float& LessonClock() { return work.records[3].x; }
@@ -109,7 +115,7 @@ constexpr StepRow kRows[] = {
 
 TEST_F(TutorialLesson, EachStepDoesWhatItsRowSays) {
   for (const StepRow& row : kRows) {
-    SetUp();
+    Fresh();
     Step() = static_cast<float>(row.step);
     Page() = 0.0f;
     state->dialogueAutoAdvance = kSentinelAdvance;
@@ -141,7 +147,7 @@ TEST_F(TutorialLesson, TheFirstCallBeforeTheClockStartsOpensTheLesson) {
 
 TEST_F(TutorialLesson, SetUpsRecordTheLessonClockAndShowThePlayer) {
   for (int step : {2, 4, 5}) {
-    SetUp();
+    Fresh();
     Step() = static_cast<float>(step);
     Frame(-20);
     EXPECT_EQ(-20.0f, LessonClock()) << "step " << step;
@@ -199,7 +205,7 @@ const GoalCase kGoals[] = {
 
 TEST_F(TutorialLesson, EachGoalEndsItsStepInTheFrameItIsMetAndSkipCannot) {
   for (const GoalCase& g : kGoals) {
-    SetUp();
+    Fresh();
     Step() = static_cast<float>(g.step);
     g.prepare(*this);
     Frame(1);  // set-up, if any
@@ -382,7 +388,7 @@ const TurnCase kTurns[] = {
 
 TEST_F(TutorialLesson, TheReturnWalkTurnsThePlayerFiveDegreesACallTowardFacingMinusZ) {
   for (const TurnCase& c : kTurns) {
-    SetUp();
+    Fresh();
     Step() = 7;
     Actor& player = actors[0];
     player.forward = Normalize3(c.forward);
