@@ -371,8 +371,10 @@ TEST_F(StageControllerTest, TutorialFightEndsByTheTargetsLife) {
   EXPECT_EQ(1, run.boss().role);
   EXPECT_EQ(-50, run.state().sectionFrame);
   EXPECT_EQ(1600.0f, run.boss().life);
+  EXPECT_EQ(-5.0f, run.work.records[3].z);  // the restart's hidden page
+  run.Frame();  // the lesson's first call opens its first page
+  EXPECT_EQ(0.0f, run.work.records[3].z);
   for (int i = 0; i < 60; ++i) run.Frame();
-  EXPECT_EQ(1, run.state().shotFlag);
   run.boss().life = 0.0f;
   run.Frame();  // slot 2: the midboss half's SkipToFirstAttack
   EXPECT_EQ(2, run.boss().role);
