@@ -26,9 +26,9 @@
 namespace {
 
 constexpr int kStage = 5;  // stage 6: the road shows and hides the midboss, the boss and fades decor
-// The midboss appears at frame 1174, the second road starts at 2176 and fades
-// decor 0 to 2 out over frames 2346-2396, the boss fight starts at 2438.
-constexpr int kFrames = 2450;
+// The midboss appears at frame 1174 and talks; the second road fades decor 0
+// to 2 out and the boss appears and talks before the last frame.
+constexpr int kFrames = 2650;
 
 struct Played {
   std::vector<std::uint64_t> hashes;        // HashPlayState after every frame
@@ -60,7 +60,7 @@ bool KitAgrees(const SceneView& view) {
 void Before(void* context, const SceneView& view) {
   const auto& p = *static_cast<Played*>(context);
   const int frame = view.state->frameIndex + 1;
-  int pad = 0;
+  int pad = p.config.skipKey;  // Skip held: each conversation line lasts 12 frames
   if (frame % 450 == 200) pad |= p.config.bombKey;
   if ((frame / 60) % 3 == 1) pad |= p.config.lockKey;
   NullBackendInput().padButtons = pad;
