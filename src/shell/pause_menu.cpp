@@ -75,9 +75,9 @@ void MainPage(const InputFrameArgs& args, Menu& menu, int key) {
 }
 
 // A change on this page goes to the live settings (and "Config.dat") only:
-// the running stage keeps the copy it was started with, so every recorded
-// frame of the stage is read with the bindings it was played with; the
-// change applies from the next stage on.
+// the run keeps the copy it was started with, so every recorded frame is
+// read back with the bindings it was played with; the change applies from
+// the next run on.
 void KeyConfigPage(const InputFrameArgs& args, Menu& menu, int key, int pad) {
   GameState& state = *args.state;
   ConfigRecord& live = *args.liveConfig;

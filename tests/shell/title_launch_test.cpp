@@ -315,4 +315,47 @@ TEST_F(TitleTest, AfterARunTheRecordsInMemoryStayInForce) {
   EXPECT_EQ(Menu().topItem, 1) << "Extra Start is offered now";
 }
 
+// A two-stage run whose first stage rebinds Shot in the live settings, as
+// the pause menu does; the shot binding each stage was played with.
+std::vector<int> gShotKeysPlayed;
+int SceneRebindingShot(ReplayHeader&, ReplayInputBuffer&, ConfigRecord stageConfig, ConfigRecord& live, GameState&,
+                       ReplayList&, std::int32_t (&)[kGroupCount], int, int) {
+  gShotKeysPlayed.push_back(stageConfig.shotKey);
+  if (gShotKeysPlayed.size() == 1) live.shotKey = 0x800;
+  return gShotKeysPlayed.size() < 2 ? 4000 : 0;
+}
+
+TEST_F(TitleTest, ABindingChangedDuringARunActsFromTheNextRun) {
+  Start();
+  gShotKeysPlayed.clear();
+  session_.scene = SceneRebindingShot;
+  const int before = session_.config.shotKey;
+  ASSERT_NE(before, 0x800);
+  EnterMenu();
+  Press(kConfirm);  // Start
+  Idle(45);
+  Press(kConfirm);  // Easy
+  Idle(20);
+  Press(kConfirm);  // character
+  Idle(20);
+  Press(kConfirm);  // shot type
+  Idle(100);
+  ASSERT_EQ(gShotKeysPlayed, (std::vector<int>{before, before}));
+  EXPECT_EQ(session_.config.shotKey, 0x800);
+
+  // The next run is played with the new binding.
+  gShotKeysPlayed.clear();
+  EnterMenu();
+  Press(kConfirm);  // Start
+  Idle(45);
+  Press(kConfirm);
+  Idle(20);
+  Press(kConfirm);
+  Idle(20);
+  Press(kConfirm);
+  Idle(100);
+  ASSERT_FALSE(gShotKeysPlayed.empty());
+  EXPECT_EQ(gShotKeysPlayed.front(), 0x800);
+}
+
 }  // namespace
