@@ -418,8 +418,11 @@ std::vector<StageReport> PlayBackReplay(ReplayData& replay, int firstStage, int 
     report.score = state->score;
     reports.push_back(std::move(report));
     ResetNullBackend();
-    if (result == 0) break;
-    score = result;
+    // A stage ended by its frame count (the recording stopped there, or
+    // frameLimit) goes on to the next recorded stage with the recorded
+    // score, as the recording did.
+    score = result != 0 ? result : record.endScore;
+    if (score <= 0) break;
     stage += 1;
   }
   return reports;

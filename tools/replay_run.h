@@ -57,8 +57,9 @@ bool ReadReplayFile(const char* path, ReplayData& replay);
 // is with an end score above 0; nothing when there is none) on,
 // stage by stage while the records say the stage was played, each for the
 // number of frames the recording ran (from the next stage's first input
-// index) or `frameLimit` frames when that is smaller (0: no limit). Every
-// frame's hash is kept when `keepFrameHashes`.
+// index) or `frameLimit` frames when that is smaller (0: no limit); a stage
+// cut short that way carries the recorded end score into the next recorded
+// stage. Every frame's hash is kept when `keepFrameHashes`.
 std::vector<StageReport> PlayBackReplay(ReplayData& replay, int firstStage, int frameLimit, bool keepFrameHashes);
 
 // A live stage driven by a seeded input script: a random walk of the
