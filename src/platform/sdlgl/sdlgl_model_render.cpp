@@ -1,7 +1,8 @@
 // Models on the GPU. Each model base is uploaded once (when first drawn):
 // one vertex buffer of resolved vertices (position, normal, UV, toon-edge mark, four
 // palette entries with weights) and one index buffer, a range per mesh, and
-// the textures its materials name, loaded through the kit's file layer.
+// the textures its materials name, from the pictures the kit decoded when
+// the model loaded.
 // Skinning runs in the vertex program: each instance's matrix palette (its
 // frames and skin bones, placement included) and colour scales go into a
 // texture buffer, so consecutive draws of one model under one state become
