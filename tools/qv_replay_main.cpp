@@ -13,6 +13,10 @@
 // --record  play a stage live from the scripted input (a seeded random walk
 //           with Shot held) and save it as "Replay/rep<SLOT>.dat"
 // --seed    the script's seed (default 1)
+//
+// Every prompt of a run gets a scripted answer and every modal wait is
+// bounded; the exit status is non-zero when a wait ran out, when nothing was
+// played, or when a recorded replay could not be saved.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -75,8 +79,17 @@ int main(int argc, char** argv) {
     script.inputSeed = static_cast<std::uint32_t>(seed);
     ReplayData replay;
     const StageReport r = RecordScriptedStage(script, replay, record);
+    if (r.modalTimedOut) {
+      std::fprintf(stderr, "qv-replay: a prompt was still waiting after %d message pumps; run ended\n",
+                   kModalPumpLimit);
+      return 1;
+    }
     std::printf("recorded stage %d frames %d score %d hash %016llx\n", r.stageIndex, r.frames, r.score,
                 static_cast<unsigned long long>(r.hash));
+    if (!r.replaySaved) {
+      std::fprintf(stderr, "qv-replay: the replay could not be saved as Replay/rep%d.dat\n", record);
+      return 1;
+    }
     return r.frames > 0 ? 0 : 1;
   }
   if (path == nullptr) return Usage();
@@ -93,7 +106,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   long long total = 0;
+  bool timedOut = false;
   for (const StageReport& r : reports) {
+    timedOut = timedOut || r.modalTimedOut;
     std::printf("stage %d frames %d score %d hash %016llx\n", r.stageIndex, r.frames, r.score,
                 static_cast<unsigned long long>(r.hash));
     if (every > 0) {
@@ -102,6 +117,11 @@ int main(int argc, char** argv) {
       }
     }
     total += r.frames;
+  }
+  if (timedOut) {
+    std::fprintf(stderr, "qv-replay: a prompt was still waiting after %d message pumps; run ended\n",
+                 kModalPumpLimit);
+    return 1;
   }
   if (bench) {
     std::printf("frames %lld seconds %.3f fps %.0f (x%.0f real time at 34 ms per frame)\n", total, seconds,

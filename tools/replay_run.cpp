@@ -176,22 +176,84 @@ std::uint32_t ScriptNumber(std::uint32_t seed, std::uint32_t n) {
   return x;
 }
 
+// Scripted answers to the modal waits. A frame of play pumps messages a few
+// times; more pumps before the next frame starts mean a modal loop is
+// waiting for keys. Each answer is one pump with the key pressed after
+// enough pumps with nothing held for the loop's release check and input
+// delay (at most 15 pumps).
+struct PromptAnswers {
+  int pumps = 0;              // since the frame began (or the stage ended)
+  bool stageEnded = false;    // the tally and the save dialog come next
+  const GameState* state = nullptr;
+  bool timedOut = false;
+};
+PromptAnswers gAnswers;
 int gMenuPumps = 0;
-// The pause menu's keys for a retry: nothing, down, release, confirm, release.
-void RetryMenuScript(NullInput& input, int) {
+
+constexpr int kFramePumps = 4;
+constexpr int kAnswerGap = 16;
+
+void AnswerPrompts(NullInput& input, int) {
+  const int pumps = ++gAnswers.pumps;
+  // The clear tally ends on confirm held; the save dialog that may follow
+  // takes that as held from before and waits for its release.
+  if (gAnswers.stageEnded && pumps == 1) {
+    input.padButtons = 0x10;
+    return;
+  }
+  if (!gAnswers.stageEnded && pumps <= kFramePumps) return;  // an ordinary frame keeps its input
+  if (pumps > kModalPumpLimit) {
+    gAnswers.timedOut = true;
+    input = NullInput{};
+    CloseNullWindow();
+    return;
+  }
+  input.padButtons = 0;
+  if (pumps % kAnswerGap != 0) return;
+  if (!gAnswers.stageEnded) {
+    input.padButtons = 0x20;  // the continue prompt: no
+  } else {
+    // The save dialog: to "いいえ" (cursor 1), then confirm.
+    const bool onNo = gAnswers.state != nullptr && gAnswers.state->menuCursor == 1;
+    input.padButtons = onNo ? 0x10 : 0x04;
+  }
+}
+
+// The pause menu's keys for a retry: nothing, down, release, confirm,
+// release; then the modal answers (and their limit) as anywhere else.
+void RetryMenuScript(NullInput& input, int pump) {
   static constexpr int kPads[] = {0, 0, 0x01, 0, 0x10, 0};
   ++gMenuPumps;
-  input.padButtons = gMenuPumps < 6 ? kPads[gMenuPumps] : 0;
+  if (gMenuPumps < 6) {
+    input.padButtons = kPads[gMenuPumps];
+    return;
+  }
+  AnswerPrompts(input, pump);
+}
+
+// A frame begins: the modal answers start counting again.
+void StartFramePumps(const GameState* state) {
+  gAnswers.pumps = 0;
+  gAnswers.stageEnded = false;
+  gAnswers.state = state;
+  SetNullInputScript(AnswerPrompts);
 }
 
 void BeforeFrame(void* context, const SceneView& view) {
   auto& run = *static_cast<RunContext*>(context);
   NullInput& input = NullBackendInput();
   input = NullInput{};
+  StartFramePumps(view.state);
   if (run.script == nullptr) return;  // playback: the viewer touches nothing
-  SetNullInputScript(nullptr);
   const ConfigRecord& c = run.script->config;
   const int frame = view.state->frameIndex + 1;
+  if (view.attempt == 0 && frame == run.script->lastLifeLostAtFrame) {
+    // Shot down with no life left: the player goes down as a hit does.
+    Actor& player = view.actors[0];
+    player.life = 0.0f;
+    player.role = -1;
+    player.timer = 10.0f;
+  }
   const int direction = static_cast<int>(ScriptNumber(run.walk, static_cast<std::uint32_t>(frame / 16)) % 9);
   static constexpr int kDirections[9] = {0, 0x01, 0x02, 0x04, 0x08, 0x01 | 0x02, 0x01 | 0x04, 0x08 | 0x02, 0x08 | 0x04};
   int pad = kDirections[direction];
@@ -215,9 +277,11 @@ void BeforeFrame(void* context, const SceneView& view) {
 void StageEnd(void* context, const SceneView& view) {
   auto& run = *static_cast<RunContext*>(context);
   run.report->hash = HashPlayState(*view.state, view.actors, view.sprites);
-  SetNullInputScript(nullptr);
   NullBackendInput() = NullInput{};
   NullBackendInput().padButtons = 0x10;
+  gAnswers.pumps = 0;
+  gAnswers.stageEnded = true;
+  SetNullInputScript(AnswerPrompts);
 }
 
 void AfterFrame(void* context, const SceneView& view) {
@@ -348,14 +412,20 @@ std::vector<StageReport> PlayBackReplay(ReplayData& replay, int firstStage, int 
     LaunchStage(*state, liveConfig, 0, stage, header.difficulty, header.playerIndex, record.seed, record.lives,
                 record.bombs, score);
     ResetNullBackend();
+    gAnswers = PromptAnswers{};
     const int result = InGameScene(header, *replay.buffer, stageConfig, liveConfig, *state, list, pools,
                                    record.firstIndex, 0);
     SetSceneObserver(nullptr);
+    SetNullInputScript(nullptr);
+    report.modalTimedOut = gAnswers.timedOut;
     report.score = state->score;
     reports.push_back(std::move(report));
     ResetNullBackend();
-    if (result == 0) break;
-    score = result;
+    // A stage ended by its frame count (the recording stopped there, or
+    // frameLimit) goes on to the next recorded stage with the recorded
+    // score, as the recording did.
+    score = result != 0 ? result : record.endScore;
+    if (score <= 0) break;
     stage += 1;
   }
   return reports;
@@ -395,13 +465,15 @@ StageReport RecordScriptedStage(const ScriptedStage& script, ReplayData& replay,
   const SceneObserver observer{&run, BeforeFrame, nullptr, AfterFrame, StageEnd};
   SetSceneObserver(&observer);
   ReplayList list{};
+  gAnswers = PromptAnswers{};
   InGameScene(header, *replay.buffer, script.config, liveConfig, *state, list, pools, 0, 0);
   SetSceneObserver(nullptr);
   SetNullInputScript(nullptr);
   ResetNullBackend();
+  report.modalTimedOut = gAnswers.timedOut;
   report.score = state->score;
   header.configCopy = script.config;
   SetReplayName(header, "script");
-  if (slot >= 0) SaveReplay(slot, "script", header, *replay.buffer, script.config);
+  if (slot >= 0) report.replaySaved = SaveReplay(slot, "script", header, *replay.buffer, script.config);
   return report;
 }

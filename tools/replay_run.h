@@ -33,7 +33,15 @@ struct StageReport {
   std::uint64_t hash = 0;
   std::vector<std::uint64_t> frameHashes;  // one per completed frame (every attempt, in order)
   std::vector<int> frameAttempts;          // the attempt of each entry of frameHashes
+  // A modal wait (a prompt, the tally, the save dialog) that the scripted
+  // answers did not end within kModalPumpLimit message pumps: the window was
+  // closed to end the run, and the run's result is not to be trusted.
+  bool modalTimedOut = false;
+  bool replaySaved = false;  // recording with a slot: the replay file was written
 };
+
+// The message pumps a modal wait may take before the run is ended.
+inline constexpr int kModalPumpLimit = 20000;
 
 // A replay in memory: the header and the input log.
 struct ReplayData {
@@ -49,14 +57,18 @@ bool ReadReplayFile(const char* path, ReplayData& replay);
 // is with an end score above 0; nothing when there is none) on,
 // stage by stage while the records say the stage was played, each for the
 // number of frames the recording ran (from the next stage's first input
-// index) or `frameLimit` frames when that is smaller (0: no limit). Every
-// frame's hash is kept when `keepFrameHashes`.
+// index) or `frameLimit` frames when that is smaller (0: no limit); a stage
+// cut short that way carries the recorded end score into the next recorded
+// stage. Every frame's hash is kept when `keepFrameHashes`.
 std::vector<StageReport> PlayBackReplay(ReplayData& replay, int firstStage, int frameLimit, bool keepFrameHashes);
 
 // A live stage driven by a seeded input script: a random walk of the
 // movement keys with Shot held, some Lock, aiming and Bomb presses, each a
 // function of the frame number (so a retried attempt gets the same input);
 // optionally the pause menu's retry at one frame of the first attempt.
+// Every prompt gets a scripted answer: the continue prompt is declined, the
+// clear tally is confirmed and the save dialog answered "no" (the recorder
+// saves the replay itself).
 struct ScriptedStage {
   int stageIndex = 0;
   int playerIndex = 0;
@@ -66,10 +78,11 @@ struct ScriptedStage {
   int frames = 300;              // frames of the last attempt before the window closes
   std::uint32_t inputSeed = 1;   // seed of the script's own generator
   int retryAtFrame = -1;         // frame of attempt 0 at which the pause menu retries
+  int lastLifeLostAtFrame = -1;  // frame at which the player is shot down with no life left
   ConfigRecord config{};
 };
 
 // Plays the stage live and fills `replay` as the save dialog would save it
 // (the name, the stage's settings copy); when `slot` is 0-11 the replay
-// file is written too.
+// file is written too (replaySaved says whether it was).
 StageReport RecordScriptedStage(const ScriptedStage& script, ReplayData& replay, int slot = -1);

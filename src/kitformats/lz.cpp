@@ -117,6 +117,50 @@ LzResult LzDecode(const uint8_t* block, size_t blockSize, uint8_t* dest, size_t 
   return LzResult{true, h.decodedSize, ""};
 }
 
+int64_t LzBodyOutputSize(const uint8_t* block, size_t blockSize) {
+  LzHeader h;
+  if (!block || !ReadLzHeader(block, blockSize, &h)) return -1;
+  const uint8_t marker = h.marker;
+  const uint8_t* in = block + kLzHeaderSize;
+  const uint8_t* const inEnd = block + h.encodedSize;
+  int64_t total = 0;
+  bool havePrevious = false;
+  while (in < inEnd) {
+    if (*in != marker) {
+      const size_t avail = static_cast<size_t>(inEnd - in);
+      const void* found = std::memchr(in, marker, avail);
+      const size_t run = found ? static_cast<size_t>(static_cast<const uint8_t*>(found) - in) : avail;
+      total += static_cast<int64_t>(run);
+      in += run;
+      continue;
+    }
+    ++in;
+    if (in == inEnd) return -1;
+    unsigned code = *in++;
+    if (code == marker) {
+      total += 1;
+      continue;
+    }
+    if (code > marker) --code;
+    size_t length = code >> 3;
+    if (code & 4) {
+      if (in == inEnd) return -1;
+      length |= static_cast<size_t>(*in++) << 5;
+    }
+    const unsigned distanceCode = code & 3;
+    if (distanceCode == 3) {
+      if (!havePrevious) return -1;
+    } else {
+      const size_t width = distanceCode + 1;
+      if (static_cast<size_t>(inEnd - in) < width) return -1;
+      in += width;
+    }
+    havePrevious = true;
+    total += static_cast<int64_t>(length + kLzMinMatch);
+  }
+  return total;
+}
+
 namespace {
 
 struct Encoder {

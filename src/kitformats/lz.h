@@ -40,6 +40,13 @@ bool ReadLzHeader(const uint8_t* block, size_t blockSize, LzHeader* header);
 // exactly the decoded size.
 LzResult LzDecode(const uint8_t* block, size_t blockSize, uint8_t* dest, size_t destSize);
 
+// What the block's body really decodes to: the bytes its literals, escaped
+// markers and matches produce, counted without writing them (a match's
+// distance is not checked here). -1 when the header or the body's item
+// structure is malformed. Lets a reader refuse a header's decoded size that
+// the body cannot fill before reserving memory for it.
+int64_t LzBodyOutputSize(const uint8_t* block, size_t blockSize);
+
 enum class LzEncodeMode {
   kLiteralOnly,  // literals and escaped markers only
   kMatching,     // hash-chain matching with every code form

@@ -159,3 +159,58 @@ bool IsContainedRelativePath(const std::string& stored) {
   }
   return true;
 }
+
+namespace {
+
+bool Cp932Lead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+
+// Splits a path into its components (separators "/" and "\" outside
+// double-byte characters), folding "." away and ".." onto the one before.
+// False when a ".." has nothing left to fold onto.
+bool FoldComponents(const std::string& path, std::vector<std::string>* parts) {
+  std::string part;
+  auto flush = [&]() {
+    if (part == "..") {
+      if (parts->empty()) return false;
+      parts->pop_back();
+    } else if (!part.empty() && part != ".") {
+      parts->push_back(part);
+    }
+    part.clear();
+    return true;
+  };
+  for (size_t i = 0; i < path.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(path[i]);
+    if (Cp932Lead(c) && i + 1 < path.size()) {
+      part += path[i];
+      part += path[++i];
+    } else if (IsSeparator(path[i])) {
+      if (!flush()) return false;
+    } else {
+      part += path[i];
+    }
+  }
+  return flush();
+}
+
+}  // namespace
+
+bool ResolveModelPath(const std::string& directory, const std::string& stored, std::string* path) {
+  path->clear();
+  if (stored.empty()) return true;
+  if (IsSeparator(stored[0]) || (stored.size() >= 2 && stored[1] == ':')) return false;
+  const bool absolute = !directory.empty() && (IsSeparator(directory[0]) || (directory.size() >= 2 && directory[1] == ':'));
+  if (absolute) {
+    // Outside the data directory already: only a path without ".." is kept.
+    if (!IsContainedRelativePath(stored)) return false;
+    *path = ModelRelativePath(directory, stored);
+    return true;
+  }
+  std::vector<std::string> parts;
+  if (!FoldComponents(directory + "/" + stored, &parts) || parts.empty()) return false;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    if (i > 0) *path += '/';
+    *path += parts[i];
+  }
+  return true;
+}

@@ -230,6 +230,11 @@ struct ModelTexture {
   int32_t addressV = 0;
   int32_t filter = 0;
   uint32_t flags = 0;
+  // The decoded picture (RGBA8, top row first) when the kit's texture loader
+  // read it at load time; empty otherwise.
+  int pixelWidth = 0;
+  int pixelHeight = 0;
+  std::vector<uint8_t> pixels;
 };
 
 struct ModelLight {
@@ -382,3 +387,9 @@ std::string ModelRelativePath(const std::string& directory, const std::string& s
 // True when a stored path stays inside the model's directory: not absolute
 // (no leading separator, no drive letter) and no ".." component.
 bool IsContainedRelativePath(const std::string& stored);
+// Resolves a stored texture path against the model's directory ("" stays
+// ""): "." and ".." components are folded away and separators become "/"
+// (code page 932 aware). False when the path is absolute or a ".." climbs
+// above the directory the model's path is relative to (the data
+// directory); a model directory that is itself absolute admits no "..".
+bool ResolveModelPath(const std::string& directory, const std::string& stored, std::string* path);

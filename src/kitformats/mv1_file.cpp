@@ -1,25 +1,32 @@
 // The MV1 container: the magic, then one LZ block holding the rest of the
 // image.
 #include <cstring>
+#include <new>
 
 #include "kitformats/lz.h"
 #include "kitformats/mv1_reader.h"
 #include "kitformats/mv1_writer.h"
 
-bool Mv1ExpandImage(const uint8_t* file, size_t size, std::vector<uint8_t>* image) {
-  image->clear();
-  if (size < 4 || std::memcmp(file, kMv1Magic, 4) != 0) return false;
+Mv1Expand Mv1ExpandImage(const uint8_t* file, size_t size, Mv1Image* image) {
+  *image = Mv1Image{};
+  if (size < 4 || std::memcmp(file, kMv1Magic, 4) != 0) return Mv1Expand::kDamaged;
   const LzResult header = LzDecode(file + 4, size - 4, nullptr, 0);
-  // No block expands by more than kLzMaxExpansion: a larger decoded size is a
-  // damaged header, refused before the buffer is allocated.
-  if (!header.ok || header.decodedSize > kLzMaxExpansion * (size - 4)) return false;
-  image->resize(size_t{header.decodedSize} + 4);
-  std::memcpy(image->data(), kMv1Magic, 4);
-  if (!LzDecode(file + 4, size - 4, image->data() + 4, header.decodedSize).ok) {
-    image->clear();
-    return false;
+  if (!header.ok) return Mv1Expand::kDamaged;
+  // A decoded size the body cannot fill is a damaged header, refused before
+  // anything is reserved: no claim reserves more than the body decodes to.
+  if (LzBodyOutputSize(file + 4, size - 4) != int64_t{header.decodedSize}) return Mv1Expand::kDamaged;
+  // Left uninitialised (the decoder writes every byte) and taken without
+  // throwing, so a large model that does not fit fails as a value.
+  const size_t total = size_t{header.decodedSize} + 4;
+  image->bytes.reset(new (std::nothrow) uint8_t[total]);
+  if (!image->bytes) return Mv1Expand::kNoMemory;
+  image->size = total;
+  std::memcpy(image->bytes.get(), kMv1Magic, 4);
+  if (!LzDecode(file + 4, size - 4, image->bytes.get() + 4, header.decodedSize).ok) {
+    *image = Mv1Image{};
+    return Mv1Expand::kDamaged;
   }
-  return true;
+  return Mv1Expand::kOk;
 }
 
 std::vector<uint8_t> Mv1PackImage(const std::vector<uint8_t>& image) {

@@ -298,9 +298,8 @@ bool ReadTextures(Mv1Load* load, const ModelReadRequest& request) {
     t.addressV = static_cast<int32_t>(load->Word(r, 9));
     t.filter = static_cast<int32_t>(load->Word(r, 10));
     t.flags = load->Word(r, 13);
-    t.colourPath = ModelRelativePath(m.directory, t.colourFile);
-    t.alphaPath = ModelRelativePath(m.directory, t.alphaFile);
-    const bool contained = IsContainedRelativePath(t.colourFile) && IsContainedRelativePath(t.alphaFile);
+    const bool contained = ResolveModelPath(m.directory, t.colourFile, &t.colourPath) &&
+                           ResolveModelPath(m.directory, t.alphaFile, &t.alphaPath);
     if (!contained || (request.loadTexture &&
                        !request.loadTexture(request.textureContext, t, request.textureFlag))) {
       load->result.status = Mv1Status::kTextureFailed;
@@ -513,11 +512,18 @@ Mv1ReadResult Mv1Reader(const ModelReadRequest& request, ModelBase* out) {
   *out = ModelBase{};
   Mv1ReadResult result;
   if (!request.image || request.size < 4 || std::memcmp(request.image, kMv1Magic, 4) != 0) return result;
-  std::vector<uint8_t> image;
-  if (!Mv1ExpandImage(request.image, request.size, &image)) {
-    result.status = Mv1Status::kDamaged;
-    result.message = "compressed body damaged";
-    return result;
+  Mv1Image image;
+  switch (Mv1ExpandImage(request.image, request.size, &image)) {
+    case Mv1Expand::kOk:
+      return Mv1ReadImage(image.bytes.get(), image.size, request, out);
+    case Mv1Expand::kNoMemory:
+      result.status = Mv1Status::kNoMemory;
+      result.message = "no memory for the decoded image";
+      return result;
+    case Mv1Expand::kDamaged:
+      break;
   }
-  return Mv1ReadImage(image.data(), image.size(), request, out);
+  result.status = Mv1Status::kDamaged;
+  result.message = "compressed body damaged";
+  return result;
 }

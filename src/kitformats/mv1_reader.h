@@ -8,16 +8,18 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "kitformats/model_base.h"
 
-// Loads one texture of a model while the model loads; false fails the load.
-// The texture's colourPath and alphaPath are already joined to the model's
+// Loads one texture of a model while the model loads (and may keep its
+// decoded picture in the texture); false fails the load. The texture's
+// colourPath and alphaPath are already resolved against the model's
 // directory; its flags (bits 0 and 1) and loader values are the texture's
 // own, flag is the request's textureFlag.
-using ModelTextureLoader = bool (*)(void* context, const ModelTexture& texture, int flag);
+using ModelTextureLoader = bool (*)(void* context, ModelTexture& texture, int flag);
 
 // What ModelLoad hands to each model reader.
 struct ModelReadRequest {
@@ -36,6 +38,7 @@ enum class Mv1Status {
   kNotMv1,         // no "MV11" magic: another reader may accept the file
   kDamaged,        // the file is malformed; the message says where
   kTextureFailed,  // a texture could not be loaded (or names a path outside)
+  kNoMemory,       // no memory for the decoded image
 };
 
 struct Mv1ReadResult {
@@ -48,10 +51,17 @@ struct Mv1ReadResult {
 // is left empty.
 Mv1ReadResult Mv1Reader(const ModelReadRequest& request, ModelBase* out);
 
+// The decoded image: the magic, then the expanded body.
+struct Mv1Image {
+  std::unique_ptr<uint8_t[]> bytes;
+  size_t size = 0;
+};
+enum class Mv1Expand { kOk, kDamaged, kNoMemory };
 // Expands the LZ block that follows the magic into an image that starts with
-// the magic (the layout every offset counts from). false when the block is
-// damaged.
-bool Mv1ExpandImage(const uint8_t* file, size_t size, std::vector<uint8_t>* image);
+// the magic (the layout every offset counts from). kDamaged when the block is
+// malformed or its decoded size is not what its body decodes to; kNoMemory
+// when the image cannot be allocated.
+Mv1Expand Mv1ExpandImage(const uint8_t* file, size_t size, Mv1Image* image);
 
 // Builds the model from a decoded image (magic included).
 Mv1ReadResult Mv1ReadImage(const uint8_t* image, size_t size, const ModelReadRequest& request, ModelBase* out);

@@ -58,7 +58,7 @@ int TextureFor(Build* b, const std::string& file, bool load) {
   if (!load && !IsContainedRelativePath(file)) return -1;
   const int index = AddModelTexture(b->model, file, file);
   b->textureByFile.emplace(std::make_pair(file, load), index);
-  const ModelTexture& t = b->model->textures[index];
+  ModelTexture& t = b->model->textures[index];
   const bool contained = IsContainedRelativePath(file);
   if (!contained || (load && b->request->loadTexture &&
                      !b->request->loadTexture(b->request->textureContext, t, b->request->textureFlag))) {

@@ -16,6 +16,7 @@
 #include "platform/kit_collision.h"
 #include "platform/kit_files.h"
 #include "platform/kit_handles.h"
+#include "platform/kit_image_decode.h"
 #include "platform/kit_math.h"
 #include "platform/kit_model_pose.h"
 #include "platform/kit_system.h"
@@ -58,15 +59,54 @@ HandleRegistry<HitList>& HitLists() {
 
 int gMmdPhysicsMode = 0;
 
-// Checks that a texture's images can be read through the file layer (the
-// renderer loads them when it draws the model).
-bool TextureFilesReadable(void*, const ModelTexture& texture, int) {
+// Reads one image of a texture and decodes it; kRead when it reads but does
+// not decode.
+enum class PictureRead { kMissing, kRead, kDecoded };
+PictureRead ReadPicture(const std::string& path, DecodedImage* out) {
   std::vector<uint8_t> bytes;
-  for (const std::string* path : {&texture.colourPath, &texture.alphaPath}) {
-    if (!path->empty() && !ReadKitFile(path->c_str(), &bytes)) return false;
+  if (!ReadKitFile(path.c_str(), &bytes)) return PictureRead::kMissing;
+  std::string error;
+  if (!DecodeImage(bytes.data(), bytes.size(), out, &error)) {
+    KitLog("model texture %s: %s", path.c_str(), error.c_str());
+    return PictureRead::kRead;
+  }
+  return PictureRead::kDecoded;
+}
+
+// Reads a texture's colour image and, when it names one, its alpha image
+// (whose red channel becomes the alpha of a picture of the same size), once,
+// at load time; the texture keeps the decoded picture for the renderer. A
+// missing image fails the load, and so does one that does not decode when
+// `mustDecode`.
+bool LoadTexturePicture(ModelTexture& texture, bool mustDecode) {
+  DecodedImage colour;
+  bool decoded = true;
+  if (!texture.colourPath.empty()) {
+    const PictureRead r = ReadPicture(texture.colourPath, &colour);
+    if (r == PictureRead::kMissing || (mustDecode && r != PictureRead::kDecoded)) return false;
+    decoded = r == PictureRead::kDecoded;
+  }
+  if (!texture.alphaPath.empty()) {
+    DecodedImage alpha;
+    const PictureRead r = ReadPicture(texture.alphaPath, &alpha);
+    if (r == PictureRead::kMissing || (mustDecode && r != PictureRead::kDecoded)) return false;
+    if (decoded && r == PictureRead::kDecoded && alpha.width == colour.width && alpha.height == colour.height) {
+      for (size_t i = 0; i + 3 < colour.rgba.size(); i += 4) colour.rgba[i + 3] = alpha.rgba[i];
+    }
+  }
+  if (decoded) {
+    texture.pixelWidth = colour.width;
+    texture.pixelHeight = colour.height;
+    texture.pixels = std::move(colour.rgba);
   }
   return true;
 }
+
+// MV1 models: a texture that does not decode fails the load.
+bool LoadMv1Texture(void*, ModelTexture& texture, int) { return LoadTexturePicture(texture, true); }
+// PMD models keep their earlier rule: a texture must be readable; one that
+// does not decode is drawn without its picture.
+bool LoadPmdTexture(void*, ModelTexture& texture, int) { return LoadTexturePicture(texture, false); }
 
 // The model formats other than MV1; each answers -1 until it exists.
 using ModelReader = int (*)(const ModelReadRequest& request, ModelBase* out);
@@ -79,7 +119,9 @@ bool ReadMotionFile(void*, const std::string& path, std::vector<uint8_t>* bytes)
 // A PMD model, then the motions "<name>000.vmd", "<name>001.vmd", ... beside
 // it as animations 0, 1, ... (physics is never simulated, whatever the MMD
 // physics mode says).
-int ReadPmdModel(const ModelReadRequest& request, ModelBase* out) {
+int ReadPmdModel(const ModelReadRequest& mv1Request, ModelBase* out) {
+  ModelReadRequest request = mv1Request;
+  request.loadTexture = LoadPmdTexture;
   const PmdResult pmd = PmdReader(request, out);
   if (pmd.status == PmdStatus::kNotPmd) return -1;
   if (pmd.status == PmdStatus::kTextureFailed) {
@@ -153,7 +195,7 @@ KitHandle ModelLoad(const char* path) {
   request.path = whole;
   request.fileName = name.substr(0, name.find_last_of('.'));
   request.directory = slash == std::string::npos ? std::string() : whole.substr(0, slash + 1);
-  request.loadTexture = TextureFilesReadable;
+  request.loadTexture = LoadMv1Texture;
   auto base = std::make_shared<ModelBase>();
   const Mv1ReadResult mv1 = Mv1Reader(request, base.get());
   bool loaded = mv1.status == Mv1Status::kOk;
@@ -162,6 +204,10 @@ KitHandle ModelLoad(const char* path) {
     const std::string line = Cp932FromUtf8("MV1 LoadModel Error : テクスチャ ") + mv1.textureName +
                              Cp932FromUtf8(" の読み込みに失敗しました");
     KitLog("%s", line.c_str());
+    return kNoHandle;
+  }
+  if (mv1.status == Mv1Status::kNoMemory) {
+    KitLog("%s", Cp932FromUtf8("MV1 LoadModel Error : 圧縮データを解凍するためのメモリ領域の確保に失敗しました").c_str());
     return kNoHandle;
   }
   if (mv1.status == Mv1Status::kDamaged) {

@@ -68,6 +68,11 @@ void PlayGame(GameSession& s) {
   const int difficulty = extra ? 4 : std::clamp(menu.cursor, 0, 3);
   const int player = tutorial ? 0 : std::clamp(menu.player, 0, kPlayerCount - 1);
   PrepareLiveRecord(s, stage, 0);
+  // The whole run is played with the settings it started with: a binding
+  // changed in the pause menu is saved at once but acts from the next run,
+  // so the single settings copy a replay keeps is the one every recorded
+  // frame was played with.
+  const ConfigRecord runConfig = s.config;
   int score = 0;
   while (stage < kReplayStageCount) {
     const ReplayStageRecord& record = s.header->stageRecords[stage];
@@ -79,7 +84,7 @@ void PlayGame(GameSession& s) {
     state.bombs = tutorial ? 3 : record.bombs;
     state.power = record.power;
     state.score = score;
-    const int result = RunStage(s, s.config, stage);
+    const int result = RunStage(s, runConfig, stage);
     if (result == 0) break;
     score = result;
     stage += 1;

@@ -10,8 +10,8 @@
 #include "platform/kit_image.h"
 #include "platform/kit_sound.h"
 #include "platform/kit_system.h"
-#include "platform/kit_text_encoding.h"
 #include "shell/base/shared_constants.h"
+#include "shell/option_draw.h"
 
 namespace {
 
@@ -254,21 +254,9 @@ void ReplayOptionsLogic(const TitleContext& ctx, int pad) {
 
 namespace {
 
-void DrawUtf8(int x, int y, const char* utf8, int colour, KitHandle font) {
-  if (utf8 == nullptr || utf8[0] == '\0') return;
-  DrawTextWithFont(x, y, Cp932Of(utf8), colour, font, 0);
-}
-
-void DrawValue(int x, int y, const std::string& utf8, KitHandle font) {
-  if (utf8.empty()) return;
-  DrawTextWithFont(x, y, Cp932FromUtf8(utf8).c_str(), kShared.White, font, 0);
-}
-
 void DrawHelp(const TitleContext& ctx, const OptionRowText& row) {
   BlitImageStretched(80, 475, 720, 598, ctx.images->window, 1);
-  for (int line = 0; line < kHelpLines; ++line) {
-    DrawUtf8(100, 480 + 20 * line, row.help[line], kShared.White, ctx.images->font14);
-  }
+  DrawOptionHelpLines(row, ctx.images->font14);
 }
 
 void DrawOptionsRows(const TitleContext& ctx) {
@@ -278,12 +266,12 @@ void DrawOptionsRows(const TitleContext& ctx) {
   for (int r = 0; r < kOptionsRowCount; ++r) {
     const int y = menu.optionRowsY + 28 * r + 10;
     const int colour = r == menu.stageCursor ? kShared.Red : kShared.White;
-    DrawUtf8(menu.optionLabelX, y, kOptionsRows[r].label, colour, font);
+    DrawOptionLabel(menu.optionLabelX, y, kOptionsRows[r].label, colour, font);
     if (r == 2 || r == 3) {
       const int value = r == 2 ? c.bgmVolume : c.seVolume;
       DrawRect(menu.optionValueX, y, menu.optionValueX + value, menu.optionRowsY + 28 * r + 28, kShared.White, 1);
     } else {
-      DrawValue(menu.optionValueX + 20, y, OptionValueText(OptionPage::Options, r, c), font);
+      DrawOptionValue(menu.optionValueX + 20, y, OptionValueText(OptionPage::Options, r, c), font);
     }
   }
 }
@@ -294,22 +282,21 @@ void DrawSimplePage(const TitleContext& ctx, int screen, OptionPage page, const 
   for (int r = 0; r < count; ++r) {
     const int y = 100 + pitch * r;
     const int colour = r == ctx.menu->cursor && ctx.menu->screen == screen ? kShared.Red : kShared.White;
-    DrawUtf8(x - 50, y, rows[r].label, colour, font);
-    DrawValue(x + valueOffset, y, OptionValueText(page, r, *ctx.config), font);
+    DrawOptionLabel(x - 50, y, rows[r].label, colour, font);
+    DrawOptionValue(x + valueOffset, y, OptionValueText(page, r, *ctx.config), font);
   }
 }
 
 void DrawKeyConfig(const TitleContext& ctx) {
   const TitleMenu& menu = *ctx.menu;
   const int x = menu.keyConfigX;
-  DrawUtf8(x, 10, "キーボード/コントローラー", kShared.White, ctx.images->font14);
+  DrawOptionLabel(x, 10, "キーボード/コントローラー", kShared.White, ctx.images->font14);
   for (int r = 0; r < kKeyConfigRowCount; ++r) {
     const int y = 50 + 24 * r;
     const bool cursor = r == menu.cursor && menu.screen == kScreenKeyConfig;
-    int colour = cursor ? kShared.Red : kShared.White;
-    if (KeyConfigRowGreyed(*ctx.config, r)) colour = cursor ? kShared.DarkRed : kShared.Grey;
-    DrawUtf8(x - 120, y, kKeyConfigRows[r].label, colour, ctx.images->font24);
-    DrawValue(x + 130, y, OptionValueText(OptionPage::KeyConfig, r, *ctx.config), ctx.images->font24);
+    const int colour = KeyConfigLabelColour(*ctx.config, r, cursor);
+    DrawOptionLabel(x - 120, y, kKeyConfigRows[r].label, colour, ctx.images->font24);
+    DrawOptionValue(x + 130, y, OptionValueText(OptionPage::KeyConfig, r, *ctx.config), ctx.images->font24);
   }
 }
 

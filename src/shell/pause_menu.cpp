@@ -1,7 +1,5 @@
 // The modal pause menu of a stage: the main page, the key-configuration page
 // and (in playback) the replay-option page.
-#include <cstdio>
-
 #include "platform/kit_draw2d.h"
 #include "platform/kit_font.h"
 #include "platform/kit_input.h"
@@ -13,6 +11,7 @@
 #include "shell/cp932_text.h"
 #include "shell/input_frame.h"
 #include "shell/menu_delay.h"
+#include "shell/option_draw.h"
 #include "shell/option_texts.h"
 
 namespace {
@@ -75,9 +74,9 @@ void MainPage(const InputFrameArgs& args, Menu& menu, int key) {
 }
 
 // A change on this page goes to the live settings (and "Config.dat") only:
-// the running stage keeps the copy it was started with, so every recorded
-// frame of the stage is read with the bindings it was played with; the
-// change applies from the next stage on.
+// the run keeps the copy it was started with, so every recorded frame is
+// read back with the bindings it was played with; the change applies from
+// the next run on.
 void KeyConfigPage(const InputFrameArgs& args, Menu& menu, int key, int pad) {
   GameState& state = *args.state;
   ConfigRecord& live = *args.liveConfig;
@@ -169,31 +168,24 @@ void DrawMenu(const InputFrameArgs& args, const Menu& menu) {
       DrawTextWithFont(xs[i], 250 + 40 * i, items[i], colour, state.popFont20, 0);
     }
   } else if (menu.page == Page::KeyConfig) {
-    DrawTextWithFont(160, 10, QV_CP932("キーボード/コントローラー"), kShared.White, state.font14, 0);
+    // Playback shows the bindings the replay was recorded with.
     const ConfigRecord& shown = state.playMode >= 0 ? *args.stageConfig : *args.liveConfig;
+    DrawOptionHelpLines(kKeyConfigRows[menu.row], state.font14);
+    DrawOptionLabel(160, 10, "キーボード/コントローラー", kShared.White, state.font14);
     for (int row = 0; row < kKeyConfigRowCount; ++row) {
-      const int colour = row == menu.row ? kShared.Red : kShared.White;
       const int y = 50 + 24 * row;
-      ConfigRecord copy = shown;
-      if (const std::int32_t* scheme = KeyConfigScheme(copy, row)) {
-        DrawTextFormattedWithFont(280, y, kShared.White, state.popFont20, 0, "%d", *scheme);
-      } else if (const int binding = KeyConfigBinding(row); binding >= 0) {
-        DrawTextFormattedWithFont(280, y, kShared.White, state.popFont20, 0, "%d:0x%X",
-                                  copy.*kBindingFields[binding].device, copy.*kBindingFields[binding].code);
-      }
-      DrawTextFormattedWithFont(80, y, colour, state.popFont20, 0, "%d", row);
+      DrawOptionLabel(80, y, kKeyConfigRows[row].label, KeyConfigLabelColour(shown, row, row == menu.row),
+                      state.popFont20);
+      DrawOptionValue(280, y, OptionValueText(OptionPage::KeyConfig, row, shown), state.popFont20);
     }
   } else {
     const ConfigRecord& live = *args.liveConfig;
-    const std::int32_t values[kReplayOptionRowCount] = {live.replaySpeed,       live.replayStageFrame,
-                                                    live.replaySubtitles,   live.replaySlowTranslucent,
-                                                    live.replayHelp,        live.replayFog,
-                                                    live.replayHitEffect,   0};
+    DrawOptionHelpLines(kReplayOptionRows[menu.row], state.font14);
     for (int row = 0; row < kReplayOptionRowCount; ++row) {
-      const int colour = row == menu.row ? kShared.Red : kShared.White;
       const int y = 100 + 24 * row;
-      DrawTextFormattedWithFont(130, y, colour, state.popFont20, 0, "%d", row);
-      if (row < 7) DrawTextFormattedWithFont(400, y, kShared.White, state.popFont20, 0, "%d", values[row]);
+      const int colour = row == menu.row ? kShared.Red : kShared.White;
+      DrawOptionLabel(130, y, kReplayOptionRows[row].label, colour, state.popFont20);
+      DrawOptionValue(400, y, OptionValueText(OptionPage::ReplayOptions, row, live), state.popFont20);
     }
   }
   if (state.cheatFlag != 0) DrawTextWithFont(500, 0, "CHEAT ON", kShared.Red, state.popFont20, 0);

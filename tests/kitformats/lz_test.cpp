@@ -109,7 +109,21 @@ TEST(LzDecode, HandVectors) {
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_EQ(r.decodedSize, v.expected.size());
     EXPECT_EQ(out, v.expected);
+    EXPECT_EQ(LzBodyOutputSize(v.block.data(), v.block.size()), static_cast<int64_t>(v.expected.size()));
   }
+}
+
+TEST(LzBodyOutputSize, CountsWhatTheBodyDecodesToNotWhatTheHeaderClaims) {
+  // 'a', an escaped marker, then a match of 4 + (0x30 >> 3) = 10 bytes.
+  const std::vector<uint8_t> body = {'a', 0xFF, 0xFF, 0xFF, 0x30, 0x00};
+  EXPECT_EQ(LzBodyOutputSize(Block(12, 0xFF, body).data(), Block(12, 0xFF, body).size()), 12);
+  const std::vector<uint8_t> overclaimed = Block(0xFFFFFF00u, 0xFF, body);
+  EXPECT_EQ(LzBodyOutputSize(overclaimed.data(), overclaimed.size()), 12);
+  std::vector<uint8_t> cut = Block(12, 0xFF, {'a', 0xFF});  // ends after a marker
+  EXPECT_EQ(LzBodyOutputSize(cut.data(), cut.size()), -1);
+  cut = Block(12, 0xFF, {'a', 0xFF, 0x33});  // repeated distance with no match before
+  EXPECT_EQ(LzBodyOutputSize(cut.data(), cut.size()), -1);
+  EXPECT_EQ(LzBodyOutputSize(cut.data(), 8), -1);  // shorter than the header
 }
 
 TEST(LzDecode, NullDestinationReturnsTheSizeAndWritesNothing) {
@@ -277,6 +291,7 @@ TEST(LzEncode, RoundTrips) {
       const LzResult r = LzDecode(block.data(), block.size(), out.empty() ? &none : out.data(), out.size());
       ASSERT_TRUE(r.ok) << r.error;
       EXPECT_EQ(out, data);
+      EXPECT_EQ(LzBodyOutputSize(block.data(), block.size()), static_cast<int64_t>(data.size()));
     }
   }
 }

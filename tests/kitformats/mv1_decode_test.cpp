@@ -235,7 +235,8 @@ TEST(Mv1Decode, TexturePathsJoinTheModelDirectory) {
   const ModelBase m = mv1test::FullModel();
   const std::vector<uint8_t> image = Mv1WriteImage(m);
   const std::string cases[][2] = {{"", "tex/skin.png"}, {"data/model", "data/model/tex/skin.png"},
-                                  {"data/model/", "data/model/tex/skin.png"}, {"data\\model\\", "data\\model\\tex/skin.png"}};
+                                  {"data/model/", "data/model/tex/skin.png"}, {"data\\model\\", "data/model/tex/skin.png"},
+                                  {"data/./model", "data/model/tex/skin.png"}};
   for (const auto& c : cases) {
     ModelBase back;
     ASSERT_EQ(ReadImage(image, &back, c[0]).status, Mv1Status::kOk);
@@ -262,7 +263,7 @@ struct LoaderLog {
   std::string missing;
 };
 
-bool RecordingLoader(void* context, const ModelTexture& texture, int) {
+bool RecordingLoader(void* context, ModelTexture& texture, int) {
   LoaderLog* log = static_cast<LoaderLog*>(context);
   log->paths.push_back(texture.colourPath);
   return texture.colourFile != log->missing;

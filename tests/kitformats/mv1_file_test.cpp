@@ -1,5 +1,8 @@
 // Whole MV1 files: the magic, then the LZ-compressed image.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <cstdlib>
 
 #include "kitformats/mv1_reader.h"
 #include "kitformats/mv1_writer.h"
@@ -59,6 +62,64 @@ TEST(Mv1File, DecodedSizeThatDisagreesWithTheBodyFails) {
     ModelBase back;
     EXPECT_EQ(ReadFile(file, &back).status, Mv1Status::kDamaged) << claimed;
   }
+}
+
+// "MV11" and an LZ block (marker 0xFF) around a hand-made body.
+std::vector<uint8_t> Mv1FileAround(uint32_t decodedSize, const std::vector<uint8_t>& body) {
+  std::vector<uint8_t> file = {'M', 'V', '1', '1'};
+  const uint32_t encoded = static_cast<uint32_t>(body.size() + 9);
+  for (uint32_t v : {decodedSize, encoded}) {
+    for (int i = 0; i < 4; ++i) file.push_back(static_cast<uint8_t>(v >> (8 * i)));
+  }
+  file.push_back(0xFF);
+  file.insert(file.end(), body.begin(), body.end());
+  return file;
+}
+
+TEST(Mv1File, AHugeClaimOverALargeBodyIsRefusedBeforeAnythingIsReserved) {
+  // 1.6 MB of literals claiming almost 4 GB: within LZ's largest expansion
+  // of a body that size, but not what this body decodes to.
+  const std::vector<uint8_t> file = Mv1FileAround(0xFFFFFF00u, std::vector<uint8_t>(1600000, 0x11));
+  ModelBase back;
+  EXPECT_EQ(ReadFile(file, &back).status, Mv1Status::kDamaged);
+}
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define QV_SANITIZED_BUILD 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QV_SANITIZED_BUILD 1
+#endif
+#endif
+
+#ifndef QV_SANITIZED_BUILD
+// Reads the file with the address space limited to 1 GB and exits 0 when
+// the reader answered kNoMemory.
+[[noreturn]] void ReadWithLimitedMemory(const std::vector<uint8_t>& file) {
+  rlimit limit{};
+  limit.rlim_cur = limit.rlim_max = rlim_t{1} << 30;
+  setrlimit(RLIMIT_AS, &limit);
+  ModelBase back;
+  const Mv1ReadResult r = ReadFile(file, &back);
+  std::_Exit(r.status == Mv1Status::kNoMemory ? 0 : 1 + static_cast<int>(r.status));
+}
+
+#endif
+
+TEST(Mv1File, AnImageThatCannotBeAllocatedFailsAsAValue) {
+#ifdef QV_SANITIZED_BUILD
+  GTEST_SKIP() << "a sanitizer reserves more address space than the limit this test sets";
+#else
+  // A valid body of about 1 MB that really decodes to 2 GB: one literal, then
+  // 262144 matches of 8195 bytes at distance 1. Read in a child process whose
+  // address space is limited to 1 GB, so the image cannot be allocated.
+  std::vector<uint8_t> body = {0x00};
+  constexpr uint32_t kMatches = 262144;
+  for (uint32_t i = 0; i < kMatches; ++i) body.insert(body.end(), {0xFF, 0xFC, 0xFF, 0x00});
+  const std::vector<uint8_t> file = Mv1FileAround(1 + kMatches * 8195u, body);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(ReadWithLimitedMemory(file), ::testing::ExitedWithCode(0), "");
+#endif
 }
 
 TEST(Mv1File, FlippedBodyBytesNeverReadOutside) {

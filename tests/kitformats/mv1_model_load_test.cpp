@@ -10,6 +10,7 @@
 
 #include "kitformats/dxa_writer.h"
 #include "kitformats/mv1_writer.h"
+#include "image_fixtures.h"
 #include "mv1_fixture.h"
 #include "platform/kit.h"
 #include "platform/kit_backend.h"
@@ -22,10 +23,13 @@ namespace {
 namespace fs = std::filesystem;
 
 void WriteBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
-  fs::create_directories(path.parent_path());
+  if (path.has_parent_path()) fs::create_directories(path.parent_path());
   std::ofstream out(path, std::ios::binary);
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
+
+// A texture picture the kit's decoder reads.
+std::vector<uint8_t> SkinPng() { return EncodePng(SolidPicture(4, 4, 200, 100, 50, 255)); }
 
 std::string ReadLog() {
   std::ifstream in("Log.txt");
@@ -61,7 +65,7 @@ TEST_F(Mv1ModelLoad, LoadsAnMv1FileAndSharesItsBaseWithClones) {
   const std::vector<uint8_t> file = Mv1WriteFile(mv1test::FullModel());
   ASSERT_FALSE(file.empty());
   WriteBytes(dir_ / "m" / "model.mv1", file);
-  WriteBytes(dir_ / "m" / "tex" / "skin.png", {1, 2, 3});
+  WriteBytes(dir_ / "m" / "tex" / "skin.png", SkinPng());
   const KitHandle model = ModelLoad((dir_ / "m" / "model.mv1").string().c_str());
   ASSERT_GT(model, 0);
   EXPECT_EQ(ModelMaterialCount(model), 2);
@@ -79,6 +83,40 @@ TEST_F(Mv1ModelLoad, MissingTextureFailsWithTheTextureLine) {
   WriteBytes(dir_ / "model.mv1", Mv1WriteFile(mv1test::FullModel()));
   EXPECT_EQ(ModelLoad((dir_ / "model.mv1").string().c_str()), kNoHandle);
   EXPECT_NE(ReadLog().find("MV1 LoadModel Error : テクスチャ skin の読み込みに失敗しました"), std::string::npos);
+}
+
+TEST_F(Mv1ModelLoad, TexturesMustDecodeAndMayClimbWhileInsideTheDataDirectory) {
+  struct Case {
+    const char* stored;            // the texture's colour file in the model
+    const char* written;           // where the test puts the picture ("" none)
+    bool decodable;
+    bool loads;
+  };
+  const Case cases[] = {
+      {"tex/skin.png", "files/m/tex/skin.png", true, true},
+      {"tex/skin.png", "files/m/tex/skin.png", false, false},  // exists but does not decode
+      {"../shared/skin.png", "files/shared/skin.png", true, true},
+      {"tex/../../shared/skin.png", "files/shared/skin.png", true, true},
+      {"../../skin.png", "skin.png", true, true},              // still inside the data directory
+      {"../../../skin.png", "", true, false},                  // above it
+      {"tex/../../../../skin.png", "", true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    fs::remove_all("files");
+    fs::remove("skin.png");
+    const size_t logged = ReadLog().size();
+    ModelBase m = mv1test::FullModel();
+    m.textures[0].colourFile = c.stored;
+    WriteBytes(dir_ / "m" / "model.mv1", Mv1WriteFile(m));
+    if (c.written[0] != '\0') WriteBytes(c.written, c.decodable ? SkinPng() : std::vector<uint8_t>{1, 2, 3});
+    const KitHandle model = ModelLoad((dir_ / "m" / "model.mv1").string().c_str());
+    EXPECT_EQ(model > 0, c.loads);
+    if (!c.loads) {
+      EXPECT_NE(ReadLog().find("MV1 LoadModel Error : テクスチャ skin の読み込みに失敗しました", logged), std::string::npos);
+    }
+    if (model > 0) DestroyModel(model);
+  }
 }
 
 TEST_F(Mv1ModelLoad, DamagedAndForeignFilesFail) {
@@ -104,7 +142,7 @@ void WriteArchive(const fs::path& path, std::vector<DxaWriteEntry> members) {
 TEST_F(Mv1ModelLoad, ModelAndTextureComeFromTheDirectorysArchive) {
   SetArchiveKey("VOXT");
   const std::vector<uint8_t> model = Mv1WriteFile(mv1test::FullModel());
-  WriteArchive(dir_ / "low.dxa", {DxaFile("md.mv1", model), DxaDir("tex", {DxaFile("skin.png", {1, 2, 3})})});
+  WriteArchive(dir_ / "low.dxa", {DxaFile("md.mv1", model), DxaDir("tex", {DxaFile("skin.png", SkinPng())})});
   const KitHandle loaded = ModelLoad((dir_ / "low" / "md.mv1").string().c_str());
   EXPECT_GT(loaded, 0);
   EXPECT_EQ(ModelMaterialCount(loaded), 2);
@@ -114,7 +152,7 @@ TEST_F(Mv1ModelLoad, ModelAndTextureComeFromTheDirectorysArchive) {
   // A texture missing from the archive is missing, even when a loose copy
   // stands beside it.
   WriteArchive(dir_ / "low.dxa", {DxaFile("md.mv1", model)});
-  WriteBytes(dir_ / "low" / "tex" / "skin.png", {1, 2, 3});
+  WriteBytes(dir_ / "low" / "tex" / "skin.png", SkinPng());
   EXPECT_EQ(ModelLoad((dir_ / "low" / "md.mv1").string().c_str()), kNoHandle);
 }
 

@@ -106,7 +106,7 @@ struct LoaderLog {
   std::string refuse;  // a colour path to fail
 };
 
-bool RecordTexture(void* context, const ModelTexture& texture, int flag) {
+bool RecordTexture(void* context, ModelTexture& texture, int flag) {
   auto* log = static_cast<LoaderLog*>(context);
   log->paths.push_back(texture.colourPath + "#" + std::to_string(flag));
   return texture.colourPath != log->refuse;

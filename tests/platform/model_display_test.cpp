@@ -437,8 +437,7 @@ TEST_F(Display3D, BillboardsShareACallAndKeepTheirPlaceAmong2DDraws) {
 
 // Model textures come through the file layer by the names the model gives,
 // beside the model file: a colour image and an alpha image whose grey
-// level becomes the alpha. A texture that can no longer be read leaves the
-// material colour.
+// level becomes the alpha. The pictures are read when the model loads.
 TEST_F(Display3D, ModelTexturesThroughTheFileLayer) {
   const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
   RgbaPicture half = SolidPicture(16, 16, 255, 255, 255, 255);
@@ -456,9 +455,10 @@ TEST_F(Display3D, ModelTexturesThroughTheFileLayer) {
   ModelBase plain = CubeModel(10.0f, name + "_green.png", ColorF{1, 0.5f, 0, 1});
   const KitHandle orange = LoadModel(plain, "orange");
   ASSERT_GT(orange, 0);
-  // The colour image goes away after the load: the renderer reads the
-  // textures when it first draws a model.
+  // The pictures are read once, when the model loads: the colour image
+  // going away afterwards changes nothing, and a new load of it now fails.
   std::filesystem::remove(prefix_ + "_green.png");
+  EXPECT_EQ(LoadModel(model, "again"), kNoHandle);
   SetClearColor(0, 0, 80);
   ClearTarget();
   Camera(Vector3{0, 0, -60}, Vector3{0, 0, 0});
@@ -466,21 +466,13 @@ TEST_F(Display3D, ModelTexturesThroughTheFileLayer) {
   PlaceModel(orange, Vector3{12, 0, 0});
   RenderModel(cube);
   RenderModel(orange);
-  CapturedPixels frame = Capture();
-  // Both read their textures at the first draw, so both show the material
-  // colour.
-  EXPECT_TRUE(ColourNear(PixelAt(frame, Vector3{12, 0, -10}), 255, 128, 0, 1));
-  EXPECT_TRUE(ColourNear(PixelAt(frame, Vector3{-12, 0, -10}), 255, 255, 255, 1));
-  // With the image back, a new model reads it: the left half of its face
-  // (alpha 1) is green, the right half (alpha 0) lets the clear colour show.
-  ASSERT_TRUE(WriteBytes(prefix_ + "_green.png", EncodePng(SolidPicture(16, 16, 0, 255, 0, 255))));
-  const KitHandle again = LoadModel(model, "again");
-  ClearTarget();
-  PlaceModel(again, Vector3{0, 0, 0});
-  RenderModel(again);
-  frame = Capture();
-  EXPECT_TRUE(ColourNear(PixelAt(frame, Vector3{-5, 0, -10}), 0, 255, 0, 1));
-  EXPECT_TRUE(ColourNear(PixelAt(frame, Vector3{5, 0, -10}), 0, 0, 80, 1));
+  const CapturedPixels frame = Capture();
+  // The orange material tints the green picture; the cube's left half
+  // (alpha 1) is green and its right half (alpha 0) lets the clear colour
+  // show.
+  EXPECT_TRUE(ColourNear(PixelAt(frame, Vector3{12, 0, -10}), 0, 128, 0, 1));
+  EXPECT_TRUE(ColourNear(PixelAt(frame, Vector3{-17, 0, -10}), 0, 255, 0, 1));
+  EXPECT_TRUE(ColourNear(PixelAt(frame, Vector3{-7, 0, -10}), 0, 0, 80, 1));
 }
 
 TEST_F(Display3D, OutlinesAppearOnlyWithAWidth) {

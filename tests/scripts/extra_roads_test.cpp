@@ -117,6 +117,9 @@ TEST_F(ExtraRoads, Road1SwitchesToTheMidbossAt2219) {
   boss().position = Vector3{50, 60, 70};
   boss().role = 5;
   state->midbossDialogue.timer = 9;
+  state->section = kSectionFirstRoad;
+  CallAt(ExtraRoad1, 2218);
+  EXPECT_EQ(kSectionFirstRoad, state->section) << "one frame early";
   CallAt(ExtraRoad1, 2219);
   EXPECT_EQ(kSectionMidboss, state->section);
   EXPECT_EQ(0, boss().role);

@@ -143,16 +143,26 @@ TEST_F(Stage4Field, EachCardDeclaresItsSpellCardAtClockZeroOnly) {
   };
   for (const auto& c : cards) {
     state->currentSpellCard = -1;
+    state->spellBannerTimer = 0;
     CallAt(c.routine, -1);
     EXPECT_EQ(-1, state->currentSpellCard) << c.card;
+    EXPECT_EQ(0, state->spellBannerTimer) << c.card;
     EXPECT_EQ(0, AllLiveBullets()) << c.card;
     CallAt(c.routine, 0);
     EXPECT_EQ(c.card, state->currentSpellCard);
+    EXPECT_EQ(40, state->spellBannerTimer) << c.card;
     state->currentSpellCard = -1;
     CallAt(c.routine, 40);
     EXPECT_EQ(-1, state->currentSpellCard) << c.card;
     ClearBullets();
   }
+  // A normal attack declares nothing.
+  state->currentSpellCard = -1;
+  state->spellBannerTimer = 0;
+  CallAt(&Stage4BossAttack2, 0);
+  EXPECT_EQ(-1, state->currentSpellCard);
+  EXPECT_EQ(0, state->spellBannerTimer);
+  ClearBullets();
 }
 
 // The grid's side step turns one way or the other by the 15-frame band and

@@ -88,42 +88,4 @@ TEST_F(RoutineTest, SkipToFirstAttackTouchesOnlyMotionAndSlot) {
   EXPECT_EQ(33.0f, actors[1].life);
 }
 
-TEST_F(RoutineTest, SpellSlotDeclaresItsCardAtClockZeroOnly) {
-  state->stageIndex = 3;
-  state->playerIndex = 1;
-  state->difficulty = 2;
-  state->sectionFrame = -1;
-  Call(Stage4BossAttack12);
-  EXPECT_EQ(0, state->spellBannerTimer);
-  state->sectionFrame = 0;
-  Call(Stage4BossAttack12);
-  EXPECT_EQ(40, state->spellBannerTimer);
-  EXPECT_EQ(26, state->currentSpellCard);  // slot 12 of stage 4
-  state->spellBannerTimer = 0;
-  Call(Stage4BossAttack2);  // a normal attack
-  EXPECT_EQ(0, state->spellBannerTimer);
-}
-
-TEST_F(RoutineTest, RoadsSwitchAtTheirFrames) {
-  state->stageIndex = 6;
-  state->midbossAttackLife[1] = 300;
-  state->sectionFrame = 2218;
-  Call(ExtraRoad1);
-  EXPECT_EQ(kSectionFirstRoad, state->section);
-  state->sectionFrame = 2219;
-  Call(ExtraRoad1);
-  EXPECT_EQ(kSectionMidboss, state->section);
-  EXPECT_EQ(0, actors[1].role);
-  EXPECT_EQ(300.0f, actors[1].life);
-  EXPECT_EQ(3, state->lifeBarsLeft);
-  EXPECT_EQ(1, state->attackCheckHold);
-  EXPECT_EQ(0, state->sectionFrame);
-  state->section = kSectionSecondRoad;
-  state->sectionFrame = 1870;
-  Call(ExtraRoad2);
-  EXPECT_EQ(kSectionBoss, state->section);
-  EXPECT_EQ(-1, state->lifeBarsLeft);
-  EXPECT_EQ(1, state->attackCheckHold);
-}
-
 }  // namespace

@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "platform/kit_backend.h"
+#include "platform/kit_call_log.h"
+#include "platform/kit_font.h"
 #include "platform/kit_system.h"
 #include "platform/null/null_backend.h"
 #include "shell/base/save_files.h"
 #include "shell/base/temp_working_dir.h"
+#include "shell/option_texts.h"
 #include "tick_world.h"
 
 namespace {
@@ -109,7 +115,7 @@ void PlayMenuKeys(NullInput& input, int) {
   input.mouseButtons = gMenuKeys[k].mouse;
 }
 
-TEST_F(InputFrameTest, AKeyConfigChangeGoesToTheLiveSettingsOnlyFromTheNextStageOn) {
+TEST_F(InputFrameTest, AKeyConfigChangeGoesToTheLiveSettingsOnly) {
   TickWorld w;
   const ConfigRecord before = w.config;
   NullBackendInput().padButtons = w.config.pauseKey;
@@ -134,6 +140,109 @@ TEST_F(InputFrameTest, AKeyConfigChangeGoesToTheLiveSettingsOnlyFromTheNextStage
   // The running stage keeps the bindings its recorded frames were read with.
   EXPECT_EQ(before.shotKey, w.config.shotKey);
   EXPECT_EQ(before.shotDevice, w.config.shotDevice);
+}
+
+// The texts the pause menu drew with DrawTextWithFont, as "x y colour text".
+std::vector<std::string> DrawnTexts() {
+  std::vector<std::string> texts;
+  for (const std::string& line : KitCallLog()) {
+    std::istringstream in(line);
+    std::string op;
+    int x = 0, y = 0, blend = 0, param = 0, font = 0;
+    std::string colour;
+    in >> op >> x >> y >> colour >> blend >> param >> font;
+    if (op != "DrawTextWithFont") continue;
+    std::string text;
+    std::getline(in >> std::ws, text);
+    texts.push_back(std::to_string(x) + " " + std::to_string(y) + " " + colour + " " + text);
+  }
+  return texts;
+}
+
+void MakeMenuFonts(GameState& state) {
+  state.popFont20 = MakeFont(nullptr, 20, 3, 3);
+  state.font14 = MakeFont(nullptr, 14, 1, 3);
+}
+
+bool Drew(const std::vector<std::string>& texts, const std::string& text) {
+  return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+TEST_F(InputFrameTest, ThePauseMenusKeyConfigPageDrawsTheTitlesLabelsHelpGreyingAndNames) {
+  struct Case {
+    int playMode;
+    int shotMode;     // 2 (constant) greys the Shot row
+    const char* shotColour;  // of the Shot label with the cursor on it
+  };
+  for (const Case c : {Case{kPlayGame, 2, "400000"}, Case{kPlayGame, 0, "ff0000"}, Case{0, 2, "400000"}}) {
+    TickWorld w;
+    MakeMenuFonts(*w.state);
+    w.state->playMode = c.playMode;
+    w.config.shotMode = c.shotMode;
+    w.live.shotMode = c.shotMode;
+    w.config.turnMode = 0;  // greys row 3
+    w.live.turnMode = 0;
+    // Playback shows the recorded bindings: the viewer's Shot differs.
+    w.live.shotKey = c.playMode >= 0 ? 0x800 : w.config.shotKey;
+    w.state->menuCursor = 2;
+    NullBackendInput().padButtons = c.playMode >= 0 ? w.live.pauseKey : w.config.pauseKey;
+    gMenuKeys = {{0, 0}, {0x10, 0}, {0, 0}};
+    for (int i = 0; i < 8; ++i) {  // down to row 8, Shot
+      gMenuKeys.push_back({0x01, 0});
+      gMenuKeys.push_back({0, 0});
+    }
+    for (int i = 0; i < 9; ++i) {  // on to Quit
+      gMenuKeys.push_back({0x01, 0});
+      gMenuKeys.push_back({0, 0});
+    }
+    // Quit, then leave the menu.
+    for (const int pad : {0x10, 0, 0x20, 0}) gMenuKeys.push_back({pad, 0});
+    gMenuPump = 0;
+    SetNullInputScript(PlayMenuKeys);
+    EnableKitCallLog(true);
+    ClearKitCallLog();
+    EXPECT_EQ(0, w.Input());
+    const std::vector<std::string> texts = DrawnTexts();
+    EnableKitCallLog(false);
+    SetNullInputScript(nullptr);
+    NullBackendInput() = NullInput{};
+    SCOPED_TRACE(c.playMode);
+    EXPECT_TRUE(Drew(texts, "160 10 ffffff キーボード/コントローラー"));
+    EXPECT_TRUE(Drew(texts, std::string("80 242 ") + c.shotColour + " Shot"));
+    EXPECT_TRUE(Drew(texts, "80 122 404040 方向転換操作方法"));
+    EXPECT_TRUE(Drew(texts, "80 458 ff0000 Quit"));
+    EXPECT_TRUE(Drew(texts, std::string("280 242 ffffff ") + BindingNameUtf8(w.config.shotKey, w.config.shotDevice, false)));
+    EXPECT_TRUE(Drew(texts, std::string("280 50 ffffff ") + BindingNameUtf8(w.config.moveScheme, 0, true)));
+    EXPECT_TRUE(Drew(texts, "100 480 ffffff Shotを操作するボタンを設定します。"));
+    EXPECT_TRUE(Drew(texts, "100 580 ffffff マウス各ボタン、マウス前ホイール、後ホイールです。"));
+    EXPECT_FALSE(Drew(texts, "80 242 ff0000 8")) << "no row numbers";
+  }
+}
+
+TEST_F(InputFrameTest, ThePauseMenusReplayOptionPageDrawsTheTitlesLabelsHelpAndValues) {
+  TickWorld w;
+  MakeMenuFonts(*w.state);
+  w.state->playMode = 0;
+  w.state->menuCursor = 4;  // "Replay Option"
+  w.live.replaySpeed = 2;
+  w.live.replayFog = 0;
+  NullBackendInput().padButtons = w.live.pauseKey;
+  gMenuKeys = {{0, 0}, {0x10, 0}, {0, 0}, {0x08, 0}, {0, 0}, {0x08, 0}, {0, 0}};  // up to row 6
+  gMenuPump = 0;
+  SetNullInputScript(PlayMenuKeys);
+  EnableKitCallLog(true);
+  ClearKitCallLog();
+  w.Input();
+  const std::vector<std::string> texts = DrawnTexts();
+  EnableKitCallLog(false);
+  EXPECT_TRUE(Drew(texts, "130 100 ffffff 再生速度"));
+  EXPECT_TRUE(Drew(texts, "130 244 ff0000 ヒットエフェクト"));
+  EXPECT_TRUE(Drew(texts, "400 100 ffffff " + OptionValueText(OptionPage::ReplayOptions, 0, w.live)));
+  EXPECT_TRUE(Drew(texts, "400 220 ffffff " + OptionValueText(OptionPage::ReplayOptions, 5, w.live)));
+  EXPECT_NE(OptionValueText(OptionPage::ReplayOptions, 0, w.live), OptionValueText(OptionPage::ReplayOptions, 5, w.live));
+  EXPECT_TRUE(Drew(texts, "100 480 ffffff 敵に弾がヒットした時のエフェクトを表示するか設定します。"));
+  EXPECT_TRUE(Drew(texts, "130 268 ffffff Quit") || Drew(texts, "130 268 ff0000 Quit"));
+  EXPECT_FALSE(Drew(texts, "400 100 ffffff 2")) << "value names, not numbers";
 }
 
 TEST_F(InputFrameTest, ThePauseMenuRetryAndBackToTitle) {

@@ -8,7 +8,10 @@
 #include "platform/kit_random.h"
 #include "scripts/spell_cards.h"
 #include "shell/bullet_pool_sizes.h"
+#include "replay_run.h"
+#include "shell/in_game_scene.h"
 #include "title_fixture.h"
+#include "platform/null/null_backend.h"
 
 namespace {
 
@@ -313,6 +316,124 @@ TEST_F(TitleTest, AfterARunTheRecordsInMemoryStayInForce) {
   Idle(30);
   Presses(kUp, 4);  // from Tutorial
   EXPECT_EQ(Menu().topItem, 1) << "Extra Start is offered now";
+}
+
+// A two-stage run whose first stage rebinds Shot in the live settings, as
+// the pause menu does; the shot binding each stage was played with.
+std::vector<int> gShotKeysPlayed;
+int SceneRebindingShot(ReplayHeader&, ReplayInputBuffer&, ConfigRecord stageConfig, ConfigRecord& live, GameState&,
+                       ReplayList&, std::int32_t (&)[kGroupCount], int, int) {
+  gShotKeysPlayed.push_back(stageConfig.shotKey);
+  if (gShotKeysPlayed.size() == 1) live.shotKey = 0x800;
+  return gShotKeysPlayed.size() < 2 ? 4000 : 0;
+}
+
+TEST_F(TitleTest, ABindingChangedDuringARunActsFromTheNextRun) {
+  Start();
+  gShotKeysPlayed.clear();
+  session_.scene = SceneRebindingShot;
+  const int before = session_.config.shotKey;
+  ASSERT_NE(before, 0x800);
+  EnterMenu();
+  Press(kConfirm);  // Start
+  Idle(45);
+  Press(kConfirm);  // Easy
+  Idle(20);
+  Press(kConfirm);  // character
+  Idle(20);
+  Press(kConfirm);  // shot type
+  Idle(100);
+  ASSERT_EQ(gShotKeysPlayed, (std::vector<int>{before, before}));
+  EXPECT_EQ(session_.config.shotKey, 0x800);
+
+  // The next run is played with the new binding.
+  gShotKeysPlayed.clear();
+  EnterMenu();
+  Press(kConfirm);  // Start
+  Idle(45);
+  Press(kConfirm);
+  Idle(20);
+  Press(kConfirm);
+  Idle(20);
+  Press(kConfirm);
+  Idle(100);
+  ASSERT_FALSE(gShotKeysPlayed.empty());
+  EXPECT_EQ(gShotKeysPlayed.front(), 0x800);
+}
+
+// A two-stage game run played through the real scene for a few frames per
+// stage, with Shot held on its binding and the binding changed in the live
+// settings during stage 1 (as the pause menu changes it). Each stage ends
+// after kRunFrames frames and reports a score so the run goes on; the
+// second stage saves the replay as the save dialog does.
+constexpr int kRunFrames = 90;
+constexpr int kStage1Score = 4000;
+struct TwoStageRun {
+  std::vector<std::vector<std::uint64_t>> hashes;  // per stage, per frame
+  int heldShot = 0;
+  ConfigRecord* live = nullptr;
+};
+TwoStageRun gRun;
+
+void RunBeforeFrame(void*, const SceneView& view) {
+  const int frame = view.state->frameIndex + 1;
+  static constexpr int kWalk[4] = {0x02, 0x08, 0x04, 0x01};
+  NullBackendInput() = NullInput{};
+  NullBackendInput().padButtons = gRun.heldShot | kWalk[(frame / 16) % 4];
+  if (view.state->stageIndex == 0 && frame == 5) gRun.live->shotKey = 0x800;
+}
+void RunAfterFrame(void*, const SceneView& view) {
+  gRun.hashes.back().push_back(HashPlayState(*view.state, view.actors, view.sprites));
+  if (view.state->frameIndex >= kRunFrames) CloseNullWindow();
+}
+
+int FewFramesScene(ReplayHeader& header, ReplayInputBuffer& buffer, ConfigRecord stageConfig, ConfigRecord& live,
+                   GameState& state, ReplayList& replays, std::int32_t (&pools)[kGroupCount], int firstIndex,
+                   int count) {
+  const int stage = state.stageIndex;
+  gRun.live = &live;
+  gRun.hashes.emplace_back();
+  const SceneObserver observer{nullptr, RunBeforeFrame, nullptr, RunAfterFrame, nullptr};
+  SetSceneObserver(&observer);
+  InGameScene(header, buffer, stageConfig, live, state, replays, pools, firstIndex, count);
+  SetSceneObserver(nullptr);
+  ResetNullBackend();
+  header.stageRecords[stage].endScore = stage == 0 ? kStage1Score : 1;
+  if (stage == 0) return kStage1Score;
+  EXPECT_TRUE(SaveReplay(5, "run", header, buffer, stageConfig));
+  return 0;
+}
+
+TEST_F(TitleTest, ATwoStageRunWithABindingChangedInStage1PlaysBackFrameForFrame) {
+  Start();
+  gRun = TwoStageRun{};
+  session_.config.shotMode = 1;  // hold: Shot fires only while its binding is held
+  gRun.heldShot = session_.config.shotKey;
+  ASSERT_EQ(session_.config.shotDevice, kDevicePad);
+  ASSERT_NE(gRun.heldShot, 0x800);
+  session_.scene = FewFramesScene;
+  session_.menu.topItem = 0;
+  session_.menu.cursor = 1;
+  session_.menu.player = 0;
+  session_.menu.launchKind = kLaunchGame;
+  PlayLaunch(session_);
+  ASSERT_EQ(gRun.hashes.size(), 2u);
+  EXPECT_EQ(session_.config.shotKey, 0x800);
+
+  // Played back from stage 1 on, as the game plays a replay: one state
+  // carried from stage to stage.
+  ReplayData replay;
+  ASSERT_TRUE(ReadReplayFile("Replay/rep5.dat", replay));
+  const std::vector<StageReport> played = PlayBackReplay(replay, 0, 0, true);
+  ASSERT_EQ(played.size(), 2u);
+  for (std::size_t stage = 0; stage < 2; ++stage) {
+    SCOPED_TRACE(stage);
+    const std::vector<std::uint64_t>& live = gRun.hashes[stage];
+    ASSERT_EQ(live.size(), played[stage].frameHashes.size());
+    for (std::size_t k = 0; k < live.size(); ++k) {
+      ASSERT_EQ(live[k], played[stage].frameHashes[k]) << "first difference at frame " << k + 1;
+    }
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "scripts/spell_cards.h"
@@ -16,6 +17,10 @@ class SequenceTablesTest : public TempWorkingDirTest {};
 // player and difficulty stands in that sequence.
 TEST_F(SequenceTablesTest, SequencesNameTableEntriesAndHoldEveryExistingCard) {
   for (int stage = 0; stage < 8; ++stage) {
+    // The highest slots any sequence of the stage names: each table is as
+    // long as its sequences need, no entry short and none past them.
+    int lastBossSlot = 0;
+    int lastMidbossSlot = -1;
     const int difficulties[] = {0, 1, 2, 3};
     for (int player = 0; player < 6; ++player) {
       for (int d : stage >= 6 ? std::vector<int>{4} : std::vector<int>(difficulties, difficulties + 4)) {
@@ -28,11 +33,13 @@ TEST_F(SequenceTablesTest, SequencesNameTableEntriesAndHoldEveryExistingCard) {
           const int slot = std::abs(s.bossSequence[k]);
           EXPECT_GE(DispatchEntry(table, kSectionBoss, slot), 0) << stage << " boss slot " << slot;
           inBoss[slot] = true;
+          lastBossSlot = std::max(lastBossSlot, slot);
         }
         for (int k = 0; k < kMidbossSlots && s.midbossSequence[k] != 0; ++k) {
           const int slot = std::abs(s.midbossSequence[k]);
           EXPECT_GE(DispatchEntry(table, kSectionMidboss, slot), 0) << stage << " midboss slot " << slot;
           inMidboss[slot] = true;
+          lastMidbossSlot = std::max(lastMidbossSlot, slot);
         }
         EXPECT_LT(std::abs(s.bossSequence[0]), 2) << stage;  // every sequence starts with slot 1
         for (int card = 0; card < kSpellCardCount; ++card) {
@@ -42,16 +49,13 @@ TEST_F(SequenceTablesTest, SequencesNameTableEntriesAndHoldEveryExistingCard) {
         }
       }
     }
+    const AttackDispatchTable& table = kAttackDispatchTables[stage];
+    EXPECT_EQ(lastBossSlot + 1, table.bossSlots) << stage;
+    EXPECT_EQ(table.bossSlots + lastMidbossSlot + 1, table.count) << stage;
   }
 }
 
-TEST(DispatchTest, TablesHaveTheirSizesAndTheMidbossHalfFollowsTheBossHalf) {
-  const int bossSlots[kStageIndexCount] = {12, 8, 10, 22, 11, 15, 20, 16, 2};
-  const int entries[kStageIndexCount] = {15, 10, 15, 24, 15, 18, 24, 22, 3};
-  for (int i = 0; i < kStageIndexCount; ++i) {
-    EXPECT_EQ(bossSlots[i], kAttackDispatchTables[i].bossSlots) << i;
-    EXPECT_EQ(entries[i], kAttackDispatchTables[i].count) << i;
-  }
+TEST(DispatchTest, TheMidbossHalfFollowsTheBossHalf) {
   const AttackDispatchTable& tutorial = kAttackDispatchTables[8];
   EXPECT_EQ(2, DispatchEntry(tutorial, kSectionBoss, 2));  // boss slot 2 = midboss slot 0
   EXPECT_EQ(tutorial.routines[2], &SkipToFirstAttack);

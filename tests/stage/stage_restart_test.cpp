@@ -50,13 +50,12 @@ struct ReferenceTwister {
 
 class StageRestartTest : public TempWorkingDirTest {};
 
-TEST_F(StageRestartTest, ReferenceGeneratorGivesTheKnownDrawsForSeed4357) {
-  ReferenceTwister reference(4357);
-  EXPECT_EQ(5, reference.UpTo(7));
-  EXPECT_EQ(1, reference.UpTo(2));
-}
-
 TEST_F(StageRestartTest, DropDrawsAreTheFirstTwoAfterSeedingOnEveryAttempt) {
+  // The reference agrees with the independently computed table
+  // (tools/mt19937_table.py) before it judges the restart.
+  ReferenceTwister anchor(4357);
+  ASSERT_EQ(2867219139u, anchor.Next());
+  ASSERT_EQ(1585203162u, anchor.Next());
   for (int seed : {4357, 1, 987654321}) {
     StageRun run(0, 0, 1);
     run.state().stageSeed = seed;

@@ -54,4 +54,12 @@ TEST_F(QvReplayCli, RefusesBadArgumentsAndFiles) {
   EXPECT_NE(0, RunTool("short.dat").status);
 }
 
+TEST_F(QvReplayCli, ARecordingThatCannotBeSavedFails) {
+  // A file where the replay directory should be.
+  WriteBytes("Replay", "not a directory", 15);
+  const Output recorded = RunTool("--record 0 --frames 30");
+  EXPECT_NE(0, recorded.status) << recorded.text;
+  EXPECT_NE(std::string::npos, recorded.text.find("could not be saved")) << recorded.text;
+}
+
 }  // namespace

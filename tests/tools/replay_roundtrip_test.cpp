@@ -123,4 +123,31 @@ TEST_F(ReplayRoundTrip, TheTutorialPlaysTheSameTwiceFromTheSameScript) {
   EXPECT_EQ(first.frameHashes, second.frameHashes);
 }
 
+TEST_F(ReplayRoundTrip, EveryPromptOfAGameOverIsAnsweredAndTheRunEnds) {
+  struct Case {
+    int stage;
+    int difficulty;
+  };
+  // Stage 1 offers a continue (declined), then the save dialog; the Extra
+  // stage offers none and goes straight to the save dialog.
+  for (const Case c : {Case{0, 1}, Case{6, 4}}) {
+    SCOPED_TRACE(c.stage);
+    ScriptedStage script;
+    script.stageIndex = c.stage;
+    script.difficulty = c.difficulty;
+    script.frames = 400;
+    script.lastLifeLostAtFrame = 30;
+    ReplayData recorded;
+    const StageReport live = RecordScriptedStage(script, recorded, 2);
+    EXPECT_FALSE(live.modalTimedOut);
+    // The player's fall takes 10 frames; a continue taken would have played
+    // on to the frame limit.
+    EXPECT_GT(live.frames, 30);
+    EXPECT_LT(live.frames, 60);
+    EXPECT_TRUE(live.replaySaved);
+    ReplayData loaded;
+    EXPECT_TRUE(ReadReplayFile("Replay/rep2.dat", loaded));
+  }
+}
+
 }  // namespace

@@ -1,7 +1,8 @@
 // Models on the GPU. Each model base is uploaded once (when first drawn):
 // one vertex buffer of resolved vertices (position, normal, UV, toon-edge mark, four
 // palette entries with weights) and one index buffer, a range per mesh, and
-// the textures its materials name, loaded through the kit's file layer.
+// the textures its materials name, from the pictures the kit decoded when
+// the model loaded.
 // Skinning runs in the vertex program: each instance's matrix palette (its
 // frames and skin bones, placement included) and colour scales go into a
 // texture buffer, so consecutive draws of one model under one state become
@@ -16,8 +17,6 @@
 #include <vector>
 
 #include "kitformats/model_base.h"
-#include "platform/kit_files.h"
-#include "platform/kit_image_decode.h"
 #include "platform/kit_model_geometry.h"
 #include "platform/kit_system.h"
 #include "platform/sdlgl/sdlgl_3d_internal.h"
@@ -199,29 +198,11 @@ GlTexture UploadTexture(int width, int height, const uint8_t* rgba) {
   return texture;
 }
 
-bool ReadImage(const std::string& path, DecodedImage* out) {
-  std::vector<uint8_t> bytes;
-  std::string error;
-  if (!ReadKitFile(path.c_str(), &bytes)) return false;
-  if (!DecodeImage(bytes.data(), bytes.size(), out, &error)) {
-    KitLog("model texture %s: %s", path.c_str(), error.c_str());
-    return false;
-  }
-  return true;
-}
-
-// A model texture through the file layer: the colour image, with the alpha
-// image's red channel as alpha when one of the same size is named. An empty
-// texture when the colour image cannot be read.
+// A model texture from the picture the kit decoded when the model loaded;
+// an empty texture when it has none.
 GlTexture LoadModelTexture(const ModelTexture& t) {
-  DecodedImage colour;
-  if (t.colourPath.empty() || !ReadImage(t.colourPath, &colour)) return GlTexture();
-  DecodedImage alpha;
-  if (!t.alphaPath.empty() && ReadImage(t.alphaPath, &alpha) && alpha.width == colour.width &&
-      alpha.height == colour.height) {
-    for (size_t i = 0; i + 3 < colour.rgba.size(); i += 4) colour.rgba[i + 3] = alpha.rgba[i];
-  }
-  return UploadTexture(colour.width, colour.height, colour.rgba.data());
+  if (t.pixels.empty() || t.pixelWidth <= 0 || t.pixelHeight <= 0) return GlTexture();
+  return UploadTexture(t.pixelWidth, t.pixelHeight, t.pixels.data());
 }
 
 // The diffuse texture of a material (its first diffuse layer), or -1.
