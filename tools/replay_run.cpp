@@ -92,6 +92,8 @@ void HashState(Hasher& h, const GameState& s) {
   h.Vec(s.bombOrigin);
   h.Vec(s.aimDirection);
   h.Vec(s.cameraVector);
+  h.Ints(s.decorShown);
+  for (float f : s.decorOpacity) h.Float(f);
   for (const DialogueTable* t : {&s.bossDialogue, &s.midbossDialogue}) {
     h.Int(t->line);
     h.Int(t->timer);
@@ -133,6 +135,7 @@ void HashActor(Hasher& h, const Actor& a, int index) {
   h.Int(a.kind);
   h.Int(a.variant);
   h.Int(a.dropKind);
+  h.Int(a.modelShown);
   // `tilt` is left out: only the model's drawn pitch follows it, and the
   // attempt restart keeps the value the previous attempt left, so a retried
   // stage and its playback differ there while playing the same.

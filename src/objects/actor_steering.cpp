@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "objects/bullet_motions.h"
+#include "objects/model_visibility.h"
 #include "platform/kit_math.h"
 #include "platform/kit_model.h"
 #include "shell/base/control_actions.h"
@@ -134,7 +135,7 @@ void AddMotionForce(Actor& a) {
   }
 }
 
-bool GetsAnimationAndLimit(const Actor& a, int slot) { return slot <= 1 || a.model != -1; }
+bool GetsAnimationAndLimit(const Actor& a, int slot) { return slot <= 1 || ActorHasModel(a); }
 
 BlendTargets BlendTargetsOf(int code) {
   BlendTargets t{0.0f, 0.0f};

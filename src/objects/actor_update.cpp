@@ -80,7 +80,7 @@ void MoveActor(GameState& state, Actor* actors, int slot, CameraRecord& camera, 
   if (slot == 0 && a.lockTarget == -1 && (camera.cameraTarget == 0 || camera.cameraTarget == 1000)) {
     camera.lookAt = camera.lookAt + a.velocity;  // the camera is carried along with the player
   }
-  if (a.model == -1) return;
+  if (!ActorHasModel(a)) return;
   if (slot == 1 && MidbossStandIn(state)) {
     const KitHandle standIn = actors[kStandInSlot].model;
     PlaceModel(standIn, a.position);

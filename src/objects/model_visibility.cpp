@@ -25,7 +25,10 @@ void ShowActorModel(Actor& actor, int shown) {
 void GiveActorModel(Actor& actor, KitHandle model) {
   actor.model = model;
   actor.modelShown = 1;
+  actor.modelGiven = 1;
 }
+
+bool ActorHasModel(const Actor& actor) { return actor.model != -1 || actor.modelGiven != 0; }
 
 void ShowDecorModel(GameState& state, int index, int shown) {
   if (!IsDecorIndex(index)) return;

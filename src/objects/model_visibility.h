@@ -28,6 +28,12 @@ void ShowActorModel(Actor& actor, int shown);
 // the game treats the Actor as if its model had loaded.
 void GiveActorModel(Actor& actor, KitHandle model);
 
+// Whether the Actor has a model for the rules that hold only "with a model"
+// (its placement and the righting of its up axis, the animation blends and
+// the speed limit): a handle other than -1, or a model given whose file
+// failed to load, so those rules run alike with and without the files.
+bool ActorHasModel(const Actor& actor);
+
 // The decor models (0-40, as DecorModelSlot numbers them) that scripts show,
 // hide and fade. Scripts set and read them through these calls only, so what
 // a script reads back is what it set, with or without the model file. The

@@ -104,6 +104,9 @@ struct Actor {
   // ShowActorModel last set. Kept here, not asked of the kit, so a model that
   // failed to load counts exactly as one that loaded (model_visibility.h).
   std::uint8_t modelShown;
+  // 1 once the Actor has been given a model, even one whose file failed to
+  // load: the rules that hold "with a model" ask this, not the handle.
+  std::uint8_t modelGiven;
 };
 
 struct EffectSprite {

@@ -290,6 +290,7 @@ void SetUpBoss(Actor& boss, BulletArrayTable& table, const std::int32_t (&poolSi
 void SetUpFreeSlot(Actor& a, BulletArrayTable& table) {
   a.model = -1;
   a.modelShown = 0;
+  a.modelGiven = 0;
   a.lockTarget = 0;
   a.life = -1.0f;
   a.kind = -1;

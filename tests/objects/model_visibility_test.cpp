@@ -40,6 +40,8 @@ TEST(ActorModelShownTest, FollowsTheLastShowCallWhateverTheHandle) {
     if (c.given == Given::Sprite) GiveActorModel(a, -2);
     for (int shown : c.calls) ShowActorModel(a, shown);
     EXPECT_EQ(c.shown, ActorModelShown(a)) << static_cast<int>(c.given) << " calls " << c.calls.size();
+    // Showing and hiding never make a model: only being given one does.
+    EXPECT_EQ(c.given != Given::Never, ActorHasModel(a)) << static_cast<int>(c.given);
     // A loaded model is drawn exactly when the game says it is shown.
     if (c.given == Given::Loaded) {
       ASSERT_GT(a.model, 0);
@@ -112,6 +114,32 @@ TEST(DecorModelStateTest, TheKitModelFollowsTheState) {
   EXPECT_FLOAT_EQ(0.25f, ModelOpacity(model));
   EXPECT_EQ(DecorOpacity(state, 32), ModelOpacity(model));
   DestroyModel(model);
+}
+
+// The up axis is righted toward gravity only for an Actor with a model; one
+// whose model file failed to load is righted exactly like one that loaded.
+TEST(ActorHasModelTest, AFailedModelIsPlacedAndRightedLikeALoadedOne) {
+  auto rightedUp = [](Given given) {
+    Arena arena;
+    Actor& a = arena.actors[5];
+    if (given == Given::Loaded) GiveActorModel(a, TestModel());
+    if (given == Given::FailedLoad) GiveActorModel(a, -1);
+    a.life = 10.0f;
+    a.kind = 3;
+    a.position = Vector3{0.0f, 0.0f, -50.0f};
+    a.up = Normalize3(Vector3{0.6f, 0.8f, 0.0f});
+    ActorUpdate(*arena.state, arena.sprites, arena.actors.data(), *arena.drawList, arena.camera, &arena.sounds);
+    if (a.model > 0) DestroyModel(a.model);
+    return a.up;
+  };
+  const Vector3 loaded = rightedUp(Given::Loaded);
+  const Vector3 failed = rightedUp(Given::FailedLoad);
+  const Vector3 none = rightedUp(Given::Never);
+  EXPECT_GT(loaded.y, 0.8f);  // turned toward +y
+  EXPECT_EQ(loaded.x, failed.x);
+  EXPECT_EQ(loaded.y, failed.y);
+  EXPECT_EQ(loaded.z, failed.z);
+  EXPECT_EQ(0.8f, none.y);  // no model: left as it was
 }
 
 }  // namespace
