@@ -228,7 +228,9 @@ TEST_F(SceneTest, PhantasmAfterDefeatBringsTheCharactersBack) {
     EXPECT_TRUE(actors[199].moveTarget == (Vector3{-100.0f, 0.0f, -100.0f}));
     EXPECT_TRUE(r.fighter().moveTarget == (Vector3{0.0f, 0.0f, -100.0f}));
     EXPECT_EQ(0, r.fighter().behaviourNumber);
-    if (c.thirdLine >= 0) EXPECT_TRUE(actors[198].moveTarget == (Vector3{100.0f, 0.0f, -100.0f}));
+    if (c.thirdLine >= 0) {
+      EXPECT_TRUE(actors[198].moveTarget == (Vector3{100.0f, 0.0f, -100.0f}));
+    }
   }
 }
 

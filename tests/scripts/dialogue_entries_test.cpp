@@ -84,7 +84,9 @@ TEST_F(SceneTest, BossEntriesAppearCrossFadeAndArmAtTheirLinesForEveryGroup) {
       EXPECT_EQ(c.boxAfterArming, s.bossDialogue.boxState);
       EXPECT_TRUE(ActorModelShown(r.fighter()));
       EXPECT_EQ(c.sprite0Size, r.run.stage.sprites[0].size);
-      if (c.sprite4Size != 0) EXPECT_EQ(c.sprite4Size, r.run.stage.sprites[4].size);
+      if (c.sprite4Size != 0) {
+        EXPECT_EQ(c.sprite4Size, r.run.stage.sprites[4].size);
+      }
 
       int appearances = 0;
       std::uint64_t draws = 0;
@@ -195,8 +197,12 @@ TEST_F(SceneTest, MidbossEntriesAppearAndArmWithTheMidbossesOwnSlot1) {
       EXPECT_EQ(0, s.midbossDialogue.boxState);
       EXPECT_EQ(c.secondShown, ActorModelShown(r.run.actors()[199]));
       EXPECT_EQ(c.targetHiddenAfter, TargetHiddenActors);
-      if (c.sprite0Size != 0) EXPECT_EQ(c.sprite0Size, r.run.stage.sprites[0].size);
-      if (c.sprite4Size != 0) EXPECT_EQ(c.sprite4Size, r.run.stage.sprites[4].size);
+      if (c.sprite0Size != 0) {
+        EXPECT_EQ(c.sprite0Size, r.run.stage.sprites[0].size);
+      }
+      if (c.sprite4Size != 0) {
+        EXPECT_EQ(c.sprite4Size, r.run.stage.sprites[4].size);
+      }
       EXPECT_TRUE(r.fighter().moveTarget == kBossHome);
 
       int appearances = 0;

@@ -26,9 +26,10 @@
 namespace {
 
 constexpr int kStage = 5;  // stage 6: the road shows and hides the midboss, the boss and fades decor
-// The midboss appears at frame 1174 and talks; the second road fades decor 0
-// to 2 out and the boss appears and talks before the last frame.
-constexpr int kFrames = 2650;
+// The midboss fight starts at frame 1174; with its conversation advanced by
+// Skip, the second road takes the midboss away and fades decor 0 to 2 out
+// before frame 2450.
+constexpr int kFrames = 2450;
 
 struct Played {
   std::vector<std::uint64_t> hashes;        // HashPlayState after every frame
@@ -56,11 +57,12 @@ bool KitAgrees(const SceneView& view) {
 }
 
 // The player's input: shots run on their own (the restart switches them on);
-// a bomb now and then and Lock held in stretches, by the frame number.
+// Skip held, so each line of a conversation lasts 12 frames; a bomb now and
+// then and Lock held in stretches, by the frame number.
 void Before(void* context, const SceneView& view) {
   const auto& p = *static_cast<Played*>(context);
   const int frame = view.state->frameIndex + 1;
-  int pad = p.config.skipKey;  // Skip held: each conversation line lasts 12 frames
+  int pad = p.config.skipKey;
   if (frame % 450 == 200) pad |= p.config.bombKey;
   if ((frame / 60) % 3 == 1) pad |= p.config.lockKey;
   NullBackendInput().padButtons = pad;

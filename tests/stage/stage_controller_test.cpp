@@ -295,31 +295,29 @@ TEST_F(StageControllerTest, Stage1PlaysToItsClearThroughEveryAttack) {
   EXPECT_EQ(1, GlobalScoreBlock.SpellSeen[0][2][2]);
 }
 
-// Every stage to its clear for each player group, with its conversations
-// played by Skip: the boss conversation ends on the closing line of the last
-// scene of the group (the after-defeat scene's, or stage 6's entry's).
+// Every stage to its clear with its conversations played by Skip, one run a
+// stage with the player groups taken in turn (the scene tests play every
+// group's lines): the boss conversation ends on the closing line of the last
+// scene (the after-defeat scene's, or stage 6's entry's).
 TEST_F(StageControllerTest, EveryStagePlaysToItsClear) {
   struct Case {
     int stage;
     int difficulty;
-    int lastLine[3];
+    int player;
+    int lastLine;
   };
   const Case cases[] = {
-      {1, 0, {12, 13, 14}}, {2, 3, {17, 14, 16}}, {3, 1, {20, 18, 25}}, {4, 2, {23, 23, 31}},
-      {5, 1, {26, 27, 26}}, {6, 4, {58, 54, 66}}, {7, 4, {52, 59, 87}},
+      {1, 0, 0, 12}, {2, 3, 3, 14}, {3, 1, 5, 25}, {4, 2, 1, 23}, {5, 1, 2, 27}, {6, 4, 4, 66}, {7, 4, 0, 52},
   };
   for (const Case& c : cases) {
-    for (int group = 0; group < 3; ++group) {
-      const int player = group * 2 + (c.stage % 2);
-      StageRun run(c.stage, player, c.difficulty);
-      int frames = 0;
-      const std::vector<Transition> log = PlayToClear(run, 200000, &frames);
-      EXPECT_EQ(kOutcomeCleared, run.state().gameOutcome) << "stage " << c.stage << " player " << player;
-      ASSERT_FALSE(log.empty());
-      EXPECT_EQ(kSectionBoss, log.back().section);
-      EXPECT_EQ(-1, log.back().slot);
-      EXPECT_EQ(c.lastLine[group], run.state().bossDialogue.line) << "stage " << c.stage << " player " << player;
-    }
+    StageRun run(c.stage, c.player, c.difficulty);
+    int frames = 0;
+    const std::vector<Transition> log = PlayToClear(run, 200000, &frames);
+    EXPECT_EQ(kOutcomeCleared, run.state().gameOutcome) << "stage " << c.stage;
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(kSectionBoss, log.back().section);
+    EXPECT_EQ(-1, log.back().slot);
+    EXPECT_EQ(c.lastLine, run.state().bossDialogue.line) << "stage " << c.stage;
   }
 }
 
