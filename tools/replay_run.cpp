@@ -89,7 +89,8 @@ void HashState(Hasher& h, const GameState& s) {
   h.Ints(s.midbossSequence);
   for (float f : s.shotDamage) h.Float(f);
   h.Float(s.aimAngle);
-  h.Vec(s.bombOrigin);
+  // `bombOrigin` is left out: every bomb writes it at its start before
+  // reading it, so what an earlier attempt's bomb left there never counts.
   h.Vec(s.aimDirection);
   h.Vec(s.cameraVector);
   h.Ints(s.decorShown);

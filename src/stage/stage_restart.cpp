@@ -79,6 +79,28 @@ void ResetBullets(Actor* actors) {
   }
 }
 
+// The enemies and familiars of the last attempt leave with it: every slot
+// from 2 up goes back to the empty state the stage set-up gives it (a free
+// slot of its kind, no behaviour, no parameters), so a retry starts from the
+// same field as a freshly set-up stage, which is what its replay plays back
+// from. Only moving them away would leave them alive into the next frame,
+// and a free slot that kept its behaviour number would keep counting its
+// timer.
+// Kinds, models, sizes and groups stay for the stage.
+void EmptyEnemySlots(Actor* actors) {
+  for (int i = 2; i < kActorCount; ++i) {
+    Actor& a = actors[i];
+    a.life = a.kind == -1 ? -1.0f : 0.0f;
+    a.behaviourNumber = 0;
+    a.lockTarget = 0;
+    a.variant = 0;
+    a.dropKind = 0;
+    a.tilt = 0.0f;
+    a.moveTarget = kZero;
+    for (float& p : a.params) p = 0.0f;
+  }
+}
+
 void ResetCamera(CameraRecord& camera, const Actor* actors, const ConfigRecord& config) {
   camera.reserved0 = 100.0f;
   camera.eye = config.viewpoint == 0 ? Vector3{0.0f, 6.0f, 210.0f} : actors[0].position;
@@ -314,6 +336,7 @@ void StageRestart(EffectSprite* sprites, CameraRecord& camera, GameState& state,
     actors[i].position = kFar;
     PlaceModel(actors[i].model, kFar);
   }
+  EmptyEnemySlots(actors);
 
   if (state.stageIndex != 6) SpritesOff(sprites, 0, 3);
   if (state.stageIndex == 4 || state.stageIndex == 5) {

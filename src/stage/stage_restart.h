@@ -3,7 +3,9 @@
 // with the stage seed before anything else, so every attempt and its
 // playback draw the same numbers, then puts the counters, Actors, bullets,
 // effect sprites, camera, dialogues and the stage's look back to the stage's
-// start; in a spell practice it places the chosen card's attack first.
+// start (the enemy slots emptied as the stage set-up leaves them, so a retry
+// starts from the field its replay plays back from); in a spell practice it
+// places the chosen card's attack first.
 #pragma once
 
 #include "objects/camera_record.h"

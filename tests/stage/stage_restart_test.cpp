@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <utility>
 
+#include "objects/enemy_spawn.h"
 #include "platform/kit_call_log.h"
 #include "platform/kit_random.h"
 #include "scripts/spell_cards.h"
@@ -120,6 +122,63 @@ TEST_F(StageRestartTest, AttemptStartsFromTheStageRecordAndClearsTheAttempt) {
   EXPECT_EQ(2.0f, run.work.records[2].y);
   EXPECT_EQ(kBoxOpening, s.bossDialogue.boxState);
   EXPECT_EQ(3, s.midbossDialogue.nameFlag);
+}
+
+// A retry must start from the field a freshly set-up stage starts from (its
+// replay plays back from there): the enemies of the last attempt, alive,
+// defeated or familiars with a move target, leave nothing in their slots.
+TEST_F(StageRestartTest, RetryEmptiesEveryEnemySlotAsAFreshStageHasIt) {
+  // The Extra stage has runs of kinds 3 to 9, kind 7 familiars among them.
+  StageRun fresh(6, 0, 4);
+  StageRun retried(6, 0, 4);
+  Actor* a = retried.actors();
+  for (int k = 0; k < 3; ++k) {
+    SpawnEnemy(a, EnemySpawn{{10.0f * k, 20.0f, -30.0f}, {1.0f, 2.0f, 3.0f}, 4, 50.0f, 12, 2, 3, 5});
+  }
+  SpawnEnemyWithParams(a, EnemySpawnWithParams{{0.0f, 0.0f, -90.0f}, 9, 80.0f, 27, 1, 1, 2, {1, 2, 3, 4, 5, 6}});
+  SpawnEnemyKind7(a, EnemySpawnKind7{{5.0f, 5.0f, 5.0f}, 40.0f, 8, 2, 1, {7.0f, 8.0f, 9.0f}, {1, 1, 1, 1, 1, 1}});
+  // The copies of an Extra card come to life without a spawner.
+  a[3].life = 500.0f;
+  a[3].moveTarget = Vector3{0.0f, 30.0f, -100.0f};
+  // One enemy was defeated by more than its life.
+  const int defeated = FindEnemySlot(a, 4).slot;
+  ASSERT_GT(defeated, 1);
+  SpawnEnemy(a, EnemySpawn{{0.0f, 0.0f, 0.0f}, {}, 4, 10.0f, 5, 0, 0, 0});
+  a[defeated].life = -7.5f;
+  int live = 0;
+  for (int i = 2; i < kActorCount; ++i) {
+    a[i].timer = 99.0f;
+    a[i].tilt = 0.5f;
+    live += a[i].life > 0.0f ? 1 : 0;
+  }
+  ASSERT_EQ(6, live);
+
+  retried.Restart();
+  const Actor* want = fresh.actors();
+  for (int i = 2; i < kActorCount; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(want[i].life, a[i].life);
+    EXPECT_EQ(want[i].kind, a[i].kind);
+    EXPECT_EQ(want[i].behaviourNumber, a[i].behaviourNumber);
+    EXPECT_EQ(want[i].role, a[i].role);
+    EXPECT_EQ(want[i].variant, a[i].variant);
+    EXPECT_EQ(want[i].dropKind, a[i].dropKind);
+    EXPECT_EQ(want[i].lockTarget, a[i].lockTarget);
+    EXPECT_EQ(want[i].timer, a[i].timer);
+    EXPECT_EQ(want[i].tilt, a[i].tilt);
+    for (int k = 0; k < 6; ++k) EXPECT_EQ(want[i].params[k], a[i].params[k]);
+    for (const auto& [got, wanted] : {std::pair{a[i].moveTarget, want[i].moveTarget},
+                                      std::pair{a[i].position, want[i].position}}) {
+      EXPECT_EQ(wanted.x, got.x);
+      EXPECT_EQ(wanted.y, got.y);
+      EXPECT_EQ(wanted.z, got.z);
+    }
+  }
+  // Every slot is free again: the next spawn of a kind takes the same slot
+  // as it does on a fresh stage.
+  for (int kind : {3, 4, 7, 9}) {
+    EXPECT_EQ(FindEnemySlot(want, kind).slot, FindEnemySlot(a, kind).slot) << "kind " << kind;
+  }
 }
 
 TEST_F(StageRestartTest, TutorialHoldsTheShotAndMarksItsLessonWork) {

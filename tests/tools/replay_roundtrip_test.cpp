@@ -3,6 +3,9 @@
 // code with the same play state at every frame.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "replay_run.h"
 #include "shell/base/save_files.h"
 #include "shell/base/temp_working_dir.h"
@@ -73,39 +76,50 @@ TEST_F(ReplayRoundTrip, AnotherInputScriptGivesAnotherRun) {
   EXPECT_NE(first.hash, second.hash);
 }
 
-TEST_F(ReplayRoundTrip, ARetriedStagePlaysBackAsItsLastAttempt) {
-  ScriptedStage script;
-  script.frames = 150;
-  script.inputSeed = 11;
-  script.retryAtFrame = 60;
-  ReplayData recorded;
-  const StageReport live = RecordScriptedStage(script, recorded, 1);
-  ASSERT_EQ(2, live.attempts);
-  const std::vector<StageReport> played = PlayBackReplay(recorded, 0, 0, true);
-  ASSERT_EQ(1u, played.size());
-  ExpectSameFrames(live, played[0], 1);
-}
+struct RetryCase {
+  int stageIndex;
+  int retryAtFrame;  // a frame of the first attempt with enemies and their bullets up
+  int frames;        // frames of the retried attempt
+};
 
-TEST_F(ReplayRoundTrip, ARetryReseedsAndRepeatsTheFirstAttempt) {
-  ScriptedStage script;
-  script.frames = 100;
-  script.inputSeed = 5;
-  // Before the first enemy of the road appears (frame 80): the restart moves
-  // living enemies away but keeps them, so a later retry starts from another
-  // field than the first attempt did.
-  script.retryAtFrame = 70;
-  ReplayData recorded;
-  const StageReport live = RecordScriptedStage(script, recorded);
-  ASSERT_EQ(2, live.attempts);
-  std::vector<std::uint64_t> first;
-  std::vector<std::uint64_t> second;
-  for (std::size_t k = 0; k < live.frameHashes.size(); ++k) {
-    (live.frameAttempts[k] == 0 ? first : second).push_back(live.frameHashes[k]);
+// With this input script on Normal, stage 1's first road has 13 enemies and
+// 19 of their bullets up at frame 400, stage 2's 21 enemies and 191 bullets
+// at frame 220.
+const RetryCase kRetryCases[] = {
+    {0, 400, 440},
+    {1, 220, 260},
+};
+
+// A retry in the middle of a fight starts again from the field a freshly set
+// up stage starts from: it repeats the first attempt frame for frame (the
+// script gives the same input at the same frame numbers), and the saved
+// replay, which keeps only the retried attempt, plays it back exactly.
+TEST_F(ReplayRoundTrip, ARetryAmidEnemiesAndBulletsRepeatsTheFirstAttemptAndPlaysBack) {
+  for (const RetryCase& c : kRetryCases) {
+    SCOPED_TRACE("stage index " + std::to_string(c.stageIndex));
+    ScriptedStage script;
+    script.stageIndex = c.stageIndex;
+    script.frames = c.frames;
+    script.inputSeed = 11;
+    script.retryAtFrame = c.retryAtFrame;
+    ReplayData recorded;
+    const StageReport live = RecordScriptedStage(script, recorded);
+    ASSERT_EQ(2, live.attempts);
+
+    std::vector<std::uint64_t> first;
+    std::vector<std::uint64_t> second;
+    for (std::size_t k = 0; k < live.frameHashes.size(); ++k) {
+      (live.frameAttempts[k] == 0 ? first : second).push_back(live.frameHashes[k]);
+    }
+    // The retry left attempt 0 in the input pass of its retry frame.
+    ASSERT_EQ(static_cast<std::size_t>(c.retryAtFrame - 1), first.size());
+    ASSERT_EQ(static_cast<std::size_t>(c.frames), second.size());
+    for (std::size_t k = 0; k < first.size(); ++k) ASSERT_EQ(first[k], second[k]) << "frame " << k + 1;
+
+    const std::vector<StageReport> played = PlayBackReplay(recorded, c.stageIndex, 0, true);
+    ASSERT_EQ(1u, played.size());
+    ExpectSameFrames(live, played[0], 1);
   }
-  // The retry left attempt 0 in its 70th frame's input pass.
-  ASSERT_EQ(69u, first.size());
-  ASSERT_EQ(100u, second.size());
-  for (std::size_t k = 0; k < first.size(); ++k) ASSERT_EQ(first[k], second[k]) << "frame " << k + 1;
 }
 
 TEST_F(ReplayRoundTrip, TheTutorialPlaysTheSameTwiceFromTheSameScript) {
