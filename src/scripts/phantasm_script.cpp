@@ -15,18 +15,3 @@ void PhantasmBossAttack13(GameState& state, Actor* actors, EffectSprite*, SoundS
 void PhantasmBossAttack14(GameState& state, Actor* actors, EffectSprite*, SoundSet sounds, StageWork&) {
   PlaceholderAttack(state, actors, sounds, Fight::Boss, 14);
 }
-void PhantasmMidbossAttack1(GameState& state, Actor* actors, EffectSprite*, SoundSet sounds, StageWork&) {
-  PlaceholderAttack(state, actors, sounds, Fight::Midboss, 1);
-}
-void PhantasmMidbossAttack2(GameState& state, Actor* actors, EffectSprite*, SoundSet sounds, StageWork&) {
-  PlaceholderAttack(state, actors, sounds, Fight::Midboss, 2);
-}
-void PhantasmMidbossAttack3(GameState& state, Actor* actors, EffectSprite*, SoundSet sounds, StageWork&) {
-  PlaceholderAttack(state, actors, sounds, Fight::Midboss, 3);
-}
-void PhantasmMidbossAttack4(GameState& state, Actor* actors, EffectSprite*, SoundSet sounds, StageWork&) {
-  PlaceholderAttack(state, actors, sounds, Fight::Midboss, 4);
-}
-void PhantasmMidbossAttack5(GameState& state, Actor* actors, EffectSprite*, SoundSet sounds, StageWork&) {
-  PlaceholderAttack(state, actors, sounds, Fight::Midboss, 5);
-}
