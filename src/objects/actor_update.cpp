@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "objects/behaviour_routines.h"
+#include "objects/model_visibility.h"
 #include "platform/kit_math.h"
 #include "platform/kit_model.h"
 #include "shell/base/direction_helpers.h"
@@ -95,7 +96,7 @@ void MoveActor(GameState& state, Actor* actors, int slot, CameraRecord& camera, 
 
 void ListWallSprites(const GameState& state, DrawList& drawList, const ViewAxis& view) {
   if (state.stageIndex != 2 && state.stageIndex != 7) return;
-  if (!(ModelOpacity(state.stageModels[5]) > 0.5f)) return;
+  if (!(DecorOpacity(state, 5) > 0.5f)) return;
   for (int m = 5; m < kStageModelCount; ++m) {
     const Vector3 base = ModelPosition(state.stageModels[m]);
     for (int k = 0; k < 6; ++k) {

@@ -337,10 +337,11 @@ bool TestGroup(Pass& p, int i, int j, int g) {
   return true;
 }
 
-// Whether body i takes part: alive and, with a model, shown.
+// Whether body i takes part: alive and shown, by the same answer the
+// lock-on, the shots, the bombs and the push-away ask for.
 bool BodyTakesPart(const Actor& body) {
   if (!(body.life > 0.0f)) return false;
-  return body.model == -1 || ActorModelShown(body);
+  return ActorModelShown(body);
 }
 
 }  // namespace

@@ -99,6 +99,11 @@ struct Actor {
   float groupRadius[kGroupCount];
   float groupDrawScale[kGroupCount];
   Bullet* groupBullets[kGroupCount];  // never null: capacity-0 groups share a spare record
+  // Whether the game shows the model: 1 from the moment the Actor is given a
+  // model (as the kit starts a model it loaded), then whatever
+  // ShowActorModel last set. Kept here, not asked of the kit, so a model that
+  // failed to load counts exactly as one that loaded (model_visibility.h).
+  std::uint8_t modelShown;
 };
 
 struct EffectSprite {

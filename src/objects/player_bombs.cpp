@@ -290,11 +290,11 @@ void BombEnd(EffectSprite* sprites, GameState& state, Actor* actors) {
   const int slot = actors[1].role;
   if (state.stageIndex == 5 && (slot == 13 || slot == 14)) {
     sprites[5].size = -1;
-    ShowModel(actors[1].model, 1);
+    ShowActorModel(actors[1], 1);
   }
   if (state.stageIndex == 6 && slot >= 9 && slot != 17) {
     sprites[1].size = -1;
-    ShowModel(actors[1].model, 1);
+    ShowActorModel(actors[1], 1);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "objects/model_visibility.h"
 #include "platform/kit_image.h"
 #include "platform/kit_math.h"
 #include "platform/kit_model.h"
@@ -246,7 +247,7 @@ void SetUpPlayer(GameState& state, Actor& player, BulletArrayTable& table) {
   const int index = state.playerIndex;
   if (index >= 0 && index < kPlayerIndexCount) {
     const CharacterAssets& c = kCharacters[index / 2];
-    player.model = LoadPlayerModel(c, state.modelQuality);
+    GiveActorModel(player, LoadPlayerModel(c, state.modelQuality));
     state.playerImageB = LoadImageFile(c.optionImageB);
     state.playerImageA = LoadImageFile(c.optionImageA);
     player.portraitImage = LoadImageFile(c.portrait);
@@ -288,6 +289,7 @@ void SetUpBoss(Actor& boss, BulletArrayTable& table, const std::int32_t (&poolSi
 
 void SetUpFreeSlot(Actor& a, BulletArrayTable& table) {
   a.model = -1;
+  a.modelShown = 0;
   a.lockTarget = 0;
   a.life = -1.0f;
   a.kind = -1;

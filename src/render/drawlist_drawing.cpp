@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "objects/bullet_motions.h"
+#include "objects/model_visibility.h"
 #include "platform/kit_3d.h"
 #include "platform/kit_draw2d.h"
 #include "platform/kit_math.h"
@@ -80,7 +81,7 @@ void PlayerMarkers(const RenderView& v) {
   const GameState& s = v.state;
   const Actor& p = v.actors[0];
   const bool pair = s.playerIndex == 2 || s.playerIndex == 3;
-  if (IsModelShown(p.model) != 1 || (pair && !FirstSixFree(p))) return;
+  if (!ActorModelShown(p) || (pair && !FirstSixFree(p))) return;
   SelectBlendMode(kBlendAlpha, 64);
   const float spin = static_cast<float>(s.sectionFrame) * kPi / 16.0f;
   const Vector3 a = TransformDirection(Cross3(p.up, p.forward), RotationAboutAxis(p.up, -s.aimAngle));
@@ -136,7 +137,7 @@ void DrawActor(const RenderView& v, const DrawListEntry& e) {
     }
   }
   if (o == 0) {
-    if (StageFrameShown(s, live) && IsModelShown(player.model) == 1) {
+    if (StageFrameShown(s, live) && ActorModelShown(player)) {
       SetDepthTest3D(0);
       PlaceModel(s.ballModel, player.position);
       RenderModel(s.ballModel);
@@ -286,7 +287,7 @@ void DrawLongBullet(const RenderView& v, const DrawListEntry& e, const Actor& ow
   if (s.stageIndex == 7 && s.section == kSectionBoss && v.actors[1].role == 12 && v.actors[1].params[0] == 0.0f &&
       e.kind == 23) {
     const float fade = std::max(255.0f - 15.0f * age, 0.0f);
-    const float behind = 255.0f * (1.0f - ModelOpacity(Decor(v.state, 39)));
+    const float behind = 255.0f * (1.0f - DecorOpacity(v.state, 39));
     blend.Set(kBlendAlpha, TruncAlpha(std::max(fade, behind)));
   }
   const Vector3 corners[4] = {{size * c - len * sn, size * sn + len * c, 0.0f},

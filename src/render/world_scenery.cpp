@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "objects/model_visibility.h"
 #include "platform/kit_3d.h"
 #include "platform/kit_draw2d.h"
 #include "platform/kit_math.h"
@@ -176,7 +177,7 @@ void AimFrameSquare(Vector3 centre, Vector3 reference, Vector3 axis, float scale
 void DrawAimFrame(const RenderView& v) {
   SetDepthTest3D(0);
   const Actor& player = v.actors[0];
-  if (StageFrameShown(v.state, v.liveConfig) && IsModelShown(player.model) == 1) {
+  if (StageFrameShown(v.state, v.liveConfig) && ActorModelShown(player)) {
     const Vector3 aim = v.state.aimDirection;
     const Matrix4 m = RotationBetween(player.forward, aim);
     const Vector3 reference = TransformDirection(player.up, m);

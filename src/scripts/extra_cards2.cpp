@@ -3,6 +3,7 @@
 // boss's shots set moving as they pass.
 #include "objects/bullet_motions.h"
 #include "objects/bullet_spawn.h"
+#include "objects/model_visibility.h"
 #include "objects/sphere_patterns.h"
 #include "platform/kit_math.h"
 #include "platform/kit_model.h"
@@ -273,7 +274,7 @@ void ExtraBossAttack11(GameState& state, Actor* actors, EffectSprite* sprites, S
       copy.life = 500.0f;
       copy.lockTarget = 0;
       copy.moveTarget = BossMoveTarget(1);
-      ShowModel(copy.model, 1);
+      ShowActorModel(copy, 1);
     }
     if (actors[0].lockTarget == 1) actors[0].lockTarget = static_cast<int16_t>(RandomUpTo(3) + 1);
     SparklesOff(sprites);

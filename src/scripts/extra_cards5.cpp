@@ -6,6 +6,7 @@
 #include "objects/bullet_motions.h"
 #include "objects/bullet_spawn.h"
 #include "objects/lock_on.h"
+#include "objects/model_visibility.h"
 #include "objects/sphere_patterns.h"
 #include "platform/kit_math.h"
 #include "platform/kit_model.h"
@@ -222,12 +223,12 @@ void ExtraBossAttack17(GameState& state, Actor* actors, EffectSprite* sprites, S
   }
   if (t == kEndClock) {
     boss.life = 0.0f;
-    ShowModel(boss.model, 1);
+    ShowActorModel(boss, 1);
   }
   if (t == 60) {
     PlaySe(sounds, kSoundSpell);
     sprites[0].size = -1;
-    ShowModel(boss.model, 0);
+    ShowActorModel(boss, 0);
   }
   if (t >= 60 && t < 870 && t % 2 == 0) {
     SpawnRingSphere(actors, 1, Shape(4, 4, 2),

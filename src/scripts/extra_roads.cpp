@@ -4,6 +4,7 @@
 // boss. Every event is a test of the clock against one value or a short
 // series; nothing is kept between frames.
 #include "objects/enemy_spawn.h"
+#include "objects/model_visibility.h"
 #include "platform/kit_image.h"
 #include "platform/kit_input.h"
 #include "platform/kit_keys.h"
@@ -264,8 +265,8 @@ void ExtraRoad2(GameState& state, Actor* actors, EffectSprite* sprites, SoundSet
   if (t == -30) {
     boss.position = Vector3{0.0f, 0.0f, 0.0f};
     boss.moveTarget = Vector3{0.0f, 0.0f, 0.0f};
-    ShowModel(actors[199].model, 0);
-    ShowModel(boss.model, 0);
+    ShowActorModel(actors[199], 0);
+    ShowActorModel(boss, 0);
     for (int i = 0; i <= 4; ++i) sprites[i].size = -1;
   }
   for (const Road2Single& s : kRoad2Singles) {

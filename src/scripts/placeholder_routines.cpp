@@ -1,7 +1,7 @@
 #include "scripts/placeholder_routines.h"
 
+#include "objects/model_visibility.h"
 #include "platform/kit_model.h"
-#include "platform/kit_sound.h"
 #include "scripts/spell_cards.h"
 #include "shell/base/game_state.h"
 
@@ -27,28 +27,6 @@ const RoadSwitch* RoadSwitchOf(int stageIndex) {
   return &kRoadSwitches[stageIndex];
 }
 
-int SequenceLifeBars(const std::int32_t* sequence, int length) {
-  int bars = 0;
-  for (int k = 0; k < length && sequence[k] != 0; ++k) {
-    if (sequence[k] < 0) ++bars;
-  }
-  return bars;
-}
-
-void ArmFirstAttack(GameState& state, Actor* actors, Fight fight) {
-  const bool boss = fight == Fight::Boss;
-  state.attackCheckHold = 0;
-  state.lifeBarsLeft =
-      boss ? SequenceLifeBars(state.bossSequence, kBossSlots) : SequenceLifeBars(state.midbossSequence, kMidbossSlots);
-  state.attackTimeLeft = boss ? state.bossAttackTime[1] : state.midbossAttackTime[1];
-  state.sectionFrame = -50;
-  actors[1].life = static_cast<float>(boss ? state.bossAttackLife[1] : state.midbossAttackLife[1]);
-  actors[1].role = 1;
-  state.sequencePos = 0;
-  (boss ? state.bossDialogue : state.midbossDialogue).timer = 0;
-  if (boss) BgmCaptionCounter = 0;
-}
-
 void PlaceholderRoad1(GameState& state, Actor* actors, EffectSprite*, const SoundSet&) {
   const RoadSwitch* s = RoadSwitchOf(state.stageIndex);
   if (s == nullptr) return;
@@ -60,8 +38,8 @@ void PlaceholderRoad1(GameState& state, Actor* actors, EffectSprite*, const Soun
   boss.life = static_cast<float>(state.midbossAttackLife[1]);
   state.lifeBarsLeft = s->midbossBars;
   boss.moveTarget = BossMoveTarget(0);
-  if (s->secondModel) ShowModel(actors[199].model, 1);
-  ShowModel(boss.model, 1);
+  if (s->secondModel) ShowActorModel(actors[199], 1);
+  ShowActorModel(boss, 1);
   if (s->midbossScene) {
     state.attackCheckHold = 1;
     state.midbossDialogue.timer = 0;
@@ -77,8 +55,8 @@ void PlaceholderRoad2(GameState& state, Actor* actors, EffectSprite*, const Soun
   if (t == -30) {
     boss.position = Vector3{0.0f, 0.0f, 0.0f};
     boss.moveTarget = Vector3{0.0f, 0.0f, 0.0f};
-    if (s->secondModel) ShowModel(actors[199].model, 0);
-    ShowModel(boss.model, 0);
+    if (s->secondModel) ShowActorModel(actors[199], 0);
+    ShowActorModel(boss, 0);
   }
   if (t != s->bossFrame) return;
   state.section = kSectionBoss;
@@ -89,27 +67,8 @@ void PlaceholderRoad2(GameState& state, Actor* actors, EffectSprite*, const Soun
   state.bossDialogue.timer = 0;
 }
 
-void PlaceholderEntry(GameState& state, Actor* actors, const SoundSet&, Fight fight) {
-  Actor& boss = actors[1];
-  DialogueTable& dialogue = fight == Fight::Boss ? state.bossDialogue : state.midbossDialogue;
-  ShowModel(boss.model, 1);
-  boss.moveTarget = BossMoveTarget(0);
-  dialogue.boxState = kBoxClosing;
-  if (fight == Fight::Boss) {
-    HaltSound(state.stageBgm);
-    StartSound(state.bossBgm, 3, 1);
-  }
-  ArmFirstAttack(state, actors, fight);
-}
-
 void PlaceholderAttack(GameState& state, Actor*, const SoundSet& sounds, Fight fight, int slot) {
   if (state.sectionFrame != 0) return;
   const int card = SpellCardForSlot(state.stageIndex, fight, slot);
   if (card >= 0) DeclareSpellCard(sounds, state, card);
-}
-
-void PlaceholderAfterDefeat(GameState& state, Actor* actors) {
-  if (state.sectionFrame < 0) return;
-  state.attackCheckHold = 0;
-  actors[1].life = 0.0f;
 }

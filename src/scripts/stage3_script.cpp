@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "objects/enemy_spawn.h"
+#include "objects/model_visibility.h"
 #include "platform/kit_math.h"
 #include "platform/kit_model.h"
 #include "platform/kit_random.h"
@@ -285,7 +286,7 @@ void StartMidbossFight(GameState& state, Actor* actors, EffectSprite* sprites, c
   boss.life = static_cast<float>(state.midbossAttackLife[1]);
   state.lifeBarsLeft = 0;
   boss.moveTarget = BossMoveTarget(0) - Vector3{75.0f, 0.0f, 0.0f};
-  ShowModel(boss.model, 1);
+  ShowActorModel(boss, 1);
   sprites[0].size = 16;
   for (int i = 1; i <= 3; ++i) sprites[i].size = 12;
   for (int i = 0; i <= 3; ++i) sprites[i].position = boss.position + RandomDirection(5.0f);
@@ -308,7 +309,7 @@ void Stage3Road2(GameState& state, Actor* actors, EffectSprite* sprites, SoundSe
   if (t == -30) {
     boss.position = Vector3{0.0f, 0.0f, 0.0f};
     boss.moveTarget = Vector3{0.0f, 0.0f, 0.0f};
-    ShowModel(boss.model, 0);
+    ShowActorModel(boss, 0);
     for (int i = 0; i <= 3; ++i) sprites[i].size = -1;
   }
   RunWaves(state, actors, kRoad2Waves);

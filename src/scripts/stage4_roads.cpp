@@ -6,6 +6,7 @@
 
 #include "objects/enemy_defeat.h"
 #include "objects/enemy_spawn.h"
+#include "objects/model_visibility.h"
 #include "platform/kit_math.h"
 #include "platform/kit_model.h"
 #include "platform/kit_random.h"
@@ -151,8 +152,8 @@ void StartMidbossFight(GameState& state, Actor* actors, EffectSprite* sprites) {
   actors[199].lockTarget = 0;
   state.lifeBarsLeft = 0;
   boss.moveTarget = BossMoveTarget(0);
-  ShowModel(actors[199].model, 1);
-  ShowModel(boss.model, 1);
+  ShowActorModel(actors[199], 1);
+  ShowActorModel(boss, 1);
   sprites[0].size = 16;
   for (int i = 1; i <= 3; ++i) sprites[i].size = 12;
   for (int i = 0; i <= 3; ++i) {
@@ -297,8 +298,8 @@ void Stage4Road2(GameState& state, Actor* actors, EffectSprite* sprites, SoundSe
   if (t == -30) {
     boss.position = kZero;
     boss.moveTarget = kZero;
-    ShowModel(actors[199].model, 0);
-    ShowModel(boss.model, 0);
+    ShowActorModel(actors[199], 0);
+    ShowActorModel(boss, 0);
     for (int i = 0; i <= 3; ++i) sprites[i].size = -1;
   }
   for (const FurStream& s : kRoad2Streams) SpawnStream(actors, s, t);

@@ -4,6 +4,7 @@
 // stage5_boss.cpp and stage5_cards*.cpp. The entry and after-defeat scenes are
 // still the placeholders of their kind.
 #include "objects/enemy_spawn.h"
+#include "objects/model_visibility.h"
 #include "platform/kit_math.h"
 #include "platform/kit_model.h"
 #include "platform/kit_random.h"
@@ -98,7 +99,7 @@ void StartMidbossFight(GameState& state, Actor* actors, StageWork& work) {
   state.attackCheckHold = 1;
   state.midbossDialogue.timer = 0;
   boss.moveTarget = BossMoveTarget(0);
-  ShowModel(boss.model, 1);
+  ShowActorModel(boss, 1);
   if (Vector3* flag = StageWorkRecord(work, 0)) flag->x = 0.0f;
   state.sectionFrame = 0;
 }
@@ -178,7 +179,7 @@ void Stage5Road2(GameState& state, Actor* actors, EffectSprite* sprites, SoundSe
   if (t == -30) {
     boss.position = Vector3{0.0f, 0.0f, 0.0f};
     boss.moveTarget = Vector3{0.0f, 0.0f, 0.0f};
-    ShowModel(boss.model, 0);
+    ShowActorModel(boss, 0);
     for (int i = 0; i <= 4; ++i) sprites[i].size = -1;
   }
   RunCrossings(actors, t);

@@ -2,6 +2,7 @@
 // pairs, sweeping eight-way bursts from a held position, rising and falling
 // meridian series, and the vanishing act behind EffectSprite 5.
 #include "objects/lock_on.h"
+#include "objects/model_visibility.h"
 #include "objects/sphere_patterns.h"
 #include "platform/kit_math.h"
 #include "platform/kit_model.h"
@@ -210,7 +211,7 @@ void Stage6BossAttack4(GameState& state, Actor* actors, EffectSprite* sprites, S
   if (h >= 30 && h <= 40) {
     if (h == 30) {
       FlashOff(sprites);
-      ShowModel(boss.model, 0);
+      ShowActorModel(boss, 0);
       sprites[kStandIn].size = 80;
     }
     if (h % 2 == 0) {
@@ -261,7 +262,7 @@ void Stage6BossAttack4(GameState& state, Actor* actors, EffectSprite* sprites, S
                        BossAxes(boss));
     }
     if (h == 95) {
-      ShowModel(boss.model, 1);
+      ShowActorModel(boss, 1);
       sprites[kStandIn].size = -1;
     }
   }

@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "objects/enemy_spawn.h"
+#include "objects/model_visibility.h"
 #include "platform/kit_image.h"
 #include "platform/kit_math.h"
 #include "platform/kit_model.h"
@@ -111,8 +112,8 @@ void StartMidbossFight(GameState& state, Actor* actors) {
   actors[kSecondCharacter].lockTarget = 0;
   state.lifeBarsLeft = 0;
   boss.moveTarget = BossMoveTarget(0);
-  ShowModel(actors[kSecondCharacter].model, 1);
-  ShowModel(boss.model, 1);
+  ShowActorModel(actors[kSecondCharacter], 1);
+  ShowActorModel(boss, 1);
   state.attackCheckHold = 1;
   state.midbossDialogue.timer = 0;
   state.sectionFrame = 0;
@@ -122,8 +123,8 @@ void StartMidbossFight(GameState& state, Actor* actors) {
 // back, and decor 0 to 2 fade out over the first 50 frames.
 void TurnDecor(GameState& state, int t) {
   if (t == 102) {
-    ShowModel(state.stageModels[4], 1);
-    ShowModel(state.stageModels[kDecorTurned], 1);
+    ShowDecorModel(state, 4, 1);
+    ShowDecorModel(state, kDecorTurned, 1);
   }
   if (t < 102 || t > 201) return;
   const int u = t - 102;
@@ -131,9 +132,9 @@ void TurnDecor(GameState& state, int t) {
   RotateModelEuler(state.stageModels[kDecorTurned], Vector3{a - kPi / 2.0f, 0.0f, 0.0f});
   RotateModelEuler(state.arenaModel, Vector3{kPi / 2.0f - a - kPi / 16.0f, kPi, 0.0f});
   if (2 * u < 100) {
-    for (int i = 0; i <= 2; ++i) SetModelOpacity(state.stageModels[i], 1.0f - static_cast<float>(2 * u) / 100.0f);
+    for (int i = 0; i <= 2; ++i) SetDecorOpacity(state, i, 1.0f - static_cast<float>(2 * u) / 100.0f);
   } else if (2 * u == 100) {
-    for (int i = 0; i <= 2; ++i) ShowModel(state.stageModels[i], 0);
+    for (int i = 0; i <= 2; ++i) ShowDecorModel(state, i, 0);
   }
 }
 
@@ -143,7 +144,7 @@ void StartBossFight(GameState& state, Actor* actors) {
   state.spellBackground[2] = 0;
   RotateModelEuler(state.arenaModel, Vector3{-kPi / 16.0f, kPi, 0.0f});
   RotateModelEuler(state.stageModels[kDecorTurned], Vector3{0.0f, 0.0f, 0.0f});
-  for (int i = 0; i <= 2; ++i) ShowModel(state.stageModels[i], 0);
+  for (int i = 0; i <= 2; ++i) ShowDecorModel(state, i, 0);
   Actor& boss = actors[1];
   state.section = kSectionBoss;
   boss.role = 0;
@@ -171,8 +172,8 @@ void Stage6Road2(GameState& state, Actor* actors, EffectSprite* sprites, SoundSe
   if (t == -30) {
     boss.position = Vector3{0.0f, 0.0f, 0.0f};
     boss.moveTarget = Vector3{0.0f, 0.0f, 0.0f};
-    ShowModel(actors[kSecondCharacter].model, 0);
-    ShowModel(boss.model, 0);
+    ShowActorModel(actors[kSecondCharacter], 0);
+    ShowActorModel(boss, 0);
     for (int i = 0; i <= 4; ++i) sprites[i].size = -1;
   }
   TurnDecor(state, t);

@@ -4,6 +4,7 @@
 
 #include "objects/bullet_motions.h"
 #include "objects/bullet_spawn.h"
+#include "objects/model_visibility.h"
 #include "platform/kit_draw2d.h"
 #include "platform/kit_font.h"
 #include "platform/kit_input.h"
@@ -114,11 +115,11 @@ void BombLook(GameState& state, Actor* actors, EffectSprite* sprites) {
   const int slot = actors[1].role;
   if (state.stageIndex == 5 && (slot == 13 || slot == 14)) {
     sprites[5].size = 80;
-    ShowModel(actors[1].model, 0);
+    ShowActorModel(actors[1], 0);
   }
   if (state.stageIndex == 6 && slot > 8 && slot != 17) {
     sprites[1].size = 80;
-    ShowModel(actors[1].model, 0);
+    ShowActorModel(actors[1], 0);
   }
 }
 
@@ -148,7 +149,7 @@ void CheckLockTarget(const GameState& state, Actor* actors) {
     player.lockTarget = -1;
     return;
   }
-  if (actors[t].life <= 0.0f && !(t == 1 && IsModelShown(actors[1].model) == 1)) player.lockTarget = -1;
+  if (actors[t].life <= 0.0f && !(t == 1 && ActorModelShown(actors[1]))) player.lockTarget = -1;
   if (t == 1 && state.section != kSectionMidboss && state.section != kSectionBoss) player.lockTarget = -1;
 }
 

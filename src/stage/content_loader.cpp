@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "objects/model_visibility.h"
 #include "platform/kit_3d.h"
 #include "platform/kit_draw2d.h"
 #include "platform/kit_image.h"
@@ -43,13 +44,14 @@ bool BandMatches(DifficultyBand band, int difficulty) {
 }
 
 // A character model by the model quality: 0 the full model unscaled, 1 the
-// light model scaled by 0.1; any other value loads nothing.
-void LoadCharacterModel(const char* full, const char* low, int quality, KitHandle& model) {
+// light model scaled by 0.1; any other value loads nothing. The Actor counts
+// as given its model whether or not the file loaded.
+void LoadCharacterModel(const char* full, const char* low, int quality, Actor& actor) {
   if (quality == 0) {
-    model = ModelLoad(full);
+    GiveActorModel(actor, ModelLoad(full));
   } else if (quality == 1) {
-    model = ModelLoad(low);
-    ScaleModel(model, Uniform(0.1f));
+    GiveActorModel(actor, ModelLoad(low));
+    ScaleModel(actor.model, Uniform(0.1f));
   }
 }
 
@@ -57,15 +59,15 @@ void LoadBossModel(const StageContent& c, GameState& state, Actor* actors) {
   Actor& boss = actors[1];
   boss.mass = c.mass;
   if (c.midbossModelFull != nullptr) {
-    LoadCharacterModel(c.midbossModelFull, c.midbossModelLow, state.modelQuality, actors[kActorCount - 1].model);
+    LoadCharacterModel(c.midbossModelFull, c.midbossModelLow, state.modelQuality, actors[kActorCount - 1]);
   }
   if (c.alwaysLow) {
-    LoadCharacterModel(c.bossModelLow, c.bossModelLow, 1, boss.model);
+    LoadCharacterModel(c.bossModelLow, c.bossModelLow, 1, boss);
   } else {
-    LoadCharacterModel(c.bossModelFull, c.bossModelLow, state.modelQuality, boss.model);
+    LoadCharacterModel(c.bossModelFull, c.bossModelLow, state.modelQuality, boss);
   }
   if (c.thirdModelFull != nullptr && PlayerMatches(c.thirdPlayers, state.playerIndex)) {
-    LoadCharacterModel(c.thirdModelFull, c.thirdModelLow, state.modelQuality, actors[kActorCount - 2].model);
+    LoadCharacterModel(c.thirdModelFull, c.thirdModelLow, state.modelQuality, actors[kActorCount - 2]);
   }
 }
 
@@ -156,6 +158,7 @@ const KitHandle* FaceRef(KitHandle* faces, int count, int index) {
 }
 
 void WriteConversation(const Conversation& talk, GameState& state, DialogueTable& table) {
+  table.entryCount = talk.count < kDialogueEntries ? talk.count : kDialogueEntries;
   for (int e = 0; e < talk.count && e < kDialogueEntries; ++e) {
     const DialogueRow& row = talk.rows[e];
     const char* lines[2] = {"", ""};
@@ -169,6 +172,8 @@ void WriteConversation(const Conversation& talk, GameState& state, DialogueTable
 
 void WriteDialogue(const StageContent& c, GameState& state) {
   const int group = PlayerGroup(state.playerIndex);
+  state.bossDialogue.entryCount = 0;
+  state.midbossDialogue.entryCount = 0;
   if (c.conversations != nullptr) WriteConversation(c.conversations[group], state, state.bossDialogue);
   if (c.midbossConversations != nullptr) {
     WriteConversation(c.midbossConversations[group], state, state.midbossDialogue);
@@ -201,13 +206,13 @@ void FillEnemyPool(const StageContent& c, const GameState& state, Actor* actors)
     for (int i = first; i <= run.last && i < kActorCount; ++i) {
       Actor& a = actors[i];
       if (run.cloneBoss) {
-        a.model = CloneModel(actors[1].model);
+        GiveActorModel(a, CloneModel(actors[1].model));
         ScaleEnemy(run, state, a.model);
       } else if (run.model == nullptr) {
-        a.model = -2;
+        GiveActorModel(a, -2);
         if (run.sprite != nullptr) a.portraitImage = LoadImageFile(run.sprite);
       } else {
-        a.model = (run.cloneFirst && i != first) ? CloneModel(actors[first].model) : ModelLoad(run.model);
+        GiveActorModel(a, (run.cloneFirst && i != first) ? CloneModel(actors[first].model) : ModelLoad(run.model));
         ScaleEnemy(run, state, a.model);
       }
       if (run.opacity != kNoOpacity) SetModelOpacity(a.model, run.opacity);
@@ -234,27 +239,41 @@ KitHandle PlaceModelByOps(const PlacedModel& m, KitHandle model) {
 
 void SetFogAndClear(const StageContent& c);
 
+bool HasOp(const char* ops, char op) {
+  for (const char* p = ops; p != nullptr && *p != '\0'; ++p) {
+    if (*p == op) return true;
+  }
+  return false;
+}
+
+// The row's model or image, loaded or cloned as the row says.
+KitHandle LoadRowGraphic(GameState& state, const PlacedModel& m) {
+  if (m.source == DecorSource::Image) return LoadImageFile(m.file);
+  if (m.cloneOf < 0) return ModelLoad(m.file);
+  const KitHandle* source = DecorModelSlot(state, m.cloneOf);
+  return CloneModel(source != nullptr ? *source : kNoHandle);
+}
+
+// Into the arena, or into a decor slot whose shown flag and opacity the game
+// keeps: a slot filled here starts as a loaded model does, whether or not the
+// file loaded, and its opacity op is kept too.
 void PlaceDecorRow(const StageContent& c, GameState& state, const PlacedModel& m, int row) {
   if (m.slot == kFogSlot) {
     SetFogAndClear(c);
     return;
   }
-  KitHandle* slot = m.slot == kArenaSlot ? &state.arenaModel
-                                         : DecorModelSlot(state, m.slot == kRowSlot ? row : m.slot);
-  if (slot == nullptr) return;
-  switch (m.source) {
-    case DecorSource::Model:
-      if (m.cloneOf >= 0) {
-        const KitHandle* source = DecorModelSlot(state, m.cloneOf);
-        *slot = CloneModel(source != nullptr ? *source : kNoHandle);
-      } else {
-        *slot = ModelLoad(m.file);
-      }
-      break;
-    case DecorSource::Image: *slot = LoadImageFile(m.file); break;
-    case DecorSource::Keep: break;
+  const bool keep = m.source == DecorSource::Keep;
+  if (m.slot == kArenaSlot) {
+    if (!keep) state.arenaModel = LoadRowGraphic(state, m);
+    PlaceModelByOps(m, state.arenaModel);
+    return;
   }
+  const int index = m.slot == kRowSlot ? row : m.slot;
+  KitHandle* slot = DecorModelSlot(state, index);
+  if (slot == nullptr) return;
+  if (!keep) PutDecorModel(state, index, LoadRowGraphic(state, m), m.source == DecorSource::Model);
   PlaceModelByOps(m, *slot);
+  if (HasOp(m.ops, 'O')) SetDecorOpacity(state, index, m.opacity);
 }
 
 void BuildArenaAndDecor(const StageContent& c, GameState& state) {
@@ -296,6 +315,7 @@ int PlayerGroup(int playerIndex) {
 
 void RunContentLoader(const StageContent& c, GameState& state, Actor* actors) {
   Actor& boss = actors[1];
+  ForgetDecorState(state);
   for (const LoaderStep* step = c.order; step != nullptr && *step != LoaderStep::End; ++step) {
     switch (*step) {
       case LoaderStep::L1: LoadBossModel(c, state, actors); break;
@@ -313,7 +333,7 @@ void RunContentLoader(const StageContent& c, GameState& state, Actor* actors) {
       case LoaderStep::L8: WriteDialogue(c, state); break;
       case LoaderStep::L9: FillEnemyPool(c, state, actors); break;
       case LoaderStep::L10: BuildArenaAndDecor(c, state); break;
-      case LoaderStep::L11: ShowModel(boss.model, 0); break;
+      case LoaderStep::L11: ShowActorModel(boss, 0); break;
       case LoaderStep::L12: SetFogAndClear(c); break;
       case LoaderStep::End: break;
     }

@@ -3,6 +3,7 @@
 // meadow arena with its grass strips and trees.
 #include <cstdint>
 
+#include "objects/model_visibility.h"
 #include "platform/kit_model.h"
 #include "platform/kit_random.h"
 #include "shell/base/game_state.h"
@@ -149,8 +150,8 @@ constexpr PlacedModel kGrass[] = {
 void PlantTrees(GameState& state) {
   const Vector3 scale{1.5f, 1.5f, 1.5f};
   for (int k = 3; k < kStageModelCount; ++k) {
-    KitHandle& tree = state.stageModels[k];
-    tree = k == 3 ? ModelLoad("Dome/lurra/wood.mv1") : CloneModel(state.stageModels[3]);
+    const KitHandle loaded = k == 3 ? ModelLoad("Dome/lurra/wood.mv1") : CloneModel(state.stageModels[3]);
+    const KitHandle tree = *PutDecorModel(state, k, loaded);
     ScaleModel(tree, scale);
     const int x = RandomUpTo(300) + 150;
     const int z = RandomUpTo(50) + 425;

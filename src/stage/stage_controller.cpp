@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "objects/lock_on.h"
+#include "objects/model_visibility.h"
 #include "platform/kit_draw2d.h"
 #include "platform/kit_model.h"
 #include "platform/kit_sound.h"
@@ -104,25 +105,25 @@ void NextAttack(GameState& state, Actor* actors, EffectSprite* sprites, int entr
   state.attackActive = 1;
   if (stage == 4 || (stage == 5 && (endingSlot == 4 || endingSlot == 5))) SpriteOff(sprites, 5, 19);
   if (stage >= 5 && stage <= 7) {
-    ShowModel(boss.model, 1);
+    ShowActorModel(boss, 1);
     boss.thrust = 24.0f;
     boss.behaviourNumber = 0;
     GravityDown = 1;
     if (stage == 5) sprites[4].size = 80;
     if (stage == 6) sprites[0].size = 80;
     SetModelOpacity(state.arenaModel, 1.0f);
-    for (KitHandle model : state.stageModels) SetModelOpacity(model, 1.0f);
+    for (int i = 0; i < kStageModelCount; ++i) SetDecorOpacity(state, i, 1.0f);
     sprites[5].size = -1;
   }
   if (stage == 7) {
     ClearEnemies(actors, 2, 197);
     for (int i = kPhantasmDomeFirst; i < kPhantasmDomeFirst + kPhantasmDomeCount; ++i) {
-      ShowModel(state.phantasmModels[i], 0);
+      ShowDecorModel(state, kStageModelCount + i, 0);
     }
-    ShowModel(state.phantasmModels[kNightDome], 1);
-    ShowModel(state.phantasmModels[kLightModel], 0);
-    ShowModel(state.phantasmModels[kGapModel], 0);
-    ShowModel(boss.model, 1);
+    ShowDecorModel(state, kStageModelCount + kNightDome, 1);
+    ShowDecorModel(state, kStageModelCount + kLightModel, 0);
+    ShowDecorModel(state, kStageModelCount + kGapModel, 0);
+    ShowActorModel(boss, 1);
     SetModelEmissiveScale(state.phantasmModels[kNightDome], MakeColorF(1.0f, 1.0f, 1.0f, 0.0f));
   }
   state.sectionFrame = -50;

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "objects/lock_on.h"
+#include "objects/model_visibility.h"
 #include "platform/kit_3d.h"
 #include "platform/kit_draw2d.h"
 #include "platform/kit_image.h"
@@ -33,7 +34,7 @@ void ReplacePortrait(Actor& boss, const char* path) {
 }
 
 void ShowPhantasmModels(GameState& state, int visible) {
-  for (KitHandle model : state.phantasmModels) ShowModel(model, visible);
+  for (int i = 0; i < kPhantasmModelCount; ++i) ShowDecorModel(state, kStageModelCount + i, visible);
 }
 
 void SetBackground(std::int16_t (&colour)[3], int r, int g, int b) {
@@ -120,11 +121,11 @@ void StageLook(GameState& state, Actor* actors, EffectSprite* sprites) {
     case 5:
       state.lifeBarsLeft = 4;
       for (int i = 0; i <= 2; ++i) {
-        ShowModel(state.stageModels[i], 1);
-        SetModelOpacity(state.stageModels[i], 1.0f);
+        ShowDecorModel(state, i, 1);
+        SetDecorOpacity(state, i, 1.0f);
       }
-      ShowModel(state.stageModels[4], 0);
-      ShowModel(state.stageModels[5], 0);
+      ShowDecorModel(state, 4, 0);
+      ShowDecorModel(state, 5, 0);
       RotateModelEuler(state.arenaModel, Vector3{7.0f * kPi / 16.0f, kPi, 0.0f});
       SetBackground(state.spellBackground, 0, 0, 0);
       ReplacePortrait(boss, "image/norwen.png");
@@ -177,11 +178,11 @@ bool StartSpellPractice(GameState& state, Actor* actors, int card) {
   if (IsMidbossSpellCard(card)) {
     state.section = kSectionMidboss;
     if (card == 40 || card >= 51) {
-      ShowModel(actors[199].model, 1);
+      ShowActorModel(actors[199], 1);
       actors[199].position = kPracticePoint;
       actors[199].moveTarget = kPracticePoint;
     }
-    ShowModel(boss.model, 1);
+    ShowActorModel(boss, 1);
     state.lifeBarsLeft = 0;
     state.sequencePos = FindSequencePosition(state.midbossSequence, kMidbossSlots, slot);
     boss.life = static_cast<float>(*AttackLifeEntry(state, kBossSlots + slot));
@@ -192,7 +193,7 @@ bool StartSpellPractice(GameState& state, Actor* actors, int card) {
     boss.life = static_cast<float>(*AttackLifeEntry(state, slot));
     state.attackTimeLeft = *AttackTimeEntry(state, slot);
     state.section = kSectionBoss;
-    ShowModel(boss.model, 1);
+    ShowActorModel(boss, 1);
   }
   boss.position = kPracticePoint;
   boss.moveTarget = kPracticePoint;
@@ -201,9 +202,9 @@ bool StartSpellPractice(GameState& state, Actor* actors, int card) {
   if (state.stageIndex == 5 && bossCard) {
     RotateModelEuler(state.arenaModel, Vector3{-kPi / 16.0f, kPi, 0.0f});
     RotateModelEuler(state.stageModels[5], kZero);
-    ShowModel(state.stageModels[4], 1);
-    ShowModel(state.stageModels[5], 1);
-    for (int i = 0; i <= 2; ++i) ShowModel(state.stageModels[i], 0);
+    ShowDecorModel(state, 4, 1);
+    ShowDecorModel(state, 5, 1);
+    for (int i = 0; i <= 2; ++i) ShowDecorModel(state, i, 0);
     ReplacePortrait(boss, "image/morvyn.png");
   }
   if (state.stageIndex == 6 && bossCard) {
@@ -219,7 +220,7 @@ bool StartSpellPractice(GameState& state, Actor* actors, int card) {
     SetBackground(state.normalBackground, 0, 0, 0);
     SetModelOpacity(state.arenaModel, 1.0f);
     ShowModel(state.arenaModel, 0);
-    ShowModel(state.phantasmModels[kNightDome], 1);
+    ShowDecorModel(state, kStageModelCount + kNightDome, 1);
     SetFogRgb(0, 0, 0);
   }
   return true;
@@ -266,7 +267,7 @@ void StageRestart(EffectSprite* sprites, CameraRecord& camera, GameState& state,
   if (state.stageIndex == 8) {
     player.moveTarget = kPlayerStart;
     TutorialLevel = 0;
-    ShowModel(player.model, 0);
+    ShowActorModel(player, 0);
     state.shotFlag = 0;
   } else {
     TutorialLevel = kTutorialLevelAll;
@@ -337,8 +338,8 @@ void StageRestart(EffectSprite* sprites, CameraRecord& camera, GameState& state,
 
   boss.life = 0.0f;
   player.lockTarget = -1;
-  ShowModel(boss.model, 0);
-  ShowModel(actors[199].model, 0);
+  ShowActorModel(boss, 0);
+  ShowActorModel(actors[199], 0);
   boss.position = kZero;
   boss.role = 0;
 

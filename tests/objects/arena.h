@@ -46,6 +46,7 @@ struct Arena {
       }
     }
     actors[0].life = 3.0f;
+    actors[0].modelShown = 1;  // the player set-up gives the player its model
     actors[0].kind = 0;
     actors[0].mass = 46.0f;
     actors[0].lockTarget = -1;

@@ -448,21 +448,36 @@ TEST(CollisionPassTest, HiddenBodiesAndFrameStop) {
   stopped.Pass();
   EXPECT_EQ(0, stopped.actors[0].role);
 
-  // An enemy whose model is hidden (an unknown handle reads as hidden) is
-  // not hit; one without a model (-1) is.
-  CollisionArena hidden;
-  Actor& e = hidden.Enemy(5, Vector3{0, 0, -100}, 50.0f);
-  e.model = 12345;
-  hidden.Put(0, 0, 0, Vector3{0, 0, -99});
-  hidden.Pass();
-  EXPECT_EQ(50.0f, e.life);
-  e.model = -1;
-  hidden.Pass();
-  EXPECT_LT(e.life, 50.0f);
+  // Whether a body takes part is the game's own shown flag, whatever the
+  // handle: a hidden enemy is not hit, a shown one is even when its model
+  // failed to load (-1), and a slot never given a model counts as hidden.
+  struct Case {
+    KitHandle model;
+    int given;   // given a model by the loader (flag starts at 1)
+    int shown;   // -1: no ShowActorModel call after that
+    bool hit;
+  };
+  const Case cases[] = {
+      {-1, 0, -1, false}, {-1, 1, -1, true}, {-1, 1, 0, false}, {-1, 0, 1, true},
+      {12345, 1, 0, false}, {12345, 1, 1, true}, {-2, 0, 0, true},
+  };
+  for (const Case& c : cases) {
+    CollisionArena hidden;
+    Actor& e = hidden.Enemy(5, Vector3{0, 0, -100}, 50.0f);
+    if (c.given) {
+      GiveActorModel(e, c.model);
+    } else {
+      e.model = c.model;
+    }
+    if (c.shown >= 0) ShowActorModel(e, c.shown);
+    hidden.Put(0, 0, 0, Vector3{0, 0, -99});
+    hidden.Pass();
+    EXPECT_EQ(c.hit, e.life < 50.0f) << c.model << " " << c.given << " " << c.shown;
+  }
 
   // A hidden player neither is hit nor collects.
   CollisionArena player;
-  player.actors[0].model = 12345;
+  ShowActorModel(player.actors[0], 0);
   player.Put(1, 1, 0, Vector3{1, 0, 0});
   player.Put(0, kPointItemGroup, 0, Vector3{0, 1, 0});
   player.Pass();

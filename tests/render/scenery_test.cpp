@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model_fixtures.h"
+#include "objects/model_visibility.h"
 #include "platform/kit_backend.h"
 #include "platform/kit_call_log.h"
 #include "platform/kit_math.h"
@@ -242,7 +243,7 @@ TEST_F(SceneryTest, WallsFadeInWithinTwentyUnitsOfAFace) {
 }
 
 TEST_F(SceneryTest, TheAimFrameIsTwoYellowSquaresAlongTheAim) {
-  s.actors[0].model = LoadCube("player");
+  GiveActorModel(s.actors[0], LoadCube("player"));
   ASSERT_GT(s.actors[0].model, 0);
   s.actors[0].position = Vector3{10.0f, 0.0f, 0.0f};
   s.state->aimDirection = Vector3{0.0f, 0.0f, 1.0f};
@@ -269,7 +270,7 @@ TEST_F(SceneryTest, TheAimFrameIsTwoYellowSquaresAlongTheAim) {
   DrawAimFrame(View());
   EXPECT_TRUE(LoggedCalls({"DrawSegment3D"}).empty());
   s.state->playMode = -1;
-  ShowModel(s.actors[0].model, 0);
+  ShowActorModel(s.actors[0], 0);
   DrawAimFrame(View());
   EXPECT_TRUE(LoggedCalls({"DrawSegment3D"}).empty());
 }

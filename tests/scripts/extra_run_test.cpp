@@ -46,12 +46,12 @@ Played PlayExtra(int difficulty) {
   int lastSection = s.section;
   int lastCard = s.currentSpellCard;
   for (int frame = 0; frame < 20000 && s.gameOutcome != kOutcomeCleared; ++frame) {
-    run.Frame();
-    // The fight is past its entry and lead-in: the attack falls at once.
-    if (s.section < 0 && s.attackCheckHold == 0 && run.boss().role > 0 && s.sectionFrame > 30) {
-      run.boss().life = 0.0f;
-    }
-    ActorUpdate(s, run.stage.sprites, actors, *run.stage.drawList, run.stage.camera, &run.stage.sounds);
+    run.PlayFrame([&] {
+      // The fight is past its entry and lead-in: the attack falls at once.
+      if (s.section < 0 && s.attackCheckHold == 0 && run.boss().role > 0 && s.sectionFrame > 30) {
+        run.boss().life = 0.0f;
+      }
+    });
     ++out.frames;
     if (s.section != lastSection) {
       if (s.section == kSectionMidboss && out.firstRoadEnd < 0) out.firstRoadEnd = frame;

@@ -55,9 +55,7 @@ Played PlayStage3(int difficulty, int playerIndex) {
   Step last{run.state().section, run.boss().role};
   int lastCard = run.state().currentSpellCard;
   for (int frame = 0; frame < 40000 && run.state().gameOutcome != kOutcomeCleared; ++frame) {
-    run.Frame();
-    ActorUpdate(run.state(), run.stage.sprites, run.actors(), *run.stage.drawList, run.stage.camera,
-                &run.stage.sounds);
+    run.PlayFrame();
     ++out.frames;
     const Step now{run.state().section, run.boss().role};
     if (!(now == last)) out.steps.push_back(now);
@@ -100,8 +98,9 @@ class Stage3Run : public TempWorkingDirTest {
 };
 
 // Each difficulty walks its own AttackSequences: the midboss's normal attack,
-// its card (7, or 8 on Hard and Lunatic) and the after-defeat scene; then the
-// boss's entry, attacks and after-defeat scene, and the clear.
+// its card (7, or 8 on Hard and Lunatic) and the after-defeat scene, which
+// hands over to the second road; then the boss's entry, attacks and
+// after-defeat scene, and the clear.
 TEST_F(Stage3Run, EveryDifficultyPlaysToItsClearThroughItsSequences) {
   struct Case {
     int d;
@@ -118,8 +117,9 @@ TEST_F(Stage3Run, EveryDifficultyPlaysToItsClearThroughItsSequences) {
     const Played p = PlayStage3(c.d, c.d);
     std::vector<Step> want{{kSectionMidboss, 0}};
     for (int slot : c.midboss) want.push_back({kSectionMidboss, slot});
-    want.push_back({kSectionMidboss, -1});
-    want.push_back({kSectionSecondRoad, -1});
+    // The after-defeat scene hands over to the second road itself, with the
+    // midboss's slot left as it was.
+    want.push_back({kSectionSecondRoad, 4});
     want.push_back({kSectionBoss, 0});
     for (int slot : c.boss) want.push_back({kSectionBoss, slot});
     want.push_back({kSectionBoss, -1});

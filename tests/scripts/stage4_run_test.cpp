@@ -52,9 +52,7 @@ Played PlayStage4(int difficulty, int playerIndex) {
   Step last{run.state().section, run.boss().role};
   int lastCard = run.state().currentSpellCard;
   for (int frame = 0; frame < 40000 && run.state().gameOutcome != kOutcomeCleared; ++frame) {
-    run.Frame();
-    ActorUpdate(run.state(), run.stage.sprites, run.actors(), *run.stage.drawList, run.stage.camera,
-                &run.stage.sounds);
+    run.PlayFrame();
     ++out.frames;
     const Step now{run.state().section, run.boss().role};
     if (!(now == last)) out.steps.push_back(now);

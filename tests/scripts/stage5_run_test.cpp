@@ -75,15 +75,13 @@ Played PlayStage5(int difficulty, int playerIndex) {
   for (int frame = 0; frame < 40000 && s.gameOutcome != kOutcomeCleared; ++frame) {
     const bool frozen = s.freeze != 0;
     const int timeBefore = s.attackTimeLeft;
-    s.sectionFrame += 1;
-    if (s.sectionFrame > 0 && s.sectionFrame % 30 == 0 && s.attackTimeLeft > 0 && s.freeze == 0) {
-      s.attackTimeLeft -= 1;
-    }
-    if (frozen && s.attackTimeLeft != timeBefore) out.timeFellWhileFrozen = true;
-    StageController(s, actors, run.stage.sprites, run.work, run.stage.sounds);
-    const Bullet* watched = s.freeze != 0 ? FirstLive(run.boss()) : nullptr;
-    const Vector3 watchedAt = watched ? watched->position : Vector3{};
-    ActorUpdate(s, run.stage.sprites, actors, *run.stage.drawList, run.stage.camera, &run.stage.sounds);
+    const Bullet* watched = nullptr;
+    Vector3 watchedAt{};
+    run.PlayFrame([&] {
+      if (frozen && s.attackTimeLeft != timeBefore) out.timeFellWhileFrozen = true;
+      watched = s.freeze != 0 ? FirstLive(run.boss()) : nullptr;
+      if (watched) watchedAt = watched->position;
+    });
     if (watched && !(watched->position == watchedAt)) out.bulletMovedWhileFrozen = true;
     ++out.frames;
     if (s.freeze != 0) ++out.frozenFrames;

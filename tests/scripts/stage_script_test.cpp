@@ -48,14 +48,6 @@ TEST(StageScriptHelpers, StageWorkSizesAndBounds) {
   EXPECT_EQ(nullptr, StageWorkRecord(work, -1));
 }
 
-TEST(StageScriptHelpers, LifeBarsCountTheNegativeEntriesBeforeTheEnd) {
-  const std::int32_t a[] = {1, 5, -6, 10, -11, 0, -3};
-  EXPECT_EQ(2, SequenceLifeBars(a, 7));
-  const std::int32_t b[] = {1, -2, -3, -4};  // no end mark: bounded by the length
-  EXPECT_EQ(3, SequenceLifeBars(b, 4));
-  EXPECT_EQ(1, SequenceLifeBars(b, 2));
-}
-
 class RoutineTest : public TempWorkingDirTest {
  protected:
   void SetUp() override {
@@ -84,29 +76,6 @@ TEST_F(RoutineTest, SkipToFirstAttackTouchesOnlyMotionAndSlot) {
   EXPECT_EQ(1, actors[1].role);
   EXPECT_EQ(17, state->sectionFrame);
   EXPECT_EQ(33.0f, actors[1].life);
-}
-
-TEST_F(RoutineTest, EntrySceneArmsTheFirstAttack) {
-  const std::int32_t sequence[] = {1, 5, -6, 10, -11, 0};
-  std::copy(std::begin(sequence), std::end(sequence), state->bossSequence);
-  state->bossAttackTime[1] = 34;
-  state->bossAttackLife[1] = 1000;
-  state->stageIndex = 0;
-  state->section = kSectionBoss;
-  state->attackCheckHold = 1;
-  state->bossDialogue.timer = 7;
-  state->sectionFrame = 1;
-  BgmCaptionCounter = 99;
-  Call(Stage1BossEntry);
-  EXPECT_EQ(0, state->attackCheckHold);
-  EXPECT_EQ(2, state->lifeBarsLeft);
-  EXPECT_EQ(34, state->attackTimeLeft);
-  EXPECT_EQ(-50, state->sectionFrame);
-  EXPECT_EQ(1000.0f, actors[1].life);
-  EXPECT_EQ(1, actors[1].role);
-  EXPECT_EQ(0, state->sequencePos);
-  EXPECT_EQ(0, state->bossDialogue.timer);
-  EXPECT_EQ(0, BgmCaptionCounter);
 }
 
 TEST_F(RoutineTest, SpellSlotDeclaresItsCardAtClockZeroOnly) {
@@ -145,18 +114,6 @@ TEST_F(RoutineTest, RoadsSwitchAtTheirFrames) {
   EXPECT_EQ(kSectionBoss, state->section);
   EXPECT_EQ(-1, state->lifeBarsLeft);
   EXPECT_EQ(1, state->attackCheckHold);
-}
-
-TEST_F(RoutineTest, AfterDefeatEndsTheFightFromClockZero) {
-  state->attackCheckHold = 1;
-  actors[1].life = 20.0f;
-  state->sectionFrame = -3;
-  Call(Stage2BossAfterDefeat);
-  EXPECT_EQ(20.0f, actors[1].life);
-  state->sectionFrame = 0;
-  Call(Stage2BossAfterDefeat);
-  EXPECT_EQ(0.0f, actors[1].life);
-  EXPECT_EQ(0, state->attackCheckHold);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/kit_call_log.h"
+#include "platform/kit_random.h"
 #include "scripts/spell_cards.h"
 #include "shell/base/save_files.h"
 #include "shell/base/temp_working_dir.h"
@@ -84,16 +85,16 @@ TEST_F(StageControllerTest, HeldAttackNeverEndsAndRunsItsRoutine) {
 
 TEST_F(StageControllerTest, NoTimeLimitEndsOnlyByLife) {
   StageRun run(0, 0, 1);
-  RunningAttack(run, kSectionBoss, 11, 4);
+  RunningAttack(run, kSectionBoss, 10, 3);  // then -11: the after-defeat slot
   run.state().attackTimeLeft = 9999;
   run.boss().life = 20.0f;
   run.state().sectionFrame = -40;
   for (int i = 0; i < 30; ++i) run.Frame();
-  EXPECT_EQ(11, run.boss().role);
+  EXPECT_EQ(10, run.boss().role);
   run.boss().life = 0.0f;
   run.state().sectionFrame = -40;
   run.Frame();
-  EXPECT_EQ(-1, run.boss().role);
+  EXPECT_EQ(11, run.boss().role);
 }
 
 TEST_F(StageControllerTest, LastAttackEndsTheStage110FramesLater) {
@@ -235,8 +236,8 @@ TEST_F(StageControllerTest, SpellPracticeEndsAHundredFramesAfterTheCard) {
   EXPECT_EQ(kSectionMidboss, run.state().section);
 }
 
-// Plays a stage from its first frame to its clear with the controller and
-// the placeholder routines alone, logging the fight transitions.
+// Plays a stage from its first frame to its clear as a player holding Skip
+// would, logging the fight transitions.
 struct Transition {
   int section;
   int slot;
@@ -248,7 +249,7 @@ std::vector<Transition> PlayToClear(StageRun& run, int maxFrames, int* framesUse
   int lastSlot = run.boss().role;
   int frames = 0;
   while (run.state().gameOutcome == kOutcomeRunning && frames < maxFrames) {
-    run.Frame();
+    run.PlayFrame();
     ++frames;
     if (run.state().section != lastSection || run.boss().role != lastSlot) {
       lastSection = run.state().section;
@@ -280,18 +281,70 @@ TEST_F(StageControllerTest, Stage1PlaysToItsClearThroughEveryAttack) {
   EXPECT_EQ(1, GlobalScoreBlock.SpellSeen[0][2][2]);
 }
 
+// Every stage to its clear for each player group, with its conversations
+// played by Skip: the boss conversation ends on the closing line of the last
+// scene of the group (the after-defeat scene's, or stage 6's entry's).
 TEST_F(StageControllerTest, EveryStagePlaysToItsClear) {
-  const int stages[][2] = {{1, 0}, {2, 3}, {3, 1}, {4, 2}, {5, 1}, {6, 4}, {7, 4}};
-  for (const auto& st : stages) {
-    for (int player : {0, 3, 5}) {
-      StageRun run(st[0], player, st[1]);
+  struct Case {
+    int stage;
+    int difficulty;
+    int lastLine[3];
+  };
+  const Case cases[] = {
+      {1, 0, {12, 13, 14}}, {2, 3, {17, 14, 16}}, {3, 1, {20, 18, 25}}, {4, 2, {23, 23, 31}},
+      {5, 1, {26, 27, 26}}, {6, 4, {58, 54, 66}}, {7, 4, {52, 59, 87}},
+  };
+  for (const Case& c : cases) {
+    for (int group = 0; group < 3; ++group) {
+      const int player = group * 2 + (c.stage % 2);
+      StageRun run(c.stage, player, c.difficulty);
       int frames = 0;
       const std::vector<Transition> log = PlayToClear(run, 200000, &frames);
-      EXPECT_EQ(kOutcomeCleared, run.state().gameOutcome) << "stage " << st[0] << " player " << player;
+      EXPECT_EQ(kOutcomeCleared, run.state().gameOutcome) << "stage " << c.stage << " player " << player;
       ASSERT_FALSE(log.empty());
       EXPECT_EQ(kSectionBoss, log.back().section);
       EXPECT_EQ(-1, log.back().slot);
+      EXPECT_EQ(c.lastLine[group], run.state().bossDialogue.line) << "stage " << c.stage << " player " << player;
     }
+  }
+}
+
+// A stage played twice from the same start gives the same frames, the same
+// random draws and the same state, frame by frame.
+std::uint64_t PlayHashed(int stageIndex, int playerIndex, int difficulty, int* frames) {
+  StageRun run(stageIndex, playerIndex, difficulty);
+  std::uint64_t hash = 1469598103934665603ull;
+  auto mix = [&hash](const void* data, std::size_t size) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < size; ++i) hash = (hash ^ p[i]) * 1099511628211ull;
+  };
+  const std::uint64_t startDraws = RandomDrawCount();
+  *frames = 0;
+  while (run.state().gameOutcome == kOutcomeRunning && *frames < 200000) {
+    run.PlayFrame();
+    ++*frames;
+    const GameState& s = run.state();
+    mix(&s.sectionFrame, sizeof s.sectionFrame);
+    mix(&s.bossDialogue.line, sizeof(int));
+    mix(&s.midbossDialogue.line, sizeof(int));
+    mix(&run.boss().position, sizeof(Vector3));
+    mix(&run.actors()[0].moveTarget, sizeof(Vector3));
+    mix(&run.stage.sprites[0].position, sizeof(Vector3));
+  }
+  const std::uint64_t draws = RandomDrawCount() - startDraws;
+  mix(&draws, sizeof draws);
+  EXPECT_EQ(kOutcomeCleared, run.state().gameOutcome) << "stage " << stageIndex;
+  return hash;
+}
+
+TEST_F(StageControllerTest, StagesWithStandInRoadsPlayTheSameTwice) {
+  for (int stage : {0, 1, 7}) {
+    int firstFrames = 0;
+    int secondFrames = 0;
+    const std::uint64_t first = PlayHashed(stage, 3, 1, &firstFrames);
+    const std::uint64_t second = PlayHashed(stage, 3, 1, &secondFrames);
+    EXPECT_EQ(first, second) << "stage " << stage;
+    EXPECT_EQ(firstFrames, secondFrames) << "stage " << stage;
   }
 }
 

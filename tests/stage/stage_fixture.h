@@ -1,13 +1,16 @@
 // A stage as the in-game scene holds it, for the stage flow's tests: the
 // play objects of a stage (player set-up run for real), the stage's content
 // loaded, a StageWork and a replay header, and the frame's clock and
-// controller steps. Tests that run it live inside a temporary working
-// directory, because declaring and capturing cards rewrites "Score.dat".
+// controller steps, and a whole frame as a player plays it. Tests that run
+// it live inside a temporary working directory, because declaring and
+// capturing cards rewrites "Score.dat".
 #pragma once
 
 #include <cstring>
 
+#include "objects/actor_update.h"
 #include "objects/play_stage.h"
+#include "render/frame_renderer.h"
 #include "scripts/stage_script.h"
 #include "shell/base/save_files.h"
 #include "stage/content_loader.h"
@@ -42,11 +45,44 @@ struct StageRun {
   }
 
   // The clock step of the game tick (the attack time falls on every positive
-  // multiple of 30), then the controller.
+  // multiple of 30, except while time stands still), then the controller.
   void Frame() {
     GameState& s = state();
     s.sectionFrame += 1;
-    if (s.sectionFrame > 0 && s.sectionFrame % 30 == 0 && s.attackTimeLeft > 0) s.attackTimeLeft -= 1;
+    if (s.sectionFrame > 0 && s.sectionFrame % 30 == 0 && s.attackTimeLeft > 0 && s.freeze == 0) {
+      s.attackTimeLeft -= 1;
+    }
     StageController(s, actors(), stage.sprites, work, stage.sounds);
+  }
+
+  // A whole frame of play in the frame's order, with the Skip binding held
+  // (so every line of a conversation lasts 12 frames): the clock and the
+  // controller, then `afterController` (a test's look or push at the stage
+  // before anything moves), the actor update, and last the dialogue
+  // display's step of the frame renderer, which advances the conversation
+  // the scenes watch.
+  template <typename AfterController>
+  void PlayFrame(AfterController&& afterController) {
+    GameState& s = state();
+    s.padWord = stage.config.skipKey;
+    s.extraWord = 0;
+    Frame();
+    afterController();
+    ActorUpdate(s, stage.sprites, actors(), *stage.drawList, stage.camera, &stage.sounds);
+    DriveDialogue(work, s, stage.config);
+  }
+  void PlayFrame() {
+    PlayFrame([] {});
+  }
+
+  // Plays frames until the stage is cleared or `maxFrames` have passed;
+  // answers the frames played.
+  int PlayToClear(int maxFrames) {
+    int frames = 0;
+    while (state().gameOutcome != kOutcomeCleared && frames < maxFrames) {
+      PlayFrame();
+      ++frames;
+    }
+    return frames;
   }
 };

@@ -37,6 +37,9 @@ struct DialogueTable {
   char title[kDialogueNameSize];  // speaker's title line
   char name[kDialogueNameSize];   // speaker's name
   char lines[kDialogueEntries][2][kDialogueLineSize];
+  // How many entries (from 0) the stage's content loader wrote; 0 when the
+  // stage loaded no conversation. The scenes never wait on a line past them.
+  std::int32_t entryCount;
 };
 
 // PortraitMode values.
@@ -203,6 +206,11 @@ struct GameState {
   KitHandle arenaModel;
   KitHandle stageModels[kStageModelCount];
   KitHandle phantasmModels[kPhantasmModelCount];
+  // What the game has set on the decor models (numbered as DecorModelSlot
+  // numbers them), kept here so a script reads back what it set whether or
+  // not the model loaded (objects/model_visibility.h).
+  std::uint8_t decorShown[kDecorModelCount];
+  float decorOpacity[kDecorModelCount];
   DialogueTable bossDialogue;
   DialogueTable midbossDialogue;
   ColorF spellTint;
@@ -212,7 +220,8 @@ struct GameState {
 
 // Clears the record for the process's start: every number, text and table
 // 0 (texts empty), every handle field -1 (the dialogue tables' fonts too) and
-// every face and window reference of the dialogue tables nullptr. Returns gs.
+// every face and window reference of the dialogue tables nullptr. The decor
+// models' state is that of no model: hidden, opacity 0. Returns gs.
 GameState& ResetGameState(GameState& gs);
 
 // Entry `entry` (0-26) of the attack tables read as one run: boss slots 0-20,
