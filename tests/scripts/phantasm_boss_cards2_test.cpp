@@ -11,6 +11,8 @@
 #include "objects/model_visibility.h"
 #include "platform/kit_call_log.h"
 #include "platform/kit_math.h"
+#include "render/drawlist_drawing.h"
+#include "render/render_scene_fixture.h"
 #include "render/world_scenery.h"
 #include "scripts/phantasm_fixture.h"
 #include "scripts/stage_routines.h"
@@ -215,6 +217,48 @@ TEST_F(PhantasmBossCards2, SceneryDrawsTheDarkWithAShortFog) {
   CallAt(PhantasmBossAttack12, 62);
   ASSERT_EQ(1.0f, boss().params[0]);
   EXPECT_EQ(1500.0f, firstFog());
+}
+
+// In the dark the boss's rings (group 23) fade with age, but never below what
+// the open part of the night dome lets through; in the light they are drawn
+// as any other bullet.
+TEST(PhantasmLightCardFrame, DarkRingsFadeWithAgeDownToTheDomesOpening) {
+  RenderScene s;
+  s.state->stageIndex = 7;
+  s.state->section = kSectionBoss;
+  s.actors[1].role = 12;
+  SetDecorOpacity(*s.state, kNightDomeDecor, 0.8f);
+  Bullet* ring = s.MakeGroup(1, 23, 1, kGroupLongImages, 4.0f, 1.0f);
+  ring[0].handle = 700;
+  ring[0].lifeLimit = 300.0f;
+  ring[0].step = Vector3{0.0f, 1.0f, 0.0f};
+  s.AddBullet(1, 23, 0, 100.0f);
+  auto drawnAlpha = [&](float lit, float age) {
+    s.actors[1].params[0] = lit;
+    ring[0].age = age;
+    ClearKitCallLog();
+    EnableKitCallLog(true);
+    DrawDrawList(RenderView{*s.state, s.work, s.sprites, s.stageConfig, s.live, s.camera, s.actors.data(), 0}, *s.list);
+    EnableKitCallLog(false);
+    int image = 0;
+    int mode = -1;
+    int param = -1;
+    float p[3];
+    for (const std::string& line : KitCallLog()) {
+      if (std::sscanf(line.c_str(), "DrawQuadBillboard %d %f %f %f blend %d %d", &image, &p[0], &p[1], &p[2], &mode,
+                      &param) == 6) {
+        break;
+      }
+    }
+    return param;
+  };
+  struct Case {
+    float age;
+    int alpha;  // max(255 - 15 age, 255 x (1 - 0.8)), 1 - 0.8f being just under 0.2
+  };
+  const Case cases[] = {{4.0f, 195}, {10.0f, 105}, {14.0f, 50}, {30.0f, 50}};
+  for (const Case& c : cases) EXPECT_EQ(c.alpha, drawnAlpha(0.0f, c.age)) << "age " << c.age;
+  EXPECT_NE(50, drawnAlpha(1.0f, 30.0f));
 }
 
 // ------------------------------------------------------------ wall emitters
