@@ -88,7 +88,7 @@ TEST_F(PhantasmBossCards, RainShedsTwoBulletsEveryFrameOutwardFromTheBoss) {
 
 TEST_F(PhantasmBossCards, RainHidesTheBossAndLetsItFlyAtFrame90) {
   WriteQuadModel("boss.mv1");
-  boss().model = ModelLoad("boss.mv1");
+  GiveActorModel(boss(), ModelLoad("boss.mv1"));
   loadedModels.push_back(boss().model);
   ASSERT_TRUE(ActorModelShown(boss()));
   TargetHiddenActors = 0;

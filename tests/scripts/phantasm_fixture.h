@@ -14,6 +14,7 @@
 
 #include "kitformats/mv1_builder.h"
 #include "kitformats/mv1_writer.h"
+#include "objects/model_visibility.h"
 #include "platform/kit_model.h"
 #include "platform/null/null_backend.h"
 #include "scripts/stage6_fixture.h"
@@ -61,7 +62,7 @@ class PhantasmField : public Stage6Field {
     const char* path = "standin.mv1";
     WriteQuadModel(path);
     state->arenaModel = LoadModel(path);
-    for (int i = 0; i < kDecorModelCount; ++i) *DecorModelSlot(*state, i) = LoadModel(path);
+    for (int i = 0; i < kDecorModelCount; ++i) PutDecorModel(*state, i, LoadModel(path));
   }
 
   // A one-quad MV1 model file written by our own writer.

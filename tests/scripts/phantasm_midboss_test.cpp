@@ -407,8 +407,8 @@ TEST_F(PhantasmMidboss, ThirdCardLeashMeasuresOnlyYAndZ) {
 
 TEST_F(PhantasmMidboss, FourthCardVanishesIntoTheGapAndReappearsOnTheCircle) {
   LoadStandInScenery();
-  boss().model = StandInModel();
-  actors[199].model = StandInModel();
+  GiveActorModel(boss(), StandInModel());
+  GiveActorModel(actors[199], StandInModel());
   const KitHandle gap = *DecorModelSlot(*state, kStageModelCount + kGapModel);
   const int kDome0 = kStageModelCount + kPhantasmDomeFirst;
   for (int t = 0; t < 510; ++t) {
@@ -474,8 +474,8 @@ class PhantasmLastCard : public PhantasmMidboss {
 
 TEST_F(PhantasmLastCard, StartsHidesTheMidbossAndEndsItsLife) {
   LoadStandInScenery();
-  boss().model = StandInModel();
-  actors[199].model = StandInModel();
+  GiveActorModel(boss(), StandInModel());
+  GiveActorModel(actors[199], StandInModel());
   boss().moveTarget = Vector3{5.0f, 5.0f, 5.0f};
   TargetHiddenActors = 1;
   actors[0].lockTarget = 1;

@@ -1,8 +1,9 @@
 // The Phantasm stage played headless on the null backend from its first
-// frame to its clear, with the passes of the in-game scene that move the
-// game on: the game tick, the stage controller, the steering and the actor
-// update. Nobody shoots and nothing is hit; the attacks are cut short by
-// taking the boss's life.
+// frame to its clear, a whole frame at a time as a player plays it (the
+// clock and controller, the actor update and the conversation's step of the
+// drawing, Skip held): both roads, the midboss and the boss with their entry
+// and after-defeat scenes. Nobody shoots and nothing is hit; the attacks are
+// cut short by taking the boss's life.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 
 #include "objects/actor_update.h"
 #include "objects/bullet_arrays.h"
+#include "objects/lock_on.h"
 #include "objects/player_control.h"
 #include "platform/kit_call_log.h"
 #include "platform/kit_math.h"
@@ -31,11 +33,13 @@ struct Step {
 
 struct Played {
   std::vector<Step> steps;  // (section, AttackSlot) at each change
+  std::vector<int> cards;   // in the order declared
   int frames = 0;
   int maxBullets = 0;
   int maxEnemies = 0;
   int roadSpawnFailures = 0;  // enemies of the first road without a free slot
   bool finite = true;
+  bool litDuringBubbles = false;  // the light card's flag seen at 1
   std::int16_t skyAtBoss[3] = {-1, -1, -1};
   std::uint64_t draws = 0;
   std::uint64_t hash = 1469598103934665603ull;
@@ -44,18 +48,6 @@ struct Played {
 void Mix(std::uint64_t& h, const void* data, std::size_t size) {
   const auto* p = static_cast<const unsigned char*>(data);
   for (std::size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 1099511628211ull;
-}
-
-// One frame of the in-game scene without input, the player's shots and the
-// collision pass (so the player is never hit): the game tick (clock, forces,
-// bullet ageing, enemy timers), the stage controller, the steering with the
-// removal of enemies that leave the box, and the actor update.
-void PlayFrame(StageRun& run) {
-  GameState& s = run.state();
-  GameTick(run.work, run.stage.sounds, s, run.stage.liveConfig, run.stage.camera, run.stage.sprites, run.actors());
-  if (s.frameStop == 0) StageController(s, run.actors(), run.stage.sprites, run.work, run.stage.sounds);
-  PlayerControl(run.stage.camera, run.actors(), s, run.stage.liveConfig, run.stage.sounds);
-  ActorUpdate(s, run.stage.sprites, run.actors(), *run.stage.drawList, run.stage.camera, &run.stage.sounds);
 }
 
 // Actor 1's bullet groups with the records the game gives them in this
@@ -73,16 +65,36 @@ void UseStagePoolSizes(StageRun& run) {
   run.Restart();
 }
 
-// Keeps the run short: the stand-in attacks (the midboss's, the boss's
-// cards) end at their frame 1, the boss's normal attacks at frame 320 (past
-// one whole cycle of recorded wall points and their beams), the after-defeat
-// scene by itself.
+// Keeps the run short: the midboss's cards and most of the boss's end at
+// their frame 1, the boss's normal attacks at frame 320 (past one whole
+// cycle of recorded wall points and their beams), the light, emitter and
+// ring cards at frame 200 (past their first bubbles, breaks, markers and
+// beams); the scenes run by themselves.
 void CutShort(StageRun& run) {
   const GameState& s = run.state();
   const int slot = run.boss().role;
   if (s.section >= 0 || slot < 1 || (s.section == kSectionBoss && slot == 15)) return;
-  const bool normal = s.section == kSectionBoss && slot <= 6;
-  if (s.sectionFrame == (normal ? 320 : 1)) run.boss().life = 0.0f;
+  const bool boss = s.section == kSectionBoss;
+  const bool normal = boss && slot <= 6;
+  const bool played = boss && slot >= 12 && slot <= 14;
+  if (s.sectionFrame == (normal ? 320 : played ? 200 : 1)) run.boss().life = 0.0f;
+}
+
+// One frame of the in-game scene without the player's shots and the
+// collision pass (so the player is never hit): the game tick (clock, forces,
+// bullet ageing, enemy timers), the stage controller with Skip held, the cut
+// short, the steering, the actor update, and the conversation's step of the
+// drawing (each line lasts 12 frames with Skip held).
+void PlayFrame(StageRun& run) {
+  GameState& s = run.state();
+  GameTick(run.work, run.stage.sounds, s, run.stage.liveConfig, run.stage.camera, run.stage.sprites, run.actors());
+  s.padWord = run.stage.config.skipKey;
+  s.extraWord = 0;
+  if (s.frameStop == 0) StageController(s, run.actors(), run.stage.sprites, run.work, run.stage.sounds);
+  CutShort(run);
+  PlayerControl(run.stage.camera, run.actors(), s, run.stage.liveConfig, run.stage.sounds);
+  ActorUpdate(s, run.stage.sprites, run.actors(), *run.stage.drawList, run.stage.camera, &run.stage.sounds);
+  DriveDialogue(run.work, s, run.stage.config);
 }
 
 Played PlayPhantasm(int playerIndex) {
@@ -91,11 +103,18 @@ Played PlayPhantasm(int playerIndex) {
   UseStagePoolSizes(run);
   const std::uint64_t startDraws = RandomDrawCount();
   Step last{run.state().section, run.boss().role};
+  int lastCard = run.state().currentSpellCard;
   ClearKitCallLog();
   EnableKitCallLog(true);
   for (int frame = 0; frame < 60000 && run.state().gameOutcome != kOutcomeCleared; ++frame) {
     PlayFrame(run);
-    CutShort(run);
+    if (run.state().section == kSectionBoss && run.boss().role == 12 && run.boss().params[0] == 1.0f) {
+      out.litDuringBubbles = true;
+    }
+    if (run.state().currentSpellCard != lastCard) {
+      lastCard = run.state().currentSpellCard;
+      if (lastCard >= 0) out.cards.push_back(lastCard);
+    }
     ++out.frames;
     const Step now{run.state().section, run.boss().role};
     if (!(now == last)) {
@@ -150,6 +169,11 @@ class PhantasmRun : public TempWorkingDirTest {
   void SetUp() override {
     TempWorkingDirTest::SetUp();
     GlobalScoreBlock = ScoreBlock{};
+    TargetHiddenActors = 0;
+  }
+  void TearDown() override {
+    TargetHiddenActors = 0;  // the hidden-boss card sets it
+    TempWorkingDirTest::TearDown();
   }
 };
 
@@ -173,11 +197,15 @@ TEST_F(PhantasmRun, PlaysToItsClearTheSameWayTwice) {
   for (int i = 0; i < 3; ++i) EXPECT_EQ(0, p.skyAtBoss[i]) << i;  // the dusk has fallen
   EXPECT_GT(p.maxBullets, 100);
   EXPECT_GT(p.maxEnemies, 20);
+  // The midboss's five cards, then the boss's eight: slots 8, 13, 14, 11, 12, 10, 7, 9.
+  EXPECT_EQ((std::vector<int>{64, 65, 66, 67, 68, 69, 70, 71, 72, 73, 74, 75, 76}), p.cards);
+  EXPECT_TRUE(p.litDuringBubbles);  // the player at the centre stood in the origin bubble
 
   const Played again = PlayPhantasm(0);
   EXPECT_EQ(p.frames, again.frames);
   EXPECT_EQ(p.draws, again.draws);
   EXPECT_EQ(p.hash, again.hash);
+  EXPECT_EQ(p.cards, again.cards);
   EXPECT_GT(p.draws, 1000u);
 }
 
