@@ -1,8 +1,7 @@
 // The roads of stage index 2: the enemy waves of both road halves as tables of
 // arithmetic series, and the two switches into the fights. The attacks are in
-// stage3_midboss.cpp and stage3_boss*.cpp. The entry and after-defeat scenes
-// are still the placeholders of their kind: the entry arms the first attack,
-// the after-defeat scenes end the fight.
+// stage3_midboss.cpp and stage3_boss*.cpp, the entry and after-defeat scenes
+// in dialogue_scenes*.cpp.
 #include <cmath>
 
 #include "objects/enemy_spawn.h"
@@ -10,7 +9,6 @@
 #include "platform/kit_math.h"
 #include "platform/kit_model.h"
 #include "platform/kit_random.h"
-#include "scripts/placeholder_routines.h"
 #include "scripts/stage3_common.h"
 #include "scripts/stage_routines.h"
 #include "shell/base/direction_helpers.h"

@@ -1,14 +1,13 @@
 // The roads of stage index 4: the fixed waves and side-wall streams of the
 // first half, the random crossings and fixed waves of the second half, and the
 // two switches into the fights. The attacks are in stage5_midboss.cpp,
-// stage5_boss.cpp and stage5_cards*.cpp. The entry and after-defeat scenes are
-// still the placeholders of their kind.
+// stage5_boss.cpp and stage5_cards*.cpp, the entry and after-defeat scenes in
+// dialogue_scenes*.cpp.
 #include "objects/enemy_spawn.h"
 #include "objects/model_visibility.h"
 #include "platform/kit_math.h"
 #include "platform/kit_model.h"
 #include "platform/kit_random.h"
-#include "scripts/placeholder_routines.h"
 #include "scripts/stage_routines.h"
 #include "shell/base/game_state.h"
 

@@ -1,8 +1,7 @@
 // The routines of stage index 5: the two roads here; the midboss attacks in
 // stage6_midboss.cpp, the boss's normal attacks in stage6_boss_normal.cpp and
 // its cards in stage6_figure.cpp, stage6_pull_scatter.cpp and
-// stage6_trail.cpp. The entry scenes are still the placeholders of their
-// kind: they arm the first attack.
+// stage6_trail.cpp, the entry scenes in dialogue_scenes*.cpp.
 #include <numbers>
 
 #include "objects/enemy_spawn.h"
@@ -11,7 +10,6 @@
 #include "platform/kit_math.h"
 #include "platform/kit_model.h"
 #include "platform/kit_random.h"
-#include "scripts/placeholder_routines.h"
 #include "scripts/stage_routines.h"
 #include "shell/base/game_state.h"
 

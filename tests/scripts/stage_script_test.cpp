@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "platform/kit_random.h"
-#include "scripts/placeholder_routines.h"
 #include "scripts/spell_cards.h"
 #include "scripts/stage_routines.h"
 #include "shell/base/direction_helpers.h"

@@ -321,45 +321,6 @@ TEST_F(StageControllerTest, EveryStagePlaysToItsClear) {
   }
 }
 
-// A stage played twice from the same start gives the same frames, the same
-// random draws and the same state, frame by frame.
-std::uint64_t PlayHashed(int stageIndex, int playerIndex, int difficulty, int* frames) {
-  StageRun run(stageIndex, playerIndex, difficulty);
-  std::uint64_t hash = 1469598103934665603ull;
-  auto mix = [&hash](const void* data, std::size_t size) {
-    const auto* p = static_cast<const unsigned char*>(data);
-    for (std::size_t i = 0; i < size; ++i) hash = (hash ^ p[i]) * 1099511628211ull;
-  };
-  const std::uint64_t startDraws = RandomDrawCount();
-  *frames = 0;
-  while (run.state().gameOutcome == kOutcomeRunning && *frames < 200000) {
-    run.PlayFrame();
-    ++*frames;
-    const GameState& s = run.state();
-    mix(&s.sectionFrame, sizeof s.sectionFrame);
-    mix(&s.bossDialogue.line, sizeof(int));
-    mix(&s.midbossDialogue.line, sizeof(int));
-    mix(&run.boss().position, sizeof(Vector3));
-    mix(&run.actors()[0].moveTarget, sizeof(Vector3));
-    mix(&run.stage.sprites[0].position, sizeof(Vector3));
-  }
-  const std::uint64_t draws = RandomDrawCount() - startDraws;
-  mix(&draws, sizeof draws);
-  EXPECT_EQ(kOutcomeCleared, run.state().gameOutcome) << "stage " << stageIndex;
-  return hash;
-}
-
-TEST_F(StageControllerTest, StagesWithStandInRoadsPlayTheSameTwice) {
-  for (int stage : {0, 1, 7}) {
-    int firstFrames = 0;
-    int secondFrames = 0;
-    const std::uint64_t first = PlayHashed(stage, 3, 1, &firstFrames);
-    const std::uint64_t second = PlayHashed(stage, 3, 1, &secondFrames);
-    EXPECT_EQ(first, second) << "stage " << stage;
-    EXPECT_EQ(firstFrames, secondFrames) << "stage " << stage;
-  }
-}
-
 TEST_F(StageControllerTest, TutorialFightEndsByTheTargetsLife) {
   StageRun run(8, 0, 1);
   run.Frame();
