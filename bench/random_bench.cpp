@@ -2,7 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/kit_random.h"
-#include "shell/base/direction_helpers.h"
+#include "core/direction_helpers.h"
 
 namespace {
 

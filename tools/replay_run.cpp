@@ -9,8 +9,8 @@
 #include "platform/kit_random.h"
 #include "platform/kit_system.h"
 #include "platform/null/null_backend.h"
-#include "shell/base/control_actions.h"
-#include "shell/base/save_files.h"
+#include "core/control_actions.h"
+#include "core/save_files.h"
 #include "shell/bullet_pool_sizes.h"
 #include "shell/in_game_scene.h"
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "objects/play_records.h"
-#include "shell/base/game_state.h"
-#include "shell/base/save_records.h"
+#include "core/game_state.h"
+#include "core/save_records.h"
 
 // A 64-bit hash of what a replay must reproduce: the GameState's
 // values (its kit handles, text tables and the viewer's live words left

@@ -6,9 +6,9 @@
 #include "objects/model_visibility.h"
 #include "platform/kit_math.h"
 #include "platform/kit_model.h"
-#include "shell/base/control_actions.h"
-#include "shell/base/game_state.h"
-#include "shell/base/shared_constants.h"
+#include "core/control_actions.h"
+#include "core/game_state.h"
+#include "core/shared_constants.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "objects/model_visibility.h"
 #include "platform/kit_math.h"
 #include "platform/kit_model.h"
-#include "shell/base/direction_helpers.h"
-#include "shell/base/game_state.h"
+#include "core/direction_helpers.h"
+#include "core/game_state.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "objects/behaviour_support.h"
 #include "objects/actor_update.h"
 #include "objects/sphere_patterns.h"
-#include "shell/base/direction_helpers.h"
-#include "shell/base/game_state.h"
+#include "core/direction_helpers.h"
+#include "core/game_state.h"
 
 using namespace behaviour;
 

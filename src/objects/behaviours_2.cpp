@@ -8,8 +8,8 @@
 #include "objects/behaviour_support.h"
 #include "objects/enemy_spawn.h"
 #include "platform/kit_random.h"
-#include "shell/base/direction_helpers.h"
-#include "shell/base/game_state.h"
+#include "core/direction_helpers.h"
+#include "core/game_state.h"
 
 using namespace behaviour;
 

@@ -9,7 +9,7 @@
 #include "objects/behaviour_support.h"
 #include "objects/sphere_patterns.h"
 #include "platform/kit_random.h"
-#include "shell/base/direction_helpers.h"
+#include "core/direction_helpers.h"
 
 using namespace behaviour;
 

@@ -4,7 +4,7 @@
 
 #include "platform/kit_math.h"
 #include "platform/kit_model.h"
-#include "shell/base/direction_helpers.h"
+#include "core/direction_helpers.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "objects/bullet_spawn.h"
 #include "platform/kit_math.h"
 #include "platform/kit_model.h"
-#include "shell/base/game_state.h"
+#include "core/game_state.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include "platform/kit_math.h"
 #include "platform/kit_model.h"
 #include "platform/kit_sound.h"
-#include "scripts/stage_script.h"
-#include "shell/base/direction_helpers.h"
-#include "shell/base/game_state.h"
+#include "core/stage_work.h"
+#include "core/direction_helpers.h"
+#include "core/game_state.h"
 
 namespace {
 

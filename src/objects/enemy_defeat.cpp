@@ -4,8 +4,8 @@
 #include "objects/sphere_patterns.h"
 #include "platform/kit_math.h"
 #include "platform/kit_model.h"
-#include "shell/base/direction_helpers.h"
-#include "shell/base/game_state.h"
+#include "core/direction_helpers.h"
+#include "core/game_state.h"
 
 const int kDropTable[kDropTableSize] = {1, 1, 0, 1, 0, 1, 1, 0, 0, 0, 1, 1, 1, 0, 0, 1,
                                         0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 1, 0, 0, 0, 1, 2};

@@ -4,8 +4,8 @@
 
 #include "objects/model_visibility.h"
 #include "platform/kit_math.h"
-#include "shell/base/control_actions.h"
-#include "shell/base/game_state.h"
+#include "core/control_actions.h"
+#include "core/game_state.h"
 
 std::uint8_t TargetHiddenActors = 0;
 

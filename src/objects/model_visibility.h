@@ -7,7 +7,7 @@
 #pragma once
 
 #include "objects/play_records.h"
-#include "shell/base/game_state.h"
+#include "core/game_state.h"
 
 // A model handle of -2 marks a sprite enemy: it has no model and is drawn as
 // a camera-facing sprite of its portraitImage, always, with its opacity in

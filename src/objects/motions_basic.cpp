@@ -4,7 +4,7 @@
 
 #include "objects/bullet_motions.h"
 #include "objects/motion_support.h"
-#include "shell/base/direction_helpers.h"
+#include "core/direction_helpers.h"
 
 using namespace motion_detail;
 

@@ -10,9 +10,9 @@
 #include "platform/kit_math.h"
 #include "platform/kit_model.h"
 #include "platform/kit_sound.h"
-#include "shell/base/control_actions.h"
-#include "shell/base/direction_helpers.h"
-#include "shell/base/game_state.h"
+#include "core/control_actions.h"
+#include "core/direction_helpers.h"
+#include "core/game_state.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include "objects/lock_on.h"
 #include "objects/model_visibility.h"
 #include "platform/kit_math.h"
-#include "shell/base/control_actions.h"
-#include "shell/base/game_state.h"
-#include "shell/base/save_records.h"
+#include "core/control_actions.h"
+#include "core/game_state.h"
+#include "core/save_records.h"
 
 namespace {
 

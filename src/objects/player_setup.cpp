@@ -6,7 +6,7 @@
 #include "platform/kit_image.h"
 #include "platform/kit_math.h"
 #include "platform/kit_model.h"
-#include "shell/base/game_state.h"
+#include "core/game_state.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include "platform/kit_draw2d.h"
 #include "platform/kit_font.h"
-#include "shell/base/game_state.h"
-#include "shell/base/shared_constants.h"
+#include "core/game_state.h"
+#include "core/shared_constants.h"
 
 namespace {
 

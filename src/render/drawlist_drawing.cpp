@@ -10,7 +10,7 @@
 #include "platform/kit_math.h"
 #include "platform/kit_model.h"
 #include "platform/kit_system.h"
-#include "shell/cp932_text.h"
+#include "core/cp932_text.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "platform/kit_system.h"
 #include "render/end_screens.h"
 #include "render/screen_loop.h"
-#include "shell/base/game_state.h"
-#include "shell/base/shared_constants.h"
+#include "core/game_state.h"
+#include "core/shared_constants.h"
 
 namespace {
 

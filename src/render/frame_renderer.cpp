@@ -15,7 +15,7 @@
 #include "render/hud.h"
 #include "render/walls.h"
 #include "render/world_scenery.h"
-#include "shell/base/game_state.h"
+#include "core/game_state.h"
 
 int HideWorldFlag = 0;
 

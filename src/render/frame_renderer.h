@@ -12,7 +12,7 @@
 #include "objects/camera_record.h"
 #include "objects/play_records.h"
 #include "scripts/stage_script.h"
-#include "shell/base/save_records.h"
+#include "core/save_records.h"
 
 struct GameState;
 

@@ -11,10 +11,10 @@
 #include "platform/kit_font.h"
 #include "platform/kit_system.h"
 #include "scripts/stage_script.h"
-#include "shell/base/game_state.h"
-#include "shell/base/save_records.h"
-#include "shell/base/shared_constants.h"
-#include "shell/cp932_text.h"
+#include "core/game_state.h"
+#include "core/save_records.h"
+#include "core/shared_constants.h"
+#include "core/cp932_text.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "platform/kit_3d.h"
 #include "platform/kit_math.h"
-#include "shell/base/shared_constants.h"
+#include "core/shared_constants.h"
 
 namespace {
 

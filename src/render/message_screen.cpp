@@ -6,7 +6,7 @@
 #include "render/end_screens.h"
 #include "render/screen_loop.h"
 #include "render/staff_roll.h"
-#include "shell/base/shared_constants.h"
+#include "core/shared_constants.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "platform/kit_sound.h"
 #include "render/end_screens.h"
 #include "render/screen_loop.h"
-#include "shell/base/game_state.h"
-#include "shell/base/save_files.h"
+#include "core/game_state.h"
+#include "core/save_files.h"
 
 StaffRollSlot StaffRollSlots[kStaffRollSlots];
 int StaffRollSpeed = 1;

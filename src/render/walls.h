@@ -3,6 +3,6 @@
 #pragma once
 
 #include "objects/play_records.h"
-#include "shell/base/game_state.h"
+#include "core/game_state.h"
 
 void BoundaryWalls(GameState& state, const Actor& player);

@@ -8,7 +8,7 @@
 #include "platform/kit_math.h"
 #include "platform/kit_model.h"
 #include "render/line_figures.h"
-#include "shell/base/shared_constants.h"
+#include "core/shared_constants.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "objects/camera_record.h"
 #include "objects/play_records.h"
 #include "scripts/stage_script.h"
-#include "shell/base/game_state.h"
-#include "shell/base/save_records.h"
+#include "core/game_state.h"
+#include "core/save_records.h"
 
 // One eye pass's inputs. The drawing reads them and changes no game state.
 struct RenderView {

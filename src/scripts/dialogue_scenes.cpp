@@ -5,8 +5,8 @@
 #include "platform/kit_math.h"
 #include "platform/kit_sound.h"
 #include "scripts/script_helpers.h"
-#include "shell/base/direction_helpers.h"
-#include "shell/base/game_state.h"
+#include "core/direction_helpers.h"
+#include "core/game_state.h"
 
 namespace {
 

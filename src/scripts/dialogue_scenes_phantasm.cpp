@@ -11,7 +11,7 @@
 #include "platform/kit_sound.h"
 #include "scripts/dialogue_scenes.h"
 #include "scripts/stage_routines.h"
-#include "shell/base/game_state.h"
+#include "core/game_state.h"
 
 namespace {
 

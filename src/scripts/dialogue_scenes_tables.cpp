@@ -4,7 +4,7 @@
 // dialogue_scenes_phantasm.cpp.
 #include "scripts/dialogue_scenes.h"
 #include "scripts/stage_routines.h"
-#include "shell/base/game_state.h"
+#include "core/game_state.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "scripts/extra_common.h"
 #include "scripts/script_helpers.h"
 #include "scripts/stage_routines.h"
-#include "shell/base/direction_helpers.h"
-#include "shell/base/game_state.h"
+#include "core/direction_helpers.h"
+#include "core/game_state.h"
 
 namespace {
 

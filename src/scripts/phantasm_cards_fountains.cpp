@@ -19,8 +19,8 @@
 #include "scripts/spell_cards.h"
 #include "scripts/stage_routines.h"
 #include "scripts/stage_script.h"
-#include "shell/base/direction_helpers.h"
-#include "shell/base/game_state.h"
+#include "core/direction_helpers.h"
+#include "core/game_state.h"
 
 namespace {
 

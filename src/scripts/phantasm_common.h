@@ -2,7 +2,7 @@
 // decor index of the night-sky dome, and the member of a timed series.
 #pragma once
 
-#include "shell/base/game_state.h"
+#include "core/game_state.h"
 
 namespace phantasm {
 

@@ -4,8 +4,8 @@
 #include "platform/kit_model.h"
 #include "platform/kit_sound.h"
 #include "platform/kit_text_encoding.h"
-#include "shell/base/game_state.h"
-#include "shell/base/save_files.h"
+#include "core/game_state.h"
+#include "core/save_files.h"
 
 const int SpellCardSlot[kSpellCardCount] = {
     2, 5,  10, 6,  2,  4,  5,  2,  3,  2,  4,  8,  6,  7,  3,  6,  8,  13, 11, 4,

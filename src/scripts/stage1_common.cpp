@@ -6,7 +6,7 @@
 #include "objects/sphere_patterns.h"
 #include "platform/kit_math.h"
 #include "platform/kit_random.h"
-#include "shell/base/direction_helpers.h"
+#include "core/direction_helpers.h"
 
 namespace stage1 {
 

@@ -2,7 +2,7 @@
 
 #include "platform/kit_math.h"
 #include "scripts/stage_script.h"
-#include "shell/base/direction_helpers.h"
+#include "core/direction_helpers.h"
 
 namespace stage2 {
 

@@ -7,8 +7,8 @@
 #include "platform/kit_random.h"
 #include "scripts/stage4_common.h"
 #include "scripts/stage_routines.h"
-#include "shell/base/direction_helpers.h"
-#include "shell/base/game_state.h"
+#include "core/direction_helpers.h"
+#include "core/game_state.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "platform/kit_math.h"
 #include "platform/kit_sound.h"
 #include "scripts/spell_cards.h"
-#include "shell/base/game_state.h"
+#include "core/game_state.h"
 
 namespace stage4 {
 

@@ -6,7 +6,7 @@
 #include "platform/kit_math.h"
 #include "scripts/stage5_common.h"
 #include "scripts/stage_routines.h"
-#include "shell/base/game_state.h"
+#include "core/game_state.h"
 
 namespace {
 

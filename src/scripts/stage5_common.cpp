@@ -2,7 +2,7 @@
 
 #include "objects/bullet_spawn.h"
 #include "platform/kit_math.h"
-#include "shell/base/direction_helpers.h"
+#include "core/direction_helpers.h"
 
 namespace stage5 {
 

@@ -9,7 +9,7 @@
 #include "scripts/spell_cards.h"
 #include "scripts/stage6_common.h"
 #include "scripts/stage_routines.h"
-#include "shell/base/game_state.h"
+#include "core/game_state.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "platform/kit_model.h"
 #include "platform/kit_random.h"
 #include "scripts/stage_routines.h"
-#include "shell/base/game_state.h"
+#include "core/game_state.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "scripts/spell_cards.h"
 #include "scripts/stage6_common.h"
 #include "scripts/stage_routines.h"
-#include "shell/base/direction_helpers.h"
-#include "shell/base/game_state.h"
+#include "core/direction_helpers.h"
+#include "core/game_state.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "platform/kit_math.h"
 #include "scripts/script_helpers.h"
 #include "scripts/stage_script.h"
-#include "shell/base/control_actions.h"
+#include "core/control_actions.h"
 
 namespace tutorial {
 namespace {

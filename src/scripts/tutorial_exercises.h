@@ -5,7 +5,7 @@
 
 #include "objects/play_records.h"
 #include "objects/sound_set.h"
-#include "shell/base/game_state.h"
+#include "core/game_state.h"
 
 namespace tutorial {
 

@@ -17,8 +17,8 @@
 #include "platform/kit_math.h"
 #include "scripts/stage_routines.h"
 #include "scripts/tutorial_exercises.h"
-#include "shell/base/control_actions.h"
-#include "shell/base/game_state.h"
+#include "core/control_actions.h"
+#include "core/game_state.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include "platform/kit_model.h"
 #include "platform/kit_sound.h"
 #include "platform/kit_system.h"
-#include "shell/base/game_state.h"
-#include "shell/base/shared_constants.h"
-#include "shell/cp932_text.h"
+#include "core/game_state.h"
+#include "core/shared_constants.h"
+#include "core/cp932_text.h"
 #include "shell/release_keys.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include "objects/camera_record.h"
 #include "objects/play_records.h"
 #include "scripts/stage_script.h"
-#include "shell/base/save_files.h"
-#include "shell/base/save_records.h"
+#include "core/save_files.h"
+#include "core/save_records.h"
 
 struct GameState;
 

@@ -7,8 +7,8 @@
 #include "platform/kit_input.h"
 #include "platform/kit_math.h"
 #include "platform/kit_model.h"
-#include "shell/base/control_actions.h"
-#include "shell/base/game_state.h"
+#include "core/control_actions.h"
+#include "core/game_state.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "objects/play_records.h"
 #include "objects/sound_set.h"
 #include "scripts/stage_script.h"
-#include "shell/base/save_records.h"
+#include "core/save_records.h"
 
 struct GameState;
 

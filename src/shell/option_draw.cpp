@@ -2,7 +2,7 @@
 
 #include "platform/kit_font.h"
 #include "platform/kit_text_encoding.h"
-#include "shell/base/shared_constants.h"
+#include "core/shared_constants.h"
 
 void DrawOptionLabel(int x, int y, const char* utf8, int colour, KitHandle font) {
   if (utf8 == nullptr || utf8[0] == '\0') return;

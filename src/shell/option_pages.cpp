@@ -10,7 +10,7 @@
 #include "platform/kit_image.h"
 #include "platform/kit_sound.h"
 #include "platform/kit_system.h"
-#include "shell/base/shared_constants.h"
+#include "core/shared_constants.h"
 #include "shell/option_draw.h"
 
 namespace {

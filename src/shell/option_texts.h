@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "shell/base/save_records.h"
+#include "core/save_records.h"
 
 // A row's label (at most 39 bytes in code page 932) and its six help lines
 // (at most 199 bytes each), UTF-8; missing lines are empty.

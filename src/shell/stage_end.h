@@ -5,8 +5,8 @@
 
 #include "objects/play_records.h"
 #include "objects/sound_set.h"
-#include "shell/base/save_files.h"
-#include "shell/base/save_records.h"
+#include "core/save_files.h"
+#include "core/save_records.h"
 
 struct GameState;
 

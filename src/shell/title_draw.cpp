@@ -10,7 +10,7 @@
 #include "platform/kit_draw2d.h"
 #include "platform/kit_font.h"
 #include "scripts/spell_cards.h"
-#include "shell/base/shared_constants.h"
+#include "core/shared_constants.h"
 #include "shell/option_pages.h"
 #include "shell/title_menu.h"
 

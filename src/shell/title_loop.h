@@ -9,9 +9,9 @@
 #include <memory>
 
 #include "objects/play_records.h"
-#include "shell/base/game_state.h"
-#include "shell/base/save_files.h"
-#include "shell/base/save_records.h"
+#include "core/game_state.h"
+#include "core/save_files.h"
+#include "core/save_records.h"
 #include "shell/title_menu.h"
 
 // The scene that plays one stage of a run (InGameScene, or a stand-in in

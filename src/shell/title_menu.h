@@ -8,8 +8,8 @@
 
 #include "platform/kit_keys.h"
 #include "platform/kit_types.h"
-#include "shell/base/save_files.h"
-#include "shell/base/save_records.h"
+#include "core/save_files.h"
+#include "core/save_records.h"
 #include "shell/menu_delay.h"
 
 // Screens of the title menu.

@@ -1,7 +1,7 @@
 #include "stage/attack_dispatch.h"
 
 #include "scripts/stage_routines.h"
-#include "shell/base/game_state.h"
+#include "core/game_state.h"
 
 namespace {
 

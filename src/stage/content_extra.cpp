@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <iterator>
 
-#include "shell/base/game_state.h"
+#include "core/game_state.h"
 #include "stage/content_loader.h"
 
 namespace {

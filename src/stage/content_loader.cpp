@@ -11,7 +11,7 @@
 #include "platform/kit_sound.h"
 #include "platform/kit_text_encoding.h"
 #include "scripts/spell_cards.h"
-#include "shell/base/game_state.h"
+#include "core/game_state.h"
 
 extern const StageContent kStage1Content;
 extern const StageContent kTutorialContent;

@@ -6,7 +6,7 @@
 #include "objects/model_visibility.h"
 #include "platform/kit_model.h"
 #include "platform/kit_random.h"
-#include "shell/base/game_state.h"
+#include "core/game_state.h"
 #include "stage/content_loader.h"
 
 namespace {

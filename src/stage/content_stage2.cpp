@@ -4,7 +4,7 @@
 // proportioned ice, and the frozen lake arena.
 #include <cstdint>
 
-#include "shell/base/game_state.h"
+#include "core/game_state.h"
 #include "stage/content_loader.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-#include "shell/base/game_state.h"
+#include "core/game_state.h"
 #include "stage/content_loader.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include "platform/kit_model.h"
 #include "platform/kit_sound.h"
 #include "scripts/spell_cards.h"
-#include "shell/base/game_state.h"
-#include "shell/base/save_files.h"
+#include "core/game_state.h"
+#include "core/save_files.h"
 #include "stage/attack_dispatch.h"
 #include "objects/enemy_defeat.h"
 

@@ -12,9 +12,9 @@
 #include "platform/kit_sound.h"
 #include "platform/kit_system.h"
 #include "scripts/spell_cards.h"
-#include "shell/base/control_actions.h"
-#include "shell/base/game_state.h"
-#include "shell/base/save_records.h"
+#include "core/control_actions.h"
+#include "core/game_state.h"
+#include "core/save_records.h"
 
 namespace {
 

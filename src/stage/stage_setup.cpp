@@ -12,9 +12,9 @@
 #include "platform/kit_input.h"
 #include "platform/kit_model.h"
 #include "platform/kit_sound.h"
-#include "shell/base/game_state.h"
-#include "shell/base/save_files.h"
-#include "shell/base/save_records.h"
+#include "core/game_state.h"
+#include "core/save_files.h"
+#include "core/save_records.h"
 #include "stage/content_loader.h"
 
 const int kSoundLoadOrder[kSoundSetSize] = {0, 1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 12, 13, 15, 17, 16, 14, 5};

@@ -12,7 +12,7 @@
 #include "objects/camera_record.h"
 #include "objects/play_records.h"
 #include "objects/sound_set.h"
-#include "shell/base/game_state.h"
+#include "core/game_state.h"
 
 struct Arena {
   std::vector<Actor> actors = std::vector<Actor>(kActorCount);

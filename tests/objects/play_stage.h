@@ -21,9 +21,9 @@
 #include "objects/player_control.h"
 #include "objects/player_setup.h"
 #include "objects/sound_set.h"
-#include "shell/base/control_actions.h"
-#include "shell/base/game_state.h"
-#include "shell/base/save_records.h"
+#include "core/control_actions.h"
+#include "core/game_state.h"
+#include "core/save_records.h"
 
 struct PlayStage {
   std::vector<Actor> actors = std::vector<Actor>(kActorCount);

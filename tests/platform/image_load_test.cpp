@@ -13,7 +13,7 @@
 #include "platform/kit_files.h"
 #include "platform/kit_image_decode.h"
 #include "platform/null/null_backend.h"
-#include "shell/base/temp_working_dir.h"
+#include "core/temp_working_dir.h"
 
 namespace {
 

@@ -19,10 +19,10 @@
 #include "render/end_screens.h"
 #include "render/ending_scene.h"
 #include "render/staff_roll.h"
-#include "shell/base/game_state.h"
-#include "shell/base/save_files.h"
-#include "shell/base/shared_constants.h"
-#include "shell/base/temp_working_dir.h"
+#include "core/game_state.h"
+#include "core/save_files.h"
+#include "core/shared_constants.h"
+#include "core/temp_working_dir.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "platform/kit_system.h"
 #include "platform/null/null_backend.h"
 #include "render/frame_renderer.h"
-#include "shell/base/game_state.h"
-#include "shell/base/temp_working_dir.h"
+#include "core/game_state.h"
+#include "core/temp_working_dir.h"
 
 namespace {
 

@@ -18,9 +18,9 @@
 #include "render/frame_renderer.h"
 #include "render/hud.h"
 #include "scripts/stage_script.h"
-#include "shell/base/game_state.h"
-#include "shell/base/shared_constants.h"
-#include "shell/base/temp_working_dir.h"
+#include "core/game_state.h"
+#include "core/shared_constants.h"
+#include "core/temp_working_dir.h"
 
 namespace {
 

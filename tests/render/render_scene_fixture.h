@@ -11,8 +11,8 @@
 #include "objects/camera_record.h"
 #include "objects/play_records.h"
 #include "scripts/stage_script.h"
-#include "shell/base/game_state.h"
-#include "shell/base/save_records.h"
+#include "core/game_state.h"
+#include "core/save_records.h"
 
 struct RenderScene {
   std::unique_ptr<GameState> state = std::make_unique<GameState>();

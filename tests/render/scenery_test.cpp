@@ -21,7 +21,7 @@
 #include "render/render_scene_fixture.h"
 #include "render/walls.h"
 #include "render/world_scenery.h"
-#include "shell/base/temp_working_dir.h"
+#include "core/temp_working_dir.h"
 
 namespace {
 

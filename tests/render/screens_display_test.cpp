@@ -15,7 +15,7 @@
 #include "render/hud.h"
 #include "render/staff_roll.h"
 #include "scripts/stage_script.h"
-#include "shell/base/game_state.h"
+#include "core/game_state.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "platform/kit_math.h"
 #include "platform/kit_random.h"
 #include "platform/null/null_backend.h"
-#include "shell/base/direction_helpers.h"
+#include "core/direction_helpers.h"
 #include "scripts/extra_fixture.h"
 #include "scripts/stage3_fixture.h"
 #include "scripts/stage_routines.h"

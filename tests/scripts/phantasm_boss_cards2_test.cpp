@@ -16,7 +16,7 @@
 #include "render/world_scenery.h"
 #include "scripts/phantasm_fixture.h"
 #include "scripts/stage_routines.h"
-#include "shell/base/save_records.h"
+#include "core/save_records.h"
 
 namespace {
 

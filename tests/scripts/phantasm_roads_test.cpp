@@ -19,7 +19,7 @@
 #include "platform/kit_random.h"
 #include "scripts/phantasm_fixture.h"
 #include "scripts/stage_routines.h"
-#include "shell/base/direction_helpers.h"
+#include "core/direction_helpers.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "platform/kit_call_log.h"
 #include "platform/kit_model.h"
 #include "platform/kit_random.h"
-#include "shell/base/temp_working_dir.h"
+#include "core/temp_working_dir.h"
 #include "stage/content_test_support.h"
 
 inline constexpr KitHandle kStageMusic = 9001;

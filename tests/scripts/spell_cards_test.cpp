@@ -4,9 +4,9 @@
 #include <string>
 
 #include "scripts/spell_cards.h"
-#include "shell/base/game_state.h"
-#include "shell/base/save_files.h"
-#include "shell/base/temp_working_dir.h"
+#include "core/game_state.h"
+#include "core/save_files.h"
+#include "core/temp_working_dir.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 
 #include "platform/kit_math.h"
 #include "platform/kit_random.h"
-#include "shell/base/save_files.h"
-#include "shell/base/temp_working_dir.h"
+#include "core/save_files.h"
+#include "core/temp_working_dir.h"
 #include "stage/stage_fixture.h"
 
 namespace {

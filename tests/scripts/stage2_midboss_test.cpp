@@ -8,7 +8,7 @@
 #include "scripts/stage2_fixture.h"
 #include "scripts/stage_routines.h"
 #include "scripts/stage_script.h"
-#include "shell/base/direction_helpers.h"
+#include "core/direction_helpers.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "platform/kit_random.h"
 #include "scripts/stage2_fixture.h"
 #include "scripts/stage_routines.h"
-#include "shell/base/direction_helpers.h"
+#include "core/direction_helpers.h"
 #include "stage/content_test_support.h"
 #include "stage/stage_fixture.h"
 

@@ -16,9 +16,9 @@
 #include "platform/kit_math.h"
 #include "platform/kit_random.h"
 #include "scripts/stage_script.h"
-#include "shell/base/game_state.h"
-#include "shell/base/save_files.h"
-#include "shell/base/temp_working_dir.h"
+#include "core/game_state.h"
+#include "core/save_files.h"
+#include "core/temp_working_dir.h"
 
 inline constexpr int kStage3GroupCapacity = 1024;
 

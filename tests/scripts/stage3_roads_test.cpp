@@ -9,7 +9,7 @@
 #include "platform/kit_random.h"
 #include "scripts/stage_routines.h"
 #include "scripts/stage3_fixture.h"
-#include "shell/base/direction_helpers.h"
+#include "core/direction_helpers.h"
 
 namespace {
 

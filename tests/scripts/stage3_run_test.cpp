@@ -13,7 +13,7 @@
 #include "platform/kit_math.h"
 #include "platform/kit_random.h"
 #include "scripts/stage3_fixture.h"
-#include "shell/base/temp_working_dir.h"
+#include "core/temp_working_dir.h"
 #include "stage/stage_fixture.h"
 
 namespace {

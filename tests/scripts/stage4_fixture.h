@@ -16,9 +16,9 @@
 #include "objects/sound_set.h"
 #include "platform/kit_random.h"
 #include "scripts/stage_script.h"
-#include "shell/base/game_state.h"
-#include "shell/base/save_files.h"
-#include "shell/base/temp_working_dir.h"
+#include "core/game_state.h"
+#include "core/save_files.h"
+#include "core/temp_working_dir.h"
 
 inline constexpr int kStage4GroupCapacity = 2048;
 inline constexpr int kStage4ItemCapacity = 64;

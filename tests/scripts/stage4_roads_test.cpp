@@ -8,7 +8,7 @@
 #include "platform/kit_math.h"
 #include "scripts/stage4_fixture.h"
 #include "scripts/stage_routines.h"
-#include "shell/base/direction_helpers.h"
+#include "core/direction_helpers.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "objects/bullet_motions.h"
 #include "platform/kit_math.h"
 #include "platform/kit_random.h"
-#include "shell/base/direction_helpers.h"
+#include "core/direction_helpers.h"
 #include "scripts/stage5_fixture.h"
 #include "scripts/stage5_timestop.h"
 #include "scripts/stage_routines.h"

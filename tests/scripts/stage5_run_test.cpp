@@ -12,7 +12,7 @@
 #include "platform/kit_math.h"
 #include "platform/kit_random.h"
 #include "scripts/stage5_fixture.h"
-#include "shell/base/temp_working_dir.h"
+#include "core/temp_working_dir.h"
 #include "stage/stage_fixture.h"
 
 namespace {

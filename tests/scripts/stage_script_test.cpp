@@ -6,10 +6,10 @@
 #include "platform/kit_random.h"
 #include "scripts/spell_cards.h"
 #include "scripts/stage_routines.h"
-#include "shell/base/direction_helpers.h"
-#include "shell/base/game_state.h"
-#include "shell/base/save_files.h"
-#include "shell/base/temp_working_dir.h"
+#include "core/direction_helpers.h"
+#include "core/game_state.h"
+#include "core/save_files.h"
+#include "core/temp_working_dir.h"
 
 namespace {
 

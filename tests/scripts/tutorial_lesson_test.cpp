@@ -14,7 +14,7 @@
 #include "render/frame_renderer.h"
 #include "scripts/stage3_fixture.h"
 #include "scripts/stage_routines.h"
-#include "shell/base/control_actions.h"
+#include "core/control_actions.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "platform/kit_math.h"
 #include "platform/null/null_backend.h"
 #include "replay_run.h"
-#include "shell/base/control_actions.h"
-#include "shell/base/temp_working_dir.h"
+#include "core/control_actions.h"
+#include "core/temp_working_dir.h"
 #include "shell/bullet_pool_sizes.h"
 #include "shell/in_game_scene.h"
 

@@ -10,8 +10,8 @@
 #include "platform/kit_font.h"
 #include "platform/kit_system.h"
 #include "platform/null/null_backend.h"
-#include "shell/base/save_files.h"
-#include "shell/base/temp_working_dir.h"
+#include "core/save_files.h"
+#include "core/temp_working_dir.h"
 #include "shell/option_texts.h"
 #include "tick_world.h"
 

@@ -14,9 +14,9 @@
 #include "objects/play_records.h"
 #include "objects/sound_set.h"
 #include "scripts/stage_script.h"
-#include "shell/base/control_actions.h"
-#include "shell/base/game_state.h"
-#include "shell/base/save_records.h"
+#include "core/control_actions.h"
+#include "core/game_state.h"
+#include "core/save_records.h"
 #include "shell/game_tick.h"
 #include "shell/input_frame.h"
 

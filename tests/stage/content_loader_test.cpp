@@ -9,7 +9,7 @@
 #include "platform/kit_random.h"
 #include "platform/kit_text_encoding.h"
 #include "scripts/spell_cards.h"
-#include "shell/base/temp_working_dir.h"
+#include "core/temp_working_dir.h"
 #include "stage_fixture.h"
 
 namespace {

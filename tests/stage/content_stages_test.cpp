@@ -10,7 +10,7 @@
 #include "platform/kit_model.h"
 #include "platform/kit_random.h"
 #include "scripts/spell_cards.h"
-#include "shell/base/temp_working_dir.h"
+#include "core/temp_working_dir.h"
 
 namespace {
 

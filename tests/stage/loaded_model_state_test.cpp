@@ -11,7 +11,7 @@
 #include "objects/model_visibility.h"
 #include "platform/kit_model.h"
 #include "platform/kit_random.h"
-#include "shell/base/temp_working_dir.h"
+#include "core/temp_working_dir.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/kit_call_log.h"
-#include "shell/base/temp_working_dir.h"
+#include "core/temp_working_dir.h"
 #include "stage_fixture.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "scripts/spell_cards.h"
-#include "shell/base/temp_working_dir.h"
+#include "core/temp_working_dir.h"
 #include "stage/attack_dispatch.h"
 #include "stage_fixture.h"
 

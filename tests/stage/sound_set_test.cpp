@@ -10,7 +10,7 @@
 #include "platform/kit_backend.h"
 #include "platform/kit_call_log.h"
 #include "platform/kit_system.h"
-#include "shell/base/temp_working_dir.h"
+#include "core/temp_working_dir.h"
 #include "stage/stage_setup.h"
 #include "stage_fixture.h"
 

@@ -6,8 +6,8 @@
 #include "platform/kit_call_log.h"
 #include "platform/kit_random.h"
 #include "scripts/spell_cards.h"
-#include "shell/base/save_files.h"
-#include "shell/base/temp_working_dir.h"
+#include "core/save_files.h"
+#include "core/temp_working_dir.h"
 #include "objects/enemy_defeat.h"
 #include "stage_fixture.h"
 

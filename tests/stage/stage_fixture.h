@@ -12,7 +12,7 @@
 #include "objects/play_stage.h"
 #include "render/frame_renderer.h"
 #include "scripts/stage_script.h"
-#include "shell/base/save_files.h"
+#include "core/save_files.h"
 #include "stage/content_loader.h"
 #include "stage/stage_controller.h"
 #include "stage/stage_restart.h"

@@ -7,8 +7,8 @@
 #include "platform/kit_call_log.h"
 #include "platform/kit_random.h"
 #include "scripts/spell_cards.h"
-#include "shell/base/control_actions.h"
-#include "shell/base/temp_working_dir.h"
+#include "core/control_actions.h"
+#include "core/temp_working_dir.h"
 #include "stage_fixture.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "platform/kit_call_log.h"
-#include "shell/base/save_files.h"
-#include "shell/base/temp_working_dir.h"
+#include "core/save_files.h"
+#include "core/temp_working_dir.h"
 #include "stage/stage_setup.h"
 #include "stage_fixture.h"
 

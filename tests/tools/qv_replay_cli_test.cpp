@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "shell/base/temp_working_dir.h"
+#include "core/temp_working_dir.h"
 
 namespace {
 

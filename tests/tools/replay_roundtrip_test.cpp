@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "replay_run.h"
-#include "shell/base/save_files.h"
-#include "shell/base/temp_working_dir.h"
+#include "core/save_files.h"
+#include "core/temp_working_dir.h"
 
 namespace {
 

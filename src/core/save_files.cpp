@@ -1,4 +1,4 @@
-#include "shell/base/save_files.h"
+#include "core/save_files.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "shell/base/control_actions.h"
+#include "core/control_actions.h"
 
 #include <functional>
 #include <initializer_list>

@@ -13,7 +13,7 @@
 
 #include <cstdint>
 
-#include "shell/base/save_records.h"
+#include "core/save_records.h"
 
 // The highest group of actions unlocked: 0 nothing, 1 aiming, 2 Shot,
 // 3 turning and camera, 4 Lock, 5 Bomb and Zoom, 7 everything (outside the

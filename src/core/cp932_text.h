@@ -1,4 +1,4 @@
-// Screen texts of the shell: UTF-8 literals converted once to code page 932
+// Screen texts: UTF-8 literals converted once to code page 932
 // on first use and kept for the process, so menus and prompts draw them
 // without converting (or allocating) per frame.
 #pragma once

@@ -1,4 +1,4 @@
-#include "shell/base/save_records.h"
+#include "core/save_records.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "shell/base/direction_helpers.h"
+#include "core/direction_helpers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "shell/base/game_state.h"
+#include "core/game_state.h"
 
 #include <algorithm>
 #include <iterator>

@@ -1,4 +1,4 @@
-#include "shell/base/shared_constants.h"
+#include "core/shared_constants.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 
 #include <cstddef>
 
-#include "shell/base/save_records.h"
+#include "core/save_records.h"
 
 inline constexpr int kReplaySlots = 12;
 

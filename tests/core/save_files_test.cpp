@@ -1,4 +1,4 @@
-#include "shell/base/save_files.h"
+#include "core/save_files.h"
 
 #include <sys/stat.h>
 
@@ -17,7 +17,7 @@
 #include "platform/kit_backend.h"
 #include "platform/kit_system.h"
 #include "platform/null/null_backend.h"
-#include "shell/base/temp_working_dir.h"
+#include "core/temp_working_dir.h"
 
 namespace {
 
