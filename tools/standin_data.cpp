@@ -9,6 +9,7 @@
 #include <map>
 
 #include "dxa_pack.h"
+#include "kitformats/archive_key.h"
 #include "platform/image_fixtures.h"
 #include "platform/sound_fixtures.h"
 #include "standin_models.h"
@@ -205,7 +206,8 @@ bool WriteStandInSet(const std::string& directory, std::string* error) {
   return true;
 }
 
-bool WriteStandInArchives(const std::string& directory, const std::string& scratch, std::string* error) {
+bool WriteStandInArchives(const std::string& directory, const std::string& scratch, const char* key,
+                          std::string* error) {
   std::error_code ec;
   fs::remove_all(scratch, ec);
   if (!WriteStandInSet(scratch, error)) return false;
@@ -215,9 +217,13 @@ bool WriteStandInArchives(const std::string& directory, const std::string& scrat
     if (e.is_directory()) tops.push_back(e.path());
   }
   std::sort(tops.begin(), tops.end());
+  ArchiveKeyString keyString;
+  StoreArchiveKeyString(&keyString, key);
+  DxaWriteOptions options;
+  options.key = DeriveArchiveKey(keyString);
   for (const fs::path& top : tops) {
     const fs::path archive = fs::path(directory) / (top.filename().string() + ".dxa");
-    if (!PackDirectory(top.string(), archive.string(), DxaWriteOptions{}, error)) return false;
+    if (!PackDirectory(top.string(), archive.string(), options, error)) return false;
   }
   fs::remove_all(scratch, ec);
   return true;

@@ -58,5 +58,9 @@ bool WriteStandInSet(const std::string& directory, std::string* error);
 
 // Writes the set as archives: one archive per top-level folder
 // ("image.dxa", "Model.dxa", ...) in `directory`, made by the archive
-// packer from a loose set written to `scratch` (removed afterwards).
-bool WriteStandInArchives(const std::string& directory, const std::string& scratch, std::string* error);
+// packer from a loose set written to `scratch` (removed afterwards), with
+// the archive key made from `key` (the game's default key unless it is
+// started with another).
+inline constexpr const char* kStandInArchiveKey = "VOXT";
+bool WriteStandInArchives(const std::string& directory, const std::string& scratch, const char* key,
+                          std::string* error);
