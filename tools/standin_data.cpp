@@ -95,6 +95,13 @@ std::vector<uint8_t> LoopMp3(const std::string& path) {
 
 ColorF Float(StandInColour c) { return ColorF{c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, 1.0f}; }
 
+// Scenery in a muted tone of its colour (a fifth of it over a middle grey),
+// so the enemies, bullets and players in full colour stand out against it.
+ColorF Muted(StandInColour c) {
+  const ColorF full = Float(c);
+  return ColorF{0.4f + 0.2f * full.r, 0.4f + 0.2f * full.g, 0.4f + 0.2f * full.b, 1.0f};
+}
+
 bool WriteFileBytes(const fs::path& path, const std::vector<uint8_t>& bytes, std::string* error) {
   std::error_code ec;
   fs::create_directories(path.parent_path(), ec);
@@ -165,8 +172,8 @@ std::vector<StandInFile> MakeStandInFiles(const std::string& path, std::string* 
     case StandInKind::Disc: bytes = EncodePng(DiscPicture(colour)); break;
     case StandInKind::Panel: bytes = EncodePng(PanelPicture(colour)); break;
     case StandInKind::Jpeg: bytes = EncodeJpeg(PanelPicture(colour), 90); break;
-    case StandInKind::Room: bytes = StandInRoomModel(Float(colour)); break;
-    case StandInKind::Prop: bytes = StandInPropModel(Float(colour)); break;
+    case StandInKind::Room: bytes = StandInRoomModel(Muted(colour)); break;
+    case StandInKind::Prop: bytes = StandInPropModel(Muted(colour)); break;
     case StandInKind::Actor: bytes = StandInActorModel(Float(colour)); break;
     case StandInKind::Shot: bytes = StandInShotModel(Float(colour)); break;
     case StandInKind::Tone: bytes = ToneWav(path); break;

@@ -67,7 +67,7 @@ void AfterFrame(void* context, const SceneView& view) {
   auto& run = *static_cast<RunState*>(context);
   run.record->hashes.push_back(HashPlayState(*view.state, view.actors, view.sprites));
   run.frames += 1;
-  if (run.hooks->afterFrame) run.hooks->afterFrame(run.frames);
+  if (run.hooks->afterFrame) run.hooks->afterFrame(run.frames, view);
   if (run.frames == run.stageFrames) run.hooks->closeWindow();
 }
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "shell/in_game_scene.h"
+
 // The stage the runs play: the third (index 2), a busy one.
 inline constexpr int kPlayedStage = 2;
 
@@ -42,8 +44,9 @@ struct GameRunRecord {
 struct GameRunHooks {
   std::function<int()> presentCount;
   std::function<void()> closeWindow;
-  // Called after every completed stage frame with its number (1, 2, ...).
-  std::function<void(int frame)> afterFrame;
+  // Called after every completed stage frame with its number (1, 2, ...)
+  // and the scene's records.
+  std::function<void(int frame, const SceneView& view)> afterFrame;
 };
 
 // Runs the real game (RunGame with the in-game scene) in `directory` with
