@@ -70,6 +70,7 @@ void Sleep(int ms) { Display().clock += static_cast<uint64_t>(ms > 0 ? ms : 0); 
 void Present(bool) {
   ScriptedDisplay& d = Display();
   d.presents += 1;
+  if (d.presents > kGiveUpFrame) d.closed = true;
   if (d.presents == kTitleFrame) Capture("title");
   if (d.captureAsStageFrame > 0) Capture("stage_" + std::to_string(d.captureAsStageFrame));
   d.captureAsStageFrame = 0;

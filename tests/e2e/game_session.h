@@ -17,9 +17,9 @@ inline constexpr int kPlayedStage = 2;
 inline constexpr int kGiveUpFrame = 5000;
 
 // Whether the menu script holds the key (a kit scan code) while the game
-// makes frame `frame` (the number of frames presented so far): from the title through stage
-// practice, the first level offered, character and shot type, down to the
-// third stage; in the stage, Shot held.
+// makes frame `frame` (the number of frames presented so far): from the
+// title through stage practice, the first level offered, character and shot
+// type, down to the third stage; in the stage, Shot held.
 bool MenuScriptHolds(int scanCode, int frame);
 
 // The stand-in set, written once per process: loose files, and archives.
@@ -39,8 +39,8 @@ struct GameRunRecord {
   std::vector<uint64_t> hashes;  // the play state's hash after each frame
 };
 
-// Hooks of a run for the backend in use: the frames presented so far, and a way
-// to end the run (the window reports closed from the next pump on).
+// Hooks of a run for the backend in use: the frames presented so far, and
+// a way to end the run (the window reports closed from the next pump on).
 struct GameRunHooks {
   std::function<int()> presentCount;
   std::function<void()> closeWindow;
