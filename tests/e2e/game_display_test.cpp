@@ -15,6 +15,7 @@
 #include <string>
 
 #include "e2e/game_session.h"
+#include "platform/display_fixture.h"
 #include "platform/image_fixtures.h"
 #include "objects/model_visibility.h"
 #include "objects/play_records.h"
@@ -70,6 +71,9 @@ void Sleep(int ms) { Display().clock += static_cast<uint64_t>(ms > 0 ? ms : 0); 
 void Present(bool) {
   ScriptedDisplay& d = Display();
   d.presents += 1;
+  // The GL driver is loaded by now: keep it loaded, so the leak checker can
+  // name its own allocations at exit.
+  if (d.presents == 1) PinLoadedLibraries();
   if (d.presents > kGiveUpFrame) d.closed = true;
   if (d.presents == kTitleFrame) Capture("title");
   if (d.captureAsStageFrame > 0) Capture("stage_" + std::to_string(d.captureAsStageFrame));
