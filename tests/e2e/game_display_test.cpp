@@ -192,71 +192,63 @@ uint32_t GroundColour(const CapturedPixels& frame) {
       ->first;
 }
 
-class GameDisplay : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    if (std::getenv("DISPLAY") == nullptr) return;
-    ASSERT_TRUE(SelectKitBackend(ScriptedSdlGl()));
-    const GameRunHooks hooks{[] { return Display().presents; }, [] { Display().closed = true; },
-                             [](int frame, const SceneView& view) {
-                               for (int f : kStageFrames) {
-                                 if (frame + 1 == f) Display().captureAsStageFrame = f;
-                                 if (frame == f) Display().enemiesOnScreen[f] = EnemiesOnScreen(view);
-                               }
-                             }};
-    record = RunScriptedGame(LooseSetDirectory(), kRunFrames, hooks);
+// Bullets: white disc cores in the play area. Enemies: at least half of the
+// shown enemies in view stand on pixels unlike the ground (their stand-in
+// boxes).
+void ExpectEnemiesAndBullets(int stageFrame) {
+  const CapturedPixels& frame = Display().captures["stage_" + std::to_string(stageFrame)];
+  ASSERT_EQ(frame.width, 800);
+  const auto at = [&](int x, int y) { return frame.pixels[static_cast<size_t>(y) * frame.width + x]; };
+  int white = 0;
+  for (int y = 0; y < kPlayAreaBottom; ++y) {
+    for (int x = 0; x < kPlayAreaRight; ++x) white += IsWhite(at(x, y));
   }
-  void SetUp() override {
-    if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display (the test command runs these under Xvfb)";
-  }
-  static GameRunRecord record;
-};
-GameRunRecord GameDisplay::record;
+  EXPECT_GE(white, 100) << "bullet cores at stage frame " << stageFrame;
 
-TEST_F(GameDisplay, ReachesTheStageAndCapturesEveryFrame) {
-  EXPECT_EQ(record.stageIndex, kPlayedStage);
-  EXPECT_EQ(record.hashes.size(), static_cast<size_t>(kRunFrames));
-  EXPECT_EQ(Display().captures.size(), 1 + std::size(kStageFrames));
-  const std::vector<std::string> failures = AssetFailureLines(LooseSetDirectory());
-  EXPECT_TRUE(failures.empty()) << failures.size() << " failures, the first: " << failures.front();
+  const std::vector<Vector3>& enemies = Display().enemiesOnScreen[stageFrame];
+  ASSERT_FALSE(enemies.empty()) << "no enemy in view at stage frame " << stageFrame;
+  const uint32_t ground = GroundColour(frame);
+  int seen = 0;
+  for (const Vector3& p : enemies) {
+    bool drawn = false;
+    for (int dy = -2; dy <= 2 && !drawn; ++dy) {
+      for (int dx = -2; dx <= 2 && !drawn; ++dx) {
+        drawn = UnlikeGround(at(static_cast<int>(p.x) + dx, static_cast<int>(p.y) + dy), ground);
+      }
+    }
+    seen += drawn;
+  }
+  EXPECT_GE(2 * seen, static_cast<int>(enemies.size()))
+      << seen << " seen of " << enemies.size() << " enemies in view at stage frame " << stageFrame << ", ground "
+      << std::hex << ground;
 }
 
-TEST_F(GameDisplay, FramesMatchTheirReferences) {
+// One run of the game for every check (a run costs seconds of software
+// drawing): it reaches the stage finding every file, its frames match their
+// references, and enemies and bullets show in the play area.
+TEST(GameDisplay, TitleToStageWithTheStandInSet) {
+  if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display (the test command runs these under Xvfb)";
+  ASSERT_TRUE(SelectKitBackend(ScriptedSdlGl()));
+  const GameRunHooks hooks{[] { return Display().presents; }, [] { Display().closed = true; },
+                           [](int frame, const SceneView& view) {
+                             for (int f : kStageFrames) {
+                               if (frame + 1 == f) Display().captureAsStageFrame = f;
+                               if (frame == f) Display().enemiesOnScreen[f] = EnemiesOnScreen(view);
+                             }
+                           }};
+  const GameRunRecord record = RunScriptedGame(LooseSetDirectory(), kRunFrames, hooks);
+  ASSERT_EQ(record.stageIndex, kPlayedStage);
+  EXPECT_EQ(record.hashes.size(), static_cast<size_t>(kRunFrames));
+  ASSERT_EQ(Display().captures.size(), 1 + std::size(kStageFrames));
+  const std::vector<std::string> failures = AssetFailureLines(LooseSetDirectory());
+  EXPECT_TRUE(failures.empty()) << failures.size() << " failures, the first: " << failures.front();
+
   for (const auto& [name, frame] : Display().captures) {
     ASSERT_EQ(frame.width, 800);
     ASSERT_EQ(frame.height, 600);
     CompareWithReference("game_" + name, Halved(frame));
   }
-}
-
-// Bullets: white disc cores in the play area. Enemies: at least half of the
-// shown enemies in view stand on pixels unlike the ground (their stand-in
-// boxes), in every frame.
-TEST_F(GameDisplay, EnemiesAndBulletsAppearInThePlayArea) {
-  for (int f : kStageFrames) {
-    const CapturedPixels& frame = Display().captures["stage_" + std::to_string(f)];
-    ASSERT_EQ(frame.width, 800);
-    const auto at = [&](int x, int y) { return frame.pixels[static_cast<size_t>(y) * frame.width + x]; };
-    int white = 0;
-    for (int y = 0; y < kPlayAreaBottom; ++y) {
-      for (int x = 0; x < kPlayAreaRight; ++x) white += IsWhite(at(x, y));
-    }
-    EXPECT_GE(white, 100) << "bullet cores at stage frame " << f;
-
-    const std::vector<Vector3>& enemies = Display().enemiesOnScreen[f];
-    ASSERT_FALSE(enemies.empty()) << "no enemy in view at stage frame " << f;
-    const uint32_t ground = GroundColour(frame);
-    int seen = 0;
-    for (const Vector3& p : enemies) {
-      bool drawn = false;
-      for (int dy = -2; dy <= 2 && !drawn; ++dy) {
-        for (int dx = -2; dx <= 2 && !drawn; ++dx) drawn = UnlikeGround(at(static_cast<int>(p.x) + dx, static_cast<int>(p.y) + dy), ground);
-      }
-      seen += drawn;
-    }
-    EXPECT_GE(2 * seen, static_cast<int>(enemies.size())) << seen << " seen of " << enemies.size() << " enemies in view at stage frame " << f << ", ground "
-                       << std::hex << ground;
-  }
+  for (int f : kStageFrames) ExpectEnemiesAndBullets(f);
 }
 
 }  // namespace
