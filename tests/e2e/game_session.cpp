@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -38,14 +40,23 @@ constexpr Press kMenuPresses[] = {
 };
 constexpr int kStageFrames = 760;
 
+// The process's own scratch folder (test processes may run side by side),
+// removed when the process ends.
+struct ScratchFolder {
+  fs::path path;
+  ScratchFolder() : path(fs::current_path() / ("e2e_scratch_" + std::to_string(getpid()))) {
+    fs::remove_all(path);
+    fs::create_directories(path);
+  }
+  ~ScratchFolder() {
+    std::error_code ec;
+    fs::remove_all(path, ec);
+  }
+};
+
 const fs::path& ScratchRoot() {
-  static const fs::path root = [] {
-    const fs::path p = fs::current_path() / "e2e_scratch";
-    fs::remove_all(p);
-    fs::create_directories(p);
-    return p;
-  }();
-  return root;
+  static const ScratchFolder folder;
+  return folder.path;
 }
 
 struct RunState {
