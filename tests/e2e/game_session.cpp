@@ -1,0 +1,153 @@
+#include "e2e/game_session.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/kit_keys.h"
+#include "platform/kit_random.h"
+#include "replay_run.h"
+#include "core/save_files.h"
+#include "shell/in_game_scene.h"
+#include "shell/title_loop.h"
+#include "standin_data.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The menu presses: the key and the frame at which it goes down; each is
+// held for a few frames. The gaps leave room for the title's logo, the
+// fades and the menus' input delays.
+struct Press {
+  int key;
+  int frame;
+};
+constexpr int kHeldFrames = 4;
+constexpr Press kMenuPresses[] = {
+    {kKeyZ, 200},     // the title's logo in place: the menu
+    {kKeyDown, 260},  // Start -> Practice Start (Extra Start is locked)
+    {kKeyZ, 320},     // the practice level list
+    {kKeyZ, 420},     // the first level offered
+    {kKeyZ, 500},     // the first character
+    {kKeyZ, 580},     // its first shot type
+    {kKeyDown, 660},  // the stage list: the second stage
+    {kKeyDown, 690},  // the third
+    {kKeyZ, 720},     // play it
+};
+constexpr int kStageFrames = 760;
+
+// The process's own scratch folder (test processes may run side by side),
+// removed when the process ends.
+struct ScratchFolder {
+  fs::path path;
+  ScratchFolder() : path(fs::current_path() / ("e2e_scratch_" + std::to_string(getpid()))) {
+    fs::remove_all(path);
+    fs::create_directories(path);
+  }
+  ~ScratchFolder() {
+    std::error_code ec;
+    fs::remove_all(path, ec);
+  }
+};
+
+const fs::path& ScratchRoot() {
+  static const ScratchFolder folder;
+  return folder.path;
+}
+
+struct RunState {
+  GameRunRecord* record;
+  const GameRunHooks* hooks;
+  int stageFrames;
+  int frames;
+};
+
+void BeforeFrame(void* context, const SceneView& view) {
+  auto& run = *static_cast<RunState*>(context);
+  if (run.record->stageIndex < 0) {
+    run.record->stageIndex = view.state->stageIndex;
+    run.record->firstStageFrame = run.hooks->presentCount();
+  }
+}
+
+void AfterFrame(void* context, const SceneView& view) {
+  auto& run = *static_cast<RunState*>(context);
+  run.record->hashes.push_back(HashPlayState(*view.state, view.actors, view.sprites));
+  run.frames += 1;
+  if (run.hooks->afterFrame) run.hooks->afterFrame(run.frames, view);
+  if (run.frames == run.stageFrames) run.hooks->closeWindow();
+}
+
+}  // namespace
+
+bool MenuScriptHolds(int scanCode, int frame) {
+  if (frame >= kStageFrames) return scanCode == kKeyZ;
+  for (const Press& p : kMenuPresses) {
+    if (p.key == scanCode && frame >= p.frame && frame < p.frame + kHeldFrames) return true;
+  }
+  return false;
+}
+
+const std::string& LooseSetDirectory() {
+  static const std::string dir = [] {
+    const fs::path p = ScratchRoot() / "loose";
+    std::string error;
+    EXPECT_TRUE(WriteStandInSet(p.string(), &error)) << error;
+    return p.string();
+  }();
+  return dir;
+}
+
+const std::string& ArchiveSetDirectory() {
+  static const std::string dir = [] {
+    const fs::path p = ScratchRoot() / "archive";
+    std::string error;
+    EXPECT_TRUE(WriteStandInArchives(p.string(), (ScratchRoot() / "archive_loose").string(),
+                                     kStandInArchiveKey, &error)) << error;
+    return p.string();
+  }();
+  return dir;
+}
+
+std::string EmptyDirectory(const std::string& name) {
+  const fs::path p = ScratchRoot() / name;
+  fs::remove_all(p);
+  fs::create_directories(p);
+  return p.string();
+}
+
+std::vector<std::string> AssetFailureLines(const std::string& directory) {
+  std::vector<std::string> lines;
+  std::ifstream log(fs::path(directory) / "Log.txt");
+  EXPECT_TRUE(log.good()) << "no Log.txt in " << directory;
+  for (std::string line; std::getline(log, line);) {
+    const bool failure = line.find("not found") != std::string::npos || line.find("not loaded") != std::string::npos ||
+                         line.find("not read") != std::string::npos || line.find("Error") != std::string::npos ||
+                         line.find("失敗") != std::string::npos;
+    if (failure) lines.push_back(line);
+  }
+  return lines;
+}
+
+GameRunRecord RunScriptedGame(const std::string& directory, int stageFrames, const GameRunHooks& hooks) {
+  GameRunRecord record;
+  const fs::path back = fs::current_path();
+  fs::current_path(directory);
+  ScoreBlock scores{};
+  for (int& highest : scores.HighestStage) highest = kPlayedStage;
+  EXPECT_TRUE(WriteScoreFile(scores));
+  // The generator as a fresh process finds it (unseeded, it seeds itself
+  // with 4357 at the first draw), so every run draws the same stage seed.
+  SeedGeneratorState(4357u);
+  RunState run{&record, &hooks, stageFrames, 0};
+  const SceneObserver observer{&run, BeforeFrame, nullptr, AfterFrame, nullptr};
+  SetSceneObserver(&observer);
+  RunGame(InGameScene);
+  SetSceneObserver(nullptr);
+  fs::current_path(back);
+  return record;
+}

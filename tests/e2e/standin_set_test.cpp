@@ -1,0 +1,218 @@
+// The stand-in data set with the real game code on the null backend: what
+// each path is made as, that the kit reads the files, that every stage's
+// set-up and the title find every file they ask for (loose and archived),
+// and that a stage plays the same with the set and without any data.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "e2e/game_session.h"
+#include "platform/kit.h"
+#include "platform/kit_backend.h"
+#include "platform/kit_image_decode.h"
+#include "platform/kit_keys.h"
+#include "platform/null/null_backend.h"
+#include "replay_run.h"
+#include "shell/title_loop.h"
+#include "platform/kit_files.h"
+#include "standin_data.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+TEST(StandInKinds, PathsAreMadeByFolderAndExtension) {
+  const struct {
+    const char* path;
+    StandInKind kind;
+  } cases[] = {
+      {"shot/normal/B.png", StandInKind::Disc},       {"image/enemy/MC6.png", StandInKind::Disc},
+      {"image/title.png", StandInKind::Panel},        {"image/face/Kaelo/face0.png", StandInKind::Panel},
+      {"image/staff.jpg", StandInKind::Jpeg},         {"Dome/lurra/dome.mv1", StandInKind::Room},
+      {"Dome/verdra/SpellDome.mv1", StandInKind::Room}, {"Dome/lurra/grass.mv1", StandInKind::Prop},
+      {"image/wall.mv1", StandInKind::Prop},          {"Model/fairy/B.mv1", StandInKind::Actor},
+      {"Model/Kaelo/low/md.mv1", StandInKind::Actor}, {"Model/Kaelo/md.pmd", StandInKind::PmdActor},
+      {"shot/model/knife_b.mv1", StandInKind::Shot},  {"image/ball.mv1", StandInKind::Shot},
+      {"Se/shot.wav", StandInKind::Tone},             {"Bgm/stage3.mp3", StandInKind::Loop},
+      {"image/other.mv1", StandInKind::Unknown},      {"image/title.gif", StandInKind::Unknown},
+      {"Dome/lurra/dome.x", StandInKind::Unknown},    {"shot/model/A.pmd", StandInKind::Unknown},
+  };
+  for (const auto& c : cases) EXPECT_EQ(StandInKindOf(c.path), c.kind) << c.path;
+}
+
+TEST(StandInKinds, AnUnknownPathFailsWithItsName) {
+  std::string error;
+  EXPECT_TRUE(MakeStandInFiles("image/title.gif", &error).empty());
+  EXPECT_NE(error.find("image/title.gif"), std::string::npos) << error;
+}
+
+TEST(StandInKinds, EveryListedPathHasAKind) {
+  for (const char* path : StandInPaths()) EXPECT_NE(StandInKindOf(path), StandInKind::Unknown) << path;
+}
+
+// A bullet is a disc of its path's colour round a white core on a clear
+// ground; a panel is its colour inside a white frame.
+TEST(StandInPictures, DiscsAndPanelsShowTheirColour) {
+  for (const char* path : {"shot/normal/B.png", "image/title.png"}) {
+    std::string error;
+    const std::vector<StandInFile> files = MakeStandInFiles(path, &error);
+    ASSERT_EQ(files.size(), 1u) << error;
+    DecodedImage image;
+    ASSERT_TRUE(DecodeImage(files[0].bytes.data(), files[0].bytes.size(), &image, &error)) << error;
+    const auto at = [&](int x, int y) { return &image.rgba[(static_cast<size_t>(y) * image.width + x) * 4]; };
+    const StandInColour c = StandInColourOf(path);
+    const bool disc = StandInKindOf(path) == StandInKind::Disc;
+    const uint8_t* corner = at(0, 0);
+    const uint8_t* body = disc ? at(image.width / 2, 2) : at(image.width / 2, image.height / 4);
+    if (disc) {
+      EXPECT_EQ(corner[3], 0) << path;
+      const uint8_t* core = at(image.width / 2, image.height / 2);
+      EXPECT_EQ(core[0] + core[1] + core[2], 3 * 255) << path;
+    } else {
+      EXPECT_EQ(corner[0] + corner[1] + corner[2], 3 * 255) << path;
+    }
+    EXPECT_EQ(body[0], c.r) << path;
+    EXPECT_EQ(body[1], c.g) << path;
+    EXPECT_EQ(body[2], c.b) << path;
+    EXPECT_EQ(body[3], 255) << path;
+  }
+}
+
+TEST(StandInPictures, ColoursDifferBetweenPaths) {
+  const StandInColour a = StandInColourOf("shot/normal/B.png");
+  const StandInColour b = StandInColourOf("shot/normal/R.png");
+  EXPECT_FALSE(a.r == b.r && a.g == b.g && a.b == b.b);
+}
+
+// Runs fn on a fresh headless kit whose log is `directory`/Log.txt, with
+// `directory` as the working directory.
+template <typename Fn>
+void WithKitIn(const std::string& directory, Fn fn) {
+  if (IsKitStarted()) StopKit();
+  const fs::path back = fs::current_path();
+  fs::current_path(directory);
+  ASSERT_TRUE(StartHeadlessKit());
+  SetArchiveKey(ArchiveKeySetting());
+  fn();
+  StopKit();
+  fs::current_path(back);
+}
+
+// The kit reads the actor models (MV1, and PMD with its motions beside it)
+// with the five animations every actor attaches and their one material.
+TEST(StandInModels, ActorModelsCarryFiveAnimations) {
+  WithKitIn(LooseSetDirectory(), [] {
+    for (const char* path : {"Model/fairy/B.mv1", "Model/Kaelo/md.pmd", "Model/Verdra/low/md.mv1"}) {
+      const KitHandle model = ModelLoad(path);
+      ASSERT_GE(model, 0) << path;
+      EXPECT_EQ(ModelMaterialCount(model), 1) << path;
+      for (int k = 0; k < 5; ++k) EXPECT_GE(AttachModelAnimation(model, k), 0) << path << " animation " << k;
+      EXPECT_LT(AttachModelAnimation(model, 5), 0) << path;
+    }
+  });
+  EXPECT_TRUE(AssetFailureLines(LooseSetDirectory()).empty());
+}
+
+struct SetupCase {
+  int stage;
+  int player;
+  int modelQuality;
+};
+
+// Every stage (the tutorial too) with every player, half of them in each
+// model quality; the archived set with one player per stage and quality.
+std::vector<SetupCase> SetupCases(bool everyPlayer) {
+  std::vector<SetupCase> cases;
+  for (int stage = 0; stage < 9; ++stage) {
+    for (int quality = 0; quality < 2; ++quality) {
+      if (!everyPlayer) {
+        cases.push_back({stage, (stage + quality) % 6, quality});
+        continue;
+      }
+      for (int player = quality; player < 6; player += 2) cases.push_back({stage, player, quality});
+    }
+  }
+  return cases;
+}
+
+void ExpectEveryStageFindsItsFiles(const std::string& directory, bool everyPlayer) {
+  WithKitIn(directory, [&] {
+    for (const SetupCase& c : SetupCases(everyPlayer)) {
+      ScriptedStage script;
+      script.stageIndex = c.stage;
+      script.playerIndex = c.player;
+      // Easy/Normal and Hard/Lunatic load different bullet graphics.
+      script.difficulty = c.modelQuality == 0 ? 1 : 3;
+      script.config.modelQuality = c.modelQuality;
+      script.frames = 2;
+      ReplayData replay;
+      RecordScriptedStage(script, replay);
+    }
+  });
+  const std::vector<std::string> failures = AssetFailureLines(directory);
+  EXPECT_TRUE(failures.empty()) << failures.size() << " failures, the first: " << failures.front();
+}
+
+TEST(StandInSet, EveryStageSetUpFindsItsLooseFiles) { ExpectEveryStageFindsItsFiles(LooseSetDirectory(), true); }
+
+TEST(StandInSet, EveryStageSetUpFindsItsArchivedFiles) {
+  ExpectEveryStageFindsItsFiles(ArchiveSetDirectory(), false);
+}
+
+// Without the set the same set-ups report missing files: the log check
+// above does see failures.
+TEST(StandInSet, WithoutTheSetTheLogReportsMissingFiles) {
+  const std::string empty = EmptyDirectory("no_data_setup");
+  WithKitIn(empty, [] {
+    ScriptedStage script;
+    script.stageIndex = kPlayedStage;
+    script.frames = 2;
+    ReplayData replay;
+    RecordScriptedStage(script, replay);
+  });
+  EXPECT_FALSE(AssetFailureLines(empty).empty());
+}
+
+// The real game from the title to the third stage on the null backend.
+GameRunRecord RunHeadless(const std::string& directory, int stageFrames) {
+  if (IsKitStarted()) StopKit();
+  SelectKitBackend(NullBackend());
+  ResetNullBackend();
+  SetNullInputScript([](NullInput& input, int) {
+    const int frame = NullPresentCount();
+    if (frame > kGiveUpFrame) CloseNullWindow();
+    for (int key : {kKeyZ, kKeyX, kKeyUp, kKeyDown}) input.keys[key] = MenuScriptHolds(key, frame);
+  });
+  const GameRunHooks hooks{NullPresentCount, CloseNullWindow, nullptr};
+  GameRunRecord record = RunScriptedGame(directory, stageFrames, hooks);
+  SetNullInputScript(nullptr);
+  ResetNullBackend();
+  return record;
+}
+
+constexpr int kHashedFrames = 600;
+
+// One run per data variant for the whole process: the title, the menus and
+// the third stage with the loose set.
+const GameRunRecord& LooseRun() {
+  static const GameRunRecord record = RunHeadless(LooseSetDirectory(), kHashedFrames);
+  return record;
+}
+
+// The title, the menus and the third stage find every file, loose and
+// archived, and play the same with either.
+TEST(StandInGame, TitleToStageFindsEveryFileLooseAndArchived) {
+  const GameRunRecord& loose = LooseRun();
+  ASSERT_EQ(loose.stageIndex, kPlayedStage);
+  ASSERT_EQ(loose.hashes.size(), static_cast<size_t>(kHashedFrames));
+  const std::vector<std::string> failures = AssetFailureLines(LooseSetDirectory());
+  EXPECT_TRUE(failures.empty()) << failures.size() << " failures, the first: " << failures.front();
+
+  const GameRunRecord archived = RunHeadless(ArchiveSetDirectory(), kHashedFrames);
+  const std::vector<std::string> archiveFailures = AssetFailureLines(ArchiveSetDirectory());
+  EXPECT_TRUE(archiveFailures.empty()) << archiveFailures.size() << " failures, the first: " << archiveFailures.front();
+  EXPECT_EQ(archived.firstStageFrame, loose.firstStageFrame);
+  EXPECT_EQ(archived.hashes, loose.hashes);
+}
+
+}  // namespace

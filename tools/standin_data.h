@@ -1,0 +1,66 @@
+// A stand-in data set for the game, made entirely by our own code: every
+// file the game asks for, as plain shapes in distinct colours, so the real
+// game can be played and looked at without its original data. Images are
+// PNG (and one JPEG) pictures, models MV1 (and PMD with VMD motions for the
+// characters' full models), sounds short WAV tones, music short MP3 loops.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+// Every path the game asks for, as the game writes it.
+std::span<const char* const> StandInPaths();
+
+// What a path is drawn as.
+enum class StandInKind {
+  Disc,       // a bullet or effect sprite: a disc on a clear ground
+  Panel,      // a portrait, logo, background or window: a framed panel
+  Jpeg,       // a background stored as JPEG
+  Room,       // a dome or arena: a large box seen from inside, muted
+  Prop,       // scenery inside a dome: a flat slab, muted
+  Actor,      // an enemy, boss or player model: a box with five animations
+  PmdActor,   // a character's full model: a PMD box (motions beside it)
+  Shot,       // a bullet model: a small octahedron
+  Tone,       // a sound effect: a short WAV tone
+  Loop,       // music: a short MP3 loop
+  Unknown,
+};
+
+// The kind of a path by its folder and extension; Unknown when the
+// generator does not know how to make it.
+StandInKind StandInKindOf(const std::string& path);
+
+// The colour of a path (r, g, b): fixed per path, and spread over hues so
+// neighbouring files differ.
+struct StandInColour {
+  std::uint8_t r, g, b;
+};
+StandInColour StandInColourOf(const std::string& path);
+
+// One file of the set: its path relative to the set's root and its bytes.
+struct StandInFile {
+  std::string path;
+  std::vector<std::uint8_t> bytes;
+};
+
+// The files made for one path (a PMD model brings its five motions too).
+// Empty, with the reason in *error, when the path's kind is unknown or a
+// writer fails.
+std::vector<StandInFile> MakeStandInFiles(const std::string& path, std::string* error);
+
+// Writes the whole set as loose files under `directory` (created when
+// missing). Paths that differ only in letter case share the first spelling
+// of their folders, as on the case-insensitive file system the game's
+// lookup imitates. False with the reason on the first failure.
+bool WriteStandInSet(const std::string& directory, std::string* error);
+
+// Writes the set as archives: one archive per top-level folder
+// ("image.dxa", "Model.dxa", ...) in `directory`, made by the archive
+// packer from a loose set written to `scratch` (removed afterwards), with
+// the archive key made from `key` (the game's default key unless it is
+// started with another).
+inline constexpr const char* kStandInArchiveKey = "VOXT";
+bool WriteStandInArchives(const std::string& directory, const std::string& scratch, const char* key,
+                          std::string* error);
