@@ -9,6 +9,7 @@
 
 #include "platform/kit_keys.h"
 #include "platform/kit_random.h"
+#include "platform/kit_system.h"
 #include "replay_run.h"
 #include "core/save_files.h"
 #include "shell/in_game_scene.h"
@@ -140,8 +141,10 @@ GameRunRecord RunScriptedGame(const std::string& directory, int stageFrames, con
   ScoreBlock scores{};
   for (int& highest : scores.HighestStage) highest = kPlayedStage;
   EXPECT_TRUE(WriteScoreFile(scores));
-  // The generator as a fresh process finds it (unseeded, it seeds itself
-  // with 4357 at the first draw), so every run draws the same stage seed.
+  // The kit seeds the generator from the clock as it starts. Started here
+  // first (the game's own start-up then finds it running), the generator is
+  // given a fixed seed after it, so every run draws the same stage seed.
+  if (!IsKitStarted()) EXPECT_EQ(0, StartKit());
   SeedGeneratorState(4357u);
   RunState run{&record, &hooks, stageFrames, 0};
   const SceneObserver observer{&run, BeforeFrame, nullptr, AfterFrame, nullptr};
