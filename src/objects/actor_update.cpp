@@ -142,9 +142,12 @@ bool BulletInViewCone(const ViewAxis& view, Vector3 p) {
   static const float kTanHalfCone = std::tan(kPi / 3.0f);
   const float d = ViewDepth(view, p);
   if (!(d > kNearDepth)) return false;
-  float a = std::acos(d / Length3(p - view.eye));
-  if (std::isnan(a)) a = 0.0f;
-  return d * (std::tan(a) - kTanHalfCone) < 12.0f;
+  // d * tan(acos(d / L)) is the distance from the axis, sqrt(L^2 - d^2); a
+  // rounding that leaves d above L counts as on the axis.
+  const float L = Length3(p - view.eye);
+  const float offAxis2 = L * L - d * d;
+  const float offAxis = offAxis2 > 0.0f ? std::sqrt(offAxis2) : 0.0f;
+  return offAxis - d * kTanHalfCone < 12.0f;
 }
 
 Vector3 EffectSteer(Actor* actors, int target, Vector3 position, Vector3 velocity) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "objects/bullet_live_range.h"
 #include "platform/kit_math.h"
 #include "platform/kit_model.h"
 #include "core/direction_helpers.h"
@@ -135,9 +136,13 @@ void SpawnBullet(Actor* actors, int shooter, const BulletSpawn& s) {
   Bullet* records = a.groupBullets[s.group];
   if (!records) return;
   const int capacity = a.groupCapacity[s.group];
+  // Records from the group's live end on are all free, so the first of
+  // them is the lowest free one when none below is.
+  const int liveEnd = GroupLiveEnd(a, s.group);
   int index = 0;
-  while (index < capacity && !(records[index].age < 0.0f)) ++index;
+  while (index < liveEnd && !(records[index].age < 0.0f)) ++index;
   if (index >= capacity) return;  // a full group drops the bullet silently
+  NoteRecordUsed(a, s.group, index);
   Bullet& b = records[index];
   const int type = a.groupType[s.group];
 

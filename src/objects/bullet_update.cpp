@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "objects/actor_update.h"
+#include "objects/bullet_live_range.h"
 #include "objects/bullet_motions.h"
 #include "objects/bullet_spawn.h"
 #include "platform/kit_math.h"
@@ -143,7 +144,7 @@ void actor_update_detail::UpdateBulletsOf(const GameState& state, Actor* actors,
     const int capacity = owner.groupCapacity[group];
     if (!records || capacity <= 0) continue;
     const GroupView g{slot, group, owner.groupType[group], phantasmBoss && group == 19, phantasmBoss && group == 20};
-    for (int i = 0; i < capacity; ++i) {
+    for (int i = 0; i < GroupLiveEnd(owner, group); ++i) {
       Bullet& b = records[i];
       if (!IsBulletLive(b)) continue;
       if (steps) StepBullet(b, g);

@@ -3,6 +3,7 @@
 #include <climits>
 #include <cmath>
 
+#include "objects/bullet_live_range.h"
 #include "objects/bullet_spawn.h"
 #include "objects/enemy_defeat.h"
 #include "objects/model_visibility.h"
@@ -300,7 +301,7 @@ bool TestGroup(Pass& p, int i, int j, int g) {
   Actor& body = actors[i];
   const int type = owner.groupType[g];
   const bool magnet = j == 0 && IsMagnetGroup(g);
-  for (int r = 0; r < owner.groupCapacity[g]; ++r) {
+  for (int r = 0; r < GroupLiveEnd(owner, g); ++r) {
     Bullet& b = owner.groupBullets[g][r];
     if (!(b.age >= 1.0f || b.lifeLimit == 1.0f || b.lifeLimit == 0.0f)) continue;
     const bool mayGraze = GrazeCounts(p, i, j, type, b);

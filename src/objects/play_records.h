@@ -107,6 +107,10 @@ struct Actor {
   // 1 once the Actor has been given a model, even one whose file failed to
   // load: the rules that hold "with a model" ask this, not the handle.
   std::uint8_t modelGiven;
+  // Per group, how many records at its end are known free (0: none known).
+  // The bullet passes and the free-record search stop before them; see
+  // objects/bullet_live_range.h.
+  std::int16_t groupFreeTail[kGroupCount];
 };
 
 struct EffectSprite {

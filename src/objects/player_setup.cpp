@@ -170,6 +170,7 @@ void BindGroup(Actor& actor, int group, BulletArrayTable& table, int entry, int 
   int bounded = std::min({capacity, records, 32767});
   if (bounded < 0 || data == nullptr) bounded = 0;
   actor.groupCapacity[group] = static_cast<int16_t>(bounded);
+  actor.groupFreeTail[group] = 0;  // new records: none known free yet
   actor.groupBullets[group] = bounded > 0 ? data : BulletArrayData(table, kSpareBulletArray);
 }
 

@@ -264,6 +264,21 @@ void DrawImageBullet(const RenderView& v, const DrawListEntry& e, const Actor& o
   BlendOff();
 }
 
+}  // namespace
+
+float ElongationTangent(Vector3 axis, Vector3 viewDirection) {
+  const float lengths = Length3(axis) * Length3(viewDirection);
+  if (lengths == 0.0f) return 0.0f;
+  // tan(acos(c)) = sqrt(1 - c^2) / c; the fold makes c its absolute value.
+  float c = std::fabs(Dot3(axis, viewDirection) / lengths);
+  if (c > 1.0f) c = 1.0f;
+  const float s = std::sqrt(1.0f - c * c);
+  if (!(s < 1000.0f * c)) return 1000.0f;  // side-on, or not a number
+  return s / c;
+}
+
+namespace {
+
 void DrawLongBullet(const RenderView& v, const DrawListEntry& e, const Actor& owner, const Bullet& b) {
   const GameState& s = v.state;
   const float age = b.age;
@@ -274,10 +289,7 @@ void DrawLongBullet(const RenderView& v, const DrawListEntry& e, const Actor& ow
   float size = 1.2f * owner.groupRadius[e.kind] * b.sizeFactor;
   HitLinger(owner.groupRadius[e.kind], age, &size, &blend);
   if (b.lifeLimit == kUnlimitedLife && e.owner != 0 && age < 4.0f) SpawnFlash(age, &size, &blend);
-  float a = AngleBetween(b.forward, d);
-  if (a > kPi / 2.0f) a = kPi - a;
-  float t = std::tan(a);
-  if (!std::isfinite(t) || t > 1000.0f) t = 1000.0f;
+  const float t = ElongationTangent(b.forward, d);
   const float len = size * std::sqrt((1.0f + 16.0f * t * t) / (1.0f + 4.0f * t * t));
   const Vector3 u = Normalize3(s.cameraVector);
   float c = Dot3(n, u);

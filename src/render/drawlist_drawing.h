@@ -8,6 +8,11 @@ void DrawDrawList(const RenderView& view, const DrawList& list);
 // One entry (the walk calls this for each).
 void DrawDrawListEntry(const RenderView& view, const DrawListEntry& entry);
 
+// How long an elongated bullet looks: the tangent of the angle between its
+// axis and the view direction, the angle folded into 0 to pi/2; 1000 for an
+// axis across the view (or one that cannot be measured), 0 for a zero axis.
+float ElongationTangent(Vector3 axis, Vector3 viewDirection);
+
 // The screen log line of a model the kit could not draw.
 const char* ModelDrawFailedText();
 // Renders a model, logging the failure text when the kit returns -1.

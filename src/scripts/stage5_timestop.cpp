@@ -1,6 +1,7 @@
 #include "scripts/stage5_timestop.h"
 
 
+#include "objects/bullet_live_range.h"
 #include "objects/bullet_spawn.h"
 #include "platform/kit_math.h"
 #include "platform/kit_model.h"
@@ -126,6 +127,7 @@ void ConvertBullet(Actor* actors, int from, int to, int i, float v) {
   dst.step = Vector3{0.0f, 0.0f, 0.0f};
   dst.age = 0.0f;
   dst.lifeLimit = 10000.0f;
+  NoteRecordUsed(boss, to, i);
   dst.tag = 0;
   ShowModel(src.handle, 0);
   src.age = kFreedAge;

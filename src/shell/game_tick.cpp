@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "objects/bullet_live_range.h"
 #include "objects/bullet_motions.h"
 #include "objects/bullet_spawn.h"
 #include "objects/model_visibility.h"
@@ -209,9 +210,9 @@ void AgeAndMoveBullets(GameState& state, Actor* actors, float& motionClock) {
     Actor& owner = actors[actor];
     for (int g = 0; g < kGroupCount; ++g) {
       const int type = owner.groupType[g];
-      const int capacity = owner.groupCapacity[g];
       Bullet* records = owner.groupBullets[g];
-      for (int i = 0; i < capacity; ++i) {
+      // The end is read again each step: a motion may fill a record above.
+      for (int i = 0; i < GroupLiveEnd(owner, g); ++i) {
         Bullet& b = records[i];
         if (b.age < 0.0f) continue;
         BulletRef ref{actor, g, i};
@@ -233,6 +234,7 @@ void AgeAndMoveBullets(GameState& state, Actor* actors, float& motionClock) {
           b.lifeLimit = kFreedAge;
         }
       }
+      TrimGroupLiveEnd(owner, g);
     }
   }
 }

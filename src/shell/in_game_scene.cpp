@@ -1,7 +1,9 @@
 #include "shell/in_game_scene.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <new>
 
@@ -175,10 +177,51 @@ int CompareDrawEntries(const DrawListEntry& a, const DrawListEntry& b) {
   return a.depth > b.depth ? -1 : 1;
 }
 
+namespace {
+
+// A depth as an unsigned key whose order is far to near: the float's bits
+// with the sign folded so that unsigned order is numeric order, inverted.
+std::uint32_t FarToNearKey(float depth) {
+  std::uint32_t bits = 0;
+  std::memcpy(&bits, &depth, sizeof bits);
+  const std::uint32_t ascending = (bits & 0x80000000u) != 0 ? ~bits : bits | 0x80000000u;
+  return ~ascending;
+}
+
+struct SortKey {
+  std::uint32_t key;
+  std::uint32_t index;
+};
+
+// The sort's working space, kept for the process so a frame allocates nothing.
+struct DrawListSortSpace {
+  SortKey keys[kDrawListCapacity];
+  SortKey spare[kDrawListCapacity];
+  DrawListEntry entries[kDrawListCapacity];
+};
+
+}  // namespace
+
+// Sorts by key: a radix sort of (depth key, index) pairs, 11 bits a pass,
+// then one move of the entries into their places.
 void SortDrawList(DrawList& list) {
   const int count = std::clamp(list.count, 0, kDrawListCapacity);
-  std::sort(list.entries, list.entries + count,
-            [](const DrawListEntry& a, const DrawListEntry& b) { return CompareDrawEntries(a, b) < 0; });
+  if (count < 2) return;
+  static DrawListSortSpace space;
+  SortKey* from = space.keys;
+  SortKey* to = space.spare;
+  for (int i = 0; i < count; ++i) from[i] = SortKey{FarToNearKey(list.entries[i].depth), static_cast<std::uint32_t>(i)};
+  constexpr int kBits = 11;
+  constexpr std::uint32_t kMask = (1u << kBits) - 1u;
+  for (int shift = 0; shift < 32; shift += kBits) {
+    int starts[kMask + 2] = {};
+    for (int i = 0; i < count; ++i) ++starts[((from[i].key >> shift) & kMask) + 1];
+    for (std::uint32_t b = 1; b <= kMask + 1; ++b) starts[b] += starts[b - 1];
+    for (int i = 0; i < count; ++i) to[starts[(from[i].key >> shift) & kMask]++] = from[i];
+    std::swap(from, to);
+  }
+  for (int i = 0; i < count; ++i) space.entries[i] = list.entries[from[i].index];
+  std::copy(space.entries, space.entries + count, list.entries);
 }
 
 int InGameScene(ReplayHeader& header, ReplayInputBuffer& buffer, ConfigRecord stageConfig, ConfigRecord& liveConfig,

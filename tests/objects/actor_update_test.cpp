@@ -59,6 +59,17 @@ TEST(ViewConeTest, Table) {
       {"70 degrees", {std::tan(70.0f * kPi / 180.0f) * 100.0f, 0, 100}, false},
       {"inside the margin", {(tan60 + 0.1f) * 100.0f, 0, 100}, true},
       {"outside the margin", {(tan60 + 0.15f) * 100.0f, 0, 100}, false},
+      // The edge lies 12 units beyond the 60-degree line: 173.2 + 12 at
+      // depth 100, 5.196 + 12 at depth 3.
+      {"just inside the edge", {185.1f, 0, 100}, true},
+      {"just outside the edge", {185.3f, 0, 100}, false},
+      {"edge near the eye, inside", {0, 17.1f, 3}, true},
+      {"edge near the eye, outside", {0, 17.3f, 3}, false},
+      {"at the near depth", {0, 0, 2}, false},
+      {"just past the near depth", {0, 0, 2.001f}, true},
+      {"on the axis far away", {0, 0, 1.0e6f}, true},
+      {"off the axis far away", {0, 1.0e6f, 1.0e5f}, false},
+      {"infinitely far ahead", {0, 0, INFINITY}, true},
   };
   for (const auto& c : cases) EXPECT_EQ(c.in, BulletInViewCone(view, c.p)) << c.name;
   // A camera without a view axis sees nothing.

@@ -292,3 +292,26 @@ TEST_F(DrawListDrawingTest, EntriesOutsideTheirRecordsDrawNothing) {
 }
 
 }  // namespace
+
+// The tangent of the folded angle, checked against the angles it stands for.
+TEST(ElongationTangentTest, FollowsTheFoldedAngleAndItsEdges) {
+  const Vector3 view{0.0f, 0.0f, 1.0f};
+  const struct {
+    const char* name;
+    Vector3 axis;
+    float tangent;
+  } cases[] = {
+      {"along the view", {0, 0, 5}, 0.0f},
+      {"against the view", {0, 0, -5}, 0.0f},
+      {"45 degrees", {3, 0, 3}, 1.0f},
+      {"135 degrees folds to 45", {3, 0, -3}, 1.0f},
+      {"60 degrees", {std::sqrt(3.0f), 0, 1}, std::sqrt(3.0f)},
+      {"120 degrees folds to 60", {0, std::sqrt(3.0f), -1}, std::sqrt(3.0f)},
+      {"across the view", {1, 0, 0}, 1000.0f},
+      {"nearly across, past the cap", {1, 0, 0.0005f}, 1000.0f},
+      {"nearly across, below the cap", {1, 0, 0.002f}, 500.0f},
+      {"zero axis", {0, 0, 0}, 0.0f},
+  };
+  for (const auto& c : cases) EXPECT_NEAR(c.tangent, ElongationTangent(c.axis, view), 1e-3f * c.tangent + 1e-5f) << c.name;
+  EXPECT_EQ(1000.0f, ElongationTangent(Vector3{NAN, 0, 0}, view));
+}

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "objects/bullet_live_range.h"
 #include "objects/bullet_motions.h"
 #include "objects/camera_record.h"
 #include "objects/lock_on.h"
@@ -85,7 +86,12 @@ struct TickWorld {
     actors[actor].groupRadius[group] = 5.0f;
   }
 
-  Bullet& At(int actor, int group, int index) { return actors[actor].groupBullets[group][index]; }
+  // A record the test fills by hand; like every record the game fills, it
+  // is walked by the bullet passes from now on.
+  Bullet& At(int actor, int group, int index) {
+    NoteRecordUsed(actors[actor], group, index);
+    return actors[actor].groupBullets[group][index];
+  }
 
   // An enemy drawn as a sprite at `p`, alive.
   void Enemy(int slot, Vector3 p) {
