@@ -11,7 +11,7 @@
 #include "objects/bullet_spawn.h"
 #include "platform/null/null_backend.h"
 #include "replay_run.h"
-#include "shell/base/temp_working_dir.h"
+#include "core/temp_working_dir.h"
 #include "shell/bullet_pool_sizes.h"
 #include "shell/in_game_scene.h"
 
