@@ -35,10 +35,10 @@ constexpr Press kMenuPresses[] = {
     {kKeyZ, 420},     // the first level offered
     {kKeyZ, 500},     // the first character
     {kKeyZ, 580},     // its first shot type
-    {kKeyDown, 660},  // the stage list: the second stage
-    {kKeyDown, 690},  // the third
-    {kKeyZ, 720},     // play it
+    {kKeyZ, 720},     // play the stage under the cursor
 };
+// In the stage list, one press down per stage past the first.
+constexpr int kStageListDowns[kPlayedStage] = {660, 690};
 constexpr int kStageFrames = 760;
 
 // The process's own scratch folder (test processes may run side by side),
@@ -85,10 +85,14 @@ void AfterFrame(void* context, const SceneView& view) {
 
 }  // namespace
 
-bool MenuScriptHolds(int scanCode, int frame) {
+bool MenuScriptHolds(int scanCode, int frame, int stage) {
   if (frame >= kStageFrames) return scanCode == kKeyZ;
+  const auto held = [frame](int from) { return frame >= from && frame < from + kHeldFrames; };
   for (const Press& p : kMenuPresses) {
-    if (p.key == scanCode && frame >= p.frame && frame < p.frame + kHeldFrames) return true;
+    if (p.key == scanCode && held(p.frame)) return true;
+  }
+  for (int k = 0; k < stage && k < kPlayedStage; ++k) {
+    if (scanCode == kKeyDown && held(kStageListDowns[k])) return true;
   }
   return false;
 }

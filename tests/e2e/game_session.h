@@ -19,8 +19,9 @@ inline constexpr int kGiveUpFrame = 5000;
 // Whether the menu script holds the key (a kit scan code) while the game
 // makes frame `frame` (the number of frames presented so far): from the
 // title through stage practice, the first level offered, character and shot
-// type, down to the third stage; in the stage, Shot held.
-bool MenuScriptHolds(int scanCode, int frame);
+// type, down the stage list to stage `stage` (0 to kPlayedStage); in the
+// stage, Shot held.
+bool MenuScriptHolds(int scanCode, int frame, int stage = kPlayedStage);
 
 // The stand-in set, written once per process: loose files, and archives.
 const std::string& LooseSetDirectory();

@@ -1,12 +1,13 @@
 // The stand-in data set with the real game code on the null backend: what
 // each path is made as, that the kit reads the files, that every stage's
 // set-up and the title find every file they ask for (loose and archived),
-// and that a stage plays the same with the set and without any data.
+// and that the stages play the same with the set and without any data.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "e2e/game_session.h"
+#include "objects/play_records.h"
 #include "platform/kit.h"
 #include "platform/kit_backend.h"
 #include "platform/kit_image_decode.h"
@@ -173,46 +174,138 @@ TEST(StandInSet, WithoutTheSetTheLogReportsMissingFiles) {
   EXPECT_FALSE(AssetFailureLines(empty).empty());
 }
 
-// The real game from the title to the third stage on the null backend.
-GameRunRecord RunHeadless(const std::string& directory, int stageFrames) {
+// Whether a bullet of a model group (models or model beams) of the Actors
+// from `firstActor` on is live. Model bullets are hit-tested against their
+// model's mesh, so play with and without the data may part once one flies.
+bool ModelBulletLive(const Actor* actors, int firstActor) {
+  for (int a = firstActor; a < kActorCount; ++a) {
+    const Actor& actor = actors[a];
+    for (int g = 0; g < kGroupCount; ++g) {
+      if (actor.groupType[g] != kGroupModels && actor.groupType[g] != kGroupModelBeams) continue;
+      for (int r = 0; r < actor.groupCapacity[g]; ++r) {
+        if (actor.groupBullets[g][r].age >= 0.0f) return true;
+      }
+    }
+  }
+  return false;
+}
+
+// The first stage frame (1, 2, ...) whose flag is set; 0 when none is.
+int FirstFrameSet(const std::vector<bool>& flags) {
+  for (size_t k = 0; k < flags.size(); ++k) {
+    if (flags[k]) return static_cast<int>(k) + 1;
+  }
+  return 0;
+}
+
+// A headless run and, per stage frame, whether a model bullet was live
+// after it: any at all, and one of an Actor other than the player.
+struct HeadlessRun {
+  GameRunRecord record;
+  std::vector<bool> modelBulletLive;
+  std::vector<bool> enemyModelBulletLive;
+};
+
+// The real game from the title to stage `stage` on the null backend.
+HeadlessRun RunHeadless(const std::string& directory, int stageFrames, int stage = kPlayedStage) {
   if (IsKitStarted()) StopKit();
   SelectKitBackend(NullBackend());
   ResetNullBackend();
-  SetNullInputScript([](NullInput& input, int) {
+  SetNullInputScript([stage](NullInput& input, int) {
     const int frame = NullPresentCount();
     if (frame > kGiveUpFrame) CloseNullWindow();
-    for (int key : {kKeyZ, kKeyX, kKeyUp, kKeyDown}) input.keys[key] = MenuScriptHolds(key, frame);
+    for (int key : {kKeyZ, kKeyX, kKeyUp, kKeyDown}) input.keys[key] = MenuScriptHolds(key, frame, stage);
   });
-  const GameRunHooks hooks{NullPresentCount, CloseNullWindow, nullptr};
-  GameRunRecord record = RunScriptedGame(directory, stageFrames, hooks);
+  HeadlessRun run;
+  const GameRunHooks hooks{NullPresentCount, CloseNullWindow, [&run](int, const SceneView& view) {
+                             run.modelBulletLive.push_back(ModelBulletLive(view.actors, 0));
+                             run.enemyModelBulletLive.push_back(ModelBulletLive(view.actors, 1));
+                           }};
+  run.record = RunScriptedGame(directory, stageFrames, hooks);
   SetNullInputScript(nullptr);
   ResetNullBackend();
-  return record;
+  return run;
 }
 
 constexpr int kHashedFrames = 600;
 
 // One run per data variant for the whole process: the title, the menus and
 // the third stage with the loose set.
-const GameRunRecord& LooseRun() {
-  static const GameRunRecord record = RunHeadless(LooseSetDirectory(), kHashedFrames);
-  return record;
+const HeadlessRun& LooseRun() {
+  static const HeadlessRun run = RunHeadless(LooseSetDirectory(), kHashedFrames);
+  return run;
 }
 
 // The title, the menus and the third stage find every file, loose and
 // archived, and play the same with either.
 TEST(StandInGame, TitleToStageFindsEveryFileLooseAndArchived) {
-  const GameRunRecord& loose = LooseRun();
+  const GameRunRecord& loose = LooseRun().record;
   ASSERT_EQ(loose.stageIndex, kPlayedStage);
   ASSERT_EQ(loose.hashes.size(), static_cast<size_t>(kHashedFrames));
   const std::vector<std::string> failures = AssetFailureLines(LooseSetDirectory());
   EXPECT_TRUE(failures.empty()) << failures.size() << " failures, the first: " << failures.front();
 
-  const GameRunRecord archived = RunHeadless(ArchiveSetDirectory(), kHashedFrames);
+  const GameRunRecord archived = RunHeadless(ArchiveSetDirectory(), kHashedFrames).record;
   const std::vector<std::string> archiveFailures = AssetFailureLines(ArchiveSetDirectory());
   EXPECT_TRUE(archiveFailures.empty()) << archiveFailures.size() << " failures, the first: " << archiveFailures.front();
   EXPECT_EQ(archived.firstStageFrame, loose.firstStageFrame);
   EXPECT_EQ(archived.hashes, loose.hashes);
+}
+
+// The number of leading stage frames whose state hashes agree.
+size_t FramesAlike(const GameRunRecord& a, const GameRunRecord& b) {
+  size_t n = 0;
+  while (n < a.hashes.size() && n < b.hashes.size() && a.hashes[n] == b.hashes[n]) ++n;
+  return n;
+}
+
+// A stage played with the loose set and without any data, for `frames`
+// stage frames (or until the run ends on its own).
+struct NoDataCase {
+  int stage;
+  int frames;
+};
+constexpr NoDataCase kNoDataCases[] = {
+    {0, kGiveUpFrame},   // the first stage to the end of the run: no enemy model bullet flies
+    {1, 1300},           // the second: enemy model bullets from about frame 1180
+    {2, kHashedFrames},  // the third: enemy model bullets from about frame 510
+};
+
+// The least number of stage frames every case compares.
+constexpr size_t kLeastFramesAlike = 500;
+
+// Play never depends on whether an asset loaded, with one exception: model
+// bullets are hit-tested against their model's mesh, so without the model
+// files they touch nothing. The player's own model group (the wave bursts
+// and flashes, hit-tested against the player alone) flies within the first
+// 150 frames of every stage but never reaches the player in these runs; so
+// the run with the set and the run without any data give the same state,
+// frame for frame, until the first enemy model bullet flies, or to the end
+// when none does.
+TEST(StandInGame, PlaysTheSameWithoutAnyDataUntilEnemyModelBulletsFly) {
+  for (const NoDataCase& c : kNoDataCases) {
+    SCOPED_TRACE("stage index " + std::to_string(c.stage));
+    const HeadlessRun looseRun = c.stage == kPlayedStage && c.frames == kHashedFrames
+                                     ? LooseRun()
+                                     : RunHeadless(LooseSetDirectory(), c.frames, c.stage);
+    const HeadlessRun none = RunHeadless(EmptyDirectory("no_data_game"), c.frames, c.stage);
+    const GameRunRecord& loose = looseRun.record;
+    ASSERT_EQ(loose.stageIndex, c.stage);
+    ASSERT_EQ(none.record.stageIndex, c.stage);
+    EXPECT_EQ(none.record.firstStageFrame, loose.firstStageFrame);
+
+    const int firstModel = FirstFrameSet(looseRun.modelBulletLive);
+    const int firstEnemyModel = FirstFrameSet(looseRun.enemyModelBulletLive);
+    EXPECT_EQ(FirstFrameSet(none.modelBulletLive), firstModel);
+    EXPECT_EQ(FirstFrameSet(none.enemyModelBulletLive), firstEnemyModel);
+
+    // The frames before the first enemy model bullet, or all of them.
+    const size_t compared = firstEnemyModel > 0 ? static_cast<size_t>(firstEnemyModel - 1) : loose.hashes.size();
+    EXPECT_GE(compared, kLeastFramesAlike);
+    if (firstEnemyModel == 0) EXPECT_EQ(none.record.hashes.size(), loose.hashes.size());
+    EXPECT_GE(FramesAlike(loose, none.record), compared) << "the runs part at stage frame "
+                                                        << FramesAlike(loose, none.record) + 1;
+  }
 }
 
 }  // namespace
