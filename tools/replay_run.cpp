@@ -302,7 +302,8 @@ void FeedLoggedWords(NullInput& input, ReplayWords words, const ConfigRecord& co
 void AfterPass(void* context, ScenePass pass) {
   auto& run = *static_cast<RunContext*>(context);
   if (pass != ScenePass::GameTick || run.feed == nullptr) return;
-  FeedLoggedWords(NullBackendInput(), ReadReplayWords(*run.feed, run.feedFirstIndex + run.state->frameIndex), *run.feedConfig);
+  const ReplayWords words = ReadReplayWords(*run.feed, run.feedFirstIndex + run.state->frameIndex);
+  FeedLoggedWords(NullBackendInput(), words, *run.feedConfig);
 }
 
 // At the stage end the player holds confirm, so the clear tally ends at once.
@@ -436,10 +437,8 @@ StageReport PlayBackSpellPractice(ReplayData& replay, int frameLimit, bool keepF
   SetSceneObserver(&observer);
   ResetNullBackend();
   gAnswers = PromptAnswers{};
-  // The live input frame logs the words it reads; a copy keeps the replay's
-  // own log as it was.
-  // The live stage end writes its records into the header; a copy keeps the
-  // replay's own header too.
+  // The live input frame logs the words it reads and the live stage end
+  // writes its records into the header: copies keep the replay as it was.
   const auto log = std::make_unique<ReplayInputBuffer>(*replay.buffer);
   ReplayHeader scratchHeader = header;
   ReplayList list{};
