@@ -9,10 +9,12 @@
 #include "platform/kit_random.h"
 #include "platform/kit_system.h"
 #include "platform/null/null_backend.h"
+#include "scripts/spell_cards.h"
 #include "core/control_actions.h"
 #include "core/save_files.h"
 #include "shell/bullet_pool_sizes.h"
 #include "shell/in_game_scene.h"
+#include "shell/title_loop.h"
 
 namespace {
 
@@ -162,6 +164,11 @@ struct RunContext {
   // Recording only.
   const ScriptedStage* script = nullptr;
   std::uint32_t walk = 0;
+  // Spell-practice playback only: the log given to the live input.
+  const ReplayInputBuffer* feed = nullptr;
+  int feedFirstIndex = 0;
+  const ConfigRecord* feedConfig = nullptr;
+  const GameState* state = nullptr;
 };
 
 // The script's own numbers (never the game's generator): a mix of the
@@ -273,6 +280,32 @@ void BeforeFrame(void* context, const SceneView& view) {
   input.mouseY = 300;
 }
 
+// The live input that reads back as the logged words: the pad bits as they
+// are, and for the extra word the mouse buttons, a stick, mouse position and
+// wheel that fall in the same ranges the live input frame sorts them into.
+void FeedLoggedWords(NullInput& input, ReplayWords words, const ConfigRecord& config) {
+  // As a playback does, a logged pause key opens no menu.
+  if (config.pauseDevice == kDevicePad) words.padWord &= ~config.pauseKey;
+  if (config.pauseDevice == kDeviceMouse) words.extraWord &= ~config.pauseKey;
+  const int w = words.extraWord;
+  input.padButtons = words.padWord;
+  input.mouseButtons = w & 0xFF;
+  input.stickY = (w & 0x100) != 0 ? 1000 : (w & 0x200) != 0 ? -1000 : 0;
+  input.stickX = (w & 0x400) != 0 ? -1000 : (w & 0x800) != 0 ? 1000 : 0;
+  input.mouseY = (w & 0x1000) != 0 ? 0 : (w & 0x2000) != 0 ? 600 : 300;
+  input.mouseX = (w & 0x4000) != 0 ? 0 : (w & 0x8000) != 0 ? 800 : 400;
+  input.wheel = (w & 0x10000) != 0 ? 1 : (w & 0x20000) != 0 ? -1 : 0;
+}
+
+// Between the tick (which counts the frame) and the input frame (which
+// reads it): the logged words of this frame become the live input.
+void AfterPass(void* context, ScenePass pass) {
+  auto& run = *static_cast<RunContext*>(context);
+  if (pass != ScenePass::GameTick || run.feed == nullptr) return;
+  const ReplayWords words = ReadReplayWords(*run.feed, run.feedFirstIndex + run.state->frameIndex);
+  FeedLoggedWords(NullBackendInput(), words, *run.feedConfig);
+}
+
 // At the stage end the player holds confirm, so the clear tally ends at once.
 // The stage's final hash is taken here, after the last completed frame.
 void StageEnd(void* context, const SceneView& view) {
@@ -369,12 +402,64 @@ bool ReadReplayFile(const char* path, ReplayData& replay) {
   SanitizeConfig(header.configCopy);
   SanitizeReplayName(header);
   replay.header = header;
+  replay.spellCard = -1;  // a replay file never holds a spell practice
   return true;
 }
+
+namespace {
+
+// The spell practice of the recorded card again, live, on the logged input.
+StageReport PlayBackSpellPractice(ReplayData& replay, int frameLimit, bool keepFrameHashes) {
+  const ReplayHeader& header = replay.header;
+  const int card = replay.spellCard;
+  const int stage = SpellCardStage(card);
+  StageReport report;
+  report.stageIndex = stage;
+  if (stage < 0 || stage >= kReplayStageCount) return report;
+  const ReplayStageRecord record = header.stageRecords[stage];
+  ConfigRecord stageConfig = header.configCopy;
+  ConfigRecord liveConfig = header.configCopy;
+  auto state = FreshState();
+  std::int32_t pools[kGroupCount];
+  ResetBulletPoolSizes(pools);
+  SetBulletPoolSizes(stage, pools);
+  LaunchStage(*state, liveConfig, SpellPracticePlayMode(card), stage, header.difficulty, header.playerIndex,
+              record.seed, record.lives, record.bombs, 0);
+  RunContext run;
+  run.report = &report;
+  run.keepFrameHashes = keepFrameHashes;
+  run.frameLimit = frameLimit;
+  run.feed = replay.buffer.get();
+  run.feedFirstIndex = record.firstIndex;
+  run.feedConfig = &stageConfig;
+  run.state = state.get();
+  const SceneObserver observer{&run, BeforeFrame, AfterPass, AfterFrame, StageEnd};
+  SetSceneObserver(&observer);
+  ResetNullBackend();
+  gAnswers = PromptAnswers{};
+  // The live input frame logs the words it reads and the live stage end
+  // writes its records into the header: copies keep the replay as it was.
+  const auto log = std::make_unique<ReplayInputBuffer>(*replay.buffer);
+  ReplayHeader scratchHeader = header;
+  ReplayList list{};
+  InGameScene(scratchHeader, *log, stageConfig, liveConfig, *state, list, pools, record.firstIndex, 0);
+  SetSceneObserver(nullptr);
+  SetNullInputScript(nullptr);
+  ResetNullBackend();
+  report.modalTimedOut = gAnswers.timedOut;
+  report.score = state->score;
+  return report;
+}
+
+}  // namespace
 
 std::vector<StageReport> PlayBackReplay(ReplayData& replay, int firstStage, int frameLimit, bool keepFrameHashes) {
   std::vector<StageReport> reports;
   if (!StartHeadlessKit()) return reports;
+  if (replay.spellCard >= 0) {
+    reports.push_back(PlayBackSpellPractice(replay, frameLimit, keepFrameHashes));
+    return reports;
+  }
   ReplayHeader& header = replay.header;
   int stage = firstStage;
   if (stage < 0) {
@@ -442,10 +527,14 @@ StageReport RecordScriptedStage(const ScriptedStage& script, ReplayData& replay,
   std::memset(replay.buffer.get(), 0, sizeof(ReplayInputBuffer));
   const int s = script.stageIndex;
   const bool tutorial = s == 8;
+  const bool spellPractice = script.playMode <= SpellPracticePlayMode(0);
+  replay.spellCard = spellPractice ? -3 - script.playMode : -1;
   ReplayStageRecord& record = header.stageRecords[s];
   record.lives = tutorial ? 3 : script.config.lives;
   record.bombs = tutorial ? 3 : script.config.bombs;
-  record.power = script.playMode == kPlayStagePractice ? (s == 0 ? 0 : s == 1 ? 64 : 128) : 0;
+  record.power = script.playMode == kPlayStagePractice ? (s == 0 ? 0 : s == 1 ? 64 : 128)
+                 : spellPractice                       ? SpellPracticePower(replay.spellCard)
+                                                       : 0;
   record.firstIndex = 0;
   header.stageRecords[0].endScore = 0;
   header.continuesUsed = 0;

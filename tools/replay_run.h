@@ -43,10 +43,13 @@ struct StageReport {
 // The message pumps a modal wait may take before the run is ended.
 inline constexpr int kModalPumpLimit = 20000;
 
-// A replay in memory: the header and the input log.
+// A replay in memory: the header and the input log. A spell practice keeps
+// its card here: the game saves no spell practice and its header has no
+// place for the card, so only a recording of this tool carries one.
 struct ReplayData {
   ReplayHeader header{};
   std::unique_ptr<ReplayInputBuffer> buffer = std::make_unique<ReplayInputBuffer>();
+  int spellCard = -1;  // the card of a recorded spell practice, else -1
 };
 
 // Reads a replay file by path with the checks of the replay loader (a short
@@ -60,6 +63,11 @@ bool ReadReplayFile(const char* path, ReplayData& replay);
 // index) or `frameLimit` frames when that is smaller (0: no limit); a stage
 // cut short that way carries the recorded end score into the next recorded
 // stage. Every frame's hash is kept when `keepFrameHashes`.
+// A spell practice (`spellCard` 0 or more) plays its one stage again as the
+// same spell practice: the play mode names the card, so the game cannot
+// read the log as a playback; the logged words are given to the live input
+// frame by frame instead (the pause key taken out, as a playback does), with
+// the recorded settings as both the stage's and the live settings.
 std::vector<StageReport> PlayBackReplay(ReplayData& replay, int firstStage, int frameLimit, bool keepFrameHashes);
 
 // A live stage driven by a seeded input script: a random walk of the

@@ -1,0 +1,92 @@
+// A spell practice recorded live from the input script plays back as the
+// same spell practice with the same play state at every frame, for a card
+// of every stage and each of the Phantasm boss's cards.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "replay_run.h"
+#include "core/temp_working_dir.h"
+#include "scripts/spell_cards.h"
+#include "shell/title_loop.h"
+
+namespace {
+
+class SpellPracticeReplay : public TempWorkingDirTest {};
+
+struct CardCase {
+  int card;
+  int frames;  // from the card's start (its fight begins at section frame -50)
+};
+
+// The first difficulty row and player for which the card exists.
+bool FindCardRow(int card, int& row, int& player) {
+  for (row = 0; row < 5; ++row) {
+    for (player = 0; player < 6; ++player) {
+      if (SpellCardExists(card, player, row)) return true;
+    }
+  }
+  return false;
+}
+
+void ExpectSameFrames(const StageReport& live, const StageReport& played) {
+  ASSERT_EQ(live.frameHashes.size(), played.frameHashes.size());
+  for (std::size_t k = 0; k < live.frameHashes.size(); ++k) {
+    ASSERT_EQ(live.frameHashes[k], played.frameHashes[k]) << "first difference at frame " << k + 1;
+  }
+  EXPECT_EQ(live.score, played.score);
+}
+
+TEST_F(SpellPracticeReplay, EveryStagesCardPlaysBackWithTheSameStateAtEveryFrame) {
+  static constexpr CardCase kCases[] = {
+      {1, 200},   // first stage, boss
+      {3, 200},   // second stage, its first card
+      {7, 200},   // third stage, midboss
+      {14, 200},  // fourth stage
+      {34, 200},  // fifth stage, boss
+      {41, 200},  // sixth stage, boss (its own arena look)
+      {51, 200},  // Extra, midboss (the second boss Actor shown)
+      {64, 200},  // Phantasm, midboss
+      {69, 240},  // Phantasm, boss
+      {70, 240}, {71, 240}, {72, 240}, {73, 240},
+  };
+  struct Recorded {
+    ReplayData replay;
+    StageReport live;
+  };
+  std::vector<Recorded> runs;
+  for (const CardCase& c : kCases) {
+    SCOPED_TRACE(c.card);
+    int row = 0;
+    int player = 0;
+    ASSERT_TRUE(FindCardRow(c.card, row, player));
+    ScriptedStage script;
+    script.stageIndex = SpellCardStage(c.card);
+    script.playMode = SpellPracticePlayMode(c.card);
+    script.difficulty = row;
+    script.playerIndex = player;
+    script.frames = c.frames;
+    script.inputSeed = static_cast<std::uint32_t>(c.card) + 3u;
+    Recorded& run = runs.emplace_back();
+    run.live = RecordScriptedStage(script, run.replay, -1);
+    ASSERT_EQ(c.frames, run.live.frames);
+    ASSERT_EQ(c.card, run.replay.spellCard);
+    EXPECT_EQ(SpellPracticePower(c.card), run.replay.header.stageRecords[script.stageIndex].power);
+
+    const std::vector<StageReport> played = PlayBackReplay(run.replay, -1, c.frames, true);
+    ASSERT_EQ(1u, played.size());
+    EXPECT_EQ(script.stageIndex, played[0].stageIndex);
+    ExpectSameFrames(run.live, played[0]);
+  }
+  // Played again after every other stage has run in this process: nothing
+  // a later stage left behind reaches the first card or the Phantasm's.
+  for (const std::size_t i : {std::size_t{0}, std::size_t{8}}) {
+    SCOPED_TRACE(kCases[i].card);
+    const std::vector<StageReport> again = PlayBackReplay(runs[i].replay, -1, kCases[i].frames, true);
+    ASSERT_EQ(1u, again.size());
+    ExpectSameFrames(runs[i].live, again[0]);
+  }
+}
+
+}  // namespace
