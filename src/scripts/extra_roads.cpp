@@ -214,15 +214,10 @@ void StartMidbossFight(GameState& state, Actor* actors) {
 
 void StartBossFight(GameState& state, Actor* actors) {
   Actor& boss = actors[1];
-  state.section = kSectionBoss;
+  EnterBossSection(state, boss);
   boss.groupRadius[5] = 10.0f;
   boss.groupRadius[18] = 10.0f;
-  boss.role = 0;
   boss.lockTarget = 0;
-  state.lifeBarsLeft = -1;
-  state.sectionFrame = 0;
-  state.attackCheckHold = 1;
-  state.bossDialogue.timer = 0;
   ReleaseImage(boss.portraitImage);
   boss.portraitImage = LoadImageFile(kBossPortrait);
 }

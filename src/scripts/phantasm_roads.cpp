@@ -289,14 +289,9 @@ void TossFromMidboss(Actor* actors) {
 
 void StartBossFight(GameState& state, Actor* actors) {
   Actor& boss = actors[1];
-  state.section = kSectionBoss;
-  boss.role = 0;
-  state.lifeBarsLeft = -1;
-  state.sectionFrame = 0;
-  state.attackCheckHold = 1;
+  EnterBossSection(state, boss);
   ReleaseImage(boss.portraitImage);
   boss.portraitImage = LoadImageFile(kBossPortrait);
-  state.bossDialogue.timer = 0;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "scripts/script_helpers.h"
 
+#include "objects/model_visibility.h"
 #include "platform/kit_math.h"
 #include "platform/kit_sound.h"
 
@@ -8,4 +9,22 @@ void PlaySe(const SoundSet& sounds, int entry) { StartSound(sounds.entries[entry
 AxisRows BossAxes(const Actor& boss) {
   const Vector3 f = boss.forward;
   return AxisRows{{f, Cross3(boss.up, f), f}};
+}
+
+void EnterBossSection(GameState& state, Actor& boss) {
+  state.section = kSectionBoss;
+  boss.role = 0;
+  state.lifeBarsLeft = -1;
+  state.sectionFrame = 0;
+  state.attackCheckHold = 1;
+  state.bossDialogue.timer = 0;
+}
+
+void WithdrawMidboss(Actor& boss, EffectSprite* sprites, int lastSprite, int t) {
+  if (t == -59) boss.moveTarget = boss.position + Vector3{0.0f, 0.0f, -175.0f};
+  if (t != -30) return;
+  boss.position = Vector3{0.0f, 0.0f, 0.0f};
+  boss.moveTarget = Vector3{0.0f, 0.0f, 0.0f};
+  ShowActorModel(boss, 0);
+  for (int i = 0; i <= lastSprite; ++i) sprites[i].size = -1;
 }

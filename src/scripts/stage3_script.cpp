@@ -10,6 +10,7 @@
 #include "platform/kit_model.h"
 #include "platform/kit_random.h"
 #include "scripts/stage3_common.h"
+#include "scripts/script_helpers.h"
 #include "scripts/stage_routines.h"
 #include "core/direction_helpers.h"
 #include "core/game_state.h"
@@ -303,20 +304,9 @@ void Stage3Road1(GameState& state, Actor* actors, EffectSprite* sprites, SoundSe
 void Stage3Road2(GameState& state, Actor* actors, EffectSprite* sprites, SoundSet, StageWork&) {
   Actor& boss = actors[1];
   const int t = state.sectionFrame;
-  if (t == -59) boss.moveTarget = boss.position + Vector3{0.0f, 0.0f, -175.0f};
-  if (t == -30) {
-    boss.position = Vector3{0.0f, 0.0f, 0.0f};
-    boss.moveTarget = Vector3{0.0f, 0.0f, 0.0f};
-    ShowActorModel(boss, 0);
-    for (int i = 0; i <= 3; ++i) sprites[i].size = -1;
-  }
+  WithdrawMidboss(boss, sprites, 3, t);
   RunWaves(state, actors, kRoad2Waves);
   if (t != kBossSwitchFrame) return;
-  state.section = kSectionBoss;
-  boss.role = 0;
-  state.lifeBarsLeft = -1;
-  state.sectionFrame = 0;
-  state.attackCheckHold = 1;
-  state.bossDialogue.timer = 0;
+  EnterBossSection(state, boss);
 }
 

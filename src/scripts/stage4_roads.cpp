@@ -10,6 +10,7 @@
 #include "platform/kit_math.h"
 #include "platform/kit_model.h"
 #include "platform/kit_random.h"
+#include "scripts/script_helpers.h"
 #include "scripts/stage_routines.h"
 #include "core/direction_helpers.h"
 #include "core/game_state.h"
@@ -310,12 +311,7 @@ void Stage4Road2(GameState& state, Actor* actors, EffectSprite* sprites, SoundSe
   SpawnFixed(actors, kRoad2Trio, Count(kRoad2Trio), t);
   Road2LastPairs(actors, t);
   if (t == kBossSwitchFrame) {
-    state.section = kSectionBoss;
-    boss.role = 0;
+    EnterBossSection(state, boss);
     boss.lockTarget = 0;
-    state.lifeBarsLeft = -1;
-    state.sectionFrame = 0;
-    state.attackCheckHold = 1;
-    state.bossDialogue.timer = 0;
   }
 }
