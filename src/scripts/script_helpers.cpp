@@ -2,6 +2,7 @@
 
 #include "objects/model_visibility.h"
 #include "platform/kit_math.h"
+#include "core/direction_helpers.h"
 #include "platform/kit_sound.h"
 
 void PlaySe(const SoundSet& sounds, int entry) { StartSound(sounds.entries[entry], 1, 1); }
@@ -27,4 +28,25 @@ void WithdrawMidboss(Actor& boss, EffectSprite* sprites, int lastSprite, int t) 
   boss.moveTarget = Vector3{0.0f, 0.0f, 0.0f};
   ShowActorModel(boss, 0);
   for (int i = 0; i <= lastSprite; ++i) sprites[i].size = -1;
+}
+
+void SpawnFlash(Actor* actors, Vector3 at, float lifetime) {
+  const Vector3 v = RandomDirection(1.0f);
+  SpawnBullet(actors, 0,
+              {.group = 10,
+               .offset = at + v,
+               .positionMode = kPositionAbsolute,
+               .distance = 0.0f,
+               .axes = {},
+               .angles = {0.0f, 0.0f, 0.0f},
+               .vector = at,
+               .velocityMode = kVelocityFromVector,
+               .speed = 0.01f,
+               .jitter = 0.0f,
+               .lifetime = lifetime,
+               .params = {},
+               .motion = &MotionConstant,
+               .additive = 0,
+               .subtractive = 0,
+               .size = 1.0f});
 }

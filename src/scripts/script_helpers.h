@@ -1,6 +1,7 @@
 // Small helpers that the routines of several stages share: a sound effect
 // played from its start, the spawn axes built from the boss's orientation,
-// the switch into the boss section and the midboss leaving the road.
+// a flash of light, the switch into the boss section and the midboss
+// leaving the road.
 #pragma once
 
 #include "core/game_state.h"
@@ -24,3 +25,8 @@ void EnterBossSection(GameState& state, Actor& boss);
 // 175 units down the road, and 29 ticks later it is hidden at the origin and
 // the effect sprites 0..lastSprite are cleared.
 void WithdrawMidboss(Actor& boss, EffectSprite* sprites, int lastSprite, int t);
+
+// A flash of light at `at`: one group 10 bullet of Actor 0 placed a random
+// unit step away and drifting slowly back through `at`, with the given
+// (negative, so counted down) lifetime.
+void SpawnFlash(Actor* actors, Vector3 at, float lifetime);
