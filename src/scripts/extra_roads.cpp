@@ -20,7 +20,6 @@ namespace {
 
 constexpr int kMidbossSwitchFrame = 2219;
 constexpr int kBossSwitchFrame = 1870;
-using extra::kSoundExtend;
 constexpr float kWallZ = -175.0f;
 constexpr const char* kBossPortrait = "image/ilvane.png";
 

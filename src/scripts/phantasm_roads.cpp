@@ -23,7 +23,6 @@
 namespace {
 
 using phantasm::kNightDomeDecor;
-using phantasm::kSoundPw;
 using phantasm::SeriesMember;
 
 constexpr int kDuskStart = 1700;

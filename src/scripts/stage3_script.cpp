@@ -17,7 +17,6 @@
 
 namespace {
 
-using stage3::kSoundKira;
 using stage3::PlaySe;
 
 constexpr float kEnemyZ = -175.0f;
