@@ -201,11 +201,7 @@ void RunFlashers(Actor* actors, int t) {
 
 void StartMidbossFight(GameState& state, Actor* actors) {
   Actor& boss = actors[1];
-  state.section = kSectionMidboss;
-  boss.role = 0;
-  boss.position = BossMoveTarget(0);
-  boss.life = static_cast<float>(state.midbossAttackLife[1]);
-  state.lifeBarsLeft = 3;
+  EnterMidbossSection(state, boss, BossMoveTarget(0), 3);
   state.attackCheckHold = 1;
   state.midbossDialogue.timer = 0;
   state.sectionFrame = 0;

@@ -12,6 +12,14 @@ AxisRows BossAxes(const Actor& boss) {
   return AxisRows{{f, Cross3(boss.up, f), f}};
 }
 
+void EnterMidbossSection(GameState& state, Actor& boss, Vector3 at, int lifeBars) {
+  state.section = kSectionMidboss;
+  boss.role = 0;
+  boss.position = at;
+  boss.life = static_cast<float>(state.midbossAttackLife[1]);
+  state.lifeBarsLeft = lifeBars;
+}
+
 void EnterBossSection(GameState& state, Actor& boss) {
   state.section = kSectionBoss;
   boss.role = 0;

@@ -1,7 +1,7 @@
 // Small helpers that the routines of several stages share: a sound effect
 // played from its start, the spawn axes built from the boss's orientation,
-// a flash of light, the switch into the boss section and the midboss
-// leaving the road.
+// a flash of light, the switches into the midboss and boss sections and the
+// midboss leaving the road.
 #pragma once
 
 #include "core/game_state.h"
@@ -15,6 +15,10 @@ void PlaySe(const SoundSet& sounds, int entry);
 // The rows (f, u x f, f) of Actor 1's forward axis f and up axis u as they
 // stand now (u x f is not normalised).
 AxisRows BossAxes(const Actor& boss);
+
+// Starts the midboss section with Actor 1 as the midboss placed at `at`, its
+// life that of the midboss's first attack and `lifeBars` life bars left.
+void EnterMidbossSection(GameState& state, Actor& boss, Vector3 at, int lifeBars);
 
 // Starts the boss section: Actor 1 becomes the boss, its life bars and the
 // section clock start over, the attack check holds one tick and the boss's

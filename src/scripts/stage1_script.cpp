@@ -143,11 +143,7 @@ void RunWaves(Actor* actors, const Wave (&waves)[N], int t) {
 // controller loads its first attack in the next frame.
 void StartMidbossFight(GameState& state, Actor* actors, EffectSprite* sprites) {
   Actor& boss = actors[1];
-  state.section = kSectionMidboss;
-  boss.role = 0;
-  boss.position = Vector3{-150.0f, 150.0f, -175.0f};
-  boss.life = static_cast<float>(state.midbossAttackLife[1]);
-  state.lifeBarsLeft = 0;
+  EnterMidbossSection(state, boss, Vector3{-150.0f, 150.0f, -175.0f}, 0);
   boss.moveTarget = BossMoveTarget(0) - Vector3{75.0f, 0.0f, 0.0f};
   ShowActorModel(boss, 1);
   sprites[0].size = 16;

@@ -106,11 +106,7 @@ void RunLine(GameState& state, Actor* actors, const Line& line, int t) {
 
 void StartMidbossFight(GameState& state, Actor* actors, EffectSprite* sprites) {
   Actor& boss = actors[1];
-  state.section = kSectionMidboss;
-  boss.position = Vector3{-150.0f, 150.0f, -175.0f};
-  boss.role = 0;
-  boss.life = static_cast<float>(state.midbossAttackLife[1]);
-  state.lifeBarsLeft = 0;
+  EnterMidbossSection(state, boss, Vector3{-150.0f, 150.0f, -175.0f}, 0);
   boss.moveTarget = BossMoveTarget(0) - Vector3{75.0f, 0.0f, 0.0f};
   ShowActorModel(actors[kMidbossActor], 1);
   ShowActorModel(boss, 1);

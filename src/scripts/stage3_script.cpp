@@ -278,11 +278,7 @@ void RunWaves(const GameState& state, Actor* actors, const Wave (&waves)[N]) {
 void StartMidbossFight(GameState& state, Actor* actors, EffectSprite* sprites, const SoundSet& sounds,
                        StageWork& work) {
   Actor& boss = actors[1];
-  state.section = kSectionMidboss;
-  boss.role = 0;
-  boss.position = kMidbossEntryPoint;
-  boss.life = static_cast<float>(state.midbossAttackLife[1]);
-  state.lifeBarsLeft = 0;
+  EnterMidbossSection(state, boss, kMidbossEntryPoint, 0);
   boss.moveTarget = BossMoveTarget(0) - Vector3{75.0f, 0.0f, 0.0f};
   ShowActorModel(boss, 1);
   sprites[0].size = 16;

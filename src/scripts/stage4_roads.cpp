@@ -145,13 +145,9 @@ void Road1Books(Actor* actors, int t) {
 // bullet a score item worth 100.
 void StartMidbossFight(GameState& state, Actor* actors, EffectSprite* sprites) {
   Actor& boss = actors[1];
-  state.section = kSectionMidboss;
-  boss.role = 0;
-  boss.position = BossMoveTarget(0);
+  EnterMidbossSection(state, boss, BossMoveTarget(0), 0);
   boss.lockTarget = 0;
-  boss.life = static_cast<float>(state.midbossAttackLife[1]);
   actors[199].lockTarget = 0;
-  state.lifeBarsLeft = 0;
   boss.moveTarget = BossMoveTarget(0);
   ShowActorModel(actors[199], 1);
   ShowActorModel(boss, 1);

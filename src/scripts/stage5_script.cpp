@@ -91,11 +91,7 @@ void RunStream(Actor* actors, const Stream& s, int t) {
 
 void StartMidbossFight(GameState& state, Actor* actors, StageWork& work) {
   Actor& boss = actors[1];
-  state.section = kSectionMidboss;
-  boss.position = Vector3{-150.0f, 150.0f, -175.0f};
-  boss.role = 0;
-  boss.life = static_cast<float>(state.midbossAttackLife[1]);
-  state.lifeBarsLeft = 0;
+  EnterMidbossSection(state, boss, Vector3{-150.0f, 150.0f, -175.0f}, 0);
   state.attackCheckHold = 1;
   state.midbossDialogue.timer = 0;
   boss.moveTarget = BossMoveTarget(0);

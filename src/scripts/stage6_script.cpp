@@ -103,13 +103,9 @@ void RunWaves(Actor* actors, int t) {
 
 void StartMidbossFight(GameState& state, Actor* actors) {
   Actor& boss = actors[1];
-  state.section = kSectionMidboss;
-  boss.role = 0;
-  boss.position = Vector3{-150.0f, 150.0f, -175.0f};
-  boss.life = static_cast<float>(state.midbossAttackLife[1]);
+  EnterMidbossSection(state, boss, Vector3{-150.0f, 150.0f, -175.0f}, 0);
   boss.lockTarget = 0;
   actors[kSecondCharacter].lockTarget = 0;
-  state.lifeBarsLeft = 0;
   boss.moveTarget = BossMoveTarget(0);
   ShowActorModel(actors[kSecondCharacter], 1);
   ShowActorModel(boss, 1);
