@@ -7,11 +7,10 @@
 #include "scripts/script_helpers.h"
 #include "core/direction_helpers.h"
 #include "core/game_state.h"
+#include "scripts/sound_entries.h"
 
 namespace {
 
-constexpr int kSoundClear = 7;
-constexpr int kSoundKira = 17;
 constexpr int kSparkleCount = 4;
 constexpr int kLargeSpriteSize = 80;
 constexpr Vector3 kArrivalPoint{-150.0f, 150.0f, -175.0f};

@@ -14,7 +14,6 @@
 
 namespace {
 
-using extra::kSoundShot1;
 constexpr int kMovePeriod = 52;
 
 enum class Aim { Cone, ConeFanned, AheadOfPlayer };

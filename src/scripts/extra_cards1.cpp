@@ -17,10 +17,6 @@
 
 namespace {
 
-using extra::kSoundLaser;
-using extra::kSoundPw;
-using extra::kSoundShot1;
-
 // --- Card 54: wall curtains.
 
 constexpr int kCurtainCycle = 200;

@@ -17,9 +17,6 @@
 
 namespace {
 
-using extra::kSoundPw;
-using extra::kSoundShot1;
-
 void Sparkles(Actor* actors, EffectSprite* sprites, int sizeBase) {
   for (int i = 2; i <= 19; ++i) {
     sprites[i].size = static_cast<int16_t>(RandomUpTo(20) + sizeBase);

@@ -17,9 +17,6 @@
 
 namespace {
 
-using extra::kSoundPw;
-using extra::kSoundShot1;
-
 // --- Card 58: turning bursts.
 
 constexpr int kBurstCycle = 648;

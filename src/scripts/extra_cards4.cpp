@@ -15,9 +15,6 @@
 
 namespace {
 
-using extra::kSoundLaser;
-using extra::kSoundPw;
-
 void Sparkles(Actor* actors, EffectSprite* sprites) {
   for (int i = 2; i <= 19; ++i) {
     sprites[i].size = static_cast<int16_t>(RandomUpTo(20) + 20);

@@ -20,10 +20,6 @@
 
 namespace {
 
-using extra::kSoundPw;
-using extra::kSoundShot1;
-using extra::kSoundSpell;
-
 RingLayout Shape(int a, int perRing, int rings) {
   return RingLayout{.latitudeSteps = a,
                     .perRing = perRing,

@@ -3,14 +3,9 @@
 #pragma once
 
 #include "platform/kit_types.h"
+#include "scripts/sound_entries.h"
 
 namespace extra {
-
-inline constexpr int kSoundSpell = 4;
-inline constexpr int kSoundShot1 = 8;
-inline constexpr int kSoundLaser = 10;
-inline constexpr int kSoundPw = 13;
-inline constexpr int kSoundExtend = 15;
 
 }  // namespace extra
 

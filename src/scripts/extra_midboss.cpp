@@ -18,8 +18,6 @@
 
 namespace {
 
-using extra::kSoundShot1;
-
 // The seven magnitudes of the shell's coordinates.
 constexpr float kA = 0.3333333f;
 constexpr float kB = 0.6666667f;

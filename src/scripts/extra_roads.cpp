@@ -20,7 +20,6 @@ namespace {
 
 constexpr int kMidbossSwitchFrame = 2219;
 constexpr int kBossSwitchFrame = 1870;
-using extra::kSoundExtend;
 constexpr float kWallZ = -175.0f;
 constexpr const char* kBossPortrait = "image/ilvane.png";
 
@@ -202,11 +201,7 @@ void RunFlashers(Actor* actors, int t) {
 
 void StartMidbossFight(GameState& state, Actor* actors) {
   Actor& boss = actors[1];
-  state.section = kSectionMidboss;
-  boss.role = 0;
-  boss.position = BossMoveTarget(0);
-  boss.life = static_cast<float>(state.midbossAttackLife[1]);
-  state.lifeBarsLeft = 3;
+  EnterMidbossSection(state, boss, BossMoveTarget(0), 3);
   state.attackCheckHold = 1;
   state.midbossDialogue.timer = 0;
   state.sectionFrame = 0;
@@ -214,15 +209,10 @@ void StartMidbossFight(GameState& state, Actor* actors) {
 
 void StartBossFight(GameState& state, Actor* actors) {
   Actor& boss = actors[1];
-  state.section = kSectionBoss;
+  EnterBossSection(state, boss);
   boss.groupRadius[5] = 10.0f;
   boss.groupRadius[18] = 10.0f;
-  boss.role = 0;
   boss.lockTarget = 0;
-  state.lifeBarsLeft = -1;
-  state.sectionFrame = 0;
-  state.attackCheckHold = 1;
-  state.bossDialogue.timer = 0;
   ReleaseImage(boss.portraitImage);
   boss.portraitImage = LoadImageFile(kBossPortrait);
 }

@@ -1,6 +1,5 @@
 // What the Phantasm boss's spell cards share beyond the stage's common
-// entries: two more sound entries, angles given as fractions of pi, and a
-// vector turned about an axis.
+// entries: angles given as fractions of pi and a vector turned about an axis.
 #pragma once
 
 #include <numbers>
@@ -8,11 +7,9 @@
 #include "platform/kit_math.h"
 #include "platform/kit_types.h"
 #include "scripts/phantasm_common.h"
+#include "scripts/sound_entries.h"
 
 namespace phantasm {
-
-inline constexpr int kSoundSpell = 4;
-inline constexpr int kSoundShot2 = 9;
 
 inline constexpr Vector3 kZero{0.0f, 0.0f, 0.0f};
 

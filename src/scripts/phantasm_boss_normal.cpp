@@ -20,9 +20,6 @@
 namespace {
 
 using phantasm::kNightDomeDecor;
-using phantasm::kSoundKira;
-using phantasm::kSoundLaser;
-using phantasm::kSoundShot1;
 
 constexpr Vector3 kZero{0.0f, 0.0f, 0.0f};
 constexpr Vector3 kUnusedPoint{500.0f, 500.0f, 500.0f};

@@ -23,8 +23,6 @@
 
 namespace {
 
-using phantasm::kSoundKira;
-using phantasm::kSoundShot1;
 using phantasm::kZero;
 using phantasm::PiTimes;
 using phantasm::Turned;

@@ -24,10 +24,6 @@
 
 namespace {
 
-using phantasm::kSoundKira;
-using phantasm::kSoundPw;
-using phantasm::kSoundShot1;
-using phantasm::kSoundShot2;
 using phantasm::kZero;
 using phantasm::PiTimes;
 

@@ -33,8 +33,6 @@
 namespace {
 
 using phantasm::kNightDomeDecor;
-using phantasm::kSoundPw;
-using phantasm::kSoundShot1;
 using phantasm::kZero;
 using phantasm::PiTimes;
 

@@ -18,10 +18,6 @@
 
 namespace {
 
-using phantasm::kSoundKira;
-using phantasm::kSoundPw;
-using phantasm::kSoundShot1;
-using phantasm::kSoundSpell;
 using phantasm::kZero;
 using phantasm::PiTimes;
 using phantasm::Turned;

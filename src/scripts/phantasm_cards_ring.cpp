@@ -27,8 +27,6 @@
 namespace {
 
 using phantasm::kNightDomeDecor;
-using phantasm::kSoundLaser;
-using phantasm::kSoundShot1;
 using phantasm::kZero;
 using phantasm::PiTimes;
 using phantasm::Turned;

@@ -3,13 +3,9 @@
 #pragma once
 
 #include "core/game_state.h"
+#include "scripts/sound_entries.h"
 
 namespace phantasm {
-
-inline constexpr int kSoundShot1 = 8;
-inline constexpr int kSoundLaser = 10;
-inline constexpr int kSoundPw = 13;
-inline constexpr int kSoundKira = 17;
 
 // The night-sky dome as a decor model (phantasmModels entry 9).
 inline constexpr int kNightDomeDecor = kStageModelCount + kNightDome;

@@ -19,12 +19,12 @@
 #include "scripts/stage_routines.h"
 #include "core/direction_helpers.h"
 #include "core/game_state.h"
+#include "scripts/sound_entries.h"
 
 namespace {
 
 using namespace phantasm_midboss;
 
-constexpr int kSoundSpell = 4;
 constexpr Vector3 kY{0.0f, 1.0f, 0.0f};
 constexpr Vector3 kZero{0.0f, 0.0f, 0.0f};
 

@@ -6,15 +6,9 @@
 #include "objects/bullet_spawn.h"
 #include "objects/play_records.h"
 #include "scripts/stage_script.h"
+#include "scripts/sound_entries.h"
 
 namespace phantasm_midboss {
-
-inline constexpr int kSoundPichu = 0;
-inline constexpr int kSoundClear = 7;
-inline constexpr int kSoundShot1 = 8;
-inline constexpr int kSoundLaser = 10;
-inline constexpr int kSoundPw = 13;
-inline constexpr int kSoundKira = 17;
 
 // Calls fn(record) for every record of Actor 1's group, 0 to capacity - 1 in
 // index order, whatever its age; the caller picks the records it acts on.

@@ -23,7 +23,6 @@
 namespace {
 
 using phantasm::kNightDomeDecor;
-using phantasm::kSoundPw;
 using phantasm::SeriesMember;
 
 constexpr int kDuskStart = 1700;
@@ -256,11 +255,7 @@ void Dusk(GameState& state, int t) {
 
 void StartMidbossFight(GameState& state, Actor* actors) {
   Actor& boss = actors[1];
-  state.section = kSectionMidboss;
-  boss.role = 0;
-  boss.position = BossMoveTarget(0);
-  boss.life = static_cast<float>(state.midbossAttackLife[1]);
-  state.lifeBarsLeft = 3;
+  EnterMidbossSection(state, boss, BossMoveTarget(0), 3);
   state.attackCheckHold = 1;
   state.midbossDialogue.timer = 0;
   state.sectionFrame = 0;
@@ -289,14 +284,9 @@ void TossFromMidboss(Actor* actors) {
 
 void StartBossFight(GameState& state, Actor* actors) {
   Actor& boss = actors[1];
-  state.section = kSectionBoss;
-  boss.role = 0;
-  state.lifeBarsLeft = -1;
-  state.sectionFrame = 0;
-  state.attackCheckHold = 1;
+  EnterBossSection(state, boss);
   ReleaseImage(boss.portraitImage);
   boss.portraitImage = LoadImageFile(kBossPortrait);
-  state.bossDialogue.timer = 0;
 }
 
 }  // namespace

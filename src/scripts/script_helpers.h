@@ -1,7 +1,10 @@
 // Small helpers that the routines of several stages share: a sound effect
-// played from its start and the spawn axes built from the boss's orientation.
+// played from its start, the spawn axes built from the boss's orientation,
+// a flash of light, the switches into the midboss and boss sections and the
+// midboss leaving the road.
 #pragma once
 
+#include "core/game_state.h"
 #include "objects/bullet_spawn.h"
 #include "objects/play_records.h"
 #include "objects/sound_set.h"
@@ -12,3 +15,22 @@ void PlaySe(const SoundSet& sounds, int entry);
 // The rows (f, u x f, f) of Actor 1's forward axis f and up axis u as they
 // stand now (u x f is not normalised).
 AxisRows BossAxes(const Actor& boss);
+
+// Starts the midboss section with Actor 1 as the midboss placed at `at`, its
+// life that of the midboss's first attack and `lifeBars` life bars left.
+void EnterMidbossSection(GameState& state, Actor& boss, Vector3 at, int lifeBars);
+
+// Starts the boss section: Actor 1 becomes the boss, its life bars and the
+// section clock start over, the attack check holds one tick and the boss's
+// dialogue timer restarts.
+void EnterBossSection(GameState& state, Actor& boss);
+
+// The opening of the second road at section frame t: the midboss withdraws
+// 175 units down the road, and 29 ticks later it is hidden at the origin and
+// the effect sprites 0..lastSprite are cleared.
+void WithdrawMidboss(Actor& boss, EffectSprite* sprites, int lastSprite, int t);
+
+// A flash of light at `at`: one group 10 bullet of Actor 0 placed a random
+// unit step away and drifting slowly back through `at`, with the given
+// (negative, so counted down) lifetime.
+void SpawnFlash(Actor* actors, Vector3 at, float lifetime);

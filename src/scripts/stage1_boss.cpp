@@ -13,8 +13,6 @@ using stage1::FireLopsided;
 using stage1::FireMeridian;
 using stage1::SpawnRing;
 using stage1::FlatAxes;
-using stage1::kSoundLaser;
-using stage1::kSoundShot1;
 using stage1::kZero;
 using stage1::Lopsided;
 using stage1::Meridian;

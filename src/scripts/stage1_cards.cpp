@@ -14,7 +14,6 @@ namespace {
 
 using stage1::FireLopsided;
 using stage1::SpawnRing;
-using stage1::kSoundShot1;
 using stage1::Lopsided;
 using stage1::PiFraction;
 using stage1::Ring;

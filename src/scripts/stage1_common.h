@@ -10,11 +10,9 @@
 #include "objects/sound_set.h"
 #include "scripts/script_helpers.h"
 #include "scripts/stage5_common.h"
+#include "scripts/sound_entries.h"
 
 namespace stage1 {
-
-inline constexpr int kSoundShot1 = 8;
-inline constexpr int kSoundLaser = 10;
 
 inline constexpr Vector3 kZero{0.0f, 0.0f, 0.0f};
 

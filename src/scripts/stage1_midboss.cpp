@@ -11,8 +11,6 @@
 namespace {
 
 using stage1::SpawnRing;
-using stage1::kSoundLaser;
-using stage1::kSoundShot1;
 using stage1::kZero;
 using stage1::PiFraction;
 using stage1::Ring;

@@ -7,6 +7,7 @@
 #include "objects/model_visibility.h"
 #include "platform/kit_math.h"
 #include "platform/kit_random.h"
+#include "scripts/script_helpers.h"
 #include "scripts/stage_routines.h"
 #include "core/direction_helpers.h"
 #include "core/game_state.h"
@@ -142,11 +143,7 @@ void RunWaves(Actor* actors, const Wave (&waves)[N], int t) {
 // controller loads its first attack in the next frame.
 void StartMidbossFight(GameState& state, Actor* actors, EffectSprite* sprites) {
   Actor& boss = actors[1];
-  state.section = kSectionMidboss;
-  boss.role = 0;
-  boss.position = Vector3{-150.0f, 150.0f, -175.0f};
-  boss.life = static_cast<float>(state.midbossAttackLife[1]);
-  state.lifeBarsLeft = 0;
+  EnterMidbossSection(state, boss, Vector3{-150.0f, 150.0f, -175.0f}, 0);
   boss.moveTarget = BossMoveTarget(0) - Vector3{75.0f, 0.0f, 0.0f};
   ShowActorModel(boss, 1);
   sprites[0].size = 16;
@@ -166,22 +163,9 @@ void Stage1Road1(GameState& state, Actor* actors, EffectSprite* sprites, SoundSe
 void Stage1Road2(GameState& state, Actor* actors, EffectSprite* sprites, SoundSet, StageWork&) {
   Actor& boss = actors[1];
   const int t = state.sectionFrame;
-  if (t == -59) {
-    boss.moveTarget = boss.position + Vector3{0.0f, 0.0f, -175.0f};
-    ShowActorModel(boss, 1);
-  }
-  if (t == -30) {
-    boss.position = Vector3{0.0f, 0.0f, 0.0f};
-    boss.moveTarget = Vector3{0.0f, 0.0f, 0.0f};
-    ShowActorModel(boss, 0);
-    for (int i = 0; i <= 3; ++i) sprites[i].size = -1;
-  }
+  if (t == -59) ShowActorModel(boss, 1);
+  WithdrawMidboss(boss, sprites, 3, t);
   RunWaves(actors, kRoad2Waves, t);
   if (t != kBossSwitchFrame) return;
-  state.section = kSectionBoss;
-  boss.role = 0;
-  state.lifeBarsLeft = -1;
-  state.sectionFrame = 0;
-  state.attackCheckHold = 1;
-  state.bossDialogue.timer = 0;
+  EnterBossSection(state, boss);
 }

@@ -45,26 +45,6 @@ void BossMeridian(Actor* actors, int a, int b, float latitude, float longitude, 
 
 void MoveBoss(Actor* actors) { actors[1].moveTarget = BossMoveTarget(1); }
 
-void Flash(Actor* actors, int ticks) {
-  const Vector3 at = actors[1].position;
-  const Vector3 v = RandomDirection(1.0f);
-  SpawnBullet(actors, 0,
-              {.group = 10,
-               .offset = at + v,
-               .positionMode = kPositionAbsolute,
-               .distance = 0.0f,
-               .axes = {},
-               .angles = {0.0f, 0.0f, 0.0f},
-               .vector = at,
-               .velocityMode = kVelocityFromVector,
-               .speed = 0.01f,
-               .jitter = 0.0f,
-               .lifetime = -static_cast<float>(ticks),
-               .params = {},
-               .motion = &MotionConstant,
-               .additive = 0,
-               .subtractive = 0,
-               .size = 1.0f});
-}
+void Flash(Actor* actors, int ticks) { SpawnFlash(actors, actors[1].position, -static_cast<float>(ticks)); }
 
 }  // namespace stage2

@@ -12,12 +12,11 @@
 #include "objects/sound_set.h"
 #include "objects/sphere_patterns.h"
 #include "scripts/script_helpers.h"
+#include "scripts/sound_entries.h"
 
 namespace stage2 {
 
 // SoundSet entries the stage plays.
-inline constexpr int kSoundShot1 = 8;
-inline constexpr int kSoundLaser = 10;
 
 inline constexpr Vector3 kZero{0.0f, 0.0f, 0.0f};
 

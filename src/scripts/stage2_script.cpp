@@ -8,6 +8,7 @@
 #include "platform/kit_math.h"
 #include "platform/kit_random.h"
 #include "scripts/stage2_common.h"
+#include "scripts/script_helpers.h"
 #include "scripts/stage_routines.h"
 #include "core/direction_helpers.h"
 #include "core/game_state.h"
@@ -105,11 +106,7 @@ void RunLine(GameState& state, Actor* actors, const Line& line, int t) {
 
 void StartMidbossFight(GameState& state, Actor* actors, EffectSprite* sprites) {
   Actor& boss = actors[1];
-  state.section = kSectionMidboss;
-  boss.position = Vector3{-150.0f, 150.0f, -175.0f};
-  boss.role = 0;
-  boss.life = static_cast<float>(state.midbossAttackLife[1]);
-  state.lifeBarsLeft = 0;
+  EnterMidbossSection(state, boss, Vector3{-150.0f, 150.0f, -175.0f}, 0);
   boss.moveTarget = BossMoveTarget(0) - Vector3{75.0f, 0.0f, 0.0f};
   ShowActorModel(actors[kMidbossActor], 1);
   ShowActorModel(boss, 1);
@@ -142,15 +139,6 @@ const Line kRoad2Lines[] = {
     {{542, 20, 11}, -100, 19, 100, -19, 50},  // F
 };
 
-void StartBossFight(GameState& state, Actor& boss) {
-  state.section = kSectionBoss;
-  boss.role = 0;
-  state.lifeBarsLeft = -1;
-  state.sectionFrame = 0;
-  state.attackCheckHold = 1;
-  state.bossDialogue.timer = 0;
-}
-
 }  // namespace
 
 void Stage2Road1(GameState& state, Actor* actors, EffectSprite* sprites, SoundSet, StageWork&) {
@@ -166,14 +154,10 @@ void Stage2Road1(GameState& state, Actor* actors, EffectSprite* sprites, SoundSe
 void Stage2Road2(GameState& state, Actor* actors, EffectSprite* sprites, SoundSet, StageWork&) {
   Actor& boss = actors[1];
   const int t = state.sectionFrame;
-  if (t == -59) boss.moveTarget = boss.position + Vector3{0.0f, 0.0f, -175.0f};
+  WithdrawMidboss(boss, sprites, 3, t);
   if (t == -30) {
-    boss.position = Vector3{0.0f, 0.0f, 0.0f};
-    boss.moveTarget = Vector3{0.0f, 0.0f, 0.0f};
     ShowActorModel(actors[kMidbossActor], 0);
-    ShowActorModel(boss, 0);
     boss.lockTarget = 0;
-    for (int i = 0; i <= 3; ++i) sprites[i].size = -1;
   }
   for (const Swarm& s : kRoad2Swarms) {
     if (MemberAt(s.frames, t) >= 0) SpawnAtRandom(actors, t, s.kind, s.life, 0, 0);
@@ -191,5 +175,5 @@ void Stage2Road2(GameState& state, Actor* actors, EffectSprite* sprites, SoundSe
                         .variant = line.variant,
                         .dropKind = 0});
   }
-  if (t == kBossSwitchFrame) StartBossFight(state, boss);
+  if (t == kBossSwitchFrame) EnterBossSection(state, boss);
 }

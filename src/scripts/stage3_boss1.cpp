@@ -14,8 +14,6 @@
 namespace {
 
 using stage3::BossAxes;
-using stage3::kSoundKira;
-using stage3::kSoundShot1;
 using stage3::PlaySe;
 
 constexpr Vector3 kZero{0.0f, 0.0f, 0.0f};

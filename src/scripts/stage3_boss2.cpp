@@ -12,7 +12,6 @@
 namespace {
 
 using stage3::BossAxes;
-using stage3::kSoundShot1;
 using stage3::PlaySe;
 using stage3::SwirlVolley;
 

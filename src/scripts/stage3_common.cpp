@@ -25,24 +25,7 @@ void ArrivalMark(Actor* actors, const SoundSet& sounds, StageWork& work) {
   if (!(LengthSquared3(boss.position - boss.moveTarget) < kArrivalDistanceSquared)) return;
   PlaySe(sounds, kSoundShot1);
   flag->x = 1.0f;
-  const Vector3 v = RandomDirection(1.0f);
-  SpawnBullet(actors, 0,
-              {.group = 10,
-               .offset = boss.position + v,
-               .positionMode = kPositionAbsolute,
-               .distance = 0.0f,
-               .axes = {},
-               .angles = {0.0f, 0.0f, 0.0f},
-               .vector = boss.position,
-               .velocityMode = kVelocityFromVector,
-               .speed = 0.01f,
-               .jitter = 0.0f,
-               .lifetime = -4.0f,
-               .params = {},
-               .motion = &MotionConstant,
-               .additive = 0,
-               .subtractive = 0,
-               .size = 1.0f});
+  SpawnFlash(actors, boss.position, -4.0f);
 }
 
 void MoveBoss(Actor* actors, const SoundSet& sounds, StageWork& work) {

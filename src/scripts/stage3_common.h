@@ -8,14 +8,13 @@
 #include "objects/sound_set.h"
 #include "scripts/script_helpers.h"
 #include "scripts/stage_script.h"
+#include "scripts/sound_entries.h"
 
 struct GameState;
 
 namespace stage3 {
 
 // SoundSet entries the stage plays.
-inline constexpr int kSoundShot1 = 8;
-inline constexpr int kSoundKira = 17;
 
 using ::BossAxes;
 using ::PlaySe;

@@ -15,7 +15,6 @@
 namespace {
 
 using stage3::BossAxes;
-using stage3::kSoundShot1;
 using stage3::PlaySe;
 
 constexpr Vector3 kZero{0.0f, 0.0f, 0.0f};
@@ -142,7 +141,7 @@ void Stage3MidbossAttack1(GameState& state, Actor* actors, EffectSprite*, SoundS
   const float df = static_cast<float>(d);
   if (c == 78 || c == 126) {
     stage3::SetArrivalFlag(work, 0.0f);
-    PlaySe(sounds, stage3::kSoundKira);
+    PlaySe(sounds, kSoundKira);
     actors[1].moveTarget = BossMoveTarget(1);
   }
   if (c < 48 && c % 6 == 0) {

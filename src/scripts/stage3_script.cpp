@@ -10,13 +10,13 @@
 #include "platform/kit_model.h"
 #include "platform/kit_random.h"
 #include "scripts/stage3_common.h"
+#include "scripts/script_helpers.h"
 #include "scripts/stage_routines.h"
 #include "core/direction_helpers.h"
 #include "core/game_state.h"
 
 namespace {
 
-using stage3::kSoundKira;
 using stage3::PlaySe;
 
 constexpr float kEnemyZ = -175.0f;
@@ -278,11 +278,7 @@ void RunWaves(const GameState& state, Actor* actors, const Wave (&waves)[N]) {
 void StartMidbossFight(GameState& state, Actor* actors, EffectSprite* sprites, const SoundSet& sounds,
                        StageWork& work) {
   Actor& boss = actors[1];
-  state.section = kSectionMidboss;
-  boss.role = 0;
-  boss.position = kMidbossEntryPoint;
-  boss.life = static_cast<float>(state.midbossAttackLife[1]);
-  state.lifeBarsLeft = 0;
+  EnterMidbossSection(state, boss, kMidbossEntryPoint, 0);
   boss.moveTarget = BossMoveTarget(0) - Vector3{75.0f, 0.0f, 0.0f};
   ShowActorModel(boss, 1);
   sprites[0].size = 16;
@@ -303,20 +299,9 @@ void Stage3Road1(GameState& state, Actor* actors, EffectSprite* sprites, SoundSe
 void Stage3Road2(GameState& state, Actor* actors, EffectSprite* sprites, SoundSet, StageWork&) {
   Actor& boss = actors[1];
   const int t = state.sectionFrame;
-  if (t == -59) boss.moveTarget = boss.position + Vector3{0.0f, 0.0f, -175.0f};
-  if (t == -30) {
-    boss.position = Vector3{0.0f, 0.0f, 0.0f};
-    boss.moveTarget = Vector3{0.0f, 0.0f, 0.0f};
-    ShowActorModel(boss, 0);
-    for (int i = 0; i <= 3; ++i) sprites[i].size = -1;
-  }
+  WithdrawMidboss(boss, sprites, 3, t);
   RunWaves(state, actors, kRoad2Waves);
   if (t != kBossSwitchFrame) return;
-  state.section = kSectionBoss;
-  boss.role = 0;
-  state.lifeBarsLeft = -1;
-  state.sectionFrame = 0;
-  state.attackCheckHold = 1;
-  state.bossDialogue.timer = 0;
+  EnterBossSection(state, boss);
 }
 

@@ -10,15 +10,13 @@
 #include "objects/sound_set.h"
 #include "objects/sphere_patterns.h"
 #include "scripts/stage_script.h"
+#include "scripts/sound_entries.h"
 
 struct GameState;
 
 namespace stage4 {
 
 // SoundSet entries the stage plays.
-inline constexpr int kSoundShot1 = 8;
-inline constexpr int kSoundShot2 = 9;
-inline constexpr int kSoundLaser = 10;
 
 // Plays a sound effect in the background from its start.
 void PlaySe(const SoundSet& sounds, int entry);

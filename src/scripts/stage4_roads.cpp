@@ -10,6 +10,7 @@
 #include "platform/kit_math.h"
 #include "platform/kit_model.h"
 #include "platform/kit_random.h"
+#include "scripts/script_helpers.h"
 #include "scripts/stage_routines.h"
 #include "core/direction_helpers.h"
 #include "core/game_state.h"
@@ -144,13 +145,9 @@ void Road1Books(Actor* actors, int t) {
 // bullet a score item worth 100.
 void StartMidbossFight(GameState& state, Actor* actors, EffectSprite* sprites) {
   Actor& boss = actors[1];
-  state.section = kSectionMidboss;
-  boss.role = 0;
-  boss.position = BossMoveTarget(0);
+  EnterMidbossSection(state, boss, BossMoveTarget(0), 0);
   boss.lockTarget = 0;
-  boss.life = static_cast<float>(state.midbossAttackLife[1]);
   actors[199].lockTarget = 0;
-  state.lifeBarsLeft = 0;
   boss.moveTarget = BossMoveTarget(0);
   ShowActorModel(actors[199], 1);
   ShowActorModel(boss, 1);
@@ -310,12 +307,7 @@ void Stage4Road2(GameState& state, Actor* actors, EffectSprite* sprites, SoundSe
   SpawnFixed(actors, kRoad2Trio, Count(kRoad2Trio), t);
   Road2LastPairs(actors, t);
   if (t == kBossSwitchFrame) {
-    state.section = kSectionBoss;
-    boss.role = 0;
+    EnterBossSection(state, boss);
     boss.lockTarget = 0;
-    state.lifeBarsLeft = -1;
-    state.sectionFrame = 0;
-    state.attackCheckHold = 1;
-    state.bossDialogue.timer = 0;
   }
 }

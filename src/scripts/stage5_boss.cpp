@@ -10,11 +10,9 @@
 
 namespace {
 
-using stage5::kSoundShot1;
 using ::PlaySe;
 using stage5::Ring;
 using stage5::SpawnRing;
-
 
 // The servants' posts, in spawn order, with the lowest difficulty of each.
 struct ServantPost {

@@ -30,25 +30,6 @@ void SpawnRing(Actor* actors, const Ring& r) {
   SpawnRingSphere(actors, 1, layout, volley);
 }
 
-void Flash(Actor* actors, Vector3 at) {
-  const Vector3 v = RandomDirection(1.0f);
-  SpawnBullet(actors, 0,
-              {.group = 10,
-               .offset = at + v,
-               .positionMode = kPositionAbsolute,
-               .distance = 0.0f,
-               .axes = {},
-               .angles = {0.0f, 0.0f, 0.0f},
-               .vector = at,
-               .velocityMode = kVelocityFromVector,
-               .speed = 0.01f,
-               .jitter = 0.0f,
-               .lifetime = -6.0f,
-               .params = {},
-               .motion = &MotionConstant,
-               .additive = 0,
-               .subtractive = 0,
-               .size = 1.0f});
-}
+void Flash(Actor* actors, Vector3 at) { SpawnFlash(actors, at, -6.0f); }
 
 }  // namespace stage5

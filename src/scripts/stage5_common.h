@@ -8,11 +8,9 @@
 #include "objects/sound_set.h"
 #include "objects/sphere_patterns.h"
 #include "scripts/script_helpers.h"
+#include "scripts/sound_entries.h"
 
 namespace stage5 {
-
-inline constexpr int kSoundShot1 = 8;
-inline constexpr int kSoundPw = 13;
 
 // One ring sphere of shooter 1 with poles, no blending and size 1.
 struct Ring {

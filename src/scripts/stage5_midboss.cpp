@@ -11,7 +11,6 @@
 
 namespace {
 
-using stage5::kSoundShot1;
 using ::PlaySe;
 using stage5::Ring;
 using stage5::SpawnRing;

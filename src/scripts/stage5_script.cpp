@@ -8,6 +8,7 @@
 #include "platform/kit_math.h"
 #include "platform/kit_model.h"
 #include "platform/kit_random.h"
+#include "scripts/script_helpers.h"
 #include "scripts/stage_routines.h"
 #include "core/game_state.h"
 
@@ -90,11 +91,7 @@ void RunStream(Actor* actors, const Stream& s, int t) {
 
 void StartMidbossFight(GameState& state, Actor* actors, StageWork& work) {
   Actor& boss = actors[1];
-  state.section = kSectionMidboss;
-  boss.position = Vector3{-150.0f, 150.0f, -175.0f};
-  boss.role = 0;
-  boss.life = static_cast<float>(state.midbossAttackLife[1]);
-  state.lifeBarsLeft = 0;
+  EnterMidbossSection(state, boss, Vector3{-150.0f, 150.0f, -175.0f}, 0);
   state.attackCheckHold = 1;
   state.midbossDialogue.timer = 0;
   boss.moveTarget = BossMoveTarget(0);
@@ -174,13 +171,7 @@ void Stage5Road1(GameState& state, Actor* actors, EffectSprite*, SoundSet, Stage
 void Stage5Road2(GameState& state, Actor* actors, EffectSprite* sprites, SoundSet, StageWork&) {
   Actor& boss = actors[1];
   const int t = state.sectionFrame;
-  if (t == -59) boss.moveTarget = boss.position + Vector3{0.0f, 0.0f, -175.0f};
-  if (t == -30) {
-    boss.position = Vector3{0.0f, 0.0f, 0.0f};
-    boss.moveTarget = Vector3{0.0f, 0.0f, 0.0f};
-    ShowActorModel(boss, 0);
-    for (int i = 0; i <= 4; ++i) sprites[i].size = -1;
-  }
+  WithdrawMidboss(boss, sprites, 4, t);
   RunCrossings(actors, t);
   for (const Road2Wave& w : kRoad2Waves) {
     if (w.t != t) continue;
@@ -194,11 +185,6 @@ void Stage5Road2(GameState& state, Actor* actors, EffectSprite* sprites, SoundSe
                         .dropKind = w.dropKind});
   }
   if (t != kBossSwitchFrame) return;
-  state.section = kSectionBoss;
-  boss.role = 0;
-  state.lifeBarsLeft = -1;
-  state.sectionFrame = 0;
-  state.attackCheckHold = 1;
-  state.bossDialogue.timer = 0;
+  EnterBossSection(state, boss);
 }
 

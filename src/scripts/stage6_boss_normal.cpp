@@ -15,8 +15,6 @@
 
 namespace {
 
-using stage6::kSoundKira;
-using stage6::kSoundShot1;
 using stage6::Flash;
 using stage6::FlashOff;
 using stage6::kNoParams;

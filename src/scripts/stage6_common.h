@@ -5,13 +5,11 @@
 #include "objects/bullet_spawn.h"
 #include "objects/play_records.h"
 #include "objects/sphere_patterns.h"
+#include "scripts/sound_entries.h"
 
 namespace stage6 {
 
 // SoundSet entries the stage plays.
-inline constexpr int kSoundShot1 = 8;
-inline constexpr int kSoundPw = 13;
-inline constexpr int kSoundKira = 17;
 
 inline constexpr Vector3 kZero{0.0f, 0.0f, 0.0f};
 inline constexpr float kNoParams[6] = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};

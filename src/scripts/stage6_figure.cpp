@@ -13,7 +13,6 @@
 
 namespace {
 
-using stage6::kSoundShot1;
 using stage6::kZero;
 
 constexpr int kCycle = 150;

@@ -15,7 +15,6 @@
 
 namespace {
 
-using stage6::kSoundShot1;
 using stage6::kZero;
 
 constexpr int kMidbossCard = 40;

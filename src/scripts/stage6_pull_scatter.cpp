@@ -12,7 +12,6 @@
 
 namespace {
 
-using stage6::kSoundShot1;
 using stage6::FireRing;
 using stage6::kNoParams;
 using stage6::kZero;

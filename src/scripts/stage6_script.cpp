@@ -10,6 +10,7 @@
 #include "platform/kit_math.h"
 #include "platform/kit_model.h"
 #include "platform/kit_random.h"
+#include "scripts/script_helpers.h"
 #include "scripts/stage_routines.h"
 #include "core/game_state.h"
 
@@ -102,13 +103,9 @@ void RunWaves(Actor* actors, int t) {
 
 void StartMidbossFight(GameState& state, Actor* actors) {
   Actor& boss = actors[1];
-  state.section = kSectionMidboss;
-  boss.role = 0;
-  boss.position = Vector3{-150.0f, 150.0f, -175.0f};
-  boss.life = static_cast<float>(state.midbossAttackLife[1]);
+  EnterMidbossSection(state, boss, Vector3{-150.0f, 150.0f, -175.0f}, 0);
   boss.lockTarget = 0;
   actors[kSecondCharacter].lockTarget = 0;
-  state.lifeBarsLeft = 0;
   boss.moveTarget = BossMoveTarget(0);
   ShowActorModel(actors[kSecondCharacter], 1);
   ShowActorModel(boss, 1);
@@ -144,12 +141,7 @@ void StartBossFight(GameState& state, Actor* actors) {
   RotateModelEuler(state.stageModels[kDecorTurned], Vector3{0.0f, 0.0f, 0.0f});
   for (int i = 0; i <= 2; ++i) ShowDecorModel(state, i, 0);
   Actor& boss = actors[1];
-  state.section = kSectionBoss;
-  boss.role = 0;
-  state.lifeBarsLeft = -1;
-  state.sectionFrame = 0;
-  state.attackCheckHold = 1;
-  state.bossDialogue.timer = 0;
+  EnterBossSection(state, boss);
   ReleaseImage(boss.portraitImage);
   boss.portraitImage = LoadImageFile("image/morvyn.png");
 }
@@ -166,14 +158,8 @@ void Stage6Road1(GameState& state, Actor* actors, EffectSprite*, SoundSet, Stage
 void Stage6Road2(GameState& state, Actor* actors, EffectSprite* sprites, SoundSet, StageWork&) {
   Actor& boss = actors[1];
   const int t = state.sectionFrame;
-  if (t == -59) boss.moveTarget = boss.position + Vector3{0.0f, 0.0f, -175.0f};
-  if (t == -30) {
-    boss.position = Vector3{0.0f, 0.0f, 0.0f};
-    boss.moveTarget = Vector3{0.0f, 0.0f, 0.0f};
-    ShowActorModel(actors[kSecondCharacter], 0);
-    ShowActorModel(boss, 0);
-    for (int i = 0; i <= 4; ++i) sprites[i].size = -1;
-  }
+  WithdrawMidboss(boss, sprites, 4, t);
+  if (t == -30) ShowActorModel(actors[kSecondCharacter], 0);
   TurnDecor(state, t);
   if (t == kBossSwitchFrame) StartBossFight(state, actors);
 }

@@ -14,9 +14,6 @@
 
 namespace {
 
-using stage6::kSoundKira;
-using stage6::kSoundPw;
-using stage6::kSoundShot1;
 using stage6::kNoParams;
 
 constexpr int kExtraAngle = 197;  // x: an extra swing angle

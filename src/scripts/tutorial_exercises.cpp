@@ -8,11 +8,11 @@
 #include "scripts/script_helpers.h"
 #include "scripts/stage_script.h"
 #include "core/control_actions.h"
+#include "scripts/sound_entries.h"
 
 namespace tutorial {
 namespace {
 
-constexpr int kSoundShot1 = 8;
 constexpr Vector3 kZero{0.0f, 0.0f, 0.0f};
 constexpr Vector3 kFacing{0.0f, 0.0f, -1.0f};  // the way the player faces at the start
 constexpr float kTurnStep = 0.0872664675f;     // 5 degrees
