@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "objects/actor_update.h"
@@ -24,6 +25,7 @@
 #include "objects/player_shots.h"
 #include "platform/kit_math.h"
 #include "platform/kit_random.h"
+#include "render/frame_renderer.h"
 #include "shell/bullet_pool_sizes.h"
 #include "shell/game_tick.h"
 #include "stage/stage_fixture.h"
@@ -65,10 +67,16 @@ inline void UseStagePoolSizes(StageRun& run) {
   run.Restart();
 }
 
+// How much of the drawing a run plays: the conversation's step alone, or
+// the whole drawing without its present (which also opens each card's bonus
+// and runs its banner).
+enum class RunDrawing { DialogueOnly, WholeDrawing };
+
 // One whole frame; `afterController` sees the stage right after the
 // controller step (a test's cut short or push) before anything moves.
 template <typename AfterController>
-void PlayWholeFrame(StageRun& run, AfterController&& afterController) {
+void PlayWholeFrame(StageRun& run, AfterController&& afterController,
+                    RunDrawing drawing = RunDrawing::DialogueOnly) {
   GameState& s = run.state();
   PlayStage& p = run.stage;
   GameTick(run.work, p.sounds, s, p.config, p.camera, p.sprites, run.actors());
@@ -79,7 +87,11 @@ void PlayWholeFrame(StageRun& run, AfterController&& afterController) {
   PlayerShotAndBomb(p.camera, p.sprites, s, p.sounds, p.config, run.actors());
   PlayerControl(p.camera, run.actors(), s, p.config, p.sounds);
   ActorUpdate(s, p.sprites, run.actors(), *p.drawList, p.camera, &p.sounds);
-  DriveDialogue(run.work, s, p.config);
+  if (drawing == RunDrawing::WholeDrawing) {
+    DrawFrame(run.work, p.sprites, s, *p.drawList, p.config, p.liveConfig, p.camera, run.actors());
+  } else {
+    DriveDialogue(run.work, s, p.config);
+  }
 }
 
 // Mixes the frame's moving state into the record: the boss and the clock on
