@@ -17,6 +17,7 @@
 #include "platform/kit_random.h"
 #include "scripts/phantasm_fixture.h"
 #include "scripts/stage_routines.h"
+#include "shell/game_tick.h"
 #include "stage/stage_fixture.h"
 
 namespace {
@@ -862,7 +863,8 @@ TEST_F(FuseField, FuseFinishesOnlyOnceItsEndIsPastTheWall) {
 // A card played in the loaded stage from t = 0 until its time or the boss's
 // life runs out: the tick's clock, forces and bullet motions, the routine,
 // the steering (which also frees bullets that leave the box) and the actor
-// update, frame by frame.
+// update, frame by frame: the in-game frame with the card's routine in the
+// controller's place.
 struct CardRun {
   int time = 0;  // the card's time in units of 30 frames
   int frames = 0;
@@ -874,23 +876,6 @@ struct CardRun {
   bool roseFromFloorPastCeiling = false;
   bool fellFromCeilingPastFloor = false;
 };
-
-void AgeAndMove(Actor* actors) {
-  Actor& boss = actors[1];
-  for (int g = 0; g < kGroupCount; ++g) {
-    for (int i = 0; i < boss.groupCapacity[g]; ++i) {
-      Bullet& b = boss.groupBullets[g][i];
-      if (b.age < 0.0f) continue;
-      BulletRef ref{1, g, i};
-      b.age += 1.0f;
-      float clock = 0.0f;
-      if (b.motion != nullptr) {
-        b.step = b.motion(actors, ref, b.age, b.tag, b.params, b.step, b.velocity, b.forward, b.up, clock);
-      }
-      if (b.age > b.lifeLimit) b.age = b.lifeLimit = kFreedAge;
-    }
-  }
-}
 
 // Roomier groups than the stand-in content gives, so every card fires at its
 // full rate.
@@ -919,18 +904,7 @@ CardRun PlayCard(int slot, StageRoutine routine) {
   boss.up = Vector3{0.0f, 1.0f, 0.0f};
   GravityDown = 1;
   while (s.attackTimeLeft > 0 && boss.life > 0.0f) {
-    for (int i = 0; i < kActorCount; ++i) {
-      if (actors[i].life > 0.0f || i == 1) {
-        actors[i].force = Vector3{0.0f, 0.0f, 0.0f};
-        actors[i].motionCode = 13;
-      }
-    }
-    s.sectionFrame += 1;
-    if (s.sectionFrame > 0 && s.sectionFrame % 30 == 0) s.attackTimeLeft -= 1;
-    AgeAndMove(actors);
-    for (int i = 2; i < kActorCount; ++i) {
-      if (actors[i].behaviourNumber > 0) actors[i].timer += 1.0f;
-    }
+    GameTick(run.work, run.stage.sounds, s, run.stage.config, run.stage.camera, run.stage.sprites, actors);
     routine(s, actors, run.stage.sprites, run.stage.sounds, run.work);
     PlayerControl(run.stage.camera, actors, s, run.stage.liveConfig, run.stage.sounds);
     ActorUpdate(s, run.stage.sprites, actors, *run.stage.drawList, run.stage.camera, &run.stage.sounds);

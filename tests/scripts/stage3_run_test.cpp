@@ -1,90 +1,28 @@
 // Stage 3 played headless on the null backend from its first frame to its
-// clear: the stage controller runs the roads and fights, the actor update
-// moves the boss, enemies and bullets. Nobody shoots the boss, so every
-// attack ends by its time.
+// clear, a whole frame at a time with Skip held. Nobody shoots the boss, so
+// every attack ends by its time.
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <cstdint>
-#include <cstring>
+#include <utility>
 #include <vector>
 
-#include "objects/actor_update.h"
-#include "platform/kit_math.h"
-#include "platform/kit_random.h"
 #include "scripts/stage3_fixture.h"
 #include "core/temp_working_dir.h"
-#include "stage/stage_fixture.h"
+#include "stage/stage_run.h"
 
 namespace {
 
-struct Step {
-  int section;
-  int slot;
-  bool operator==(const Step&) const = default;
-};
-
-struct Played {
-  std::vector<Step> steps;   // (section, AttackSlot) at each change
-  std::vector<int> cards;    // the spell cards made current, in order
-  int frames = 0;
-  int maxBullets = 0;
-  bool finite = true;
-  std::uint64_t draws = 0;
-  std::uint64_t hash = 1469598103934665603ull;
-};
-
-void Mix(std::uint64_t& h, const void* data, std::size_t size) {
-  const auto* p = static_cast<const unsigned char*>(data);
-  for (std::size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 1099511628211ull;
-}
-
-// The enemy pool of the stage's loader, where the content leaves the slots
-// without a kind.
 void FillEnemyPool(Actor* actors) {
   for (int i = 2; i < kActorCount; ++i) {
     if (actors[i].kind == 0) actors[i].kind = Stage3PoolKind(i);
   }
 }
 
-Played PlayStage3(int difficulty, int playerIndex) {
-  Played out;
+RunRecord PlayStage3(int difficulty, int playerIndex) {
   StageRun run(2, playerIndex, difficulty);
+  UseStagePoolSizes(run);
   FillEnemyPool(run.actors());
-  const std::uint64_t startDraws = RandomDrawCount();
-  Step last{run.state().section, run.boss().role};
-  int lastCard = run.state().currentSpellCard;
-  for (int frame = 0; frame < 40000 && run.state().gameOutcome != kOutcomeCleared; ++frame) {
-    run.PlayFrame();
-    ++out.frames;
-    const Step now{run.state().section, run.boss().role};
-    if (!(now == last)) out.steps.push_back(now);
-    last = now;
-    if (run.state().currentSpellCard != lastCard) {
-      lastCard = run.state().currentSpellCard;
-      if (lastCard >= 0) out.cards.push_back(lastCard);
-    }
-    Mix(out.hash, &run.boss().position, sizeof(Vector3));
-    Mix(out.hash, &run.state().sectionFrame, sizeof(int));
-    if (frame % 4 != 0) continue;  // the bullets every fourth frame
-    int live = 0;
-    for (int a = 0; a < kActorCount; ++a) {
-      const Actor& actor = run.actors()[a];
-      if (!IsFinite3(actor.position)) out.finite = false;
-      if (a > 1) continue;
-      for (int g = 0; g < kGroupCount; ++g) {
-        for (int r = 0; r < actor.groupCapacity[g]; ++r) {
-          const Bullet& b = actor.groupBullets[g][r];
-          if (!IsBulletLive(b)) continue;
-          ++live;
-          if (!IsFinite3(b.position) || !IsFinite3(b.velocity)) out.finite = false;
-          Mix(out.hash, &b.position, sizeof b.position);
-        }
-      }
-    }
-    if (live > out.maxBullets) out.maxBullets = live;
-  }
-  out.draws = RandomDrawCount() - startDraws;
+  const RunRecord out = PlayStageToClear(run, 40000);
   EXPECT_EQ(kOutcomeCleared, run.state().gameOutcome) << "d " << difficulty;
   return out;
 }
@@ -100,47 +38,43 @@ class Stage3Run : public TempWorkingDirTest {
 // Each difficulty walks its own AttackSequences: the midboss's normal attack,
 // its card (7, or 8 on Hard and Lunatic) and the after-defeat scene, which
 // hands over to the second road; then the boss's entry, attacks and
-// after-defeat scene, and the clear.
-TEST_F(Stage3Run, EveryDifficultyPlaysToItsClearThroughItsSequences) {
+// after-defeat scene, and the clear. Lunatic is played a second time, which
+// must repeat the first exactly.
+TEST_F(Stage3Run, EveryDifficultyPlaysToItsClearThroughItsSequencesAndLunaticTheSameWayTwice) {
   struct Case {
     int d;
     std::vector<int> midboss;
     std::vector<int> boss;
     std::vector<int> cards;
+    int lastLine;  // 0: not checked here (the scene tests play every group)
   };
   const Case cases[] = {
-      {0, {1, 2, 4}, {1, 2, 3, 5, 8, 9}, {7, 9, 11}},
-      {1, {1, 2, 4}, {1, 2, 3, 5, 8, 7, 9}, {7, 9, 11, 13}},
-      {3, {1, 3, 4}, {1, 2, 3, 4, 5, 6, 7, 9}, {8, 9, 10, 12, 13}},
+      {0, {1, 2, 4}, {1, 2, 3, 5, 8, 9}, {7, 9, 11}, 0},
+      {1, {1, 2, 4}, {1, 2, 3, 5, 8, 7, 9}, {7, 9, 11, 13}, 0},
+      {3, {1, 3, 4}, {1, 2, 3, 4, 5, 6, 7, 9}, {8, 9, 10, 12, 13}, 14},
   };
   for (const Case& c : cases) {
-    const Played p = PlayStage3(c.d, c.d);
-    std::vector<Step> want{{kSectionMidboss, 0}};
-    for (int slot : c.midboss) want.push_back({kSectionMidboss, slot});
+    const RunRecord p = PlayStage3(c.d, c.d);
+    std::vector<std::pair<int, int>> want{{kSectionMidboss, 0}};
+    for (int slot : c.midboss) want.emplace_back(kSectionMidboss, slot);
     // The after-defeat scene hands over to the second road itself, with the
     // midboss's slot left as it was.
-    want.push_back({kSectionSecondRoad, 4});
-    want.push_back({kSectionBoss, 0});
-    for (int slot : c.boss) want.push_back({kSectionBoss, slot});
-    want.push_back({kSectionBoss, -1});
-    ASSERT_EQ(want.size(), p.steps.size()) << "d " << c.d;
-    for (std::size_t i = 0; i < want.size(); ++i) {
-      EXPECT_EQ(want[i].section, p.steps[i].section) << "d " << c.d << " step " << i;
-      EXPECT_EQ(want[i].slot, p.steps[i].slot) << "d " << c.d << " step " << i;
-    }
+    want.emplace_back(kSectionSecondRoad, 4);
+    want.emplace_back(kSectionBoss, 0);
+    for (int slot : c.boss) want.emplace_back(kSectionBoss, slot);
+    want.emplace_back(kSectionBoss, -1);
+    EXPECT_EQ(want, StepSlots(p)) << "d " << c.d;
     EXPECT_EQ(c.cards, p.cards) << "d " << c.d;
+    if (c.lastLine > 0) EXPECT_EQ(c.lastLine, p.lastLine) << "d " << c.d;
     EXPECT_TRUE(p.finite) << "d " << c.d;
     EXPECT_GT(p.maxBullets, 100) << "d " << c.d;
+    if (c.d != 3) continue;
+    const RunRecord again = PlayStage3(c.d, c.d);
+    EXPECT_EQ(p.frames, again.frames);
+    EXPECT_EQ(p.draws, again.draws);
+    EXPECT_EQ(p.hash, again.hash);
+    EXPECT_GT(p.draws, 1000u);
   }
-}
-
-TEST_F(Stage3Run, TheSameRunTwiceGivesTheSameState) {
-  const Played first = PlayStage3(2, 4);
-  const Played second = PlayStage3(2, 4);
-  EXPECT_EQ(first.frames, second.frames);
-  EXPECT_EQ(first.draws, second.draws);
-  EXPECT_EQ(first.hash, second.hash);
-  EXPECT_GT(first.draws, 1000u);
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 // A stage as the in-game scene holds it, for the stage flow's tests: the
 // play objects of a stage (player set-up run for real), the stage's content
-// loaded, a StageWork and a replay header, and the frame's clock and
-// controller steps, and a whole frame as a player plays it. Tests that run
-// it live inside a temporary working directory, because declaring and
+// loaded, a StageWork and a replay header; the frame's clock and controller
+// steps, and a frame of them with the actor update and the conversation's
+// step (stage_run.h plays the whole in-game frame). Tests that run it live inside a temporary working directory, because declaring and
 // capturing cards rewrites "Score.dat".
 #pragma once
 
@@ -73,16 +73,5 @@ struct StageRun {
   }
   void PlayFrame() {
     PlayFrame([] {});
-  }
-
-  // Plays frames until the stage is cleared or `maxFrames` have passed;
-  // answers the frames played.
-  int PlayToClear(int maxFrames) {
-    int frames = 0;
-    while (state().gameOutcome != kOutcomeCleared && frames < maxFrames) {
-      PlayFrame();
-      ++frames;
-    }
-    return frames;
   }
 };
