@@ -129,28 +129,7 @@ RgbaPicture Halved(const CapturedPixels& frame) {
 }
 
 void CompareWithReference(const std::string& name, const RgbaPicture& actual) {
-  const std::string path = std::string(QV_REFERENCE_DIR) + "/" + name + ".png";
-  const char* update = std::getenv("QV_UPDATE_REFERENCES");
-  if (update && std::string(update) == "1") {
-    ASSERT_TRUE(WriteBytes(path, EncodePng(actual))) << path;
-    return;
-  }
-  const std::vector<uint8_t> bytes = ReadBytes(path);
-  DecodedImage expected;
-  std::string error;
-  ASSERT_TRUE(DecodeImage(bytes.data(), bytes.size(), &expected, &error)) << path << ": " << error;
-  ASSERT_EQ(expected.width, kHalfWidth);
-  ASSERT_EQ(expected.height, kHalfHeight);
-  int worst = 0;
-  int wrong = 0;
-  for (size_t i = 0; i < actual.rgba.size(); ++i) {
-    const int d = std::abs(static_cast<int>(actual.rgba[i]) - static_cast<int>(expected.rgba[i]));
-    if (d > kTolerance) ++wrong;
-    if (d > worst) worst = d;
-  }
-  if (wrong > 0) WriteBytes("actual_" + name + ".png", EncodePng(actual));
-  EXPECT_EQ(wrong, 0) << name << ": worst channel difference " << worst << " (picture written to actual_" << name
-                      << ".png)";
+  ExpectMatchesReference(QV_REFERENCE_DIR, name, actual, kTolerance);
 }
 
 // The screen points of the enemies (every Actor after the player and the

@@ -13,6 +13,7 @@
 
 #include "image_fixtures.h"
 #include "platform/kit.h"
+#include "platform/kit_image_decode.h"
 #include "platform/kit_backend.h"
 #include "platform/sdlgl/sdlgl_backend.h"
 
@@ -81,4 +82,36 @@ inline ::testing::AssertionResult ColourNear(uint32_t pixel, int r, int g, int b
   }
   return ::testing::AssertionFailure() << "pixel (" << pr << ", " << pg << ", " << pb << ") is not near (" << r << ", "
                                        << g << ", " << b << ")";
+}
+
+// Compares a picture with the reference picture `directory`/`name`.png,
+// channel by channel within `tolerance`; at most `allowedWrong` channels may
+// lie outside it (stray edge pixels of a software rasteriser). With
+// QV_UPDATE_REFERENCES=1 in the
+// environment it writes the reference anew instead. A picture that differs
+// is written to actual_`name`.png in the working directory for a look.
+inline void ExpectMatchesReference(const std::string& directory, const std::string& name, const RgbaPicture& actual,
+                                   int tolerance, int allowedWrong = 0) {
+  const std::string path = directory + "/" + name + ".png";
+  const char* update = std::getenv("QV_UPDATE_REFERENCES");
+  if (update && std::string(update) == "1") {
+    ASSERT_TRUE(WriteBytes(path, EncodePng(actual))) << path;
+    return;
+  }
+  const std::vector<uint8_t> bytes = ReadBytes(path);
+  DecodedImage expected;
+  std::string error;
+  ASSERT_TRUE(DecodeImage(bytes.data(), bytes.size(), &expected, &error)) << path << ": " << error;
+  ASSERT_EQ(expected.width, actual.width) << path;
+  ASSERT_EQ(expected.height, actual.height) << path;
+  int worst = 0;
+  int wrong = 0;
+  for (size_t i = 0; i < actual.rgba.size(); ++i) {
+    const int d = std::abs(static_cast<int>(actual.rgba[i]) - static_cast<int>(expected.rgba[i]));
+    if (d > tolerance) ++wrong;
+    if (d > worst) worst = d;
+  }
+  if (wrong > 0) WriteBytes("actual_" + name + ".png", EncodePng(actual));
+  EXPECT_LE(wrong, allowedWrong) << name << ": worst channel difference " << worst << " (picture written to actual_"
+                                << name << ".png)";
 }
