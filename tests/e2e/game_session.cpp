@@ -148,7 +148,9 @@ GameRunRecord RunScriptedGame(const std::string& directory, int stageFrames, con
   // The kit seeds the generator from the clock as it starts. Started here
   // first (the game's own start-up then finds it running), the generator is
   // given a fixed seed after it, so every run draws the same stage seed.
-  if (!IsKitStarted()) EXPECT_EQ(0, StartKit());
+  if (!IsKitStarted()) {
+    EXPECT_EQ(0, StartKit());
+  }
   SeedGeneratorState(4357u);
   RunState run{&record, &hooks, stageFrames, 0};
   const SceneObserver observer{&run, BeforeFrame, nullptr, AfterFrame, nullptr};

@@ -302,7 +302,9 @@ TEST(StandInGame, PlaysTheSameWithoutAnyDataUntilEnemyModelBulletsFly) {
     // The frames before the first enemy model bullet, or all of them.
     const size_t compared = firstEnemyModel > 0 ? static_cast<size_t>(firstEnemyModel - 1) : loose.hashes.size();
     EXPECT_GE(compared, kLeastFramesAlike);
-    if (firstEnemyModel == 0) EXPECT_EQ(none.record.hashes.size(), loose.hashes.size());
+    if (firstEnemyModel == 0) {
+      EXPECT_EQ(none.record.hashes.size(), loose.hashes.size());
+    }
     EXPECT_GE(FramesAlike(loose, none.record), compared) << "the runs part at stage frame "
                                                         << FramesAlike(loose, none.record) + 1;
   }

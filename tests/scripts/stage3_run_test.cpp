@@ -65,7 +65,9 @@ TEST_F(Stage3Run, EveryDifficultyPlaysToItsClearThroughItsSequencesAndLunaticThe
     want.emplace_back(kSectionBoss, -1);
     EXPECT_EQ(want, StepSlots(p)) << "d " << c.d;
     EXPECT_EQ(c.cards, p.cards) << "d " << c.d;
-    if (c.lastLine > 0) EXPECT_EQ(c.lastLine, p.lastLine) << "d " << c.d;
+    if (c.lastLine > 0) {
+      EXPECT_EQ(c.lastLine, p.lastLine) << "d " << c.d;
+    }
     EXPECT_TRUE(p.finite) << "d " << c.d;
     EXPECT_GT(p.maxBullets, 100) << "d " << c.d;
     if (c.d != 3) continue;

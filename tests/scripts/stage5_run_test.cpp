@@ -99,7 +99,9 @@ RunRecord PlayAndExpect(const Case& c) {
   want.emplace_back(kSectionBoss, -1);
   EXPECT_EQ(want, StepSlots(p)) << "d " << c.d;
   EXPECT_EQ(c.cards, p.cards) << "d " << c.d;
-  if (c.lastLine > 0) EXPECT_EQ(c.lastLine, p.lastLine) << "d " << c.d;
+  if (c.lastLine > 0) {
+    EXPECT_EQ(c.lastLine, p.lastLine) << "d " << c.d;
+  }
   EXPECT_TRUE(p.finite) << "d " << c.d;
   EXPECT_GT(p.maxBullets, 100) << "d " << c.d;
   // Three stops of 89 frames and at least one of 40 in each of the last cards.

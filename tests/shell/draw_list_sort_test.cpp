@@ -29,7 +29,9 @@ void ExpectSortedPermutation(const std::vector<float>& depths) {
     ASSERT_LT(e.index, list->count);
     ++seen[static_cast<std::size_t>(e.index)];
     EXPECT_EQ(depths[static_cast<std::size_t>(e.index)], e.depth);  // the entry moved whole
-    if (i > 0) EXPECT_LE(CompareDrawEntries(list->entries[i - 1], e), 0) << "at " << i;
+    if (i > 0) {
+      EXPECT_LE(CompareDrawEntries(list->entries[i - 1], e), 0) << "at " << i;
+    }
   }
   for (int n : seen) EXPECT_EQ(1, n);
 }

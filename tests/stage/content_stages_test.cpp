@@ -352,7 +352,9 @@ TEST_F(StageContentTest, Stage4GroupsByPlayerAndDifficulty) {
     EXPECT_EQ(c.radius, boss.groupRadius[c.group]) << c.player << "/" << c.group;
     EXPECT_EQ(c.drawScale, boss.groupDrawScale[c.group]) << c.player << "/" << c.group;
     EXPECT_EQ(c.type, boss.groupType[c.group]) << c.player << "/" << c.group;
-    if (c.load != nullptr) EXPECT_GE(IndexOf(loads, c.load), 0) << c.player << "/" << c.group;
+    if (c.load != nullptr) {
+      EXPECT_GE(IndexOf(loads, c.load), 0) << c.player << "/" << c.group;
+    }
   }
 }
 
