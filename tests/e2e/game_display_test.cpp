@@ -27,8 +27,6 @@
 
 namespace {
 
-constexpr int kHalfWidth = 400;
-constexpr int kHalfHeight = 300;
 constexpr int kTolerance = 12;
 constexpr int kFrameMilliseconds = 16;
 
@@ -104,28 +102,6 @@ const KitBackend& ScriptedSdlGl() {
   d.backend.sleep = Sleep;
   d.backend.present = Present;
   return d.backend;
-}
-
-RgbaPicture Halved(const CapturedPixels& frame) {
-  RgbaPicture out{kHalfWidth, kHalfHeight, {}};
-  out.rgba.resize(static_cast<size_t>(kHalfWidth) * kHalfHeight * 4);
-  for (int y = 0; y < kHalfHeight; ++y) {
-    for (int x = 0; x < kHalfWidth; ++x) {
-      int sum[3] = {0, 0, 0};
-      for (int dy = 0; dy < 2; ++dy) {
-        for (int dx = 0; dx < 2; ++dx) {
-          const uint32_t p = frame.pixels[static_cast<size_t>(2 * y + dy) * frame.width + 2 * x + dx];
-          sum[0] += static_cast<int>((p >> 16) & 255);
-          sum[1] += static_cast<int>((p >> 8) & 255);
-          sum[2] += static_cast<int>(p & 255);
-        }
-      }
-      uint8_t* o = &out.rgba[(static_cast<size_t>(y) * kHalfWidth + x) * 4];
-      for (int c = 0; c < 3; ++c) o[c] = static_cast<uint8_t>(sum[c] / 4);
-      o[3] = 255;
-    }
-  }
-  return out;
 }
 
 void CompareWithReference(const std::string& name, const RgbaPicture& actual) {
@@ -225,7 +201,7 @@ TEST(GameDisplay, TitleToStageWithTheStandInSet) {
   for (const auto& [name, frame] : Display().captures) {
     ASSERT_EQ(frame.width, 800);
     ASSERT_EQ(frame.height, 600);
-    CompareWithReference("game_" + name, Halved(frame));
+    CompareWithReference("game_" + name, HalvedCapture(frame));
   }
   for (int f : kStageFrames) ExpectEnemiesAndBullets(f);
 }

@@ -115,3 +115,30 @@ inline void ExpectMatchesReference(const std::string& directory, const std::stri
   EXPECT_LE(wrong, allowedWrong) << name << ": worst channel difference " << worst << " (picture written to actual_"
                                 << name << ".png)";
 }
+
+// A captured frame at half its width and height, each pixel the mean of a
+// 2 x 2 block (an opaque picture), for comparisons that forgive the
+// rasteriser's single-pixel differences.
+inline RgbaPicture HalvedCapture(const CapturedPixels& frame) {
+  const int width = frame.width / 2;
+  const int height = frame.height / 2;
+  RgbaPicture out{width, height, {}};
+  out.rgba.resize(static_cast<size_t>(width) * height * 4);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      int sum[3] = {0, 0, 0};
+      for (int dy = 0; dy < 2; ++dy) {
+        for (int dx = 0; dx < 2; ++dx) {
+          const uint32_t p = frame.pixels[static_cast<size_t>(2 * y + dy) * frame.width + 2 * x + dx];
+          sum[0] += static_cast<int>((p >> 16) & 255);
+          sum[1] += static_cast<int>((p >> 8) & 255);
+          sum[2] += static_cast<int>(p & 255);
+        }
+      }
+      uint8_t* o = &out.rgba[(static_cast<size_t>(y) * width + x) * 4];
+      for (int c = 0; c < 3; ++c) o[c] = static_cast<uint8_t>(sum[c] / 4);
+      o[3] = 255;
+    }
+  }
+  return out;
+}

@@ -16,31 +16,7 @@
 
 namespace {
 
-constexpr int kHalfWidth = 400;
-constexpr int kHalfHeight = 300;
 constexpr int kTolerance = 12;
-
-RgbaPicture Halved(const CapturedPixels& frame) {
-  RgbaPicture out{kHalfWidth, kHalfHeight, {}};
-  out.rgba.resize(static_cast<size_t>(kHalfWidth) * kHalfHeight * 4);
-  for (int y = 0; y < kHalfHeight; ++y) {
-    for (int x = 0; x < kHalfWidth; ++x) {
-      int sum[3] = {0, 0, 0};
-      for (int dy = 0; dy < 2; ++dy) {
-        for (int dx = 0; dx < 2; ++dx) {
-          const uint32_t p = frame.pixels[static_cast<size_t>(2 * y + dy) * frame.width + 2 * x + dx];
-          sum[0] += static_cast<int>((p >> 16) & 255);
-          sum[1] += static_cast<int>((p >> 8) & 255);
-          sum[2] += static_cast<int>(p & 255);
-        }
-      }
-      uint8_t* o = &out.rgba[(static_cast<size_t>(y) * kHalfWidth + x) * 4];
-      for (int c = 0; c < 3; ++c) o[c] = static_cast<uint8_t>(sum[c] / 4);
-      o[3] = 255;
-    }
-  }
-  return out;
-}
 
 // Compares the back buffer with the reference; a few stray pixels along
 // triangle edges are allowed for the software rasteriser.
@@ -48,7 +24,7 @@ void CompareWithReference(const std::string& name) {
   const CapturedPixels frame = DisplayKit::Capture();
   ASSERT_EQ(frame.width, 800);
   ASSERT_EQ(frame.height, 600);
-  const RgbaPicture actual = Halved(frame);
+  const RgbaPicture actual = HalvedCapture(frame);
   ExpectMatchesReference(QV_REFERENCE_DIR, name, actual, kTolerance, 40);
 }
 
