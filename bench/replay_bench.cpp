@@ -1,48 +1,176 @@
-// Headless playback of whole stages: a scripted run of the stage is recorded
-// once on the null backend, then played back through the in-game scene as
-// fast as it goes. Reports frames per second and microseconds per frame of
-// playback; stage 1 (index 0), stage 6 (index 5) and Extra (index 6), whose
-// later sections are the heaviest of the game.
+// Headless playback of the game through the in-game scene on the null
+// backend, as fast as it goes. A scripted run is recorded once, then played
+// back; the counters give microseconds per frame of playback and how many
+// times faster than real time (60 frames a second) that is.
+// - BM_StagePlayback: the first 3000 frames of stage 1 (index 0), stage 6
+//   (5) and Extra (6), whose later sections are the heaviest of the game.
+// - BM_WholeStage: stage 1 from its start to its clear (or to the frame
+//   limit), the stage's set-up included.
+// - BM_HeavyPhase: the spell practice of one of the heaviest cards (Extra's
+//   card 53, stage 6's card 50), the frames of the card only.
+// - BM_EmptyField: the first frames of stage 1, before its first wave: the
+//   fixed cost of a frame with next to nothing on the field.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
-#include <cstdlib>
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <numeric>
 
 #include "replay_run.h"
+#include "scripts/spell_cards.h"
 
 namespace {
 
-void BM_StagePlayback(benchmark::State& st) {
-  const int stage = static_cast<int>(st.range(0));
-  const int frames = static_cast<int>(st.range(1));
-  char dir[] = "/tmp/qv_replay_bench_XXXXXX";
-  if (mkdtemp(dir) == nullptr) {
-    st.SkipWithError("no temporary directory");
-    return;
+constexpr double kRealFrameMicros = 1e6 / 60.0;
+
+// Runs the benchmark's body in a fresh temporary directory (the game writes
+// its score and log files there).
+class TemporaryDirectory {
+ public:
+  TemporaryDirectory() {
+    char dir[] = "/tmp/qv_replay_bench_XXXXXX";
+    if (mkdtemp(dir) == nullptr) return;
+    path_ = dir;
+    previous_ = std::filesystem::current_path();
+    std::filesystem::current_path(path_);
   }
-  const std::filesystem::path previous = std::filesystem::current_path();
-  std::filesystem::current_path(dir);
+  ~TemporaryDirectory() {
+    if (path_.empty()) return;
+    std::filesystem::current_path(previous_);
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  bool Made() const { return !path_.empty(); }
+
+ private:
+  std::filesystem::path path_;
+  std::filesystem::path previous_;
+};
+
+void SetFrameCounters(benchmark::State& st, double frames, double micros) {
+  const double perFrame = frames > 0 ? micros / frames : 0.0;
+  st.counters["frames"] = frames / static_cast<double>(std::max<benchmark::IterationCount>(1, st.iterations()));
+  st.counters["us_per_frame"] = perFrame;
+  st.counters["x_real_time"] = perFrame > 0 ? kRealFrameMicros / perFrame : 0.0;
+}
+
+// Sum of the frame times from frame `first` (0-based) up to `last`.
+double MicrosBetween(const StageReport& r, std::size_t first, std::size_t last) {
+  last = std::min(last, r.frameMicros.size());
+  if (first >= last) return 0.0;
+  return std::accumulate(r.frameMicros.begin() + static_cast<std::ptrdiff_t>(first),
+                         r.frameMicros.begin() + static_cast<std::ptrdiff_t>(last), 0.0);
+}
+
+void BM_StagePlayback(benchmark::State& st) {
+  TemporaryDirectory dir;
+  if (!dir.Made()) return st.SkipWithError("no temporary directory");
+  const int stage = static_cast<int>(st.range(0));
   ScriptedStage script;
   script.stageIndex = stage;
-  script.frames = frames;
+  script.frames = static_cast<int>(st.range(1));
   script.inputSeed = 9;
   ReplayData recorded;
   RecordScriptedStage(script, recorded);
-  long long played = 0;
+  double frames = 0;
   for (auto _ : st) {
     const std::vector<StageReport> reports = PlayBackReplay(recorded, stage, 0, false);
-    played += reports.empty() ? 0 : reports[0].frames;
+    frames += reports.empty() ? 0 : reports[0].frames;
     benchmark::DoNotOptimize(reports);
   }
-  st.counters["frames/s"] = benchmark::Counter(static_cast<double>(played), benchmark::Counter::kIsRate);
-  st.counters["us_per_frame"] = benchmark::Counter(static_cast<double>(played) * 1e-6,
-                                               benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-  std::filesystem::current_path(previous);
-  std::error_code ignored;
-  std::filesystem::remove_all(dir, ignored);
+  st.counters["frames/s"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
+  st.counters["us_per_frame"] = benchmark::Counter(frames * 1e-6, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_StagePlayback)->Args({0, 3000})->Args({5, 3000})->Args({6, 3000})->Unit(benchmark::kMillisecond);
+
+// The whole of stage 1 with eight lives: the script's player may still be
+// shot down for good, so the counters give the frames actually played.
+void BM_WholeStage(benchmark::State& st) {
+  TemporaryDirectory dir;
+  if (!dir.Made()) return st.SkipWithError("no temporary directory");
+  ScriptedStage script;
+  script.stageIndex = static_cast<int>(st.range(0));
+  script.frames = 20000;
+  script.inputSeed = 5;
+  script.config.lives = 8;
+  ReplayData recorded;
+  RecordScriptedStage(script, recorded);
+  double frames = 0;
+  double micros = 0;
+  for (auto _ : st) {
+    const auto start = std::chrono::steady_clock::now();
+    const std::vector<StageReport> reports = PlayBackReplay(recorded, script.stageIndex, 0, false);
+    micros += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+    frames += reports.empty() ? 0 : reports[0].frames;
+  }
+  SetFrameCounters(st, frames, micros);
+}
+BENCHMARK(BM_WholeStage)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+bool FindCardRow(int card, int& row, int& player) {
+  for (row = 0; row < 5; ++row) {
+    for (player = 0; player < 6; ++player) {
+      if (SpellCardExists(card, player, row)) return true;
+    }
+  }
+  return false;
+}
+
+// A spell practice of the card, frames 60 on (after the card's opening).
+void BM_HeavyPhase(benchmark::State& st) {
+  TemporaryDirectory dir;
+  if (!dir.Made()) return st.SkipWithError("no temporary directory");
+  const int card = static_cast<int>(st.range(0));
+  const int length = static_cast<int>(st.range(1));
+  int row = 0;
+  int player = 0;
+  if (!FindCardRow(card, row, player)) return st.SkipWithError("no such card");
+  ScriptedStage script;
+  script.stageIndex = SpellCardStage(card);
+  script.playMode = SpellPracticePlayMode(card);
+  script.difficulty = row;
+  script.playerIndex = player;
+  script.frames = length;
+  script.inputSeed = static_cast<std::uint32_t>(card);
+  ReplayData recorded;
+  RecordScriptedStage(script, recorded);
+  double frames = 0;
+  double micros = 0;
+  for (auto _ : st) {
+    const std::vector<StageReport> reports = PlayBackReplay(recorded, -1, length, false, true);
+    if (reports.empty()) continue;
+    const StageReport& r = reports[0];
+    frames += static_cast<double>(r.frameMicros.size() > 60 ? r.frameMicros.size() - 60 : 0);
+    micros += MicrosBetween(r, 60, r.frameMicros.size());
+  }
+  SetFrameCounters(st, frames, micros);
+}
+BENCHMARK(BM_HeavyPhase)->Args({53, 1800})->Args({50, 1800})->Unit(benchmark::kMillisecond);
+
+// Stage 1's frames 10 to 70: the stage is set up, its first wave comes at
+// frame 80 of the road; the player moves and shoots.
+void BM_EmptyField(benchmark::State& st) {
+  TemporaryDirectory dir;
+  if (!dir.Made()) return st.SkipWithError("no temporary directory");
+  ScriptedStage script;
+  script.stageIndex = 0;
+  script.frames = 70;
+  script.inputSeed = 9;
+  ReplayData recorded;
+  RecordScriptedStage(script, recorded);
+  double frames = 0;
+  double micros = 0;
+  for (auto _ : st) {
+    const std::vector<StageReport> reports = PlayBackReplay(recorded, 0, 70, false, true);
+    if (reports.empty()) continue;
+    frames += 60;
+    micros += MicrosBetween(reports[0], 10, 70);
+  }
+  SetFrameCounters(st, frames, micros);
+}
+BENCHMARK(BM_EmptyField)->Unit(benchmark::kMillisecond);
 
 }  // namespace

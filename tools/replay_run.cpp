@@ -1,5 +1,6 @@
 #include "replay_run.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <cstdlib>
@@ -160,6 +161,8 @@ void HashActor(Hasher& h, const Actor& a, int index) {
 struct RunContext {
   StageReport* report = nullptr;
   bool keepFrameHashes = false;
+  bool keepFrameTimes = false;
+  std::chrono::steady_clock::time_point frameStart{};
   int frameLimit = 0;  // close the window after this many frames of the last attempt
   // Recording only.
   const ScriptedStage* script = nullptr;
@@ -252,6 +255,7 @@ void BeforeFrame(void* context, const SceneView& view) {
   NullInput& input = NullBackendInput();
   input = NullInput{};
   StartFramePumps(view.state);
+  if (run.keepFrameTimes) run.frameStart = std::chrono::steady_clock::now();
   if (run.script == nullptr) return;  // playback: the viewer touches nothing
   const ConfigRecord& c = run.script->config;
   const int frame = view.state->frameIndex + 1;
@@ -321,6 +325,10 @@ void StageEnd(void* context, const SceneView& view) {
 void AfterFrame(void* context, const SceneView& view) {
   auto& run = *static_cast<RunContext*>(context);
   StageReport& report = *run.report;
+  if (run.keepFrameTimes) {
+    const std::chrono::duration<float, std::micro> spent = std::chrono::steady_clock::now() - run.frameStart;
+    report.frameMicros.push_back(spent.count());
+  }
   if (run.keepFrameHashes) {
     report.frameHashes.push_back(HashPlayState(*view.state, view.actors, view.sprites));
     report.frameAttempts.push_back(view.attempt);
@@ -409,7 +417,7 @@ bool ReadReplayFile(const char* path, ReplayData& replay) {
 namespace {
 
 // The spell practice of the recorded card again, live, on the logged input.
-StageReport PlayBackSpellPractice(ReplayData& replay, int frameLimit, bool keepFrameHashes) {
+StageReport PlayBackSpellPractice(ReplayData& replay, int frameLimit, bool keepFrameHashes, bool keepFrameTimes) {
   const ReplayHeader& header = replay.header;
   const int card = replay.spellCard;
   const int stage = SpellCardStage(card);
@@ -428,6 +436,7 @@ StageReport PlayBackSpellPractice(ReplayData& replay, int frameLimit, bool keepF
   RunContext run;
   run.report = &report;
   run.keepFrameHashes = keepFrameHashes;
+  run.keepFrameTimes = keepFrameTimes;
   run.frameLimit = frameLimit;
   run.feed = replay.buffer.get();
   run.feedFirstIndex = record.firstIndex;
@@ -453,11 +462,12 @@ StageReport PlayBackSpellPractice(ReplayData& replay, int frameLimit, bool keepF
 
 }  // namespace
 
-std::vector<StageReport> PlayBackReplay(ReplayData& replay, int firstStage, int frameLimit, bool keepFrameHashes) {
+std::vector<StageReport> PlayBackReplay(ReplayData& replay, int firstStage, int frameLimit, bool keepFrameHashes,
+                                        bool keepFrameTimes) {
   std::vector<StageReport> reports;
   if (!StartHeadlessKit()) return reports;
   if (replay.spellCard >= 0) {
-    reports.push_back(PlayBackSpellPractice(replay, frameLimit, keepFrameHashes));
+    reports.push_back(PlayBackSpellPractice(replay, frameLimit, keepFrameHashes, keepFrameTimes));
     return reports;
   }
   ReplayHeader& header = replay.header;
@@ -488,6 +498,7 @@ std::vector<StageReport> PlayBackReplay(ReplayData& replay, int firstStage, int 
     RunContext run;
     run.report = &report;
     run.keepFrameHashes = keepFrameHashes;
+    run.keepFrameTimes = keepFrameTimes;
     int frames = 0;
     if (stage + 1 < kReplayStageCount) frames = header.stageRecords[stage + 1].firstIndex - record.firstIndex - 1;
     if (frames <= 0 || (frameLimit > 0 && frameLimit < frames)) frames = frameLimit;

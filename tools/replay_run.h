@@ -33,6 +33,7 @@ struct StageReport {
   std::uint64_t hash = 0;
   std::vector<std::uint64_t> frameHashes;  // one per completed frame (every attempt, in order)
   std::vector<int> frameAttempts;          // the attempt of each entry of frameHashes
+  std::vector<float> frameMicros;          // wall time of each completed frame, when asked for
   // A modal wait (a prompt, the tally, the save dialog) that the scripted
   // answers did not end within kModalPumpLimit message pumps: the window was
   // closed to end the run, and the run's result is not to be trusted.
@@ -68,7 +69,8 @@ bool ReadReplayFile(const char* path, ReplayData& replay);
 // read the log as a playback; the logged words are given to the live input
 // frame by frame instead (the pause key taken out, as a playback does), with
 // the recorded settings as both the stage's and the live settings.
-std::vector<StageReport> PlayBackReplay(ReplayData& replay, int firstStage, int frameLimit, bool keepFrameHashes);
+std::vector<StageReport> PlayBackReplay(ReplayData& replay, int firstStage, int frameLimit, bool keepFrameHashes,
+                                        bool keepFrameTimes = false);
 
 // A live stage driven by a seeded input script: a random walk of the
 // movement keys with Shot held, some Lock, aiming and Bomb presses, each a
