@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "objects/bullet_live_range.h"
 #include "objects/bullet_motions.h"
 #include "objects/model_visibility.h"
 #include "platform/kit_math.h"
@@ -224,7 +225,8 @@ void KeepBulletsInBox(Actor* actors, const GameState& state, Vector3 half) {
     Actor& owner = actors[slot];
     for (int g = 0; g < kGroupCount; ++g) {
       const int type = owner.groupType[g];
-      for (int i = 0; i < owner.groupCapacity[g]; ++i) {
+      const int end = GroupLiveEnd(owner, g);
+      for (int i = 0; i < end; ++i) {
         Bullet& b = owner.groupBullets[g][i];
         if (!IsBulletLive(b)) continue;
         ReflectBouncingBullet(b, half);

@@ -213,7 +213,8 @@ void Pickup(Pass& p, int g, Bullet& item) {
   const float batch = item.params[4];
   Actor& player = p.actors[0];
   for (int group : {5, 6, 11, 12}) {
-    for (int r = 0; r < player.groupCapacity[group]; ++r) {
+    const int end = GroupLiveEnd(player, group);
+    for (int r = 0; r < end; ++r) {
       Bullet& other = player.groupBullets[group][r];
       if (other.age < 0.0f || other.motion == &MotionHomeToTag || other.params[4] != batch) continue;
       other.motion = &MotionHomeToTag;

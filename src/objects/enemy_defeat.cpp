@@ -1,5 +1,6 @@
 #include "objects/enemy_defeat.h"
 
+#include "objects/bullet_live_range.h"
 #include "objects/bullet_spawn.h"
 #include "objects/sphere_patterns.h"
 #include "platform/kit_math.h"
@@ -38,7 +39,8 @@ void ConvertAllEnemyBullets(Actor* actors, bool (*keep)(const GameState&, const 
       const int capacity = a.groupCapacity[g];
       if (capacity <= 0) continue;
       if (keep && keep(state, actors, g)) continue;
-      for (int r = 0; r < capacity; ++r) {
+      const int end = GroupLiveEnd(a, g);
+      for (int r = 0; r < end; ++r) {
         Bullet& b = a.groupBullets[g][r];
         if (b.age < 0.0f) continue;
         SpawnScoreItem(actors, b.position, 100.0f, true);
@@ -198,7 +200,8 @@ int BulletCancel(Actor* actors, GameState& state, int secondsLeft, int graze) {
   int items = 0;
   for (int g = 0; g < kGroupCount; ++g) {
     const int type = boss.groupType[g];
-    for (int i = 0; i < boss.groupCapacity[g]; ++i) {
+    const int end = GroupLiveEnd(boss, g);
+    for (int i = 0; i < end; ++i) {
       Bullet& b = boss.groupBullets[g][i];
       if (!(b.age > 0.0f)) continue;
       if (secondsLeft > 0) {

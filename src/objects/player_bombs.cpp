@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "objects/bullet_live_range.h"
 #include "objects/bullet_spawn.h"
 #include "objects/collisions.h"
 #include "objects/enemy_defeat.h"
@@ -37,9 +38,9 @@ template <typename Test>
 void ConvertOf(Actor* actors, const GameState& state, int j, Test inside) {
   Actor& a = actors[j];
   for (int g = 0; g < kGroupCount; ++g) {
-    const int capacity = a.groupCapacity[g];
-    if (capacity <= 0 || SparedGroup(state, actors, g)) continue;
-    for (int r = 0; r < capacity; ++r) {
+    if (a.groupCapacity[g] <= 0 || SparedGroup(state, actors, g)) continue;
+    const int end = GroupLiveEnd(a, g);
+    for (int r = 0; r < end; ++r) {
       Bullet& b = a.groupBullets[g][r];
       if (!(b.age > 0.0f)) continue;
       if (inside(b.position)) Convert(actors, b, a.groupType[g]);

@@ -65,7 +65,8 @@ void ClearBossBullets(const GameState& state, Actor* actors) {
   for (int g = 0; g < kGroupCount; ++g) {
     if (state.stageIndex == 7 && (g == 20 || (g == 15 && boss.role == 14))) continue;
     const int type = boss.groupType[g];
-    for (int i = 0; i < boss.groupCapacity[g]; ++i) {
+    const int end = GroupLiveEnd(boss, g);
+    for (int i = 0; i < end; ++i) {
       Bullet& b = boss.groupBullets[g][i];
       if (b.age < 0.0f) continue;
       b.age = kFreedAge;
