@@ -160,7 +160,7 @@ Matrix4 ViewMatrix3D(const View3DState& s) {
 }
 
 void DrawSegment3D(Vector3 a, Vector3 b, int packedColour) {
-  LogKitCall("DrawSegment3D %.2f %.2f %.2f %.2f %.2f %.2f %06x", a.x, a.y, a.z, b.x, b.y, b.z, packedColour & 0xFFFFFF);
+  if (IsKitCallLogEnabled()) LogKitCall("DrawSegment3D %.2f %.2f %.2f %.2f %.2f %.2f %06x", a.x, a.y, a.z, b.x, b.y, b.z, packedColour & 0xFFFFFF);
   const KitModelOps* ops = ModelOps();
   if (!ops || !ops->drawLines) return;
   Vertex3D v[2];
@@ -176,7 +176,7 @@ void DrawSegment3D(Vector3 a, Vector3 b, int packedColour) {
 
 void DrawCameraSprite(Vector3 position, float centreX, float centreY, float size, float angle, KitHandle image,
                       int transparent, int turnOver) {
-  LogKitCall("DrawCameraSprite %d %.2f %.2f %.2f %.3f %.3f blend %d %d", image, position.x, position.y, position.z, size,
+  if (IsKitCallLogEnabled()) LogKitCall("DrawCameraSprite %d %.2f %.2f %.2f %.3f %.3f blend %d %d", image, position.x, position.y, position.z, size,
              angle, Draw2D().blendMode, Draw2D().blendParam);
   int w = 0;
   int h = 0;
@@ -205,7 +205,7 @@ void DrawCameraSprite(Vector3 position, float centreX, float centreY, float size
 }
 
 void DrawQuadBillboard(Vector3 position, const Vector3 corners[4], KitHandle image, int transparent) {
-  if (corners) {
+  if (corners && IsKitCallLogEnabled()) {
     LogKitCall("DrawQuadBillboard %d %.2f %.2f %.2f blend %d %d corners %.2f %.2f %.2f %.2f %.2f %.2f %.2f %.2f", image,
                position.x, position.y, position.z, Draw2D().blendMode, Draw2D().blendParam, corners[0].x, corners[0].y,
                corners[1].x, corners[1].y, corners[2].x, corners[2].y, corners[3].x, corners[3].y);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "objects/bullet_motions.h"
 #include "objects/model_visibility.h"
@@ -279,10 +280,36 @@ float ElongationTangent(Vector3 axis, Vector3 viewDirection) {
 
 namespace {
 
+// The view direction and the camera's up direction, unit length. A crowded
+// frame draws thousands of elongated bullets with the same camera, so the
+// two are worked out again only when the camera's vectors change.
+struct ViewAxes {
+  Vector3 eye{}, lookAt{}, cameraVector{};
+  Vector3 direction{}, up{};
+  bool known = false;
+};
+
+const ViewAxes& ViewAxesFor(const RenderView& v) {
+  static ViewAxes axes;
+  const Vector3 cameraVector = v.state.cameraVector;
+  auto same = [](const Vector3& a, const Vector3& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+  if (!axes.known || !same(axes.eye, v.camera.eye) || !same(axes.lookAt, v.camera.lookAt) ||
+      !same(axes.cameraVector, cameraVector)) {
+    axes.eye = v.camera.eye;
+    axes.lookAt = v.camera.lookAt;
+    axes.cameraVector = cameraVector;
+    axes.direction = Normalize3(v.camera.lookAt - v.camera.eye);
+    axes.up = Normalize3(cameraVector);
+    axes.known = true;
+  }
+  return axes;
+}
+
 void DrawLongBullet(const RenderView& v, const DrawListEntry& e, const Actor& owner, const Bullet& b) {
   const GameState& s = v.state;
   const float age = b.age;
-  const Vector3 d = Normalize3(v.camera.lookAt - v.camera.eye);
+  const ViewAxes& axes = ViewAxesFor(v);
+  const Vector3 d = axes.direction;
   const Vector3 m = b.step == Vector3{0.0f, 0.0f, 0.0f} ? b.velocity : b.step;
   const Vector3 n = Normalize3(m - Dot3(d, m) * d);
   Blend blend;
@@ -291,7 +318,7 @@ void DrawLongBullet(const RenderView& v, const DrawListEntry& e, const Actor& ow
   if (b.lifeLimit == kUnlimitedLife && e.owner != 0 && age < 4.0f) SpawnFlash(age, &size, &blend);
   const float t = ElongationTangent(b.forward, d);
   const float len = size * std::sqrt((1.0f + 16.0f * t * t) / (1.0f + 4.0f * t * t));
-  const Vector3 u = Normalize3(s.cameraVector);
+  const Vector3 u = axes.up;
   float c = Dot3(n, u);
   const float rest = 1.0f - c * c;
   const float sn = rest <= 0.0f ? 0.0f : std::sqrt(rest);
