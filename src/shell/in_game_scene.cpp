@@ -212,10 +212,21 @@ void SortDrawList(DrawList& list) {
   SortKey* to = space.spare;
   for (int i = 0; i < count; ++i) from[i] = SortKey{FarToNearKey(list.entries[i].depth), static_cast<std::uint32_t>(i)};
   constexpr int kBits = 11;
+  constexpr int kPasses = 3;
   constexpr std::uint32_t kMask = (1u << kBits) - 1u;
-  for (int shift = 0; shift < 32; shift += kBits) {
-    int starts[kMask + 2] = {};
-    for (int i = 0; i < count; ++i) ++starts[((from[i].key >> shift) & kMask) + 1];
+  // The three digit counts in one read; a digit that every key shares
+  // leaves the order as it is, so its pass is skipped (depths of one frame
+  // mostly share their top bits).
+  static int counts[kPasses][kMask + 2];
+  std::memset(counts, 0, sizeof counts);
+  for (int i = 0; i < count; ++i) {
+    const std::uint32_t key = from[i].key;
+    for (int p = 0; p < kPasses; ++p) ++counts[p][((key >> (p * kBits)) & kMask) + 1];
+  }
+  for (int p = 0; p < kPasses; ++p) {
+    const int shift = p * kBits;
+    int* starts = counts[p];
+    if (starts[((from[0].key >> shift) & kMask) + 1] == count) continue;
     for (std::uint32_t b = 1; b <= kMask + 1; ++b) starts[b] += starts[b - 1];
     for (int i = 0; i < count; ++i) to[starts[(from[i].key >> shift) & kMask]++] = from[i];
     std::swap(from, to);

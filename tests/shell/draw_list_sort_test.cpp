@@ -44,6 +44,10 @@ TEST(DrawListSort, FarToNearForEveryKindOfDepth) {
       {3.0f, -2.0f, 0.0f, -0.0f, 7.5f, -100.0f, 1e-40f, -1e-40f, 3.0e38f, -3.0e38f},
       {4.0f, 4.0f, 1.0f, 4.0f, 1.0f},
       {1000.0f, 2.0f, 2.0001f, 1999.9f, 2048.0f, 2047.999f, 0.5f},
+      // Keys that share their top digit, their top two digits, or all three.
+      {300.0f, 301.5f, 299.25f, 511.0f, 256.0f, 300.0f, 400.125f},
+      {300.0f, 300.0001f, 300.0002f, 300.00003f, 300.00015f},
+      {7.0f, 7.0f, 7.0f},
   };
   for (const auto& c : cases) ExpectSortedPermutation(c);
 }
