@@ -3,7 +3,7 @@
 // score and a hash of the play state.
 //
 //   qv-replay [--stage N] [--frames N] [--every N] [--bench] FILE
-//   qv-replay --record SLOT [--stage N] [--frames N] [--seed N]
+//   qv-replay --record SLOT [--stage N] [--frames N] [--seed N] [--player N]
 //
 // --stage   the stage index to start from (default: the first stage whose
 //           end score is above 0)
@@ -13,6 +13,7 @@
 // --record  play a stage live from the scripted input (a seeded random walk
 //           with Shot held) and save it as "Replay/rep<SLOT>.dat"
 // --seed    the script's seed (default 1)
+// --player  the player and shot type 0-5 of the recording (default 0)
 //
 // Every prompt of a run gets a scripted answer and every modal wait is
 // bounded; the exit status is non-zero when a wait ran out, when nothing was
@@ -29,7 +30,7 @@ namespace {
 int Usage() {
   std::fprintf(stderr,
                "usage: qv-replay [--stage N] [--frames N] [--every N] [--bench] FILE\n"
-               "       qv-replay --record SLOT [--stage N] [--frames N] [--seed N]\n");
+               "       qv-replay --record SLOT [--stage N] [--frames N] [--seed N] [--player N]\n");
   return 2;
 }
 
@@ -49,6 +50,7 @@ int main(int argc, char** argv) {
   int every = 0;
   int record = -1;
   int seed = 1;
+  int player = 0;
   bool bench = false;
   const char* path = nullptr;
   for (int i = 1; i < argc; ++i) {
@@ -57,11 +59,12 @@ int main(int argc, char** argv) {
       bench = true;
     } else if (i + 1 < argc && (std::strcmp(a, "--stage") == 0 || std::strcmp(a, "--frames") == 0 ||
                                 std::strcmp(a, "--every") == 0 || std::strcmp(a, "--record") == 0 ||
-                                std::strcmp(a, "--seed") == 0)) {
+                                std::strcmp(a, "--seed") == 0 || std::strcmp(a, "--player") == 0)) {
       int& target = std::strcmp(a, "--stage") == 0    ? stage
                     : std::strcmp(a, "--frames") == 0 ? frames
                     : std::strcmp(a, "--every") == 0  ? every
                     : std::strcmp(a, "--record") == 0 ? record
+                    : std::strcmp(a, "--player") == 0 ? player
                                                       : seed;
       if (!ParseInt(argv[++i], target)) return Usage();
     } else if (a[0] != '-' && path == nullptr) {
@@ -72,11 +75,12 @@ int main(int argc, char** argv) {
   }
   if (record >= 0) {
     // The tutorial records no input words, so it has no replay to save.
-    if (path != nullptr || record >= 12 || stage >= 8) return Usage();
+    if (path != nullptr || record >= 12 || stage >= 8 || player < 0 || player > 5) return Usage();
     ScriptedStage script;
     script.stageIndex = stage < 0 ? 0 : stage;
     script.frames = frames > 0 ? frames : 600;
     script.inputSeed = static_cast<std::uint32_t>(seed);
+    script.playerIndex = player;
     ReplayData replay;
     const StageReport r = RecordScriptedStage(script, replay, record);
     if (r.modalTimedOut) {

@@ -49,6 +49,7 @@ TEST_F(QvReplayCli, RefusesBadArgumentsAndFiles) {
   EXPECT_NE(0, RunTool("--frames x file").status);
   EXPECT_NE(0, RunTool("--record 12").status);
   EXPECT_NE(0, RunTool("--record 0 --stage 8").status);
+  EXPECT_NE(0, RunTool("--record 0 --player 6").status);
   EXPECT_NE(0, RunTool("missing.dat").status);
   WriteBytes("short.dat", "not a replay", 12);
   EXPECT_NE(0, RunTool("short.dat").status);
