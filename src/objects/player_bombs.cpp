@@ -1,6 +1,7 @@
 #include "objects/player_bombs.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "objects/bullet_live_range.h"
 #include "objects/bullet_spawn.h"
@@ -48,9 +49,50 @@ void ConvertOf(Actor* actors, const GameState& state, int j, Test inside) {
   }
 }
 
+// The enemy groups a bomb may convert bullets of, in the order ConvertOf
+// visits them, with the records to walk. A conversion frees enemy records
+// and fills only the player's, so one list serves every conversion of a
+// bomb's frame.
+struct ConvertibleGroup {
+  std::int16_t actor;
+  std::int16_t group;
+  int end;
+};
+struct ConvertibleGroups {
+  ConvertibleGroup list[(kActorCount - 1) * kGroupCount];
+  int count = 0;
+};
+
+const ConvertibleGroups& ListConvertibleGroups(const Actor* actors, const GameState& state) {
+  static ConvertibleGroups groups;
+  groups.count = 0;
+  for (int j = 1; j < kActorCount; ++j) {
+    const Actor& a = actors[j];
+    for (int g = 0; g < kGroupCount; ++g) {
+      if (a.groupCapacity[g] <= 0 || SparedGroup(state, actors, g)) continue;
+      const int end = GroupLiveEnd(a, g);
+      if (end > 0) groups.list[groups.count++] = {static_cast<std::int16_t>(j), static_cast<std::int16_t>(g), end};
+    }
+  }
+  return groups;
+}
+
+template <typename Test>
+void ConvertListed(Actor* actors, const ConvertibleGroups& groups, Test inside) {
+  for (int k = 0; k < groups.count; ++k) {
+    const ConvertibleGroup& c = groups.list[k];
+    Actor& a = actors[c.actor];
+    for (int r = 0; r < c.end; ++r) {
+      Bullet& b = a.groupBullets[c.group][r];
+      if (!(b.age > 0.0f)) continue;
+      if (inside(b.position)) Convert(actors, b, a.groupType[c.group]);
+    }
+  }
+}
+
 template <typename Test>
 void ConvertAll(Actor* actors, const GameState& state, Test inside) {
-  for (int j = 1; j < kActorCount; ++j) ConvertOf(actors, state, j, inside);
+  ConvertListed(actors, ListConvertibleGroups(actors, state), inside);
 }
 
 void BombDamage(Actor* actors, GameState& state, const SoundSet& sounds, int j) {
@@ -126,11 +168,12 @@ BulletSpawn PlayerBullet(int group, Vector3 offset, float distance, int velocity
 void Orbs(const CameraRecord& camera, GameState& state, Actor* actors, float t) {
   const Actor& player = actors[0];
   const Actor& owner = actors[0];
+  const ConvertibleGroups& groups = ListConvertibleGroups(actors, state);
   for (int r = 0; r < owner.groupCapacity[kBombGroup]; ++r) {
     const Bullet& orb = owner.groupBullets[kBombGroup][r];
     if (orb.age < 0.0f) continue;
     const Vector3 centre = orb.position;
-    ConvertAll(actors, state, [&](Vector3 q) { return LengthSquared3(q - centre) < 400.0f; });
+    ConvertListed(actors, groups, [&](Vector3 q) { return LengthSquared3(q - centre) < 400.0f; });
   }
   const int whole = static_cast<int>(t);
   if (whole % 5 != 0 || !(t < 90.0f)) return;
@@ -219,7 +262,8 @@ void Beam(GameState& state, const SoundSet& sounds, Actor* actors, float t) {
 // Whether a live record (age above 0) of the player's group g lies within 20
 // units of q.
 bool NearRecordOf(const Actor& player, int g, Vector3 q) {
-  for (int r = 0; r < player.groupCapacity[g]; ++r) {
+  const int end = GroupLiveEnd(player, g);
+  for (int r = 0; r < end; ++r) {
     const Bullet& o = player.groupBullets[g][r];
     if (o.age > 0.0f && LengthSquared3(q - o.position) < 400.0f) return true;
   }
@@ -263,6 +307,7 @@ void Petals(GameState& state, Actor* actors, float t) {
 
 void Spinners(GameState& state, Actor* actors, float t) {
   Actor& player = actors[0];
+  const ConvertibleGroups& groups = ListConvertibleGroups(actors, state);
   for (int r = 0; r < player.groupCapacity[kBombGroup]; ++r) {
     Bullet& o = player.groupBullets[kBombGroup][r];
     o.up = Vector3{0.0f, 1.0f, 0.0f};
@@ -270,7 +315,7 @@ void Spinners(GameState& state, Actor* actors, float t) {
     OrientModelByAxes(o.handle, -o.forward, o.up, 0.0f);
     if (o.age < 0.0f) continue;
     const Vector3 c = o.position;
-    ConvertAll(actors, state, [&](Vector3 q) {
+    ConvertListed(actors, groups, [&](Vector3 q) {
       const Vector3 d = q - c;
       return d.x * d.x + d.y * d.y / 4.0f + d.z * d.z < 10000.0f;
     });
