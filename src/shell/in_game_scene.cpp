@@ -188,6 +188,8 @@ std::uint32_t FarToNearKey(float depth) {
   return ~ascending;
 }
 
+constexpr int kInsertionSortLimit = 48;
+
 struct SortKey {
   std::uint32_t key;
   std::uint32_t index;
@@ -200,17 +202,20 @@ struct DrawListSortSpace {
   DrawListEntry entries[kDrawListCapacity];
 };
 
-}  // namespace
+// A stable insertion sort of a short key list: the order the radix passes
+// give, without clearing and summing their counts.
+void InsertionSortKeys(SortKey* keys, int count) {
+  for (int i = 1; i < count; ++i) {
+    const SortKey k = keys[i];
+    int j = i;
+    for (; j > 0 && keys[j - 1].key > k.key; --j) keys[j] = keys[j - 1];
+    keys[j] = k;
+  }
+}
 
-// Sorts by key: a radix sort of (depth key, index) pairs, 11 bits a pass,
-// then one move of the entries into their places.
-void SortDrawList(DrawList& list) {
-  const int count = std::clamp(list.count, 0, kDrawListCapacity);
-  if (count < 2) return;
-  static DrawListSortSpace space;
-  SortKey* from = space.keys;
-  SortKey* to = space.spare;
-  for (int i = 0; i < count; ++i) from[i] = SortKey{FarToNearKey(list.entries[i].depth), static_cast<std::uint32_t>(i)};
+// LSD radix passes of 11 bits over the keys in `from`, with `to` as working
+// space; answers the array that holds the sorted keys.
+SortKey* RadixSortKeys(SortKey* from, SortKey* to, int count) {
   constexpr int kBits = 11;
   constexpr int kPasses = 3;
   constexpr std::uint32_t kMask = (1u << kBits) - 1u;
@@ -231,7 +236,25 @@ void SortDrawList(DrawList& list) {
     for (int i = 0; i < count; ++i) to[starts[(from[i].key >> shift) & kMask]++] = from[i];
     std::swap(from, to);
   }
-  for (int i = 0; i < count; ++i) space.entries[i] = list.entries[from[i].index];
+  return from;
+}
+
+}  // namespace
+
+// Sorts by key, (depth key, index) pairs, then moves the entries into their
+// places once.
+void SortDrawList(DrawList& list) {
+  const int count = std::clamp(list.count, 0, kDrawListCapacity);
+  if (count < 2) return;
+  static DrawListSortSpace space;
+  SortKey* keys = space.keys;
+  for (int i = 0; i < count; ++i) keys[i] = SortKey{FarToNearKey(list.entries[i].depth), static_cast<std::uint32_t>(i)};
+  if (count <= kInsertionSortLimit) {
+    InsertionSortKeys(keys, count);
+  } else {
+    keys = RadixSortKeys(keys, space.spare, count);
+  }
+  for (int i = 0; i < count; ++i) space.entries[i] = list.entries[keys[i].index];
   std::copy(space.entries, space.entries + count, list.entries);
 }
 

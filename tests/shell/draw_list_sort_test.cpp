@@ -64,6 +64,23 @@ TEST(DrawListSort, AFullListOfScatteredDepths) {
   ExpectSortedPermutation(depths);
 }
 
+// Depths of a crowded frame mostly lie in a narrow band, so their keys share
+// the top digit (and, for equal depths, every digit).
+TEST(DrawListSort, FullListsInANarrowBandOfDepths) {
+  for (const float spread : {63.9f, 0.001f, 0.0f}) {
+    SCOPED_TRACE(spread);
+    std::vector<float> depths(kDrawListCapacity);
+    std::uint32_t x = 88172645u;
+    for (float& d : depths) {
+      x ^= x << 13;
+      x ^= x >> 17;
+      x ^= x << 5;
+      d = 256.0f + spread * static_cast<float>(x % 1000u) / 1000.0f;
+    }
+    ExpectSortedPermutation(depths);
+  }
+}
+
 TEST(DrawListSort, ACountOutsideTheListIsBounded) {
   auto list = ListOf({1.0f, 2.0f});
   list->count = -3;
