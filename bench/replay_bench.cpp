@@ -10,6 +10,8 @@
 //   card 53, stage 6's card 50), the frames of the card only.
 // - BM_EmptyField: the first frames of stage 1, before its first wave: the
 //   fixed cost of a frame with next to nothing on the field.
+// The last three run without any data (data:0: nothing loads, the screen
+// log lists what failed) and with the stand-in data set (data:1).
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -21,18 +23,25 @@
 
 #include "replay_run.h"
 #include "scripts/spell_cards.h"
+#include "standin_data.h"
 
 namespace {
 
 constexpr double kRealFrameMicros = 1e6 / 60.0;
 
 // Runs the benchmark's body in a fresh temporary directory (the game writes
-// its score and log files there).
+// its score and log files there), empty or holding the stand-in data set
+// (so models, images and sounds load as with the game's own data).
 class TemporaryDirectory {
  public:
-  TemporaryDirectory() {
+  explicit TemporaryDirectory(bool withData = false) {
     char dir[] = "/tmp/qv_replay_bench_XXXXXX";
     if (mkdtemp(dir) == nullptr) return;
+    if (withData && !WriteStandInSet(dir, nullptr)) {
+      std::error_code ignored;
+      std::filesystem::remove_all(dir, ignored);
+      return;
+    }
     path_ = dir;
     previous_ = std::filesystem::current_path();
     std::filesystem::current_path(path_);
@@ -89,7 +98,7 @@ BENCHMARK(BM_StagePlayback)->Args({0, 3000})->Args({5, 3000})->Args({6, 3000})->
 // The whole of stage 1 with eight lives: the script's player may still be
 // shot down for good, so the counters give the frames actually played.
 void BM_WholeStage(benchmark::State& st) {
-  TemporaryDirectory dir;
+  TemporaryDirectory dir(st.range(1) != 0);
   if (!dir.Made()) return st.SkipWithError("no temporary directory");
   ScriptedStage script;
   script.stageIndex = static_cast<int>(st.range(0));
@@ -108,7 +117,12 @@ void BM_WholeStage(benchmark::State& st) {
   }
   SetFrameCounters(st, frames, micros);
 }
-BENCHMARK(BM_WholeStage)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_WholeStage)
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->ArgNames({"stage", "data"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 bool FindCardRow(int card, int& row, int& player) {
   for (row = 0; row < 5; ++row) {
@@ -121,7 +135,7 @@ bool FindCardRow(int card, int& row, int& player) {
 
 // A spell practice of the card, frames 60 on (after the card's opening).
 void BM_HeavyPhase(benchmark::State& st) {
-  TemporaryDirectory dir;
+  TemporaryDirectory dir(st.range(2) != 0);
   if (!dir.Made()) return st.SkipWithError("no temporary directory");
   const int card = static_cast<int>(st.range(0));
   const int length = static_cast<int>(st.range(1));
@@ -148,12 +162,18 @@ void BM_HeavyPhase(benchmark::State& st) {
   }
   SetFrameCounters(st, frames, micros);
 }
-BENCHMARK(BM_HeavyPhase)->Args({53, 1800})->Args({50, 1800})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeavyPhase)
+    ->Args({53, 1800, 0})
+    ->Args({50, 1800, 0})
+    ->Args({53, 1800, 1})
+    ->Args({50, 1800, 1})
+    ->ArgNames({"card", "frames", "data"})
+    ->Unit(benchmark::kMillisecond);
 
 // Stage 1's frames 10 to 70: the stage is set up, its first wave comes at
 // frame 80 of the road; the player moves and shoots.
 void BM_EmptyField(benchmark::State& st) {
-  TemporaryDirectory dir;
+  TemporaryDirectory dir(st.range(0) != 0);
   if (!dir.Made()) return st.SkipWithError("no temporary directory");
   ScriptedStage script;
   script.stageIndex = 0;
@@ -171,6 +191,6 @@ void BM_EmptyField(benchmark::State& st) {
   }
   SetFrameCounters(st, frames, micros);
 }
-BENCHMARK(BM_EmptyField)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EmptyField)->Arg(0)->Arg(1)->ArgName("data")->Unit(benchmark::kMillisecond);
 
 }  // namespace
