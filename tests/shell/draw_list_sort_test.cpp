@@ -52,16 +52,23 @@ TEST(DrawListSort, FarToNearForEveryKindOfDepth) {
   for (const auto& c : cases) ExpectSortedPermutation(c);
 }
 
-TEST(DrawListSort, AFullListOfScatteredDepths) {
+// A full list of depths made from a fixed xorshift sequence.
+template <typename DepthOf>
+std::vector<float> FullListOfDepths(std::uint32_t seed, DepthOf depthOf) {
   std::vector<float> depths(kDrawListCapacity);
-  std::uint32_t x = 2463534242u;
+  std::uint32_t x = seed;
   for (float& d : depths) {
     x ^= x << 13;
     x ^= x >> 17;
     x ^= x << 5;
-    d = static_cast<float>(x % 200000u) / 37.0f - 500.0f;
+    d = depthOf(x);
   }
-  ExpectSortedPermutation(depths);
+  return depths;
+}
+
+TEST(DrawListSort, AFullListOfScatteredDepths) {
+  ExpectSortedPermutation(
+      FullListOfDepths(2463534242u, [](std::uint32_t x) { return static_cast<float>(x % 200000u) / 37.0f - 500.0f; }));
 }
 
 // Depths of a crowded frame mostly lie in a narrow band, so their keys share
@@ -69,15 +76,8 @@ TEST(DrawListSort, AFullListOfScatteredDepths) {
 TEST(DrawListSort, FullListsInANarrowBandOfDepths) {
   for (const float spread : {63.9f, 0.001f, 0.0f}) {
     SCOPED_TRACE(spread);
-    std::vector<float> depths(kDrawListCapacity);
-    std::uint32_t x = 88172645u;
-    for (float& d : depths) {
-      x ^= x << 13;
-      x ^= x >> 17;
-      x ^= x << 5;
-      d = 256.0f + spread * static_cast<float>(x % 1000u) / 1000.0f;
-    }
-    ExpectSortedPermutation(depths);
+    ExpectSortedPermutation(FullListOfDepths(
+        88172645u, [spread](std::uint32_t x) { return 256.0f + spread * static_cast<float>(x % 1000u) / 1000.0f; }));
   }
 }
 
