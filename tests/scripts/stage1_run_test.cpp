@@ -7,26 +7,11 @@
 #include <vector>
 
 #include "core/save_files.h"
-#include "core/temp_working_dir.h"
-#include "stage/stage_run.h"
+#include "stage/whole_stage_test.h"
 
 namespace {
 
-RunRecord PlayStage1(int difficulty, int playerIndex) {
-  StageRun run(0, playerIndex, difficulty);
-  UseStagePoolSizes(run);
-  const RunRecord out = PlayStageToClear(run, 40000);
-  EXPECT_EQ(kOutcomeCleared, run.state().gameOutcome) << "d " << difficulty;
-  return out;
-}
-
-class Stage1Run : public TempWorkingDirTest {
- protected:
-  void SetUp() override {
-    TempWorkingDirTest::SetUp();
-    GlobalScoreBlock = ScoreBlock{};
-  }
-};
+class Stage1Run : public WholeStageTest {};
 
 // The boss's steps from the first attack to the end: bar 1 a chain of slots
 // 1-4 opened by slot 1, card 5, bar 2 a chain of 6-9 opened by slot 6, card
@@ -58,7 +43,7 @@ void ExpectBossChains(const std::vector<RunStep>& boss, int d) {
 // exactly.
 TEST_F(Stage1Run, EveryDifficultyPlaysToItsClearAndHardTheSameWayTwice) {
   for (int d = 0; d <= 3; ++d) {
-    const RunRecord first = PlayStage1(d, d);
+    const RunRecord first = PlayWholeStage(0, d, d, 40000);
     const std::vector<RunStep> midboss = StepsIn(first, kSectionMidboss);
     std::vector<RunStep> boss;
     std::vector<int> roads;
@@ -82,7 +67,7 @@ TEST_F(Stage1Run, EveryDifficultyPlaysToItsClearAndHardTheSameWayTwice) {
     EXPECT_GT(first.maxEnemies, 3) << "d " << d;
 
     if (d != 2) continue;
-    const RunRecord second = PlayStage1(d, d);
+    const RunRecord second = PlayWholeStage(0, d, d, 40000);
     EXPECT_EQ(first.frames, second.frames);
     EXPECT_EQ(first.draws, second.draws);
     EXPECT_EQ(first.hash, second.hash);

@@ -6,26 +6,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/temp_working_dir.h"
-#include "stage/stage_run.h"
+#include "stage/whole_stage_test.h"
 
 namespace {
 
-RunRecord PlayStage2(int difficulty, int playerIndex) {
-  StageRun run(1, playerIndex, difficulty);
-  UseStagePoolSizes(run);
-  const RunRecord out = PlayStageToClear(run, 30000);
-  EXPECT_EQ(kOutcomeCleared, run.state().gameOutcome) << "d " << difficulty;
-  return out;
-}
-
-class Stage2Run : public TempWorkingDirTest {
- protected:
-  void SetUp() override {
-    TempWorkingDirTest::SetUp();
-    GlobalScoreBlock = ScoreBlock{};
-  }
-};
+class Stage2Run : public WholeStageTest {};
 
 // Each difficulty walks its own boss AttackSequence (cards 3 and 5 on Easy,
 // 3, 5 and 6 on Normal, 4, 5 and 6 on Hard and Lunatic) after the midboss's
@@ -47,7 +32,7 @@ TEST_F(Stage2Run, EveryDifficultyPlaysToItsClearAndHardTheSameWayTwice) {
       {3, 5, {1, 2, 3, 4, 5, 7}, {4, 5, 6}, 0},
   };
   for (const Case& c : cases) {
-    const RunRecord p = PlayStage2(c.d, c.player);
+    const RunRecord p = PlayWholeStage(1, c.d, c.player, 30000);
     std::vector<std::pair<int, int>> want{{kSectionMidboss, 0}, {kSectionMidboss, 1}, {kSectionMidboss, -1},
                                           {kSectionSecondRoad, -1}, {kSectionBoss, 0}};
     for (int slot : c.boss) want.emplace_back(kSectionBoss, slot);
@@ -63,7 +48,7 @@ TEST_F(Stage2Run, EveryDifficultyPlaysToItsClearAndHardTheSameWayTwice) {
     EXPECT_GT(p.draws, 1000u) << "d " << c.d;
 
     if (c.d != 2) continue;
-    const RunRecord again = PlayStage2(c.d, c.player);
+    const RunRecord again = PlayWholeStage(1, c.d, c.player, 30000);
     EXPECT_EQ(p.frames, again.frames);
     EXPECT_EQ(p.draws, again.draws);
     EXPECT_EQ(p.hash, again.hash);

@@ -7,33 +7,18 @@
 #include <vector>
 
 #include "scripts/stage3_fixture.h"
-#include "core/temp_working_dir.h"
-#include "stage/stage_run.h"
+#include "stage/whole_stage_test.h"
 
 namespace {
 
-void FillEnemyPool(Actor* actors) {
+void FillEnemyPool(StageRun& run) {
+  Actor* actors = run.actors();
   for (int i = 2; i < kActorCount; ++i) {
     if (actors[i].kind == 0) actors[i].kind = Stage3PoolKind(i);
   }
 }
 
-RunRecord PlayStage3(int difficulty, int playerIndex) {
-  StageRun run(2, playerIndex, difficulty);
-  UseStagePoolSizes(run);
-  FillEnemyPool(run.actors());
-  const RunRecord out = PlayStageToClear(run, 40000);
-  EXPECT_EQ(kOutcomeCleared, run.state().gameOutcome) << "d " << difficulty;
-  return out;
-}
-
-class Stage3Run : public TempWorkingDirTest {
- protected:
-  void SetUp() override {
-    TempWorkingDirTest::SetUp();
-    GlobalScoreBlock = ScoreBlock{};
-  }
-};
+class Stage3Run : public WholeStageTest {};
 
 // Each difficulty walks its own AttackSequences: the midboss's normal attack,
 // its card (7, or 8 on Hard and Lunatic) and the after-defeat scene, which
@@ -54,7 +39,7 @@ TEST_F(Stage3Run, EveryDifficultyPlaysToItsClearThroughItsSequencesAndLunaticThe
       {3, {1, 3, 4}, {1, 2, 3, 4, 5, 6, 7, 9}, {8, 9, 10, 12, 13}, 14},
   };
   for (const Case& c : cases) {
-    const RunRecord p = PlayStage3(c.d, c.d);
+    const RunRecord p = PlayWholeStage(2, c.d, c.d, 40000, FillEnemyPool);
     std::vector<std::pair<int, int>> want{{kSectionMidboss, 0}};
     for (int slot : c.midboss) want.emplace_back(kSectionMidboss, slot);
     // The after-defeat scene hands over to the second road itself, with the
@@ -71,7 +56,7 @@ TEST_F(Stage3Run, EveryDifficultyPlaysToItsClearThroughItsSequencesAndLunaticThe
     EXPECT_TRUE(p.finite) << "d " << c.d;
     EXPECT_GT(p.maxBullets, 100) << "d " << c.d;
     if (c.d != 3) continue;
-    const RunRecord again = PlayStage3(c.d, c.d);
+    const RunRecord again = PlayWholeStage(2, c.d, c.d, 40000, FillEnemyPool);
     EXPECT_EQ(p.frames, again.frames);
     EXPECT_EQ(p.draws, again.draws);
     EXPECT_EQ(p.hash, again.hash);

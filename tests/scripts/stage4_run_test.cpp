@@ -8,32 +8,17 @@
 #include <vector>
 
 #include "scripts/stage4_fixture.h"
-#include "core/temp_working_dir.h"
-#include "stage/stage_run.h"
+#include "stage/whole_stage_test.h"
 
 namespace {
 
 // The enemy pool of the stage's loader.
-void FillEnemyPool(Actor* actors) {
+void FillEnemyPool(StageRun& run) {
+  Actor* actors = run.actors();
   for (int i = 2; i < kActorCount; ++i) actors[i].kind = Stage4PoolKind(i);
 }
 
-RunRecord PlayStage4(int difficulty, int playerIndex) {
-  StageRun run(3, playerIndex, difficulty);
-  UseStagePoolSizes(run);
-  FillEnemyPool(run.actors());
-  const RunRecord out = PlayStageToClear(run, 40000);
-  EXPECT_EQ(kOutcomeCleared, run.state().gameOutcome) << "d " << difficulty << " player " << playerIndex;
-  return out;
-}
-
-class Stage4Run : public TempWorkingDirTest {
- protected:
-  void SetUp() override {
-    TempWorkingDirTest::SetUp();
-    GlobalScoreBlock = ScoreBlock{};
-  }
-};
+class Stage4Run : public WholeStageTest {};
 
 // A run walks the midboss's one attack, then the boss's entry, the player's
 // AttackSequence and the after-defeat scene, and clears. The Lunatic run is
@@ -50,7 +35,7 @@ TEST_F(Stage4Run, RunsPlayToTheirClearThroughThePlayersSequenceAndLunaticTheSame
       {3, 3, {1, 14, 2, 12, 20, 18, 19, 21}, {21, 26, 31, 29, 30}},
   };
   for (const Case& c : cases) {
-    const RunRecord p = PlayStage4(c.d, c.player);
+    const RunRecord p = PlayWholeStage(3, c.d, c.player, 40000, FillEnemyPool);
     std::vector<std::pair<int, int>> want{{kSectionMidboss, 0}, {kSectionMidboss, 1}, {kSectionMidboss, -1},
                                           {kSectionSecondRoad, -1}, {kSectionBoss, 0}};
     for (int slot : c.boss) want.emplace_back(kSectionBoss, slot);
@@ -61,7 +46,7 @@ TEST_F(Stage4Run, RunsPlayToTheirClearThroughThePlayersSequenceAndLunaticTheSame
     EXPECT_GT(p.maxBullets, 100) << "d " << c.d;
     EXPECT_GT(p.maxEnemies, 10) << "d " << c.d;
     if (c.d != 3) continue;
-    const RunRecord again = PlayStage4(c.d, c.player);
+    const RunRecord again = PlayWholeStage(3, c.d, c.player, 40000, FillEnemyPool);
     EXPECT_EQ(p.frames, again.frames);
     EXPECT_EQ(p.draws, again.draws);
     EXPECT_EQ(p.hash, again.hash);
@@ -75,7 +60,7 @@ TEST_F(Stage4Run, RunsPlayToTheirClearThroughThePlayersSequenceAndLunaticTheSame
 // midboss.
 TEST_F(Stage4Run, MidbossFiresItsFirstFan51FramesAfterTheSwitch) {
   StageRun run(3, 0, 1);
-  FillEnemyPool(run.actors());
+  FillEnemyPool(run);
   int frame = 0;
   while (run.state().section != kSectionMidboss && frame < 3000) {
     run.Frame();

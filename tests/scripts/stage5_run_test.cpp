@@ -8,8 +8,7 @@
 #include <vector>
 
 #include "scripts/stage5_fixture.h"
-#include "core/temp_working_dir.h"
-#include "stage/stage_run.h"
+#include "stage/whole_stage_test.h"
 
 namespace {
 
@@ -65,13 +64,7 @@ RunRecord PlayStage5(int difficulty, int playerIndex, Frozen& frozen) {
   return out;
 }
 
-class Stage5Run : public TempWorkingDirTest {
- protected:
-  void SetUp() override {
-    TempWorkingDirTest::SetUp();
-    GlobalScoreBlock = ScoreBlock{};
-  }
-};
+class Stage5Run : public WholeStageTest {};
 
 // Each difficulty walks its own sequences: the midboss's entry, normal attack
 // and card (32, or 33 on Hard and Lunatic), the second road, then the boss's

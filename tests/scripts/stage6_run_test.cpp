@@ -7,26 +7,11 @@
 #include <vector>
 
 #include "core/save_files.h"
-#include "core/temp_working_dir.h"
-#include "stage/stage_run.h"
+#include "stage/whole_stage_test.h"
 
 namespace {
 
-RunRecord PlayStage6(int difficulty, int playerIndex) {
-  StageRun run(5, playerIndex, difficulty);
-  UseStagePoolSizes(run);
-  const RunRecord out = PlayStageToClear(run, 40000);
-  EXPECT_EQ(kOutcomeCleared, run.state().gameOutcome) << "d " << difficulty;
-  return out;
-}
-
-class Stage6Run : public TempWorkingDirTest {
- protected:
-  void SetUp() override {
-    TempWorkingDirTest::SetUp();
-    GlobalScoreBlock = ScoreBlock{};
-  }
-};
+class Stage6Run : public WholeStageTest {};
 
 // Normal walks slots 1, 5, 2, 7, 3, 9, 4, 11, 13 of the boss; the other
 // difficulties 1, 6, 2, 8, 3, 10, 4, 12, 14. The midboss plays slot 1 and
@@ -45,7 +30,7 @@ TEST_F(Stage6Run, EveryDifficultyPlaysToItsClearThroughItsSequencesAndNormalTheS
       {3, 3, {1, 6, 2, 8, 3, 10, 4, 12, 14}, {40, 46, 47, 48, 49, 50}, 0},
   };
   for (const Case& c : cases) {
-    const RunRecord p = PlayStage6(c.d, c.player);
+    const RunRecord p = PlayWholeStage(5, c.d, c.player, 40000);
     std::vector<std::pair<int, int>> want{{kSectionMidboss, 0},  {kSectionMidboss, 1},     {kSectionMidboss, 2},
                                           {kSectionMidboss, -1}, {kSectionSecondRoad, -1}, {kSectionBoss, 0}};
     for (int slot : c.boss) want.emplace_back(kSectionBoss, slot);
@@ -59,7 +44,7 @@ TEST_F(Stage6Run, EveryDifficultyPlaysToItsClearThroughItsSequencesAndNormalTheS
     EXPECT_GT(p.maxBullets, 100) << "d " << c.d;
     EXPECT_GT(p.maxEnemies, 4) << "d " << c.d;
     if (c.d != 1) continue;
-    const RunRecord again = PlayStage6(c.d, c.player);
+    const RunRecord again = PlayWholeStage(5, c.d, c.player, 40000);
     EXPECT_EQ(p.frames, again.frames);
     EXPECT_EQ(p.draws, again.draws);
     EXPECT_EQ(p.hash, again.hash);
