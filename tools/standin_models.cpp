@@ -70,7 +70,7 @@ MeshGeometry OctahedronGeometry(float radius) {
         // depending on how many of the signs are negative.
         const bool flip = ((sx + sy + sz) % 2) == 1;
         const uint32_t order[3] = {0, flip ? 1u : 2u, flip ? 2u : 1u};
-        for (uint32_t k : order) g.indices.push_back(base + k);
+        for (uint32_t corner : order) g.indices.push_back(base + corner);
       }
     }
   }

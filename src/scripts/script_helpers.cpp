@@ -3,6 +3,8 @@
 #include "objects/model_visibility.h"
 #include "platform/kit_math.h"
 #include "core/direction_helpers.h"
+#include "objects/bullet_motions.h"
+#include "scripts/stage_script.h"
 #include "platform/kit_sound.h"
 
 void PlaySe(const SoundSet& sounds, int entry) { StartSound(sounds.entries[entry], 1, 1); }
@@ -10,6 +12,36 @@ void PlaySe(const SoundSet& sounds, int entry) { StartSound(sounds.entries[entry
 AxisRows BossAxes(const Actor& boss) {
   const Vector3 f = boss.forward;
   return AxisRows{{f, Cross3(boss.up, f), f}};
+}
+
+void MoveBoss(Actor* actors) { actors[1].moveTarget = BossMoveTarget(1); }
+
+SphereVolley CentreVolley(int group, const AxisRows& axes, float baseSpeed, float lifetime) {
+  SphereVolley v{};
+  v.group = group;
+  v.offset = Vector3{0.0f, 0.0f, 0.0f};
+  v.distance = 10.0f;
+  v.axes = axes;
+  v.vector = Vector3{0.0f, 0.0f, 0.0f};
+  v.velocityMode = kVelocityRadial;
+  v.baseSpeed = baseSpeed;
+  v.jitter = 0.0f;
+  v.spread = 0.0f;
+  v.lifetime = lifetime;
+  v.motion = &MotionConstant;
+  return v;
+}
+
+void Actor1Ring(Actor* actors, int a, int perRing, int rings, float latitude, float longitude, const SphereVolley& volley) {
+  SpawnRingSphere(actors, 1, RingLayout{a, perRing, rings, latitude, longitude, 1, 0, 1.0f}, volley);
+}
+
+void Actor1Meridian(Actor* actors, int a, int b, float latitude, float longitude, const SphereVolley& volley) {
+  SpawnMeridianSphere(actors, 1, MeridianLayout{a, b, latitude, longitude}, volley);
+}
+
+void BossMeridian(Actor* actors, int a, int b, float latitude, float longitude, const SphereVolley& volley) {
+  SpawnBossMeridianSphere(actors, MeridianLayout{a, b, latitude, longitude}, volley, 1.0f);
 }
 
 void EnterMidbossSection(GameState& state, Actor& boss, Vector3 at, int lifeBars) {

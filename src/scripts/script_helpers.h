@@ -1,13 +1,15 @@
 // Small helpers that the routines of several stages share: a sound effect
 // played from its start, the spawn axes built from the boss's orientation,
-// a flash of light, the switches into the midboss and boss sections and the
-// midboss leaving the road.
+// the boss's random move, the plain sphere volleys of Actor 1, a flash of
+// light, the switches into the midboss and boss sections and the midboss
+// leaving the road.
 #pragma once
 
 #include "core/game_state.h"
 #include "objects/bullet_spawn.h"
 #include "objects/play_records.h"
 #include "objects/sound_set.h"
+#include "objects/sphere_patterns.h"
 
 // Plays a sound effect in the background from its start.
 void PlaySe(const SoundSet& sounds, int entry);
@@ -15,6 +17,21 @@ void PlaySe(const SoundSet& sounds, int entry);
 // The rows (f, u x f, f) of Actor 1's forward axis f and up axis u as they
 // stand now (u x f is not normalised).
 AxisRows BossAxes(const Actor& boss);
+
+// Actor 1's move target := BossMoveTarget(1) (two draws).
+void MoveBoss(Actor* actors);
+
+// A volley from Actor 1's centre with the usual arguments (offset (0, 0, 0),
+// distance 10, outward velocity, no jitter or spread, no parameters,
+// MotionConstant) and the given group, axes, base speed and lifetime;
+// callers change the fields that differ.
+SphereVolley CentreVolley(int group, const AxisRows& axes, float baseSpeed, float lifetime);
+
+// Ring spheres of shooter 1 with poles, no blending, size 1.
+void Actor1Ring(Actor* actors, int a, int perRing, int rings, float latitude, float longitude, const SphereVolley& volley);
+// Meridian spheres of shooter 1, and the boss form with size 1.
+void Actor1Meridian(Actor* actors, int a, int b, float latitude, float longitude, const SphereVolley& volley);
+void BossMeridian(Actor* actors, int a, int b, float latitude, float longitude, const SphereVolley& volley);
 
 // Starts the midboss section with Actor 1 as the midboss placed at `at`, its
 // life that of the midboss's first attack and `lifeBars` life bars left.

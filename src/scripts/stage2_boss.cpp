@@ -23,17 +23,17 @@ void NestedVolley(Actor* actors, const SoundSet& sounds, int d) {
   PlaySe(sounds, kSoundShot1);
   for (int n = 0; n <= 4; ++n) {
     const float nf = static_cast<float>(n);
-    SphereVolley volley = Volley(1, BossAxes(boss), 0.8f * df + 5.5f - 0.5f * nf, 1.0f);
+    SphereVolley volley = CentreVolley(1, BossAxes(boss), 0.8f * df + 5.5f - 0.5f * nf, 1.0f);
     volley.distance = static_cast<float>(20 - 2 * n);
     volley.vector = boss.forward * 11.0f;
     volley.velocityMode = kVelocityViaPoint;
     BossRing(actors, 128 - 20 * n, 2 * d + 6, n / 4 + 1, 0.0f, nf * PiOver(256), volley);
   }
   if (d >= 2) {
-    Meridian(actors, 2 * d + 10, 2 * d + 10, 0.0f, 0.0f, Volley(0, FlatAxes(boss), df + 6.5f, 1.0f));
+    Actor1Meridian(actors, 2 * d + 10, 2 * d + 10, 0.0f, 0.0f, CentreVolley(0, FlatAxes(boss), df + 6.5f, 1.0f));
   }
   if (d == 3) {
-    Meridian(actors, 16, 16, PiOver(32), PiOver(32), Volley(0, FlatAxes(boss), 10.0f, 100.0f));
+    Actor1Meridian(actors, 16, 16, PiOver(32), PiOver(32), CentreVolley(0, FlatAxes(boss), 10.0f, 100.0f));
   }
 }
 
@@ -64,12 +64,12 @@ void Stage2BossAttack1(GameState& state, Actor* actors, EffectSprite*, SoundSet 
   if (t % 20 == 0) {
     MoveBoss(actors);
     PlaySe(sounds, kSoundShot1);
-    SphereVolley volley = Volley(0, FlatAxes(boss), df + 4.5f, 1.0f);
+    SphereVolley volley = CentreVolley(0, FlatAxes(boss), df + 4.5f, 1.0f);
     volley.distance = static_cast<float>(d + 9);
-    Meridian(actors, 2 * d + 8, 2 * d + 8, 0.0f, 0.0f, volley);
+    Actor1Meridian(actors, 2 * d + 8, 2 * d + 8, 0.0f, 0.0f, volley);
   }
   if (t % 40 == 10) {
-    SphereVolley volley = Volley(1, BossAxes(boss), 0.8f * df + 6.5f, 100.0f);
+    SphereVolley volley = CentreVolley(1, BossAxes(boss), 0.8f * df + 6.5f, 100.0f);
     volley.distance = 9.0f;
     volley.params[0] = 10.0f;
     volley.motion = &MotionReaimAtAge;
@@ -88,17 +88,17 @@ void Stage2BossAttack3(GameState& state, Actor* actors, EffectSprite*, SoundSet 
     if (c == 0) MoveBoss(actors);
     if (t % 10 == 0) {
       PlaySe(sounds, kSoundShot1);
-      SphereVolley volley = Volley(0, BossAxes(boss), 0.5f * df + 5.0f, 6.0f);
+      SphereVolley volley = CentreVolley(0, BossAxes(boss), 0.5f * df + 5.0f, 6.0f);
       volley.distance = 20.0f;
       volley.jitter = 1.0f;
-      Ring(actors, 2 * d + 12, d + 7, d + 2, 0.0f, 0.0f, volley);
+      Actor1Ring(actors, 2 * d + 12, d + 7, d + 2, 0.0f, 0.0f, volley);
     }
     if (t % 10 == 5) {
       PlaySe(sounds, kSoundShot1);
-      SphereVolley volley = Volley(4, BossAxes(boss), 0.5f * df + 3.0f, 10.0f);
+      SphereVolley volley = CentreVolley(4, BossAxes(boss), 0.5f * df + 3.0f, 10.0f);
       volley.distance = 20.0f;
       volley.jitter = 1.5f;
-      Ring(actors, 2 * d + 8, d + 5, d + 2, 0.0f, PiOver(12), volley);
+      Actor1Ring(actors, 2 * d + 8, d + 5, d + 2, 0.0f, PiOver(12), volley);
     }
     return;
   }
@@ -109,16 +109,16 @@ void Stage2BossAttack3(GameState& state, Actor* actors, EffectSprite*, SoundSet 
     if (d >= 1) {
       for (int k = 0; k <= 1; ++k) {
         const float offset = static_cast<float>(k) * kPi / static_cast<float>(2 * (4 * d + 10));
-        Meridian(actors, 2 * d + 10, 2 * d + 10, offset, offset,
-                 Volley(0, FlatAxes(boss), static_cast<float>(k) + 0.2f * df + 2.5f, 100.0f));
+        Actor1Meridian(actors, 2 * d + 10, 2 * d + 10, offset, offset,
+                 CentreVolley(0, FlatAxes(boss), static_cast<float>(k) + 0.2f * df + 2.5f, 100.0f));
       }
     }
   }
   if (m <= 25 && m % 5 == 0) {
     StandStill(boss);
-    SphereVolley volley = Volley(2, BossAxes(boss), df + 7.0f, 100.0f);
+    SphereVolley volley = CentreVolley(2, BossAxes(boss), df + 7.0f, 100.0f);
     volley.distance = 20.0f;
-    Ring(actors, 2 * d + 12, d + 4, d / 2 + 1, 0.0f, 0.0f, volley);
+    Actor1Ring(actors, 2 * d + 12, d + 4, d / 2 + 1, 0.0f, 0.0f, volley);
   }
   if (m == 26) {
     MoveBoss(actors);

@@ -138,7 +138,7 @@ void Stage2BossAttack4(GameState& state, Actor* actors, EffectSprite*, SoundSet 
       PlaySe(sounds, kSoundShot1);
       // Every bullet stops at c = 200 and scatters at c = 350, whenever it
       // was fired.
-      SphereVolley volley = Volley(3, BossAxes(boss), 0.5f * df + 2.0f, 1.0f);
+      SphereVolley volley = CentreVolley(3, BossAxes(boss), 0.5f * df + 2.0f, 1.0f);
       volley.jitter = 4.0f;
       volley.spread = 4.0f;
       volley.params[0] = static_cast<float>(200 - c);
@@ -146,17 +146,17 @@ void Stage2BossAttack4(GameState& state, Actor* actors, EffectSprite*, SoundSet 
       volley.params[2] = 3.0f;
       volley.motion = &MotionStopThenRandom;
       const int a = 12 + 2 * (d % 2);
-      Ring(actors, a, a, d + 6, 0.0f, 0.0f, volley);
+      Actor1Ring(actors, a, a, d + 6, 0.0f, 0.0f, volley);
     }
   }
   if (c >= 200 && c <= 300) {
     if (c % 40 == 0) MoveBoss(actors);
     if (t % 5 == 0) {
       PlaySe(sounds, kSoundShot1);
-      SphereVolley volley = Volley(0, BossAxes(boss), df + 4.0f, 80.0f);
+      SphereVolley volley = CentreVolley(0, BossAxes(boss), df + 4.0f, 80.0f);
       volley.distance = 20.0f;
       volley.jitter = 2.0f;
-      Ring(actors, 10, 2 * d + 6, d + 1, 0.0f, 0.0f, volley);
+      Actor1Ring(actors, 10, 2 * d + 6, d + 1, 0.0f, 0.0f, volley);
     }
   }
   if (c == 345) Flash(actors, 12);
@@ -173,12 +173,12 @@ void Stage2BossAttack5(GameState& state, Actor* actors, EffectSprite*, SoundSet 
   PlaySe(sounds, kSoundShot1);
   const int rho = RandomUpTo(40) + 15;
   const Vector3 v = RandomDirection(static_cast<float>(rho));
-  SphereVolley volley = Volley(1, BossAxes(boss), 1.0f, 1.0f);
+  SphereVolley volley = CentreVolley(1, BossAxes(boss), 1.0f, 1.0f);
   volley.offset = v;
   volley.velocityMode = kVelocityForward;
   volley.jitter = 6.0f;
   volley.spread = 4.0f;
-  Ring(actors, 2 * d + 6, 2 * d + 6, d + 3, 0.0f, 0.0f, volley);
+  Actor1Ring(actors, 2 * d + 6, 2 * d + 6, d + 3, 0.0f, 0.0f, volley);
 }
 
 void Stage2BossAttack6(GameState& state, Actor* actors, EffectSprite*, SoundSet sounds, StageWork&) {
@@ -193,6 +193,6 @@ void Stage2BossAttack6(GameState& state, Actor* actors, EffectSprite*, SoundSet 
     if (d == 1) SpokeVolley(actors, kNormalSpokes, t);
   }
   if (d == 1 && t % 30 == 0) {
-    Meridian(actors, 12, 12, PiOver(12), PiOver(12), Volley(5, FlatAxes(actors[1]), 5.5f, 100.0f));
+    Actor1Meridian(actors, 12, 12, PiOver(12), PiOver(12), CentreVolley(5, FlatAxes(actors[1]), 5.5f, 100.0f));
   }
 }

@@ -24,26 +24,19 @@ inline constexpr Vector3 kZero{0.0f, 0.0f, 0.0f};
 constexpr float PiOver(int n) { return static_cast<float>(std::numbers::pi / n); }
 
 using ::BossAxes;  // (f, u x f, f)
+using ::BossMeridian;
+using ::Actor1Meridian;
+using ::MoveBoss;
 using ::PlaySe;
+using ::Actor1Ring;
+using ::CentreVolley;
 
 // The rows (f, u x f, 0) of Actor 1's axes as they stand now.
 AxisRows FlatAxes(const Actor& boss);
 
-// A volley with the stage's usual arguments and the given group, axes, base
-// speed and lifetime; callers change the fields that differ.
-SphereVolley Volley(int group, const AxisRows& axes, float baseSpeed, float lifetime);
-
-// Ring spheres with poles, no blending, size 1: of shooter 1, and the boss
-// form.
-void Ring(Actor* actors, int a, int perRing, int rings, float latitude, float longitude, const SphereVolley& volley);
+// The boss form of Actor1Ring: ring spheres with poles, no blending, size 1.
 void BossRing(Actor* actors, int a, int perRing, int rings, float latitude, float longitude,
               const SphereVolley& volley);
-// Meridian spheres: of shooter 1, and the boss form with size 1.
-void Meridian(Actor* actors, int a, int b, float latitude, float longitude, const SphereVolley& volley);
-void BossMeridian(Actor* actors, int a, int b, float latitude, float longitude, const SphereVolley& volley);
-
-// Actor 1's move target := BossMoveTarget(1) (two draws).
-void MoveBoss(Actor* actors);
 
 // v := RandomDirection(1) (two draws); a flash in the player's group 10 at
 // Actor 1's position + v, drifting away from that position, gone after

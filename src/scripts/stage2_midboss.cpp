@@ -33,8 +33,8 @@ void SweepVolley(Actor* actors, const SoundSet& sounds, int d, int steps, int gr
   const Vector3 w = TransformDirection(boss.forward, RotationAboutAxis(boss.up, e));
   const AxisRows axes{{w, Cross3(boss.up, w), w}};
   PlaySe(sounds, kSoundShot1);
-  Ring(actors, 2 * d + 10, d + 6, d + 4, 0.0f, 0.0f,
-       Volley(group, axes, 0.4f * static_cast<float>(d) + 5.0f, 10.0f));
+  Actor1Ring(actors, 2 * d + 10, d + 6, d + 4, 0.0f, 0.0f,
+       CentreVolley(group, axes, 0.4f * static_cast<float>(d) + 5.0f, 10.0f));
 }
 
 }  // namespace
@@ -50,13 +50,13 @@ void Stage2MidbossAttack1(GameState& state, Actor* actors, EffectSprite*, SoundS
   if (c < 30 && t % 2 == 0) SweepVolley(actors, sounds, d, 30 - c, 8);
   if (c >= 120 && c < 150 && t % 2 == 0) SweepVolley(actors, sounds, d, 150 - c, 9);
   if (c >= 240 && c < 318 && t % 2 == 0) {
-    SphereVolley volley = Volley(7, BossAxes(boss), 0.8f * static_cast<float>(d) + 6.0f, 1.0f);
+    SphereVolley volley = CentreVolley(7, BossAxes(boss), 0.8f * static_cast<float>(d) + 6.0f, 1.0f);
     if (t % 4 == 2) {
       volley.group = 1;
       volley.params[0] = static_cast<float>(20 - 2 * d);
       volley.motion = &MotionReaimAtAge;
     }
     PlaySe(sounds, kSoundShot1);
-    Ring(actors, 4 * d + 8, 10, d, 0.0f, 0.0f, volley);
+    Actor1Ring(actors, 4 * d + 8, 10, d, 0.0f, 0.0f, volley);
   }
 }

@@ -103,19 +103,19 @@ void Clusters(Actor* actors, const BossFrame& fr, const NormalAttack& at, int t,
     const float turn = static_cast<float>(2 * k) * kPi / static_cast<float>(n) + kPi / 4.0f;
     const Vector3 p = TransformDirection(q, RotationAboutAxis(fr.f, turn));
     if (aimed) {
-      SphereVolley v = Volley(1, RowsFSF(fr), kClusters[d].s1, 100.0f);
+      SphereVolley v = CentreVolley(1, RowsFSF(fr), kClusters[d].s1, 100.0f);
       v.offset = p;
       v.velocityMode = kVelocityAtLockTarget;
-      Ring(actors, 6, 4, 1, 0.0f, 0.0f, v);
+      Actor1Ring(actors, 6, 4, 1, 0.0f, 0.0f, v);
       v.baseSpeed = kClusters[d].s2;
-      Ring(actors, 6, 4, kClusters[d].b2, 0.0f, 0.0f, v);
+      Actor1Ring(actors, 6, 4, kClusters[d].b2, 0.0f, 0.0f, v);
     } else {
       for (const RingCall& call : at.bursts[d]) {
         if (call.a == 0) continue;
-        SphereVolley v = Volley(1, RowsFSF(fr), call.speed, 100.0f);
+        SphereVolley v = CentreVolley(1, RowsFSF(fr), call.speed, 100.0f);
         v.offset = p;
         v.velocityMode = kVelocityViaPoint;
-        Ring(actors, call.a, call.perRing, call.rings, 0.0f, 0.0f, v);
+        Actor1Ring(actors, call.a, call.perRing, call.rings, 0.0f, 0.0f, v);
       }
     }
   }
@@ -133,7 +133,7 @@ void NormalAttackFrame(GameState& state, Actor* actors, const SoundSet& sounds, 
     Beams(actors, fr, at.beamGroup, w);
   }
   if (at.meridianAt30 && c == 30) {
-    Meridian(actors, kMeridians[d].a, kMeridians[d].a, 0.0f, 0.0f, Volley(0, RowsFS0(fr), kMeridians[d].speed, 100.0f));
+    Actor1Meridian(actors, kMeridians[d].a, kMeridians[d].a, 0.0f, 0.0f, CentreVolley(0, RowsFS0(fr), kMeridians[d].speed, 100.0f));
   }
   if ((c == 0 || c == 30 || c == 60 || c == 90) && t >= 240) {
     PlaySe(sounds, kSoundShot1);
@@ -144,7 +144,7 @@ void NormalAttackFrame(GameState& state, Actor* actors, const SoundSet& sounds, 
     const RingCall& r = at.rings[d];
     for (int k = 0; k <= 3; ++k) {
       const float speed = static_cast<float>(k) * at.ringStep + r.speed;
-      Ring(actors, r.a, r.perRing, r.rings, 0.0f, 0.0f, Volley(at.ringGroup, RowsFSF(fr), speed, 100.0f));
+      Actor1Ring(actors, r.a, r.perRing, r.rings, 0.0f, 0.0f, CentreVolley(at.ringGroup, RowsFSF(fr), speed, 100.0f));
     }
   }
   if (t % 150 == 75 || t % 150 == 105) MoveBoss(actors);

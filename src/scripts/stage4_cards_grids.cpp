@@ -22,7 +22,7 @@ struct GridCall {
 };
 
 void Grid(Actor* actors, const BossFrame& fr, int group, const GridCall& g, float offset) {
-  SphereVolley v = Volley(group, RowsFS0(fr), g.speed, 10.0f);
+  SphereVolley v = CentreVolley(group, RowsFS0(fr), g.speed, 10.0f);
   v.spread = g.spread;
   SetParams(v, 1.0f, 1.0f, 0.0f, g.p3, g.side, kPi / 60.0f);
   v.motion = &MotionSideStep;
@@ -92,10 +92,10 @@ void Stage4BossAttack5(GameState& state, Actor* actors, EffectSprite*, SoundSet 
     Grid(actors, fr, 4, {5, 5, 4.5f, 1.0f, 80.0f, 1.0f}, e);
     Grid(actors, fr, 4, {5, 5, 4.0f, 3.0f, 80.0f, -1.0f}, e);
     if (t % 15 == 0) {
-      SphereVolley v = Volley(11, RowsFSF(fr), 3.0f, 10.0f);
+      SphereVolley v = CentreVolley(11, RowsFSF(fr), 3.0f, 10.0f);
       v.jitter = 4.0f;
       v.spread = 6.0f;
-      Ring(actors, 5, 5, 2, 0.0f, 0.0f, v);
+      Actor1Ring(actors, 5, 5, 2, 0.0f, 0.0f, v);
     }
   }
   if (c == 75) MoveBoss(actors);
@@ -113,20 +113,20 @@ void Stage4BossAttack6(GameState& state, Actor* actors, EffectSprite*, SoundSet 
     const int a = d == 0 ? 12 : 16;
     const int perRing = d == 0 ? 6 : 8;
     const float speed = d == 0 ? 8.0f : 10.0f;
-    Ring(actors, a, perRing, 1, 0.0f, static_cast<float>(c) * kPi / 5.0f / 12.0f, Volley(11, RowsFSF(fr), speed, 10.0f));
+    Actor1Ring(actors, a, perRing, 1, 0.0f, static_cast<float>(c) * kPi / 5.0f / 12.0f, CentreVolley(11, RowsFSF(fr), speed, 10.0f));
   } else if (c >= 60 && c < 100 && t % 5 == 0) {
     PlaySe(sounds, kSoundShot1);
     const int q = c / 5;
-    SphereVolley slow = Volley(0, RowsFSF(fr), 0.0f, 10.0f);
+    SphereVolley slow = CentreVolley(0, RowsFSF(fr), 0.0f, 10.0f);
     slow.jitter = 4.0f;
     if (d == 0) {
-      Ring(actors, 10, 8, 3, 0.0f, 0.0f, Volley(4, RowsFSF(fr), 6.0f, 10.0f));
+      Actor1Ring(actors, 10, 8, 3, 0.0f, 0.0f, CentreVolley(4, RowsFSF(fr), 6.0f, 10.0f));
       slow.baseSpeed = static_cast<float>(q - 12) * 0.2f + 1.5f;
-      Ring(actors, 10, 8, 3, 0.0f, 0.0f, slow);
+      Actor1Ring(actors, 10, 8, 3, 0.0f, 0.0f, slow);
     } else {
-      Ring(actors, 12, 10, 4, 0.0f, 0.0f, Volley(4, RowsFSF(fr), 8.0f, 10.0f));
+      Actor1Ring(actors, 12, 10, 4, 0.0f, 0.0f, CentreVolley(4, RowsFSF(fr), 8.0f, 10.0f));
       slow.baseSpeed = static_cast<float>(q - 12) * 0.3f + 2.0f;
-      Ring(actors, 12, 10, 3, 0.0f, 0.0f, slow);
+      Actor1Ring(actors, 12, 10, 3, 0.0f, 0.0f, slow);
     }
   }
   if (c == 60 || c == 110) MoveBoss(actors);
@@ -171,7 +171,7 @@ void Stage4BossAttack7(GameState& state, Actor* actors, EffectSprite*, SoundSet 
       const float s = d == 2 ? 5.5f : 6.5f;
       for (int k = 0; k <= 1; ++k) {
         const float e = static_cast<float>(k) * kPi * 0.03125f;
-        Meridian(actors, a, a, e, e, Volley(0, RowsFS0(fr), static_cast<float>(k) + s, 100.0f));
+        Actor1Meridian(actors, a, a, e, e, CentreVolley(0, RowsFS0(fr), static_cast<float>(k) + s, 100.0f));
       }
     }
   } else if (t % 6 == 0) {
@@ -179,7 +179,7 @@ void Stage4BossAttack7(GameState& state, Actor* actors, EffectSprite*, SoundSet 
     if (d >= 2) {
       const int a = d == 2 ? 6 : 8;
       const float v = d == 2 ? 7.0f : 8.0f;
-      for (int k = 0; k < 2; ++k) Ring(actors, a, a, 2, 0.0f, 0.0f, Volley(4, RowsFSF(fr), v, 70.0f));
+      for (int k = 0; k < 2; ++k) Actor1Ring(actors, a, a, 2, 0.0f, 0.0f, CentreVolley(4, RowsFSF(fr), v, 70.0f));
     }
   }
   if (c == 60 || c == 110) MoveBoss(actors);

@@ -85,14 +85,14 @@ void Stage4BossAttack8(GameState& state, Actor* actors, EffectSprite*, SoundSet 
   if (t % 20 == 0) {
     PlaySe(sounds, kSoundShot2);
     if (d <= 1) {
-      SphereVolley v = Volley(5, RowsFSF(FrameOf(actors[1])), d == 0 ? 3.5f : 4.5f, 10.0f);
+      SphereVolley v = CentreVolley(5, RowsFSF(FrameOf(actors[1])), d == 0 ? 3.5f : 4.5f, 10.0f);
       v.jitter = 4.0f;
       v.spread = 3.0f;
       v.motion = &MotionFastStart;
       if (d == 0) {
-        Ring(actors, 10, 6, 3, 0.0f, 0.0f, v);
+        Actor1Ring(actors, 10, 6, 3, 0.0f, 0.0f, v);
       } else {
-        Ring(actors, 14, 8, 4, 0.0f, 0.0f, v);
+        Actor1Ring(actors, 14, 8, 4, 0.0f, 0.0f, v);
       }
     }
   }
@@ -109,7 +109,7 @@ void Stage4BossAttack9(GameState& state, Actor* actors, EffectSprite*, SoundSet 
     const Vector3 g = RandomDirectionInCone(Vector3{0.0f, 1.0f, 0.0f}, 0.0f, kPi / 8.0f);
     const int p1 = RandomUpTo(30) + 20;
     if (d >= 1) {
-      SphereVolley v = Volley(5, RowsFSF(FrameOf(actors[1])), d == 3 ? 3.5f : 2.0f, 10.0f);
+      SphereVolley v = CentreVolley(5, RowsFSF(FrameOf(actors[1])), d == 3 ? 3.5f : 2.0f, 10.0f);
       v.jitter = 4.0f;
       v.spread = 3.0f;
       SetParams(v, 10.0f, static_cast<float>(p1), -kPi / 100.0f, g.x, g.y, g.z);
@@ -129,12 +129,12 @@ void Stage4BossAttack10(GameState& state, Actor* actors, EffectSprite*, SoundSet
   if (t % 20 == 0) {
     PlaySe(sounds, kSoundShot2);
     const BossFrame fr = FrameOf(actors[1]);
-    SphereVolley v = Volley(5, RowsFSF(fr), 4.5f, 10.0f);
+    SphereVolley v = CentreVolley(5, RowsFSF(fr), 4.5f, 10.0f);
     v.jitter = 4.0f;
     v.spread = 3.0f;
     SetParams(v, fr.f.x / 10.0f, fr.f.y / 10.0f, fr.f.z / 10.0f, 0.0f, 0.0f, 0.0f);
     v.motion = &MotionAccelerate;
-    Ring(actors, 8, 6, 3, 0.0f, 0.0f, v);
+    Actor1Ring(actors, 8, 6, 3, 0.0f, 0.0f, v);
   }
 }
 
@@ -150,10 +150,10 @@ void Stage4BossAttack11(GameState& state, Actor* actors, EffectSprite*, SoundSet
       for (int j = 0; j <= 2; ++j) {
         Vector3 v = TransformDirection(fr.s * 4.0f, RotationAboutAxis(fr.f, static_cast<float>(i) * kPi / 3.0f));
         v = TransformDirection(v, RotationAboutAxis(fr.s, static_cast<float>(j) * kPi / 3.0f));
-        SphereVolley volley = Volley(11, RowsFSF(fr), 4.0f, 10.0f);
+        SphereVolley volley = CentreVolley(11, RowsFSF(fr), 4.0f, 10.0f);
         SetParams(volley, v.x, v.y, v.z, 35.0f, 0.0f, 0.0f);
         volley.motion = &MotionSetVelocityAt;
-        Ring(actors, 6, 6, 1, e, e, volley);
+        Actor1Ring(actors, 6, 6, 1, e, e, volley);
       }
     }
   }
@@ -169,7 +169,7 @@ void Stage4BossAttack12(GameState& state, Actor* actors, EffectSprite*, SoundSet
   PlaySe(sounds, kSoundShot1);
   const float m = static_cast<float>(RandomUpTo(6)) * 0.5f + 1.0f;
   for (int k = 0; k <= 2; ++k) {
-    SphereVolley v = Volley(11, RowsFS0(fr), 2.5f * static_cast<float>(k) + 2.0f, 10.0f);
+    SphereVolley v = CentreVolley(11, RowsFS0(fr), 2.5f * static_cast<float>(k) + 2.0f, 10.0f);
     SetParams(v, m * fr.f.x, m * fr.f.y, m * fr.f.z, 30.0f, 0.0f, 0.0f);
     v.motion = &MotionSetVelocityAt;
     BossMeridian(actors, 8, 8, 0.0f, 0.0f, v);
@@ -187,7 +187,7 @@ void Stage4BossAttack17(GameState& state, Actor* actors, EffectSprite*, SoundSet
     static constexpr int kA[4] = {5, 6, 7, 8};
     static constexpr float kSpeed[4] = {1.5f, 2.0f, 2.5f, 3.0f};
     const BossFrame fr = FrameOf(actors[1]);
-    SphereVolley v = Volley(state.playerIndex == 5 ? 5 : 4, RowsFSF(fr), kSpeed[d], 10.0f);
+    SphereVolley v = CentreVolley(state.playerIndex == 5 ? 5 : 4, RowsFSF(fr), kSpeed[d], 10.0f);
     v.jitter = 4.0f;
     v.spread = 3.0f;
     SetParams(v, fr.f.x / 20.0f, fr.f.y / 20.0f, fr.f.z / 20.0f, 0.0f, 0.0f, 0.0f);

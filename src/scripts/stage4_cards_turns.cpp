@@ -39,10 +39,10 @@ struct RingCall {
 // Sound shot1, the random turn and one turning ring sphere.
 void TurningVolley(Actor* actors, const SoundSet& sounds, int group, const RingCall& r, float speed, float jitter) {
   PlaySe(sounds, kSoundShot1);
-  SphereVolley v = Volley(group, RowsFSF(FrameOf(actors[1])), speed, 10.0f);
+  SphereVolley v = CentreVolley(group, RowsFSF(FrameOf(actors[1])), speed, 10.0f);
   v.jitter = jitter;
   RandomTurn(v);
-  Ring(actors, r.a, r.perRing, r.rings, 0.0f, 0.0f, v);
+  Actor1Ring(actors, r.a, r.perRing, r.rings, 0.0f, 0.0f, v);
 }
 
 // Slot 16's rings between its turning volleys: layout, longitude step
@@ -71,10 +71,10 @@ const Slot16Ring kSlot16Inner[4] = {
 void Slot16Rings(Actor* actors, const Slot16Ring& r, int q, float spread) {
   const float e = static_cast<float>(q) * kPi / r.divisor;
   const float speed = static_cast<float>(r.qBase + r.qSign * q) * r.step + r.base;
-  SphereVolley v = Volley(4, RowsFSF(FrameOf(actors[1])), speed, 150.0f);
+  SphereVolley v = CentreVolley(4, RowsFSF(FrameOf(actors[1])), speed, 150.0f);
   v.jitter = 1.0f;
   v.spread = spread;
-  Ring(actors, r.ring.a, r.ring.perRing, r.ring.rings, 0.0f, e, v);
+  Actor1Ring(actors, r.ring.a, r.ring.perRing, r.ring.rings, 0.0f, e, v);
 }
 
 // A plain ring sphere of the last cards: layout, group and base speed.
@@ -85,8 +85,8 @@ struct PlainRing {
 };
 
 void FirePlain(Actor* actors, const PlainRing& r, float extraSpeed) {
-  Ring(actors, r.ring.a, r.ring.perRing, r.ring.rings, 0.0f, 0.0f,
-       Volley(r.group, RowsFSF(FrameOf(actors[1])), extraSpeed + r.speed, 10.0f));
+  Actor1Ring(actors, r.ring.a, r.ring.perRing, r.ring.rings, 0.0f, 0.0f,
+       CentreVolley(r.group, RowsFSF(FrameOf(actors[1])), extraSpeed + r.speed, 10.0f));
 }
 
 }  // namespace
@@ -117,9 +117,9 @@ void Stage4BossAttack15(GameState& state, Actor* actors, EffectSprite*, SoundSet
   if (t % 5 != 0) return;
   TurningVolley(actors, sounds, 5, RingCall{14, 9, 6}, 5.0f, 4.0f);
   if (t % 20 == 0) {
-    SphereVolley v = Volley(10, RowsFSF(FrameOf(actors[1])), 7.0f, 10.0f);
+    SphereVolley v = CentreVolley(10, RowsFSF(FrameOf(actors[1])), 7.0f, 10.0f);
     v.jitter = 4.0f;
-    Ring(actors, 6, 5, 2, 0.0f, 0.0f, v);
+    Actor1Ring(actors, 6, 5, 2, 0.0f, 0.0f, v);
   }
 }
 
@@ -207,7 +207,7 @@ void Stage4BossAttack19(GameState& state, Actor* actors, EffectSprite*, SoundSet
     const Row& row = kRows[d];
     const float e = static_cast<float>(q) * kPi / row.divisor;
     const BossFrame fr = FrameOf(actors[1]);
-    SphereVolley v = Volley(g, AxisRows{{-fr.f, fr.s, Vector3{0.0f, 0.0f, 0.0f}}}, row.s1, 10.0f);
+    SphereVolley v = CentreVolley(g, AxisRows{{-fr.f, fr.s, Vector3{0.0f, 0.0f, 0.0f}}}, row.s1, 10.0f);
     SetParams(v, -s, -s, 0.0f, row.p3, s, row.p5);
     v.motion = &MotionSideStepFast;
     BossMeridian(actors, row.a, row.a, e, 0.0f, v);
@@ -253,13 +253,13 @@ void Stage4BossAttack20(GameState& state, Actor* actors, EffectSprite*, SoundSet
     const Vector3 vectors[2] = {{0.0001f, 0.0001f, -10.0f}, {0.0f, 0.0f, 0.0f}};
     for (int i = 0; i < 2; ++i) {
       const Call& call = *calls[i];
-      SphereVolley v = Volley(groups[i], axes, call.speed, call.lifetime);
+      SphereVolley v = CentreVolley(groups[i], axes, call.speed, call.lifetime);
       v.offset = offset;
       v.vector = vectors[i];
       v.velocityMode = kVelocityViaPoint;
       v.jitter = call.jitter;
       v.spread = call.spread;
-      Ring(actors, call.ring.a, call.ring.perRing, call.ring.rings, 0.0f, 0.0f, v);
+      Actor1Ring(actors, call.ring.a, call.ring.perRing, call.ring.rings, 0.0f, 0.0f, v);
     }
   }
   if (t % 50 == 0) MoveBoss(actors);

@@ -14,8 +14,6 @@ constexpr int kCardOfSlot[18] = {14, 19, 22, 15, 23, 16, 20, 24, 18, 26, 17, 21,
 
 }  // namespace
 
-void PlaySe(const SoundSet& sounds, int entry) { StartSound(sounds.entries[entry], 1, 1); }
-
 BossFrame FrameOf(const Actor& boss) { return BossFrame{boss.forward, boss.up, Cross3(boss.up, boss.forward)}; }
 
 AxisRows RowsFSF(const BossFrame& frame) { return AxisRows{{frame.f, frame.s, frame.f}}; }
@@ -27,34 +25,6 @@ int DifficultyRow(const GameState& state) {
   return state.difficulty;
 }
 
-SphereVolley Volley(int group, const AxisRows& axes, float baseSpeed, float lifetime) {
-  SphereVolley v{};
-  v.group = group;
-  v.offset = Vector3{0.0f, 0.0f, 0.0f};
-  v.distance = 10.0f;
-  v.axes = axes;
-  v.vector = Vector3{0.0f, 0.0f, 0.0f};
-  v.velocityMode = kVelocityRadial;
-  v.baseSpeed = baseSpeed;
-  v.jitter = 0.0f;
-  v.spread = 0.0f;
-  v.lifetime = lifetime;
-  v.motion = &MotionConstant;
-  return v;
-}
-
-void Ring(Actor* actors, int a, int perRing, int rings, float latitude, float longitude, const SphereVolley& volley) {
-  SpawnRingSphere(actors, 1, RingLayout{a, perRing, rings, latitude, longitude, 1, 0, 1.0f}, volley);
-}
-
-void Meridian(Actor* actors, int a, int b, float latitude, float longitude, const SphereVolley& volley) {
-  SpawnMeridianSphere(actors, 1, MeridianLayout{a, b, latitude, longitude}, volley);
-}
-
-void BossMeridian(Actor* actors, int a, int b, float latitude, float longitude, const SphereVolley& volley) {
-  SpawnBossMeridianSphere(actors, MeridianLayout{a, b, latitude, longitude}, volley, 1.0f);
-}
-
 void SetParams(SphereVolley& volley, float p0, float p1, float p2, float p3, float p4, float p5) {
   volley.params[0] = p0;
   volley.params[1] = p1;
@@ -63,8 +33,6 @@ void SetParams(SphereVolley& volley, float p0, float p1, float p2, float p3, flo
   volley.params[4] = p4;
   volley.params[5] = p5;
 }
-
-void MoveBoss(Actor* actors) { actors[1].moveTarget = BossMoveTarget(1); }
 
 int CardOfSlot(int slot) {
   if (slot < 3 || slot > 20) return -1;

@@ -9,6 +9,7 @@
 #include "objects/play_records.h"
 #include "objects/sound_set.h"
 #include "objects/sphere_patterns.h"
+#include "scripts/script_helpers.h"
 #include "scripts/stage_script.h"
 #include "scripts/sound_entries.h"
 
@@ -18,8 +19,12 @@ namespace stage4 {
 
 // SoundSet entries the stage plays.
 
-// Plays a sound effect in the background from its start.
-void PlaySe(const SoundSet& sounds, int entry);
+using ::BossMeridian;
+using ::Actor1Meridian;
+using ::MoveBoss;
+using ::PlaySe;
+using ::Actor1Ring;
+using ::CentreVolley;
 
 struct BossFrame {
   Vector3 f;
@@ -35,24 +40,8 @@ AxisRows RowsFS0(const BossFrame& frame);
 // them reads the nearest row).
 int DifficultyRow(const GameState& state);
 
-// A volley from Actor 1's centre: group, axes, base speed and lifetime;
-// offset (0, 0, 0), distance 10, velocity mode 2, no jitter, no spread, no
-// parameters, MotionConstant.
-SphereVolley Volley(int group, const AxisRows& axes, float baseSpeed, float lifetime);
-
-// SpawnRingSphere(a, perRing, rings, latitude, longitude, shooter 1, ...)
-// with poles and no blending, size 1.
-void Ring(Actor* actors, int a, int perRing, int rings, float latitude, float longitude, const SphereVolley& volley);
-// SpawnMeridianSphere(a, b, latitude, longitude, shooter 1, ...).
-void Meridian(Actor* actors, int a, int b, float latitude, float longitude, const SphereVolley& volley);
-// SpawnBossMeridianSphere(a, b, latitude, longitude, ..., size 1).
-void BossMeridian(Actor* actors, int a, int b, float latitude, float longitude, const SphereVolley& volley);
-
 // Copies six parameters into a volley.
 void SetParams(SphereVolley& volley, float p0, float p1, float p2, float p3, float p4, float p5);
-
-// Actor 1's move target := BossMoveTarget(1) (two draws).
-void MoveBoss(Actor* actors);
 
 // The SpellCardId of boss slots 3 to 20; -1 for any other slot.
 int CardOfSlot(int slot);
