@@ -24,12 +24,7 @@ inline constexpr Vector3 kZero{0.0f, 0.0f, 0.0f};
 constexpr float PiOver(int n) { return static_cast<float>(std::numbers::pi / n); }
 
 using ::BossAxes;  // (f, u x f, f)
-using ::BossMeridian;
-using ::Actor1Meridian;
-using ::MoveBoss;
 using ::PlaySe;
-using ::Actor1Ring;
-using ::CentreVolley;
 
 // The rows (f, u x f, 0) of Actor 1's axes as they stand now.
 AxisRows FlatAxes(const Actor& boss);

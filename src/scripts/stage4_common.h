@@ -19,12 +19,6 @@ namespace stage4 {
 
 // SoundSet entries the stage plays.
 
-using ::BossMeridian;
-using ::Actor1Meridian;
-using ::MoveBoss;
-using ::PlaySe;
-using ::Actor1Ring;
-using ::CentreVolley;
 
 struct BossFrame {
   Vector3 f;
