@@ -19,7 +19,6 @@ namespace stage4 {
 
 // SoundSet entries the stage plays.
 
-
 struct BossFrame {
   Vector3 f;
   Vector3 u;

@@ -56,7 +56,7 @@ void Stage4MidbossAttack1(GameState& state, Actor* actors, EffectSprite*, SoundS
   if (r < 80 && r % 10 == 0) {
     const int s = t % 240 < 120 ? 2 * r : -2 * r;
     const float g = static_cast<float>(s) * kPi * 0.25f * 0.125f / 10.0f;
-    stage4::PlaySe(sounds, kSoundShot1);
+    PlaySe(sounds, kSoundShot1);
     const Vector3 fan = TransformDirection(boss.forward, RotationAboutAxis(boss.up, g));
     // Directions within 120 degrees of the forward axis fire.
     const float limit = std::cos(2.0943952f);
