@@ -199,14 +199,6 @@ void RunFlashers(Actor* actors, int t) {
   }
 }
 
-void StartMidbossFight(GameState& state, Actor* actors) {
-  Actor& boss = actors[1];
-  EnterMidbossSection(state, boss, BossMoveTarget(0), 3);
-  state.attackCheckHold = 1;
-  state.midbossDialogue.timer = 0;
-  state.sectionFrame = 0;
-}
-
 void StartBossFight(GameState& state, Actor* actors) {
   Actor& boss = actors[1];
   EnterBossSection(state, boss);
@@ -245,7 +237,7 @@ void ExtraRoad1(GameState& state, Actor* actors, EffectSprite*, SoundSet, StageW
                         .variant = s.variant,
                         .dropKind = 6});
   }
-  if (t == kMidbossSwitchFrame) StartMidbossFight(state, actors);
+  if (t == kMidbossSwitchFrame) StartTalkingMidbossFight(state, actors);
 }
 
 void ExtraRoad2(GameState& state, Actor* actors, EffectSprite* sprites, SoundSet sounds, StageWork&) {

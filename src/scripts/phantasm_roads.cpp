@@ -253,14 +253,6 @@ void Dusk(GameState& state, int t) {
   SetFogRgb(state.normalBackground[0], state.normalBackground[1], state.normalBackground[2]);
 }
 
-void StartMidbossFight(GameState& state, Actor* actors) {
-  Actor& boss = actors[1];
-  EnterMidbossSection(state, boss, BossMoveTarget(0), 3);
-  state.attackCheckHold = 1;
-  state.midbossDialogue.timer = 0;
-  state.sectionFrame = 0;
-}
-
 // A single object tossed up from the defeated midboss that falls and bounces.
 void TossFromMidboss(Actor* actors) {
   SpawnBullet(actors, 1,
@@ -310,7 +302,7 @@ void PhantasmRoad1(GameState& state, Actor* actors, EffectSprite*, SoundSet soun
     ShowDecorModel(state, kNightDomeDecor, 1);
     SetDecorOpacity(state, kNightDomeDecor, 1.0f);
   }
-  if (t == kMidbossSwitchFrame) StartMidbossFight(state, actors);
+  if (t == kMidbossSwitchFrame) StartTalkingMidbossFight(state, actors);
 }
 
 void PhantasmRoad2(GameState& state, Actor* actors, EffectSprite*, SoundSet, StageWork&) {

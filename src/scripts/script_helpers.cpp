@@ -61,6 +61,28 @@ void EnterBossSection(GameState& state, Actor& boss) {
   state.bossDialogue.timer = 0;
 }
 
+void MidbossArrivesWithSparkles(GameState& state, Actor* actors, EffectSprite* sprites) {
+  Actor& boss = actors[1];
+  EnterMidbossSection(state, boss, Vector3{-150.0f, 150.0f, -175.0f}, 0);
+  boss.moveTarget = BossMoveTarget(0) - Vector3{75.0f, 0.0f, 0.0f};
+  ShowActorModel(boss, 1);
+  sprites[0].size = 16;
+  for (int i = 1; i <= 3; ++i) sprites[i].size = 12;
+  for (int i = 0; i <= 3; ++i) {
+    const Vector3 v = RandomDirection(5.0f);
+    sprites[i].position = boss.position + v;
+  }
+  state.sectionFrame = -200;
+}
+
+void StartTalkingMidbossFight(GameState& state, Actor* actors) {
+  Actor& boss = actors[1];
+  EnterMidbossSection(state, boss, BossMoveTarget(0), 3);
+  state.attackCheckHold = 1;
+  state.midbossDialogue.timer = 0;
+  state.sectionFrame = 0;
+}
+
 void WithdrawMidboss(Actor& boss, EffectSprite* sprites, int lastSprite, int t) {
   if (t == -59) boss.moveTarget = boss.position + Vector3{0.0f, 0.0f, -175.0f};
   if (t != -30) return;

@@ -42,6 +42,19 @@ void EnterMidbossSection(GameState& state, Actor& boss, Vector3 at, int lifeBars
 // dialogue timer restarts.
 void EnterBossSection(GameState& state, Actor& boss);
 
+// The midboss of the first two stages arrives: Actor 1 enters the midboss
+// section at the upper left with 0 life bars left, heads for a
+// random point 75 units left of centre, shows its model with four sparkles
+// about it (one draw each), and the section clock goes back to -200 for its
+// entry.
+void MidbossArrivesWithSparkles(GameState& state, Actor* actors, EffectSprite* sprites);
+
+// The midboss fight that opens with a conversation: Actor 1 enters the
+// midboss section at a random point (two draws) with three life bars, the
+// attack check holds a tick, and the midboss's dialogue timer and the
+// section clock start over.
+void StartTalkingMidbossFight(GameState& state, Actor* actors);
+
 // The opening of the second road at section frame t: the midboss withdraws
 // 175 units down the road, and 29 ticks later it is hidden at the origin and
 // the effect sprites 0..lastSprite are cleared.

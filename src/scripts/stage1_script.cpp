@@ -139,25 +139,12 @@ void RunWaves(Actor* actors, const Wave (&waves)[N], int t) {
   }
 }
 
-// The midboss comes in from the upper left with four sparkles about it; the
-// controller loads its first attack in the next frame.
-void StartMidbossFight(GameState& state, Actor* actors, EffectSprite* sprites) {
-  Actor& boss = actors[1];
-  EnterMidbossSection(state, boss, Vector3{-150.0f, 150.0f, -175.0f}, 0);
-  boss.moveTarget = BossMoveTarget(0) - Vector3{75.0f, 0.0f, 0.0f};
-  ShowActorModel(boss, 1);
-  sprites[0].size = 16;
-  for (int i = 1; i <= 3; ++i) sprites[i].size = 12;
-  for (int i = 0; i <= 3; ++i) sprites[i].position = boss.position + RandomDirection(5.0f);
-  state.sectionFrame = -200;
-}
-
 }  // namespace
 
 void Stage1Road1(GameState& state, Actor* actors, EffectSprite* sprites, SoundSet, StageWork&) {
   const int t = state.sectionFrame;
   RunWaves(actors, kRoad1Waves, t);
-  if (t == kMidbossSwitchFrame) StartMidbossFight(state, actors, sprites);
+  if (t == kMidbossSwitchFrame) MidbossArrivesWithSparkles(state, actors, sprites);  // its first attack loads next frame
 }
 
 void Stage1Road2(GameState& state, Actor* actors, EffectSprite* sprites, SoundSet, StageWork&) {

@@ -104,19 +104,10 @@ void RunLine(GameState& state, Actor* actors, const Line& line, int t) {
   SpawnAtRandom(actors, t, 5, 6.0f, delay, 1);
 }
 
+// The midboss arrives as in stage 1, its own model (Actor 199) shown with it.
 void StartMidbossFight(GameState& state, Actor* actors, EffectSprite* sprites) {
-  Actor& boss = actors[1];
-  EnterMidbossSection(state, boss, Vector3{-150.0f, 150.0f, -175.0f}, 0);
-  boss.moveTarget = BossMoveTarget(0) - Vector3{75.0f, 0.0f, 0.0f};
   ShowActorModel(actors[kMidbossActor], 1);
-  ShowActorModel(boss, 1);
-  sprites[0].size = 16;
-  for (int i = 1; i <= 3; ++i) sprites[i].size = 12;
-  for (int i = 0; i <= 3; ++i) {
-    const Vector3 v = RandomDirection(5.0f);
-    sprites[i].position = boss.position + v;
-  }
-  state.sectionFrame = -200;
+  MidbossArrivesWithSparkles(state, actors, sprites);
 }
 
 constexpr Series kRoad1Swarm{80, 3, 60};
