@@ -38,15 +38,6 @@ void PlaceArrivingFighter(Actor& fighter, float life) {
   fighter.life = life;
 }
 
-void PlaceSparkles(const Actor& fighter, EffectSprite* sprites) {
-  sprites[0].size = 16;
-  for (int i = 1; i < kSparkleCount; ++i) sprites[i].size = 12;
-  for (int i = 0; i < kSparkleCount; ++i) {
-    const Vector3 offset = RandomDirection(5.0f);
-    sprites[i].position = fighter.position + offset;
-  }
-}
-
 void BringInCharacter(Actor& character, Vector3 position, Vector3 moveTarget) {
   character.position = position;
   character.life = 1000.0f;

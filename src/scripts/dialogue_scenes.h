@@ -80,9 +80,6 @@ void RunAfterDefeat(const AfterDefeatScene& scene, GameState& state, Actor* acto
 // Parts of the families that the Phantasm stage's scenes share.
 // The boss or midboss flies in from (-150, 150, -175) with `life`.
 void PlaceArrivingFighter(Actor& fighter, float life);
-// Sprite 0 (size 16) and sprites 1-3 (size 12) sparkle around Actor 1: each
-// at its position + RandomDirection(5), in turn (two draws each).
-void PlaceSparkles(const Actor& fighter, EffectSprite* sprites);
 // A further character walks in: position, life 1000, default physics, its
 // move target, model shown.
 void BringInCharacter(Actor& character, Vector3 position, Vector3 moveTarget);

@@ -10,6 +10,7 @@
 #include "platform/kit_model.h"
 #include "platform/kit_sound.h"
 #include "scripts/dialogue_scenes.h"
+#include "scripts/script_helpers.h"
 #include "scripts/stage_routines.h"
 #include "core/game_state.h"
 

@@ -61,17 +61,22 @@ void EnterBossSection(GameState& state, Actor& boss) {
   state.bossDialogue.timer = 0;
 }
 
+void PlaceSparkles(const Actor& fighter, EffectSprite* sprites) {
+  constexpr int kSparkles = 4;
+  sprites[0].size = 16;
+  for (int i = 1; i < kSparkles; ++i) sprites[i].size = 12;
+  for (int i = 0; i < kSparkles; ++i) {
+    const Vector3 offset = RandomDirection(5.0f);
+    sprites[i].position = fighter.position + offset;
+  }
+}
+
 void MidbossArrivesWithSparkles(GameState& state, Actor* actors, EffectSprite* sprites) {
   Actor& boss = actors[1];
   EnterMidbossSection(state, boss, Vector3{-150.0f, 150.0f, -175.0f}, 0);
   boss.moveTarget = BossMoveTarget(0) - Vector3{75.0f, 0.0f, 0.0f};
   ShowActorModel(boss, 1);
-  sprites[0].size = 16;
-  for (int i = 1; i <= 3; ++i) sprites[i].size = 12;
-  for (int i = 0; i <= 3; ++i) {
-    const Vector3 v = RandomDirection(5.0f);
-    sprites[i].position = boss.position + v;
-  }
+  PlaceSparkles(boss, sprites);
   state.sectionFrame = -200;
 }
 

@@ -42,7 +42,11 @@ void EnterMidbossSection(GameState& state, Actor& boss, Vector3 at, int lifeBars
 // dialogue timer restarts.
 void EnterBossSection(GameState& state, Actor& boss);
 
-// The midboss of the first two stages arrives: Actor 1 enters the midboss
+// Sprite 0 (size 16) and sprites 1-3 (size 12) sparkle around the fighter:
+// each at its position + RandomDirection(5), in turn (two draws each).
+void PlaceSparkles(const Actor& fighter, EffectSprite* sprites);
+
+// The midboss of the first three stages arrives: Actor 1 enters the midboss
 // section at the upper left with 0 life bars left, heads for a
 // random point 75 units left of centre, shows its model with four sparkles
 // about it (one draw each), and the section clock goes back to -200 for its

@@ -23,7 +23,6 @@ constexpr float kEnemyZ = -175.0f;
 constexpr Vector3 kWorldZ{0.0f, 0.0f, 1.0f};
 constexpr int kMidbossSwitchFrame = 1767;
 constexpr int kBossSwitchFrame = 1018;
-constexpr Vector3 kMidbossEntryPoint{-150.0f, 150.0f, -175.0f};
 
 // Values start, start + step, ... (count of them); member k sits at start + k step.
 struct Series {
@@ -277,15 +276,8 @@ void RunWaves(const GameState& state, Actor* actors, const Wave (&waves)[N]) {
 // it home.
 void StartMidbossFight(GameState& state, Actor* actors, EffectSprite* sprites, const SoundSet& sounds,
                        StageWork& work) {
-  Actor& boss = actors[1];
-  EnterMidbossSection(state, boss, kMidbossEntryPoint, 0);
-  boss.moveTarget = BossMoveTarget(0) - Vector3{75.0f, 0.0f, 0.0f};
-  ShowActorModel(boss, 1);
-  sprites[0].size = 16;
-  for (int i = 1; i <= 3; ++i) sprites[i].size = 12;
-  for (int i = 0; i <= 3; ++i) sprites[i].position = boss.position + RandomDirection(5.0f);
+  MidbossArrivesWithSparkles(state, actors, sprites);
   stage3::SetArrivalFlag(work, 0.0f);
-  state.sectionFrame = -200;
   PlaySe(sounds, kSoundKira);
 }
 

@@ -151,12 +151,7 @@ void StartMidbossFight(GameState& state, Actor* actors, EffectSprite* sprites) {
   boss.moveTarget = BossMoveTarget(0);
   ShowActorModel(actors[199], 1);
   ShowActorModel(boss, 1);
-  sprites[0].size = 16;
-  for (int i = 1; i <= 3; ++i) sprites[i].size = 12;
-  for (int i = 0; i <= 3; ++i) {
-    const Vector3 v = RandomDirection(5.0f);
-    sprites[i].position = boss.position + v;
-  }
+  PlaceSparkles(boss, sprites);
   state.sectionFrame = -14;
   for (int i = 2; i <= 198; ++i) actors[i].life = 0.0f;
   ConvertAllEnemyBullets(actors, nullptr, state);
