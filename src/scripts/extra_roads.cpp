@@ -13,6 +13,7 @@
 #include "scripts/extra_common.h"
 #include "scripts/script_helpers.h"
 #include "scripts/stage_routines.h"
+#include "scripts/wave_series.h"
 #include "core/direction_helpers.h"
 #include "core/game_state.h"
 
@@ -27,13 +28,6 @@ constexpr const char* kBossPortrait = "image/ilvane.png";
 // ones; the ninth and last member carries 3 and 1.
 int16_t PairW(int k) { return static_cast<int16_t>(k % 2 == 0 && k != 8 ? 2 : 1); }
 int16_t PairV(int k) { return k == 8 ? int16_t{3} : PairW(k); }
-
-// The member index of t in the series start + step k, k = 0 .. last, or -1.
-int Member(int t, int start, int step, int last) {
-  if (t < start || (t - start) % step != 0) return -1;
-  const int k = (t - start) / step;
-  return k <= last ? k : -1;
-}
 
 // A pair series: two kind-4 enemies of behaviour 27, the second 10 to the
 // right of the first; the first's x moves by 10 per member when `marching`.
@@ -90,7 +84,7 @@ void SpawnPair(Actor* actors, const PairSeries& s, int k) {
 void RunPairs(Actor* actors, const PairSeries& s, int t) {
   for (int run = 0; run < 2; ++run) {
     if (s.starts[run] == 0) continue;
-    const int k = Member(t, s.starts[run], s.steps[run], s.lastK[run]);
+    const int k = SeriesMember(t, s.starts[run], s.steps[run], s.lastK[run]);
     if (k >= 0) SpawnPair(actors, s, k);
   }
 }
@@ -161,12 +155,12 @@ void SpawnRoad2Enemy(Actor* actors, Vector3 position, Vector3 p012, Vector3 exit
 // Road 2, table E: two line series of eight, k = 0 .. 7.
 void RunRoad2Lines(Actor* actors, int t) {
   const Vector3 in{0.0f, 0.0f, 1.0f};
-  if (const int k = Member(t, 271, 2, 7); k >= 0) {
+  if (const int k = SeriesMember(t, 271, 2, 7); k >= 0) {
     const float s = k % 2 == 0 ? 1.0f : -1.0f;
     const float q = static_cast<float>(k / 2);
     SpawnRoad2Enemy(actors, {s * (30.0f * q + 15.0f), 0.0f, kWallZ}, in, {0.7f * s, 0.0f, 0.7f}, 1, 3, 3);
   }
-  if (const int k = Member(t, 299, 2, 7); k >= 0) {
+  if (const int k = SeriesMember(t, 299, 2, 7); k >= 0) {
     const float s = k % 2 == 0 ? 1.0f : -1.0f;
     const float q = static_cast<float>(k / 2);
     SpawnRoad2Enemy(actors, {150.0f * s, 20.0f - 20.0f * q, kWallZ}, in, {-0.7f * s, 0.0f, 0.7f}, 2, 3, 3);
@@ -215,7 +209,7 @@ void ExtraRoad1(GameState& state, Actor* actors, EffectSprite*, SoundSet, StageW
   const int t = state.sectionFrame;
   for (const PairSeries& s : kRoad1Pairs) RunPairs(actors, s, t);
   for (const LineSeries& line : kRoad1Lines) {
-    const int k = Member(t, line.start, 10, 11);
+    const int k = SeriesMember(t, line.start, 10, 11);
     if (k < 0) continue;
     SpawnEnemy(actors, {.position = line.base + line.step * static_cast<float>(k),
                         .p012 = line.params,

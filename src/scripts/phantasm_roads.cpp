@@ -17,13 +17,13 @@
 #include "scripts/phantasm_common.h"
 #include "scripts/script_helpers.h"
 #include "scripts/stage_routines.h"
+#include "scripts/wave_series.h"
 #include "core/direction_helpers.h"
 #include "core/game_state.h"
 
 namespace {
 
 using phantasm::kNightDomeDecor;
-using phantasm::SeriesMember;
 
 constexpr int kDuskStart = 1700;
 constexpr int kDuskEnd = 3200;  // the dome is fully in, the sky black

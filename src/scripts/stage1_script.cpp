@@ -9,6 +9,7 @@
 #include "platform/kit_random.h"
 #include "scripts/script_helpers.h"
 #include "scripts/stage_routines.h"
+#include "scripts/wave_series.h"
 #include "core/direction_helpers.h"
 #include "core/game_state.h"
 
@@ -17,20 +18,6 @@ namespace {
 constexpr float kEnemyZ = -175.0f;
 constexpr int kMidbossSwitchFrame = 1129;
 constexpr int kBossSwitchFrame = 692;
-
-// Values start, start + step, ... (count of them); member k is start + k step.
-struct Series {
-  int start;
-  int step;
-  int count;
-};
-
-// The member of a series that t is, or -1.
-int MemberOf(const Series& s, int t) {
-  if (t < s.start || (t - s.start) % s.step != 0) return -1;
-  const int k = (t - s.start) / s.step;
-  return k < s.count ? k : -1;
-}
 
 // Where member k of a fixed wave appears: (x + xStep k, y, -175).
 struct Place {

@@ -10,6 +10,7 @@
 #include "scripts/stage2_common.h"
 #include "scripts/script_helpers.h"
 #include "scripts/stage_routines.h"
+#include "scripts/wave_series.h"
 #include "core/direction_helpers.h"
 #include "core/game_state.h"
 
@@ -20,20 +21,6 @@ constexpr int kBossSwitchFrame = 870;
 constexpr float kWaveZ = -175.0f;
 constexpr int16_t kEasyDelay = 10000;  // so late that the enemy never fires
 constexpr int kMidbossActor = 199;     // holds the midboss's own model
-
-// A series of enemies: member k at first + every x k, k = 0 .. count - 1.
-struct Series {
-  int first;
-  int every;
-  int count;
-};
-
-// The member of the series that falls on t, or -1.
-int MemberAt(const Series& s, int t) {
-  if (t < s.first || (t - s.first) % s.every != 0) return -1;
-  const int k = (t - s.first) / s.every;
-  return k < s.count ? k : -1;
-}
 
 // An enemy at a random point of the square x, y in -100 .. 100 at z = -175,
 // its parameters a random direction within pi/4 of +z; `role` is its firing
@@ -87,7 +74,7 @@ bool HasEscort(int member) {
 }
 
 void RunLine(GameState& state, Actor* actors, const Line& line, int t) {
-  const int k = MemberAt(line.frames, t);
+  const int k = MemberOf(line.frames, t);
   if (k < 0) return;
   const float kf = static_cast<float>(k);
   const Vector3 at{line.x0 + line.dx * kf, line.y0 + line.dy * kf, kWaveZ};
@@ -134,7 +121,7 @@ const Line kRoad2Lines[] = {
 
 void Stage2Road1(GameState& state, Actor* actors, EffectSprite* sprites, SoundSet, StageWork&) {
   const int t = state.sectionFrame;
-  if (MemberAt(kRoad1Swarm, t) >= 0) {
+  if (MemberOf(kRoad1Swarm, t) >= 0) {
     const int16_t delay = FiringDelay(state.difficulty, 150);
     SpawnAtRandom(actors, t, 5, 6.0f, delay, 0);
   }
@@ -151,10 +138,10 @@ void Stage2Road2(GameState& state, Actor* actors, EffectSprite* sprites, SoundSe
     boss.lockTarget = 0;
   }
   for (const Swarm& s : kRoad2Swarms) {
-    if (MemberAt(s.frames, t) >= 0) SpawnAtRandom(actors, t, s.kind, s.life, 0, 0);
+    if (MemberOf(s.frames, t) >= 0) SpawnAtRandom(actors, t, s.kind, s.life, 0, 0);
   }
   for (const Line& line : kRoad2Lines) {
-    const int k = MemberAt(line.frames, t);
+    const int k = MemberOf(line.frames, t);
     if (k < 0) continue;
     const float kf = static_cast<float>(k);
     SpawnEnemy(actors, {.position = Vector3{line.x0 + line.dx * kf, line.y0 + line.dy * kf, kWaveZ},

@@ -12,6 +12,7 @@
 #include "scripts/stage3_common.h"
 #include "scripts/script_helpers.h"
 #include "scripts/stage_routines.h"
+#include "scripts/wave_series.h"
 #include "core/direction_helpers.h"
 #include "core/game_state.h"
 
@@ -23,20 +24,6 @@ constexpr float kEnemyZ = -175.0f;
 constexpr Vector3 kWorldZ{0.0f, 0.0f, 1.0f};
 constexpr int kMidbossSwitchFrame = 1767;
 constexpr int kBossSwitchFrame = 1018;
-
-// Values start, start + step, ... (count of them); member k sits at start + k step.
-struct Series {
-  int start;
-  int step;
-  int count;
-};
-
-// The member of a series that t is, or -1.
-int MemberOf(const Series& s, int t) {
-  if (s.step <= 0 || t < s.start || (t - s.start) % s.step != 0) return -1;
-  const int k = (t - s.start) / s.step;
-  return k < s.count ? k : -1;
-}
 
 // A cone draw of half-angle `angle` about world z: two draws, angle then twist.
 Vector3 ConeDraw(float angle) { return RandomDirectionInCone(kWorldZ, 0.0f, angle); }
