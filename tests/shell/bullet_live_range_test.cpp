@@ -12,8 +12,7 @@
 #include "platform/null/null_backend.h"
 #include "replay_run.h"
 #include "core/temp_working_dir.h"
-#include "shell/bullet_pool_sizes.h"
-#include "shell/in_game_scene.h"
+#include "shell/observed_scene.h"
 
 namespace {
 
@@ -139,30 +138,13 @@ class BulletLiveRangeRun : public TempWorkingDirTest {
 TEST_F(BulletLiveRangeRun, NoVisitedRecordPastALiveEndOnAWholeStage) {
   ASSERT_TRUE(StartHeadlessKit());
   RangeCheck check;
-  auto state = std::make_unique<GameState>();
-  ResetGameState(*state);
-  std::int32_t pools[kGroupCount];
-  ResetBulletPoolSizes(pools);
-  SetBulletPoolSizes(kStage, pools);
-  ReplayHeader header{};
-  header.stageRecords[kStage].lives = 3;
-  header.stageRecords[kStage].bombs = 3;
-  auto buffer = std::make_unique<ReplayInputBuffer>();
-  ConfigRecord config{};
-  config.cheat = 1;  // the player is never taken out
-  ConfigRecord live = config;
-  ReplayList list{};
-  state->playMode = kPlayGame;
-  state->stageIndex = kStage;
-  state->difficulty = 3;
-  state->playerIndex = 0;
-  state->stageSeed = 99;
-  state->startLives = 3;
-  state->bombs = 3;
-  const SceneObserver observer{&check, nullptr, nullptr, CheckRanges, nullptr};
-  SetSceneObserver(&observer);
-  InGameScene(header, *buffer, config, live, *state, list, pools, kStage, 0);
-  SetSceneObserver(nullptr);
+  ObservedStage run;
+  run.stage = kStage;
+  run.difficulty = 3;
+  run.player = 0;
+  run.seed = 99;
+  run.config.cheat = 1;  // the player is never taken out
+  PlayObservedStage(run, SceneObserver{&check, nullptr, nullptr, CheckRanges, nullptr});
   EXPECT_EQ(kFrames, check.frames);
   EXPECT_EQ(0, check.violations);
   EXPECT_GT(check.shortGroups, kFrames);  // the ranges do shrink

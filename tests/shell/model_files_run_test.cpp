@@ -18,8 +18,7 @@
 #include "platform/null/null_backend.h"
 #include "replay_run.h"
 #include "core/temp_working_dir.h"
-#include "shell/bullet_pool_sizes.h"
-#include "shell/in_game_scene.h"
+#include "shell/observed_scene.h"
 #include "stage/content_loader.h"
 #include "stage/content_test_support.h"
 
@@ -104,29 +103,14 @@ class ModelFilesRun : public TempWorkingDirTest {
     Played p;
     p.config = Config();
     EXPECT_TRUE(StartHeadlessKit());
-    auto state = std::make_unique<GameState>();
-    ResetGameState(*state);
-    std::int32_t pools[kGroupCount];
-    ResetBulletPoolSizes(pools);
-    SetBulletPoolSizes(kStage, pools);
-    ReplayHeader header{};
-    header.stageRecords[kStage].lives = 3;
-    header.stageRecords[kStage].bombs = 3;
-    auto buffer = std::make_unique<ReplayInputBuffer>();
-    ConfigRecord live = p.config;
-    ReplayList list{};
-    state->playMode = kPlayGame;
-    state->stageIndex = kStage;
-    state->difficulty = 1;
-    state->playerIndex = 2;
-    state->modelQuality = 1;
-    state->stageSeed = 2718;
-    state->startLives = 3;
-    state->bombs = 3;
-    const SceneObserver observer{&p, Before, nullptr, After, nullptr};
-    SetSceneObserver(&observer);
-    InGameScene(header, *buffer, p.config, live, *state, list, pools, kStage, 0);
-    SetSceneObserver(nullptr);
+    ObservedStage run;
+    run.stage = kStage;
+    run.difficulty = 1;
+    run.player = 2;
+    run.modelQuality = 1;
+    run.seed = 2718;
+    run.config = p.config;
+    PlayObservedStage(run, SceneObserver{&p, Before, nullptr, After, nullptr});
     ResetNullBackend();
     return p;
   }
