@@ -1,0 +1,109 @@
+#include "platform/kit_text_layout.h"
+
+#include <array>
+#include <string>
+
+#include "platform/kit_text_encoding.h"
+
+namespace {
+
+struct KeptLine {
+  bool live = false;
+  uint64_t hash = 0;
+  int fontKey = 0;
+  bool withEdges = false;
+  uint32_t atlasGeneration = 0;
+  uint64_t lastUse = 0;
+  std::string text;
+  LaidOutLine line;
+};
+
+// A fixed set of slots, searched in full (it is small): the least recently
+// used slot takes a new line, and keeps the storage of the line it held, so
+// once every slot has grown to its texts nothing more is allocated.
+struct LineStore {
+  std::array<KeptLine, kLaidOutLinesKept> lines;
+  uint64_t useCount = 0;
+  // Lines too long to keep, and the decoded characters of the line being
+  // laid out.
+  LaidOutLine unkept;
+  std::u32string codePoints;
+};
+
+LineStore& Store() {
+  static LineStore store;
+  return store;
+}
+
+// FNV-1a over the font, the edge choice and the bytes.
+uint64_t LineHash(int fontKey, bool withEdges, std::string_view text) {
+  uint64_t h = 14695981039346656037ull;
+  auto mix = [&h](unsigned char b) {
+    h ^= b;
+    h *= 1099511628211ull;
+  };
+  const auto key = static_cast<uint32_t>(fontKey);
+  for (int shift = 0; shift < 32; shift += 8) mix(static_cast<unsigned char>(key >> shift));
+  mix(withEdges ? 1 : 0);
+  for (char c : text) mix(static_cast<unsigned char>(c));
+  return h;
+}
+
+KeptLine& SlotFor(LineStore& store) {
+  KeptLine* oldest = &store.lines[0];
+  for (KeptLine& k : store.lines) {
+    if (!k.live) return k;
+    if (k.lastUse < oldest->lastUse) oldest = &k;
+  }
+  return *oldest;
+}
+
+void LayOut(GlyphFace& face, bool withEdges, std::string_view cp932, LaidOutLine* line, bool* complete) {
+  LineStore& store = Store();
+  CodePointsFromCp932(cp932, &store.codePoints);
+  line->surface = LayoutGlyphs(face, store.codePoints, &line->fills, withEdges ? &line->edges : nullptr, complete);
+  if (!withEdges) line->edges.clear();
+}
+
+}  // namespace
+
+const LaidOutLine& LayOutLine(int fontKey, GlyphFace& face, bool withEdges, std::string_view cp932) {
+  LineStore& store = Store();
+  const uint32_t generation = GlyphAtlasGeneration();
+  if (cp932.size() > static_cast<size_t>(kLaidOutLineMaxBytes)) {
+    bool complete = false;
+    LayOut(face, withEdges, cp932, &store.unkept, &complete);
+    return store.unkept;
+  }
+  const uint64_t hash = LineHash(fontKey, withEdges, cp932);
+  for (KeptLine& k : store.lines) {
+    if (k.live && k.hash == hash && k.fontKey == fontKey && k.withEdges == withEdges &&
+        k.atlasGeneration == generation && k.text == cp932) {
+      k.lastUse = ++store.useCount;
+      return k.line;
+    }
+  }
+  KeptLine& slot = SlotFor(store);
+  bool complete = false;
+  LayOut(face, withEdges, cp932, &slot.line, &complete);
+  // Only a whole line laid out in the atlas as it now stands can be reused;
+  // a line that overflowed the atlas is laid out again each time, as before.
+  slot.live = complete && slot.line.surface != 0;
+  slot.hash = hash;
+  slot.fontKey = fontKey;
+  slot.withEdges = withEdges;
+  slot.atlasGeneration = GlyphAtlasGeneration();
+  slot.lastUse = ++store.useCount;
+  slot.text.assign(cp932.data(), cp932.size());
+  return slot.line;
+}
+
+void ForgetLaidOutLines(int fontKey) {
+  for (KeptLine& k : Store().lines) {
+    if (k.fontKey == fontKey) k.live = false;
+  }
+}
+
+void ForgetAllLaidOutLines() {
+  for (KeptLine& k : Store().lines) k.live = false;
+}
