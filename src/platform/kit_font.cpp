@@ -79,14 +79,20 @@ void QueueGlyphs(uint32_t surface, const std::vector<GlyphQuad>& glyphs, float x
   quads.resize(glyphs.size());
   for (size_t n = 0; n < glyphs.size(); ++n) {
     const GlyphQuad& g = glyphs[n];
-    SpriteQuad& quad = quads[n];
-    SetQuadRect(&quad, x + g.x0, y + g.y0, x + g.x1, y + g.y1);
+    // Corners top-left, top-right, bottom-right, bottom-left.
+    const float xs[4] = {x + g.x0, x + g.x1, x + g.x1, x + g.x0};
+    const float ys[4] = {y + g.y0, y + g.y0, y + g.y1, y + g.y1};
     const float us[4] = {g.u0, g.u1, g.u1, g.u0};
     const float vs[4] = {g.v0, g.v0, g.v1, g.v1};
+    SpriteQuad& quad = quads[n];
     for (int i = 0; i < 4; ++i) {
-      quad.corners[i].u = us[i];
-      quad.corners[i].v = vs[i];
-      for (int k = 0; k < 4; ++k) quad.corners[i].colour[k] = colour[k];
+      SpriteVertex& v = quad.corners[i];
+      v.x = xs[i];
+      v.y = ys[i];
+      v.z = 0.0f;
+      v.u = us[i];
+      v.v = vs[i];
+      std::memcpy(v.colour, colour, sizeof colour);
     }
     quad.surface = surface;
     quad.textureAlpha = true;

@@ -9,7 +9,6 @@ namespace {
 
 struct KeptLine {
   bool live = false;
-  uint64_t hash = 0;
   int fontKey = 0;
   bool withEdges = false;
   uint32_t atlasGeneration = 0;
@@ -22,6 +21,8 @@ struct KeptLine {
 // used slot takes a new line, and keeps the storage of the line it held, so
 // once every slot has grown to its texts nothing more is allocated.
 struct LineStore {
+  // The hashes apart from the lines, so that a search reads one short array.
+  std::array<uint64_t, kLaidOutLinesKept> hashes{};
   std::array<KeptLine, kLaidOutLinesKept> lines;
   uint64_t useCount = 0;
   // Lines too long to keep, and the decoded characters of the line being
@@ -76,20 +77,22 @@ const LaidOutLine& LayOutLine(int fontKey, GlyphFace& face, bool withEdges, std:
     return store.unkept;
   }
   const uint64_t hash = LineHash(fontKey, withEdges, cp932);
-  for (KeptLine& k : store.lines) {
-    if (k.live && k.hash == hash && k.fontKey == fontKey && k.withEdges == withEdges &&
-        k.atlasGeneration == generation && k.text == cp932) {
+  for (size_t n = 0; n < store.lines.size(); ++n) {
+    if (store.hashes[n] != hash) continue;
+    KeptLine& k = store.lines[n];
+    if (k.live && k.fontKey == fontKey && k.withEdges == withEdges && k.atlasGeneration == generation &&
+        k.text == cp932) {
       k.lastUse = ++store.useCount;
       return k.line;
     }
   }
   KeptLine& slot = SlotFor(store);
+  store.hashes[static_cast<size_t>(&slot - store.lines.data())] = hash;
   bool complete = false;
   LayOut(face, withEdges, cp932, &slot.line, &complete);
   // Only a whole line laid out in the atlas as it now stands can be reused;
   // a line that overflowed the atlas is laid out again each time, as before.
   slot.live = complete && slot.line.surface != 0;
-  slot.hash = hash;
   slot.fontKey = fontKey;
   slot.withEdges = withEdges;
   slot.atlasGeneration = GlyphAtlasGeneration();
