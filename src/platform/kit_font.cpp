@@ -69,8 +69,9 @@ void ColourBytes(int packed, uint8_t out[4]) {
 // font handle is 0).
 constexpr int kDefaultFaceKey = 0;
 
-// Queues the glyphs of a line at (x, y) in one colour: one call to the
-// backend for the whole line, under the current blend mode and filter.
+// Queues the glyphs of a line at (x, y) in one colour: the steps of
+// QueueSpriteQuad (the current blend mode and filter, then the quads), taken
+// once for the whole line.
 void QueueGlyphs(uint32_t surface, const std::vector<GlyphQuad>& glyphs, float x, float y, int packedColour) {
   if (glyphs.empty()) return;
   uint8_t colour[4];
