@@ -1,7 +1,7 @@
 // Laid-out lines of text, kept between frames. The play screen draws the
 // same labels and counters every frame; a line laid out once is reused
 // until its font goes, the glyph atlas starts again or newer lines push it
-// out, so a frame of unchanged texts decodes, looks up and allocates
+// out, so a frame of unchanged texts decodes, lays out and allocates
 // nothing.
 #pragma once
 
