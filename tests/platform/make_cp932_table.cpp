@@ -1,8 +1,8 @@
 // Writes src/platform/kit_text_cp932_table.cpp: the Unicode character of
 // every double-byte code page 932 code, as the C library's iconv decodes it.
-// Built by hand when the table is to be made again:
-//   c++ -std=c++20 -O1 tests/platform/make_cp932_table.cpp -o /tmp/make_cp932_table
-//   /tmp/make_cp932_table > src/platform/kit_text_cp932_table.cpp
+// Run by hand when the table is to be made again:
+//   cmake --build build --target make_cp932_table
+//   build/tests/platform/make_cp932_table > src/platform/kit_text_cp932_table.cpp
 // The encoding tests check the table against iconv for every code.
 #include <iconv.h>
 
