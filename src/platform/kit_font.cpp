@@ -69,15 +69,10 @@ void ColourBytes(int packed, uint8_t out[4]) {
 // font handle is 0).
 constexpr int kDefaultFaceKey = 0;
 
-// Queues the glyphs of a line at (x, y) in one colour: the steps of
-// QueueSpriteQuad (the current blend mode and filter, then the quads), taken
-// once for the whole line.
-void QueueGlyphs(uint32_t surface, const std::vector<GlyphQuad>& glyphs, float x, float y, int packedColour) {
-  if (glyphs.empty()) return;
-  uint8_t colour[4];
-  ColourBytes(packedColour, colour);
-  static std::vector<SpriteQuad> quads;
-  quads.resize(glyphs.size());
+// Sprite quads for the glyphs at (x, y) in one colour.
+void BuildGlyphQuads(uint32_t surface, const std::vector<GlyphQuad>& glyphs, float x, float y,
+                     const uint8_t colour[4], std::vector<SpriteQuad>* quads) {
+  quads->resize(glyphs.size());
   for (size_t n = 0; n < glyphs.size(); ++n) {
     const GlyphQuad& g = glyphs[n];
     // Corners top-left, top-right, bottom-right, bottom-left.
@@ -85,7 +80,7 @@ void QueueGlyphs(uint32_t surface, const std::vector<GlyphQuad>& glyphs, float x
     const float ys[4] = {y + g.y0, y + g.y0, y + g.y1, y + g.y1};
     const float us[4] = {g.u0, g.u1, g.u1, g.u0};
     const float vs[4] = {g.v0, g.v0, g.v1, g.v1};
-    SpriteQuad& quad = quads[n];
+    SpriteQuad& quad = (*quads)[n];
     for (int i = 0; i < 4; ++i) {
       SpriteVertex& v = quad.corners[i];
       v.x = xs[i];
@@ -93,16 +88,34 @@ void QueueGlyphs(uint32_t surface, const std::vector<GlyphQuad>& glyphs, float x
       v.z = 0.0f;
       v.u = us[i];
       v.v = vs[i];
-      std::memcpy(v.colour, colour, sizeof colour);
+      std::memcpy(v.colour, colour, 4);
     }
     quad.surface = surface;
     quad.textureAlpha = true;
+  }
+}
+
+// Queues the glyphs of a line at (x, y) in one colour, reusing the quads of
+// the last time when place and colour are the same. The steps of
+// QueueSpriteQuad (the current blend mode and filter, then the quads) are
+// taken once for the whole line.
+void QueueGlyphs(uint32_t surface, const std::vector<GlyphQuad>& glyphs, QueuedGlyphs* queued, float x, float y,
+                 int packedColour) {
+  if (glyphs.empty()) return;
+  uint8_t colour[4];
+  ColourBytes(packedColour, colour);
+  if (!queued->valid || queued->x != x || queued->y != y || std::memcmp(queued->colour, colour, 4) != 0) {
+    BuildGlyphQuads(surface, glyphs, x, y, colour, &queued->quads);
+    queued->valid = true;
+    queued->x = x;
+    queued->y = y;
+    std::memcpy(queued->colour, colour, 4);
   }
   const Draw2DState& d = Draw2D();
   const KitDrawOps& ops = *ActiveBackend().draw;
   ops.setBlendMode(d.blendMode);
   ops.setTextureFilter(d.textureFilter);
-  ops.drawQuads(quads.data(), static_cast<int>(quads.size()));
+  ops.drawQuads(queued->quads.data(), static_cast<int>(queued->quads.size()));
 }
 
 // Draws a line of code page 932 text with its top-left corner at (x, y);
@@ -110,10 +123,12 @@ void QueueGlyphs(uint32_t surface, const std::vector<GlyphQuad>& glyphs, float x
 void DrawGlyphLine(int fontKey, GlyphFace& face, bool withEdge, int x, int y, const char* text, int colour,
                    int edgeColour) {
   if (!IsKitStarted()) return;
-  const LaidOutLine& line = LayOutLine(fontKey, face, withEdge, text);
+  LaidOutLine& line = LayOutLine(fontKey, face, withEdge, text);
   if (line.surface == 0) return;
-  if (withEdge) QueueGlyphs(line.surface, line.edges, static_cast<float>(x), static_cast<float>(y), edgeColour);
-  QueueGlyphs(line.surface, line.fills, static_cast<float>(x), static_cast<float>(y), colour);
+  const float left = static_cast<float>(x);
+  const float top = static_cast<float>(y);
+  if (withEdge) QueueGlyphs(line.surface, line.edges, &line.queuedEdges, left, top, edgeColour);
+  QueueGlyphs(line.surface, line.fills, &line.queuedFills, left, top, colour);
 }
 
 int MeasureCp932(GlyphFace* face, const char* text, int length) {

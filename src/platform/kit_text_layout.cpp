@@ -64,11 +64,13 @@ void LayOut(GlyphFace& face, bool withEdges, std::string_view cp932, LaidOutLine
   CodePointsFromCp932(cp932, &store.codePoints);
   line->surface = LayoutGlyphs(face, store.codePoints, &line->fills, withEdges ? &line->edges : nullptr, complete);
   if (!withEdges) line->edges.clear();
+  line->queuedFills.valid = false;
+  line->queuedEdges.valid = false;
 }
 
 }  // namespace
 
-const LaidOutLine& LayOutLine(int fontKey, GlyphFace& face, bool withEdges, std::string_view cp932) {
+LaidOutLine& LayOutLine(int fontKey, GlyphFace& face, bool withEdges, std::string_view cp932) {
   LineStore& store = Store();
   const uint32_t generation = GlyphAtlasGeneration();
   if (cp932.size() > static_cast<size_t>(kLaidOutLineMaxBytes)) {

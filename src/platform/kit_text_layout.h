@@ -9,7 +9,19 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/kit_backend.h"
 #include "platform/kit_glyphs.h"
+
+// The sprite quads of a line's glyphs as they were last queued, at (x, y) in
+// one colour; a line queued again at the same place in the same colour
+// sends them as they are.
+struct QueuedGlyphs {
+  bool valid = false;
+  float x = 0.0f;
+  float y = 0.0f;
+  uint8_t colour[4] = {0, 0, 0, 0};
+  std::vector<SpriteQuad> quads;
+};
 
 // A line of text laid out from its top-left corner (0, 0), with the glyph
 // atlas surface its quads sample.
@@ -17,6 +29,9 @@ struct LaidOutLine {
   uint32_t surface = 0;
   std::vector<GlyphQuad> fills;
   std::vector<GlyphQuad> edges;  // empty unless laid out with edges
+  // Made by the drawing code; forgotten whenever the line is laid out.
+  QueuedGlyphs queuedFills;
+  QueuedGlyphs queuedEdges;
 };
 
 // How many lines are kept, and the longest text kept (longer ones are laid
@@ -29,7 +44,7 @@ inline constexpr int kLaidOutLineMaxBytes = 256;
 // line is valid until the next call. Laying out a line that is not kept has
 // the atlas's side effects (glyphs placed, the atlas started again when
 // full); a kept line is reused only while the atlas has not started again.
-const LaidOutLine& LayOutLine(int fontKey, GlyphFace& face, bool withEdges, std::string_view cp932);
+LaidOutLine& LayOutLine(int fontKey, GlyphFace& face, bool withEdges, std::string_view cp932);
 
 // Forgets the lines of one font (when it is deleted) or every line (fonts
 // reset, the kit stopped).

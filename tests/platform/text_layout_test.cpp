@@ -118,11 +118,19 @@ void DrawTextScript(bool forgetEachCall) {
     DrawTextWithFont(10, 300, help.c_str(), 0xFF0000, edged, 0x404040);
     fresh();
     DrawTextDefault(0, 520, view.c_str(), kWhite, 0);
-    SelectBlendMode(kBlendAlpha, 90 + n);
-    SetDrawBrightness(200, 100 + n, 50);
+    // The same lines moved across, moved down, under another brightness
+    // and under another blend parameter.
     fresh();
     DrawTextWithFont(650 + n, 200, "Bomb:2", kWhite, plain, 0);
+    fresh();
+    DrawTextWithFont(650, 220 + n, "Graze:5", kWhite, plain, 0);
+    SetDrawBrightness(200, 100 + n, 50);
+    fresh();
+    DrawTextWithFont(650, 280, "Power:128", kWhite, plain, 0);
     SetDrawBrightness(255, 255, 255);
+    SelectBlendMode(kBlendAlpha, 90 + n);
+    fresh();
+    DrawTextWithFont(650, 300, "Enemy 2", kWhite, edged, 0x102030);
     SelectBlendMode(kBlendNone, 0);
     fresh();
     EXPECT_GT(TextWidthWithFont(help.c_str(), static_cast<int>(help.size()), edged), 0);
