@@ -1,6 +1,7 @@
 #include "platform/kit_text_layout.h"
 
 #include <array>
+#include <cstring>
 #include <string>
 
 #include "platform/kit_text_encoding.h"
@@ -36,17 +37,24 @@ LineStore& Store() {
   return store;
 }
 
-// FNV-1a over the font, the edge choice and the bytes.
+// A hash of the font, the edge choice and the bytes, eight bytes at a time
+// (a search hashes every line drawn, so this is kept short).
 uint64_t LineHash(int fontKey, bool withEdges, std::string_view text) {
-  uint64_t h = 14695981039346656037ull;
-  auto mix = [&h](unsigned char b) {
-    h ^= b;
-    h *= 1099511628211ull;
+  constexpr uint64_t kMultiplier = 0xFF51AFD7ED558CCDull;
+  uint64_t h = (static_cast<uint64_t>(static_cast<uint32_t>(fontKey)) << 1 | (withEdges ? 1 : 0)) ^ text.size() << 40;
+  const auto mix = [&h](uint64_t word) {
+    h = (h ^ word) * kMultiplier;
+    h ^= h >> 29;
   };
-  const auto key = static_cast<uint32_t>(fontKey);
-  for (int shift = 0; shift < 32; shift += 8) mix(static_cast<unsigned char>(key >> shift));
-  mix(withEdges ? 1 : 0);
-  for (char c : text) mix(static_cast<unsigned char>(c));
+  size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    uint64_t word = 0;
+    std::memcpy(&word, text.data() + i, 8);
+    mix(word);
+  }
+  uint64_t tail = 0;
+  if (i < text.size()) std::memcpy(&tail, text.data() + i, text.size() - i);
+  mix(tail);
   return h;
 }
 
