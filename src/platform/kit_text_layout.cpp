@@ -41,7 +41,8 @@ LineStore& Store() {
 // (a search hashes every line drawn, so this is kept short).
 uint64_t LineHash(int fontKey, bool withEdges, std::string_view text) {
   constexpr uint64_t kMultiplier = 0xFF51AFD7ED558CCDull;
-  uint64_t h = (static_cast<uint64_t>(static_cast<uint32_t>(fontKey)) << 1 | (withEdges ? 1 : 0)) ^ text.size() << 40;
+  const uint64_t key = static_cast<uint64_t>(static_cast<uint32_t>(fontKey)) << 1 | (withEdges ? 1 : 0);
+  uint64_t h = key ^ (static_cast<uint64_t>(text.size()) << 40);
   const auto mix = [&h](uint64_t word) {
     h = (h ^ word) * kMultiplier;
     h ^= h >> 29;
@@ -101,7 +102,7 @@ LaidOutLine& LayOutLine(int fontKey, GlyphFace& face, bool withEdges, std::strin
   bool complete = false;
   LayOut(face, withEdges, cp932, &slot.line, &complete);
   // Only a whole line laid out in the atlas as it now stands can be reused;
-  // a line that overflowed the atlas is laid out again each time, as before.
+  // a line that overflowed the atlas is laid out afresh each time.
   slot.live = complete && slot.line.surface != 0;
   slot.fontKey = fontKey;
   slot.withEdges = withEdges;
