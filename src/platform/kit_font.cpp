@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "platform/kit_handles.h"
 #include "platform/kit_system.h"
 #include "platform/kit_text_encoding.h"
+#include "platform/kit_text_layout.h"
 
 namespace {
 
@@ -63,49 +65,87 @@ void ColourBytes(int packed, uint8_t out[4]) {
   out[3] = static_cast<uint8_t>(d.blendMode == kBlendNone ? 255 : d.blendParam);
 }
 
-void QueueGlyphs(uint32_t surface, const std::vector<GlyphQuad>& quads, float x, float y, int packedColour) {
-  uint8_t colour[4];
-  ColourBytes(packedColour, colour);
-  for (const GlyphQuad& g : quads) {
-    SpriteQuad quad;
-    SetQuadRect(&quad, x + g.x0, y + g.y0, x + g.x1, y + g.y1);
+// The kit's default face stands in the laid-out lines under this key (no
+// font handle is 0).
+constexpr int kDefaultFaceKey = 0;
+
+// Sprite quads for the glyphs at (x, y) in one colour.
+void BuildGlyphQuads(uint32_t surface, const std::vector<GlyphQuad>& glyphs, float x, float y,
+                     const uint8_t colour[4], std::vector<SpriteQuad>* quads) {
+  quads->resize(glyphs.size());
+  for (size_t n = 0; n < glyphs.size(); ++n) {
+    const GlyphQuad& g = glyphs[n];
+    // Corners top-left, top-right, bottom-right, bottom-left.
+    const float xs[4] = {x + g.x0, x + g.x1, x + g.x1, x + g.x0};
+    const float ys[4] = {y + g.y0, y + g.y0, y + g.y1, y + g.y1};
     const float us[4] = {g.u0, g.u1, g.u1, g.u0};
     const float vs[4] = {g.v0, g.v0, g.v1, g.v1};
+    SpriteQuad& quad = (*quads)[n];
     for (int i = 0; i < 4; ++i) {
-      quad.corners[i].u = us[i];
-      quad.corners[i].v = vs[i];
-      for (int k = 0; k < 4; ++k) quad.corners[i].colour[k] = colour[k];
+      SpriteVertex& v = quad.corners[i];
+      v.x = xs[i];
+      v.y = ys[i];
+      v.z = 0.0f;
+      v.u = us[i];
+      v.v = vs[i];
+      std::memcpy(v.colour, colour, 4);
     }
     quad.surface = surface;
     quad.textureAlpha = true;
-    QueueSpriteQuad(quad);
   }
+}
+
+// Queues the glyphs of a line at (x, y) in one colour, reusing the quads of
+// the last time when place and colour are the same. The steps of
+// QueueSpriteQuad (the current blend mode and filter, then the quads) are
+// taken once for the whole line.
+void QueueGlyphs(uint32_t surface, const std::vector<GlyphQuad>& glyphs, QueuedGlyphs* queued, float x, float y,
+                 int packedColour) {
+  if (glyphs.empty()) return;
+  uint8_t colour[4];
+  ColourBytes(packedColour, colour);
+  if (!queued->valid || queued->x != x || queued->y != y || std::memcmp(queued->colour, colour, 4) != 0) {
+    BuildGlyphQuads(surface, glyphs, x, y, colour, &queued->quads);
+    queued->valid = true;
+    queued->x = x;
+    queued->y = y;
+    std::memcpy(queued->colour, colour, 4);
+  }
+  const Draw2DState& d = Draw2D();
+  const KitDrawOps& ops = *ActiveBackend().draw;
+  ops.setBlendMode(d.blendMode);
+  ops.setTextureFilter(d.textureFilter);
+  ops.drawQuads(queued->quads.data(), static_cast<int>(queued->quads.size()));
 }
 
 // Draws a line of code page 932 text with its top-left corner at (x, y);
 // the edge (when wanted) goes under every glyph.
-void DrawGlyphLine(GlyphFace& face, bool withEdge, int x, int y, const char* text, int colour, int edgeColour) {
+void DrawGlyphLine(int fontKey, GlyphFace& face, bool withEdge, int x, int y, const char* text, int colour,
+                   int edgeColour) {
   if (!IsKitStarted()) return;
-  const std::u32string codePoints = CodePointsFromCp932(text, 1 << 30);
-  std::vector<GlyphQuad> fills;
-  std::vector<GlyphQuad> edges;
-  const uint32_t surface = LayoutGlyphs(face, codePoints, &fills, withEdge ? &edges : nullptr);
-  if (surface == 0) return;
-  if (withEdge) QueueGlyphs(surface, edges, static_cast<float>(x), static_cast<float>(y), edgeColour);
-  QueueGlyphs(surface, fills, static_cast<float>(x), static_cast<float>(y), colour);
+  LaidOutLine& line = LayOutLine(fontKey, face, withEdge, text);
+  if (line.surface == 0) return;
+  const float left = static_cast<float>(x);
+  const float top = static_cast<float>(y);
+  if (withEdge) QueueGlyphs(line.surface, line.edges, &line.queuedEdges, left, top, edgeColour);
+  QueueGlyphs(line.surface, line.fills, &line.queuedFills, left, top, colour);
 }
 
 int MeasureCp932(GlyphFace* face, const char* text, int length) {
   if (!face || !text || length <= 0) return 0;
-  return MeasureGlyphs(*face, CodePointsFromCp932(text, length));
+  static std::u32string codePoints;
+  CodePointsFromCp932(std::string_view(text, strnlen(text, static_cast<size_t>(length))), &codePoints);
+  return MeasureGlyphs(*face, codePoints);
 }
 
 // Formats into the kit's 2048-byte text buffer: a longer result is cut at a
 // character boundary (never keeping half of a double-byte character).
-std::string FormatV(const char* format, va_list args) {
-  char buffer[kFormatBuffer];
+const char* FormatV(char (&buffer)[kFormatBuffer], const char* format, va_list args) {
   const int n = std::vsnprintf(buffer, sizeof buffer, format, args);
-  if (n < 0) return std::string();
+  if (n < 0) {
+    buffer[0] = '\0';
+    return buffer;
+  }
   const size_t length = std::min(static_cast<size_t>(n), sizeof buffer - 1);
   size_t kept = 0;
   while (kept < length) {
@@ -114,7 +154,8 @@ std::string FormatV(const char* format, va_list args) {
     if (lead && kept + 1 >= length && static_cast<size_t>(n) > length) break;
     kept += lead && kept + 1 < length ? 2 : 1;
   }
-  return std::string(buffer, kept);
+  buffer[kept] = '\0';
+  return buffer;
 }
 
 // A drawn text in the call log: "DrawTextDefault 190 440 ffffff 1 204 -1
@@ -129,7 +170,7 @@ void LogTextCall(const char* op, int x, int y, const char* text, int colour, Kit
 // The kit's own text (the on-screen log): not a call of the game's, so not
 // in the call log.
 void DrawKitText(int x, int y, const char* text, int colour) {
-  if (GlyphFace* face = DefaultFace()) DrawGlyphLine(*face, false, x, y, text, colour, 0);
+  if (GlyphFace* face = DefaultFace()) DrawGlyphLine(kDefaultFaceKey, *face, false, x, y, text, colour, 0);
 }
 
 }  // namespace
@@ -151,8 +192,16 @@ KitHandle MakeFont(const char* faceName, int size, int thickness, int type) {
   return Fonts().Add(std::move(font));
 }
 
-void ResetFonts() { Fonts().ReleaseAll(); }
-int DeleteFont(KitHandle font) { return Fonts().Release(font) ? 0 : -1; }
+void ResetFonts() {
+  Fonts().ReleaseAll();
+  ForgetAllLaidOutLines();
+}
+
+int DeleteFont(KitHandle font) {
+  if (!Fonts().Release(font)) return -1;
+  ForgetLaidOutLines(font);
+  return 0;
+}
 
 int TextWidth(const char* text, int length) { return MeasureCp932(DefaultFace(), text, length); }
 
@@ -166,33 +215,35 @@ int DrawTextWithFont(int x, int y, const char* text, int colour, KitHandle font,
   FontRecord* f = Fonts().Get(font);
   if (!f || !text) return -1;
   LogTextCall("DrawTextWithFont", x, y, text, colour, font);
-  DrawGlyphLine(f->glyphs, (f->type & kFontTypeEdge) != 0, x, y, text, colour, edgeColour);
+  DrawGlyphLine(font, f->glyphs, (f->type & kFontTypeEdge) != 0, x, y, text, colour, edgeColour);
   return 0;
 }
 
 int DrawTextFormattedWithFont(int x, int y, int colour, KitHandle font, int edgeColour, const char* format, ...) {
   if (!format) return -1;
+  char buffer[kFormatBuffer];
   va_list args;
   va_start(args, format);
-  const std::string text = FormatV(format, args);
+  const char* text = FormatV(buffer, format, args);
   va_end(args);
-  return DrawTextWithFont(x, y, text.c_str(), colour, font, edgeColour);
+  return DrawTextWithFont(x, y, text, colour, font, edgeColour);
 }
 
 int DrawTextDefault(int x, int y, const char* text, int colour, int edgeColour) {
   if (!text) return -1;
   LogTextCall("DrawTextDefault", x, y, text, colour, kNoHandle);
-  if (GlyphFace* face = DefaultFace()) DrawGlyphLine(*face, false, x, y, text, colour, edgeColour);
+  if (GlyphFace* face = DefaultFace()) DrawGlyphLine(kDefaultFaceKey, *face, false, x, y, text, colour, edgeColour);
   return 0;
 }
 
 int DrawTextFormatted(int x, int y, int colour, const char* format, ...) {
   if (!format) return -1;
+  char buffer[kFormatBuffer];
   va_list args;
   va_start(args, format);
-  const std::string text = FormatV(format, args);
+  const char* text = FormatV(buffer, format, args);
   va_end(args);
-  return DrawTextDefault(x, y, text.c_str(), colour, 0);
+  return DrawTextDefault(x, y, text, colour, 0);
 }
 
 void DrawScreenLogOverlay() {

@@ -13,7 +13,7 @@
 #include "platform/kit_backend.h"
 #include "platform/kit_draw_state.h"
 #include "platform/kit_system.h"
-#include "platform/kit_text_encoding.h"
+#include "platform/kit_text_layout.h"
 
 namespace {
 
@@ -310,7 +310,10 @@ void ReleaseGlyphAtlas() {
   a.shelfX = 0;
   a.shelfY = 0;
   a.shelfHeight = 0;
+  ForgetAllLaidOutLines();
 }
+
+uint32_t GlyphAtlasGeneration() { return TheAtlas().generation; }
 
 bool OpenGlyphFace(const std::string& faceUtf8, const GlyphStyle& style, GlyphFace* out, std::string* error) {
   FtLibraryPtr library = Library();
@@ -355,9 +358,10 @@ int MeasureGlyphs(GlyphFace& face, std::u32string_view text) {
 }
 
 uint32_t LayoutGlyphs(GlyphFace& face, std::u32string_view text, std::vector<GlyphQuad>* fills,
-                      std::vector<GlyphQuad>* edges) {
+                      std::vector<GlyphQuad>* edges, bool* complete) {
   fills->clear();
   if (edges) edges->clear();
+  if (complete) *complete = false;
   if (!face.data) return 0;
   GlyphFaceData& data = *face.data;
   const uint32_t surface = AtlasSurface();
@@ -382,27 +386,12 @@ uint32_t LayoutGlyphs(GlyphFace& face, std::u32string_view text, std::vector<Gly
       }
       pen += glyph.advance;
     }
-    if (!full) return surface;
+    if (!full) {
+      if (complete) *complete = true;
+      return surface;
+    }
     RestartAtlas();
   }
   // A line too large for the whole atlas shows what fitted.
   return surface;
-}
-
-std::u32string CodePointsFromCp932(const char* text, int length) {
-  std::u32string out;
-  if (!text || length <= 0) return out;
-  int n = 0;
-  while (n < length && text[n] != '\0') ++n;
-  const std::string utf8 = Utf8FromCp932(std::string_view(text, static_cast<size_t>(n)));
-  for (size_t i = 0; i < utf8.size();) {
-    const unsigned char b = static_cast<unsigned char>(utf8[i]);
-    int extra = b < 0x80 ? 0 : b < 0xE0 ? 1 : b < 0xF0 ? 2 : 3;
-    char32_t c = extra == 0 ? b : extra == 1 ? (b & 0x1F) : extra == 2 ? (b & 0x0F) : (b & 0x07);
-    if (i + extra >= utf8.size()) break;
-    for (int k = 1; k <= extra; ++k) c = (c << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
-    out.push_back(c);
-    i += static_cast<size_t>(extra) + 1;
-  }
-  return out;
 }

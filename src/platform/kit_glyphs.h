@@ -47,10 +47,11 @@ struct GlyphQuad {
 // visible glyph, edges (when non-null) its one-pixel outline. Glyphs not yet
 // in the atlas are rasterised into it (the atlas starts again when full, after
 // the backend has drawn what it had queued). Returns the atlas surface (0 when
-// there is none).
+// there is none). `complete` (when non-null) tells whether every glyph found
+// a place: a line too large for the whole atlas shows only what fitted.
 uint32_t LayoutGlyphs(GlyphFace& face, std::u32string_view text, std::vector<GlyphQuad>* fills,
-                      std::vector<GlyphQuad>* edges);
+                      std::vector<GlyphQuad>* edges, bool* complete = nullptr);
 
-// Code points of code page 932 text (at most `length` bytes, ending at a zero
-// byte).
-std::u32string CodePointsFromCp932(const char* text, int length);
+// Counts the atlas's fresh starts (when full, or when its surface went with
+// the device): a layout made under another count samples stale places.
+uint32_t GlyphAtlasGeneration();

@@ -14,6 +14,12 @@ constexpr bool IsCp932LeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F
 std::string Cp932FromUtf8(std::string_view utf8);
 std::string Utf8FromCp932(std::string_view cp932);
 
+// The Unicode characters of cp932 text, into `out` (cleared first; its
+// storage is kept, so a reused string allocates nothing once it is large
+// enough). A byte pair with no character, a lone lead byte at the end and a
+// byte that starts no character each become one '?'.
+void CodePointsFromCp932(std::string_view cp932, std::u32string* out);
+
 // Copies cp932 text into a fixed buffer of destSize bytes (destSize >= 1):
 // at most destSize - 1 bytes, never half of a double-byte character, always
 // zero-terminated. Returns the number of bytes copied.

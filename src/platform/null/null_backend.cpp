@@ -29,6 +29,11 @@ struct NullState {
   std::vector<float> mixBuffer;
   uint32_t surfaces = 0;
   uint64_t quads = 0;
+  uint64_t textureUpdates = 0;
+  int blendMode = 0;
+  int textureFilter = 0;
+  bool recordQuads = false;
+  std::vector<NullDrawnQuad> recordedQuads;
   std::string typedText;
 };
 
@@ -124,13 +129,18 @@ const KitAudioOps kAudioOps = {
 // Drawing does nothing; surfaces get ids so that handles behave as in the
 // sdlgl backend.
 uint32_t CreateTexture(int, int, const uint8_t*) { return ++State().surfaces; }
-void UpdateTexture(uint32_t, int, int, int, int, const uint8_t*) {}
+void UpdateTexture(uint32_t, int, int, int, int, const uint8_t*) { ++State().textureUpdates; }
 uint32_t CreateScreen(int, int, bool, int) { return ++State().surfaces; }
 void ReleaseSurface(uint32_t) {}
 void SelectTarget(uint32_t) {}
-void SetBlendMode(int) {}
-void SetTextureFilter(int) {}
-void DrawQuads(const SpriteQuad*, int count) { State().quads += static_cast<uint64_t>(count); }
+void SetBlendMode(int mode) { State().blendMode = mode; }
+void SetTextureFilter(int filter) { State().textureFilter = filter; }
+void DrawQuads(const SpriteQuad* quads, int count) {
+  NullState& s = State();
+  s.quads += static_cast<uint64_t>(count);
+  if (!s.recordQuads) return;
+  for (int i = 0; i < count; ++i) s.recordedQuads.push_back(NullDrawnQuad{quads[i], s.blendMode, s.textureFilter});
+}
 void Flush() {}
 uint64_t DrawCalls() { return 0; }
 void TextInput(bool) {}
@@ -199,12 +209,19 @@ const std::vector<float>& NullAudioOutput() { return State().captured; }
 void ClearNullAudioOutput() { State().captured.clear(); }
 void SetNullTypedText(const std::string& utf8) { State().typedText = utf8; }
 uint64_t NullQuadCount() { return State().quads; }
+void SetNullQuadRecording(bool on) { State().recordQuads = on; }
+const std::vector<NullDrawnQuad>& NullRecordedQuads() { return State().recordedQuads; }
+void ClearNullRecordedQuads() { State().recordedQuads.clear(); }
+uint64_t NullTextureUpdateCount() { return State().textureUpdates; }
 void ResetNullBackend() {
   NullState& s = State();
+  s.recordQuads = false;
+  s.recordedQuads.clear();
   s.capture = false;
   s.captured.clear();
   s.typedText.clear();
   s.quads = 0;
+  s.textureUpdates = 0;
   s.input = NullInput{};
   s.script = nullptr;
   s.closed = false;

@@ -8,6 +8,8 @@
 #include <vector>
 #include <string>
 
+#include "platform/kit_backend.h"
+
 struct NullInput {
   std::array<bool, 256> keys{};
   int padButtons = 0;
@@ -45,6 +47,19 @@ void ClearNullAudioOutput();
 void SetNullTypedText(const std::string& utf8);
 // Quads queued for drawing since the last reset.
 uint64_t NullQuadCount();
-// Resets input, script, counters, the closed flag, the audio capture and
-// the typed text.
+// With recording on, every queued quad is kept with the blend mode and
+// texture filter it was queued under, so tests can compare what was drawn.
+struct NullDrawnQuad {
+  SpriteQuad quad;
+  int blendMode;
+  int textureFilter;
+};
+void SetNullQuadRecording(bool on);
+const std::vector<NullDrawnQuad>& NullRecordedQuads();
+void ClearNullRecordedQuads();
+// Texture rectangles replaced since the last reset (glyphs reaching the
+// glyph atlas, for one).
+uint64_t NullTextureUpdateCount();
+// Resets input, script, counters, the closed flag, the audio capture, the
+// quad recording and the typed text.
 void ResetNullBackend();
