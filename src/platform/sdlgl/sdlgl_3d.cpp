@@ -34,7 +34,7 @@ static_assert(sizeof(PrimVertex) == 36);
 
 constexpr int kPrimQuads = 16384;
 constexpr int kPrimTextureUnits = 8;
-constexpr int kMaxPlannedBatches = 96;
+constexpr int kMaxPlannedBatches = 1024;
 
 // How a vertex's colour meets the target. Over and add share one GL blend
 // (premultiplied colour: "over" outputs (c*a, a), "add" outputs (c*a, 0);

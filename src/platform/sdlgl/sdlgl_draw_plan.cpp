@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr int kCellPixels = 16;
+constexpr int kCellPixels = 32;
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
 }  // namespace
@@ -25,14 +25,20 @@ DrawFootprint UnboundedFootprint(bool depthTested) {
 }
 
 void DrawPlan::Reset(int width, int height, float nearClip) {
-  for (Entry& e : batches_) spareCells_.push_back(std::move(e.cells));
+  for (int cell : usedCells_) cells_[static_cast<size_t>(cell)].clear();
+  usedCells_.clear();
   batches_.clear();
+  records_.clear();
   width_ = std::max(width, 1);
   height_ = std::max(height, 1);
-  columns_ = (width_ + kCellPixels - 1) / kCellPixels;
-  rows_ = (height_ + kCellPixels - 1) / kCellPixels;
+  const int columns = (width_ + kCellPixels - 1) / kCellPixels;
+  const int rows = (height_ + kCellPixels - 1) / kCellPixels;
+  if (columns != columns_ || rows != rows_) {
+    columns_ = columns;
+    rows_ = rows;
+    cells_.assign(static_cast<size_t>(columns_) * rows_, {});
+  }
   nearClip_ = nearClip > 0.0f ? nearClip : 1.0f;
-  lastBatch_.assign(static_cast<size_t>(columns_) * rows_, -1);
 }
 
 DrawPlan::CellRange DrawPlan::Cells(const DrawFootprint& f) const {
@@ -57,27 +63,31 @@ float DrawPlan::Margin(float depth) const {
   return 4.0f * d * d / (nearClip_ * 16777216.0f) + 1.0e-4f * d + 1.0e-3f;
 }
 
+bool DrawPlan::Commute(const DrawFootprint& a, const DrawFootprint& b) const {
+  // Rectangles apart (with the pixel of padding on each) share no pixel.
+  // Comparisons with a number that is not one fail, so such a rectangle
+  // overlaps everything.
+  const bool apart = a.right + 1.0f < b.left - 1.0f || b.right + 1.0f < a.left - 1.0f ||
+                     a.bottom + 1.0f < b.top - 1.0f || b.bottom + 1.0f < a.top - 1.0f;
+  if (apart) return true;
+  if (!a.depthTested || !b.depthTested) return false;
+  if (a.opaque && b.opaque) return true;
+  if (a.opaque && a.farDepth + Margin(a.farDepth) < b.nearDepth) return true;
+  if (b.opaque && b.farDepth + Margin(b.farDepth) < a.nearDepth) return true;
+  return false;
+}
+
 bool DrawPlan::CanJoin(int batch, const DrawFootprint& f) const {
+  if (batch + 1 >= static_cast<int>(batches_.size())) return true;
+  // Only records made since the next batch opened can lie in later batches.
+  const int since = batches_[static_cast<size_t>(batch) + 1].firstRecord;
   const CellRange r = Cells(f);
-  const bool opaque = f.opaque && f.depthTested;
   for (int y = r.y0; y <= r.y1; ++y) {
     for (int x = r.x0; x <= r.x1; ++x) {
-      const int cell = y * columns_ + x;
-      const int last = lastBatch_[static_cast<size_t>(cell)];
-      for (int j = batch + 1; j <= last; ++j) {
-        const Cell& c = batches_[static_cast<size_t>(j)].cells[static_cast<size_t>(cell)];
-        const bool translucent = c.translucentNear < kInfinity;
-        const bool opaqueThere = c.opaqueFar > -kInfinity;
-        if (!c.untested && !translucent && !opaqueThere) continue;
-        if (c.untested || !f.depthTested) return false;
-        if (opaque) {
-          // Opaque draws commute; translucent ones must lie behind it.
-          if (translucent && !(f.farDepth + Margin(f.farDepth) < c.translucentNear)) return false;
-        } else {
-          // A translucent draw commutes only with opaque draws in front of it.
-          if (translucent) return false;
-          if (!(c.opaqueFar + Margin(c.opaqueFar) < f.nearDepth)) return false;
-        }
+      const std::vector<int>& list = cells_[static_cast<size_t>(y * columns_ + x)];
+      for (auto it = list.rbegin(); it != list.rend() && *it >= since; ++it) {
+        const DrawRecord& other = records_[static_cast<size_t>(*it)];
+        if (other.batch > batch && !Commute(f, other.footprint)) return false;
       }
     }
   }
@@ -85,33 +95,20 @@ bool DrawPlan::CanJoin(int batch, const DrawFootprint& f) const {
 }
 
 int DrawPlan::AddBatch(PlannedBatch where) {
-  Entry e;
-  e.where = where;
-  if (!spareCells_.empty()) {
-    e.cells = std::move(spareCells_.back());
-    spareCells_.pop_back();
-  }
-  e.cells.assign(static_cast<size_t>(columns_) * rows_, Cell{kInfinity, -kInfinity, false});
-  batches_.push_back(std::move(e));
+  batches_.push_back(Entry{where, static_cast<int>(records_.size())});
   return static_cast<int>(batches_.size()) - 1;
 }
 
 void DrawPlan::Record(int batch, const DrawFootprint& f) {
+  const int index = static_cast<int>(records_.size());
+  records_.push_back(DrawRecord{batch, f});
   const CellRange r = Cells(f);
-  const bool opaque = f.opaque && f.depthTested;
-  std::vector<Cell>& cells = batches_[static_cast<size_t>(batch)].cells;
   for (int y = r.y0; y <= r.y1; ++y) {
     for (int x = r.x0; x <= r.x1; ++x) {
-      const size_t cell = static_cast<size_t>(y * columns_ + x);
-      Cell& c = cells[cell];
-      if (!f.depthTested || std::isnan(f.nearDepth) || std::isnan(f.farDepth)) {
-        c.untested = true;
-      } else if (opaque) {
-        c.opaqueFar = std::max(c.opaqueFar, f.farDepth);
-      } else {
-        c.translucentNear = std::min(c.translucentNear, f.nearDepth);
-      }
-      lastBatch_[cell] = std::max(lastBatch_[cell], batch);
+      const int cell = y * columns_ + x;
+      std::vector<int>& list = cells_[static_cast<size_t>(cell)];
+      if (list.empty()) usedCells_.push_back(cell);
+      list.push_back(index);
     }
   }
 }

@@ -63,20 +63,19 @@ class DrawPlan {
   void Record(int batch, const DrawFootprint& f);
 
  private:
-  // What the draws of one batch left in one grid cell.
-  struct Cell {
-    float translucentNear;  // nearest depth of depth-tested draws that are not opaque
-    float opaqueFar;        // farthest depth of opaque draws
-    bool untested;          // a draw without the depth test
+  struct DrawRecord {
+    int batch;
+    DrawFootprint footprint;
   };
   struct Entry {
     PlannedBatch where;
-    std::vector<Cell> cells;
+    int firstRecord;  // records before this one are in earlier batches
   };
   struct CellRange {
     int x0, y0, x1, y1;  // inclusive; empty when x1 < x0
   };
   CellRange Cells(const DrawFootprint& f) const;
+  bool Commute(const DrawFootprint& a, const DrawFootprint& b) const;
   float Margin(float depth) const;
 
   int width_ = 0;
@@ -85,6 +84,7 @@ class DrawPlan {
   int rows_ = 0;
   float nearClip_ = 1.0f;
   std::vector<Entry> batches_;
-  std::vector<std::vector<Cell>> spareCells_;  // grids of earlier plans, reused
-  std::vector<int> lastBatch_;  // per cell: the newest batch that touched it, or -1
+  std::vector<DrawRecord> records_;          // every draw, in arrival order
+  std::vector<std::vector<int>> cells_;  // per grid cell: records touching it, in order
+  std::vector<int> usedCells_;           // cells with records, to clear
 };

@@ -41,12 +41,16 @@ struct GpuMesh {
   int texture = -1;  // into GpuModel::textures
 };
 
-// The model-space box of the vertices one palette matrix moves.
+// The vertices one palette matrix moves: their model-space box, and the
+// points whose hull holds them (the vertices themselves when there are a
+// few, else the box's corners).
 struct PaletteBox {
   bool used = false;
   Vector3 low{0.0f, 0.0f, 0.0f};
   Vector3 high{0.0f, 0.0f, 0.0f};
+  std::vector<Vector3> hull;
 };
+constexpr size_t kHullVertices = 16;
 
 struct GpuModel {
   GlVertexArray vertexArray;
@@ -56,8 +60,9 @@ struct GpuModel {
   std::vector<GlTexture> textures;  // per model texture (0 when it failed)
   int paletteCount = 0;
   // Where its vertices can go: every skinned vertex is a weighted mean (no
-  // negative weights) of its palette matrices applied to it, so it lies in
-  // the hull of the boxes each matrix moves. False when a vertex is not such
+  // negative weights; the projection divides by their sum) of its palette
+  // matrices applied to it, so it lies in the hull of the points each matrix
+  // moves. False when a vertex is not such
   // a mean (its footprint is then unknown).
   bool bounded = true;
   std::vector<PaletteBox> boxes;  // per palette entry
@@ -243,6 +248,9 @@ int MaterialTexture(const ModelBase& base, int material) {
 }
 
 void GrowBox(PaletteBox* box, Vector3 p) {
+  if (box->hull.size() <= kHullVertices && std::find(box->hull.begin(), box->hull.end(), p) == box->hull.end()) {
+    box->hull.push_back(p);
+  }
   if (!box->used) {
     box->used = true;
     box->low = p;
@@ -317,6 +325,14 @@ std::unique_ptr<GpuModel> Upload(const ModelBase& base) {
   for (const GpuMesh& mesh : gpu->meshes) {
     if (mesh.texture >= 0 && !gpu->textures[mesh.texture]) {
       gpu->textures[mesh.texture] = LoadModelTexture(base.textures[mesh.texture]);
+    }
+  }
+  for (PaletteBox& box : gpu->boxes) {
+    if (box.hull.size() <= kHullVertices) continue;
+    box.hull.clear();
+    for (int c = 0; c < 8; ++c) {
+      box.hull.push_back(Vector3{(c & 1) ? box.high.x : box.low.x, (c & 2) ? box.high.y : box.low.y,
+                                 (c & 4) ? box.high.z : box.low.z});
     }
   }
   for (const GpuMesh& mesh : gpu->meshes) {
@@ -469,8 +485,9 @@ bool SameModelState(const ModelBatch& b, const ModelDrawItem& item, const View3D
          v.fogColour.g == view.fogColour.g && v.fogColour.b == view.fogColour.b;
 }
 
-// Where an instance may leave fragments: the corners of its palette boxes
-// (widened by the outline width) taken to world space, projected.
+// Where an instance may leave fragments: the hull points of its palette
+// entries (box corners widened by the outline width when it has outlines)
+// taken to world space, projected.
 DrawFootprint InstanceFootprint(const GpuModel& gpu, const ModelDrawItem& item, const GlView& view) {
   Renderer& r = R();
   const bool opaque = item.opacity == 1.0f && gpu.opaqueMaterials && item.depthTest && item.depthWrite;
@@ -482,20 +499,29 @@ DrawFootprint InstanceFootprint(const GpuModel& gpu, const ModelDrawItem& item, 
   float grow = 0.0f;
   for (int i = 0; i < item.outlineCount; ++i) grow = std::max(grow, item.outlineWidths[i]);
   r.corners.clear();
+  Vector3 grown[8];
   for (int k = 0; k < item.paletteCount; ++k) {
     const PaletteBox& box = gpu.boxes[static_cast<size_t>(k)];
     if (!box.used) continue;
-    const Vector3 lo{box.low.x - grow, box.low.y - grow, box.low.z - grow};
-    const Vector3 hi{box.high.x + grow, box.high.y + grow, box.high.z + grow};
+    const Vector3* points = box.hull.data();
+    size_t count = box.hull.size();
+    if (grow > 0.0f) {
+      // Outlines push vertices out along their normals by up to `grow`.
+      const Vector3 lo{box.low.x - grow, box.low.y - grow, box.low.z - grow};
+      const Vector3 hi{box.high.x + grow, box.high.y + grow, box.high.z + grow};
+      for (int c = 0; c < 8; ++c) {
+        grown[c] = Vector3{(c & 1) ? hi.x : lo.x, (c & 2) ? hi.y : lo.y, (c & 4) ? hi.z : lo.z};
+      }
+      points = grown;
+      count = 8;
+    }
     const Matrix4& m = item.palette[k];
-    for (int c = 0; c < 8; ++c) {
-      const float x = (c & 1) ? hi.x : lo.x;
-      const float y = (c & 2) ? hi.y : lo.y;
-      const float z = (c & 4) ? hi.z : lo.z;
+    for (size_t i = 0; i < count; ++i) {
+      const Vector3& p = points[i];
       // Row vectors: the point times the matrix.
-      r.corners.push_back(Vector3{x * m.m[0][0] + y * m.m[1][0] + z * m.m[2][0] + m.m[3][0],
-                                  x * m.m[0][1] + y * m.m[1][1] + z * m.m[2][1] + m.m[3][1],
-                                  x * m.m[0][2] + y * m.m[1][2] + z * m.m[2][2] + m.m[3][2]});
+      r.corners.push_back(Vector3{p.x * m.m[0][0] + p.y * m.m[1][0] + p.z * m.m[2][0] + m.m[3][0],
+                                  p.x * m.m[0][1] + p.y * m.m[1][1] + p.z * m.m[2][1] + m.m[3][1],
+                                  p.x * m.m[0][2] + p.y * m.m[1][2] + p.z * m.m[2][2] + m.m[3][2]});
     }
   }
   if (r.corners.empty()) return UnboundedFootprint(item.depthTest);
