@@ -157,8 +157,9 @@ TEST_F(DrawOrderDisplay, BatchedPictureEqualsTheOneDrawnInCallOrder) {
     EXPECT_GE(strictCalls, c.draws.size()) << c.name << ": every draw on its own";
     EXPECT_LT(batchedCalls * 4, strictCalls) << c.name << ": the batches hold several draws each";
     // The same draws in an order that gives the same picture (rounding and
-    // exact depth ties aside).
-    EXPECT_LE(DifferingChannels(batched, strict, 1), 12) << c.name;
+    // exact depth ties aside: models drawn among the billboards blend a
+    // premultiplied colour, which rounds differently under fog).
+    EXPECT_LE(DifferingChannels(batched, strict, 2), 12) << c.name;
     // The crowd covers the view: the comparison is of a full picture.
     EXPECT_GT(DifferingChannels(batched, DrawScene({}, &strictCalls), 8), 100000) << c.name;
   }
@@ -167,7 +168,7 @@ TEST_F(DrawOrderDisplay, BatchedPictureEqualsTheOneDrawnInCallOrder) {
 TEST_F(DrawOrderDisplay, FarToNearCrowdTakesFewDraws) {
   uint64_t calls = 0;
   DrawScene(FarToNear(), &calls);
-  EXPECT_LE(calls, 40u);
+  EXPECT_LE(calls, 10u);
 }
 
 }  // namespace

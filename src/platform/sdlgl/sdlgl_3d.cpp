@@ -1,5 +1,6 @@
 #include "platform/sdlgl/sdlgl_3d.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -17,20 +18,25 @@ namespace {
 
 // ---- Billboards and lines -------------------------------------------------
 
-// A corner of a billboard or an end of a line. `flags`: bit 0 the texture's
-// alpha counts, bit 1 textured, bit 2 fog on, bits 3-4 how the colour is
-// blended (kBlend* below). Fog start and end travel with the vertex, so fog
-// changes between draws keep one batch.
+// A corner of a billboard, an end of a line, or a corner of a model triangle
+// drawn among them. `flags`: bit 0 the texture's alpha counts, bit 1
+// textured, bit 2 fog on, bits 3-4 how the colour is blended (kBlend*
+// below). `model`: bit 0 a model triangle, bits 1-2 the faces it culls (1
+// those facing away, 2 those facing the camera), bit 3 lit. A model corner
+// carries its material record's index in place of the colour. Fog start and
+// end travel with the vertex, so fog changes between draws keep one batch.
 struct PrimVertex {
   float x, y, z;
   float u, v;
   uint8_t colour[4];
   uint8_t unit;
   uint8_t flags;
-  uint8_t padding[2];
+  uint8_t model;
+  uint8_t padding;
   float fogStart, fogEnd;
+  float normal[3];
 };
-static_assert(sizeof(PrimVertex) == 36);
+static_assert(sizeof(PrimVertex) == 48);
 
 constexpr int kPrimQuads = 16384;
 constexpr int kPrimTextureUnits = 8;
@@ -69,58 +75,112 @@ int BlendClass(int mode) { return mode == 3 || mode == 11 ? mode : 0; }
 struct PrimKey {
   bool lines = false;
   int blendClass = 0;
-  int filter = 0;
   bool depthTest = false;
   bool depthWrite = false;
   float fogColour[3] = {};
   bool operator==(const PrimKey&) const = default;
 };
 
+// A texture unit of a batch: the texture and the sampler it is read with.
+struct PrimUnit {
+  GLuint texture = 0;
+  GLuint sampler = 0;
+  bool operator==(const PrimUnit&) const = default;
+};
+
 struct PrimBatch {
   PrimKey key;
   View3DState view;  // camera and fog colour of the batch
-  GLuint textures[kPrimTextureUnits] = {};
+  PrimUnit units[kPrimTextureUnits] = {};
   int textureCount = 0;
+  bool hasModels = false;  // holds model triangles
+  // The light of its model triangles (set by the first of them).
+  bool lit = false;
+  Vector3 lightDirection{0.0f, 0.0f, 0.0f};
   std::vector<PrimVertex> vertices;
   int planIndex = -1;
   int firstVertex = 0;  // in the uploaded store
 };
 
-const char* const kPrimVertexShader = R"(#version 330 core
+// The programs come in two kinds: for batches of billboards and lines only,
+// and for batches that also hold model triangles (with the model shading;
+// software renderers run both sides of a branch, so batches without model
+// triangles do not pay for it).
+std::string PrimVertexShader(bool models) {
+  return std::string("#version 330 core\n") + (models ? "#define MODELS\n" : "") + R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aTexCoord;
 layout(location = 2) in vec4 aColour;
-layout(location = 3) in uvec2 aUnitFlags;
+layout(location = 3) in uvec3 aUnitFlags;
 layout(location = 4) in vec2 aFog;
+layout(location = 5) in vec3 aNormal;
+layout(location = 6) in uint aRecord;
 uniform mat4 uViewClip;
 uniform mat4 uView;
+uniform samplerBuffer uMaterials;
 out vec2 vTexCoord;
 out vec4 vColour;
 out float vDepth;
 flat out uint vUnit;
 flat out uint vFlags;
 flat out vec2 vFog;
+flat out uint vModel;
+flat out vec4 vDiffuse;
+flat out vec4 vAmbient;
+flat out vec3 vEmissive;
+out vec3 vNormal;
 void main() {
-  gl_Position = uViewClip * vec4(aPosition, 1.0);
-  vDepth = (uView * vec4(aPosition, 1.0)).z;
+  vec4 p = vec4(aPosition, 1.0);
+  vNormal = vec3(0.0);
+#ifdef MODELS
+  if ((aUnitFlags.z & 1u) != 0u) {
+    // A model corner in model space: placed by its record's matrix (rows as
+    // columns, m * v = v x M) as the model program places a vertex.
+    int o = int(aRecord) * 7;
+    mat4 m = mat4(texelFetch(uMaterials, o + 3), texelFetch(uMaterials, o + 4), texelFetch(uMaterials, o + 5),
+                  texelFetch(uMaterials, o + 6));
+    vec4 placed = vec4(0.0);
+    placed += 1.0 * (m * p);
+    vec3 n = vec3(0.0);
+    n += 1.0 * (mat3(m) * aNormal);
+    p = placed;
+    vNormal = dot(n, n) > 0.0 ? normalize(n) : vec3(0.0);
+  }
+#endif
+  gl_Position = uViewClip * p;
+  vDepth = (uView * p).z;
   vTexCoord = aTexCoord;
   vColour = aColour;
   vUnit = aUnitFlags.x;
   vFlags = aUnitFlags.y;
+  vModel = aUnitFlags.z;
   vFog = aFog;
+  vDiffuse = vec4(0.0);
+  vAmbient = vec4(0.0);
+  vEmissive = vec3(0.0);
+#ifdef MODELS
+  if ((aUnitFlags.z & 1u) != 0u) {
+    // Its material (diffuse, ambient term with the opacity, emissive term).
+    int o = int(aRecord) * 7;
+    vDiffuse = texelFetch(uMaterials, o);
+    vAmbient = texelFetch(uMaterials, o + 1);
+    vEmissive = texelFetch(uMaterials, o + 2).rgb;
+  }
+#endif
 }
 )";
+}
 
 // The fragment program for batches of up to `units` textures (constant
 // indexes, as GLSL 3.30 requires; fewer units branch less).
-std::string PrimFragmentShader(int units) {
+std::string PrimFragmentShader(int units, bool models) {
   std::string cases;
   for (int i = 0; i + 1 < units; ++i) {
     cases += "    case " + std::to_string(i) + "u: return texture(uTextures[" + std::to_string(i) + "], vTexCoord);\n";
   }
   cases += "    default: return texture(uTextures[" + std::to_string(units - 1) + "], vTexCoord);\n";
-  return std::string(R"(#version 330 core
-uniform sampler2D uTextures[)") +
+  return std::string("#version 330 core\n") + (models ? "#define MODELS\n" : "") + R"(
+uniform sampler2D uTextures[)" +
          std::to_string(units) + R"(];
 in vec2 vTexCoord;
 in vec4 vColour;
@@ -128,15 +188,50 @@ in float vDepth;
 flat in uint vUnit;
 flat in uint vFlags;
 flat in vec2 vFog;
+flat in uint vModel;
+flat in vec4 vDiffuse;
+flat in vec4 vAmbient;
+flat in vec3 vEmissive;
+in vec3 vNormal;
+uniform vec3 uLightDirection;
 out vec4 fragColour;
 )" + kFogGlsl + R"(
 vec4 Texel() {
   switch (vUnit) {
 )" + cases + R"(  }
 }
+#ifdef MODELS
+// A model triangle's fragment, as the model program shades it.
+vec4 ModelColour(vec4 t) {
+  uint cull = (vModel >> 1u) & 3u;
+  if ((cull == 1u && !gl_FrontFacing) || (cull == 2u && gl_FrontFacing)) discard;
+  vec4 diffuse = vDiffuse;
+  vec4 ambient = vAmbient;
+  vec3 emissive = vEmissive;
+  float alpha = diffuse.a * t.a * ambient.a;
+  if (alpha <= 0.0) discard;
+  vec3 c;
+  if ((vModel & 8u) != 0u) {
+    vec3 n = dot(vNormal, vNormal) > 0.0 ? normalize(vNormal) : vec3(0.0);
+    float lambert = max(dot(n, -uLightDirection), 0.0);
+    c = diffuse.rgb * lambert + ambient.rgb + emissive;
+  } else {
+    c = diffuse.rgb + emissive;
+  }
+  c = min(c, vec3(1.0)) * t.rgb;
+  c = ApplyFog(c, vDepth, vec3((vFlags & 4u) != 0u ? 1.0 : 0.0, vFog));
+  return vec4(c * alpha, alpha);
+}
+#endif
 void main() {
   bool textureAlpha = (vFlags & 1u) != 0u;
   vec4 t = (vFlags & 2u) != 0u ? Texel() : vec4(1.0);
+#ifdef MODELS
+  if ((vModel & 1u) != 0u) {
+    fragColour = ModelColour(t);
+    return;
+  }
+#endif
   float a = (textureAlpha ? t.a : 1.0) * vColour.a;
   if (textureAlpha && t.a <= 0.0) discard;
   vec3 c = ApplyFog(t.rgb * vColour.rgb, vDepth, vec3((vFlags & 4u) != 0u ? 1.0 : 0.0, vFog));
@@ -161,10 +256,14 @@ static_assert(kPrimProgramUnits[kPrimProgramCount - 1] == kPrimTextureUnits);
 struct PrimProgram {
   GlProgram program;
   SceneUniforms scene;
+  GLint lightDirection = -1;
 };
 
+// The texture unit of the material records of model triangles.
+constexpr int kMaterialUnit = kPrimTextureUnits;
+
 struct Primitives {
-  PrimProgram programs[kPrimProgramCount];
+  PrimProgram programs[2][kPrimProgramCount];  // [holds model triangles][units]
   GlVertexArray vertexArray;
   GlBuffer vertices;
   GlBuffer indices;
@@ -173,6 +272,11 @@ struct Primitives {
   int batchCount = 0;
   int queuedQuads = 0;  // quads of the store the batches need (lines padded)
   std::vector<PrimVertex> staging;
+  // Records of the queued model triangles, 7 RGBA32F texels each: diffuse,
+  // ambient term and opacity, emissive term, and the placing matrix's rows.
+  std::vector<float> materials;
+  GlBuffer materialBuffer;
+  GlTexture materialTexture;
 };
 
 struct State3DDevice {
@@ -210,6 +314,11 @@ void UploadPrimBatches() {
   // old one.
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(p.staging.size() * sizeof(PrimVertex)), p.staging.data(),
                GL_STREAM_DRAW);
+  if (!p.materials.empty()) {
+    glBindBuffer(GL_TEXTURE_BUFFER, p.materialBuffer.get());
+    glBufferData(GL_TEXTURE_BUFFER, static_cast<GLsizeiptr>(p.materials.size() * sizeof(float)), p.materials.data(),
+                 GL_STREAM_DRAW);
+  }
 }
 
 void DrawPrimBatch(int index) {
@@ -218,7 +327,7 @@ void DrawPrimBatch(int index) {
   if (b.vertices.empty()) return;
   int chosen = 0;
   while (kPrimProgramUnits[chosen] < b.textureCount) ++chosen;
-  PrimProgram& program = p.programs[chosen];
+  PrimProgram& program = p.programs[b.hasModels ? 1 : 0][chosen];
   glUseProgram(program.program.get());
   SetSceneUniforms(&program.scene, b.view);
   if (b.key.blendClass == 0) {
@@ -230,12 +339,16 @@ void DrawPrimBatch(int index) {
   }
   // Billboards and lines are seen from both sides.
   ApplyRasterState(b.key.depthTest, b.key.depthWrite, 0, false);
-  const GLuint sampler = p.samplers[b.key.filter == 1 ? 1 : 0].get();
   for (int i = 0; i < b.textureCount; ++i) {
     glActiveTexture(GL_TEXTURE0 + i);
-    glBindTexture(GL_TEXTURE_2D, b.textures[i]);
-    glBindSampler(i, sampler);
+    glBindTexture(GL_TEXTURE_2D, b.units[i].texture);
+    glBindSampler(i, b.units[i].sampler);
   }
+  if (b.lit) {
+    glUniform3f(program.lightDirection, b.lightDirection.x, b.lightDirection.y, b.lightDirection.z);
+  }
+  glActiveTexture(GL_TEXTURE0 + kMaterialUnit);
+  glBindTexture(GL_TEXTURE_BUFFER, p.materialTexture.get());
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(p.vertexArray.get());
   if (b.key.lines) {
@@ -254,25 +367,38 @@ void ClearPrimBatches() {
   for (int i = 0; i < p.batchCount; ++i) p.batches[static_cast<size_t>(i)].vertices.clear();
   p.batchCount = 0;
   p.queuedQuads = 0;
+  p.materials.clear();
 }
 
-// The unit of `texture` in batch b, adding it when there is room; -1 when
-// the batch has no room for it.
-int UnitIn(PrimBatch& b, GLuint texture, bool add) {
-  if (texture == 0) return 0;
+// The unit of `unit` in batch b, adding it when there is room; -1 when the
+// batch has no room for it.
+int UnitIn(PrimBatch& b, PrimUnit unit, bool add) {
+  if (unit.texture == 0) return 0;
   for (int i = 0; i < b.textureCount; ++i) {
-    if (b.textures[i] == texture) return i;
+    if (b.units[i] == unit) return i;
   }
   if (b.textureCount == kPrimTextureUnits) return -1;
-  if (add) b.textures[b.textureCount++] = texture;
+  if (add) b.units[b.textureCount++] = unit;
   return add ? b.textureCount - 1 : b.textureCount;
 }
 
-PrimKey KeyOf(const View3DState& view, bool lines, int blendMode, int filter) {
+// Whether batch b has units for all of `units` together.
+bool UnitsFit(const PrimBatch& b, const PrimUnit* units, int count) {
+  int missing = 0;
+  for (int k = 0; k < count; ++k) {
+    if (units[k].texture == 0) continue;
+    bool found = false;
+    for (int i = 0; i < b.textureCount && !found; ++i) found = b.units[i] == units[k];
+    for (int j = 0; j < k && !found; ++j) found = units[j] == units[k];
+    if (!found) ++missing;
+  }
+  return b.textureCount + missing <= kPrimTextureUnits;
+}
+
+PrimKey KeyOf(const View3DState& view, bool lines, int blendMode) {
   PrimKey k;
   k.lines = lines;
   k.blendClass = BlendClass(blendMode);
-  k.filter = filter == 1 ? 1 : 0;
   k.depthTest = view.depthTest;
   k.depthWrite = view.depthWrite;
   k.fogColour[0] = view.fogColour.r;
@@ -281,9 +407,50 @@ PrimKey KeyOf(const View3DState& view, bool lines, int blendMode, int filter) {
   return k;
 }
 
+// The batch a draw of `key` with footprint `footprint` goes into: the newest
+// batch of its key when the draw may join it (units for its textures, the
+// same light for lit model triangles), else a new one. Records the draw in
+// the plan.
+PrimBatch& BatchFor(const PrimKey& key, const View3DState& view, const DrawFootprint& footprint, const PrimUnit* units,
+                    int unitCount, const Vector3* light, DrawPlan* plan) {
+  Primitives& p = Device().prims;
+  int chosen = -1;
+  for (int i = p.batchCount - 1; i >= 0; --i) {
+    PrimBatch& b = p.batches[static_cast<size_t>(i)];
+    if (!(b.key == key)) continue;
+    const bool sameLight = light == nullptr || !b.lit || b.lightDirection == *light;
+    if (sameLight && UnitsFit(b, units, unitCount) && plan->CanJoin(b.planIndex, footprint)) chosen = i;
+    break;
+  }
+  if (chosen < 0) {
+    if (!PlanHasRoom(1)) {
+      SendPlan();
+      const GlView* matrices = nullptr;
+      plan = &Prepare3DDraw(view, &matrices);
+    }
+    if (static_cast<int>(p.batches.size()) == p.batchCount) p.batches.emplace_back();
+    chosen = p.batchCount++;
+    PrimBatch& b = p.batches[static_cast<size_t>(chosen)];
+    b.key = key;
+    b.view = view;
+    b.textureCount = 0;
+    b.hasModels = false;
+    b.lit = false;
+    b.vertices.clear();
+    b.planIndex = plan->AddBatch(PlannedBatch{kPlanPrimitives, chosen});
+  }
+  PrimBatch& b = p.batches[static_cast<size_t>(chosen)];
+  if (light != nullptr) {
+    b.lit = true;
+    b.lightDirection = *light;
+  }
+  plan->Record(b.planIndex, footprint);
+  return b;
+}
+
 // Queues one primitive (a quad of 4 corners, or a line of 2 ends) sampling
-// `texture` (0 for none).
-void QueuePrimitive(const PrimKey& key, const View3DState& view, GLuint texture, bool textureAlpha, int blendMode,
+// `unit` (texture 0 for none).
+void QueuePrimitive(const PrimKey& key, const View3DState& view, PrimUnit unit, bool textureAlpha, int blendMode,
                     const Vertex3D* corners, const float (*uv)[2], int count) {
   State3DDevice& d = Device();
   Primitives& p = d.prims;
@@ -293,34 +460,11 @@ void QueuePrimitive(const PrimKey& key, const View3DState& view, GLuint texture,
   Vector3 points[4];
   for (int i = 0; i < count; ++i) points[i] = corners[i].position;
   const DrawFootprint footprint = ProjectFootprint(*matrices, points, count, view.depthTest, false);
-  // The newest batch of this key, when the draw may join it.
-  int chosen = -1;
-  for (int i = p.batchCount - 1; i >= 0; --i) {
-    PrimBatch& b = p.batches[static_cast<size_t>(i)];
-    if (!(b.key == key)) continue;
-    if (UnitIn(b, texture, false) >= 0 && plan->CanJoin(b.planIndex, footprint)) chosen = i;
-    break;
-  }
-  if (chosen < 0) {
-    if (!PlanHasRoom(1)) {
-      SendPlan();
-      plan = &Prepare3DDraw(view, &matrices);
-    }
-    if (static_cast<int>(p.batches.size()) == p.batchCount) p.batches.emplace_back();
-    chosen = p.batchCount++;
-    PrimBatch& b = p.batches[static_cast<size_t>(chosen)];
-    b.key = key;
-    b.view = view;
-    b.textureCount = 0;
-    b.vertices.clear();
-    b.planIndex = plan->AddBatch(PlannedBatch{kPlanPrimitives, chosen});
-  }
-  PrimBatch& b = p.batches[static_cast<size_t>(chosen)];
-  plan->Record(b.planIndex, footprint);
+  PrimBatch& b = BatchFor(key, view, footprint, &unit, 1, nullptr, plan);
   const int before = QuadsFor(b);
-  const uint8_t unit = static_cast<uint8_t>(UnitIn(b, texture, true));
-  const uint8_t flags = static_cast<uint8_t>((textureAlpha ? 1 : 0) | (texture != 0 ? 2 : 0) | (view.fogOn ? 4 : 0) |
-                                             (BlendKind(blendMode) << 3));
+  const uint8_t unitIndex = static_cast<uint8_t>(UnitIn(b, unit, true));
+  const uint8_t flags = static_cast<uint8_t>((textureAlpha ? 1 : 0) | (unit.texture != 0 ? 2 : 0) |
+                                             (view.fogOn ? 4 : 0) | (BlendKind(blendMode) << 3));
   for (int i = 0; i < count; ++i) {
     const Vertex3D& c = corners[i];
     b.vertices.push_back(PrimVertex{c.position.x,
@@ -329,11 +473,13 @@ void QueuePrimitive(const PrimKey& key, const View3DState& view, GLuint texture,
                                     uv[i][0],
                                     uv[i][1],
                                     {c.colour[0], c.colour[1], c.colour[2], c.colour[3]},
-                                    unit,
+                                    unitIndex,
                                     flags,
-                                    {0, 0},
+                                    0,
+                                    0,
                                     view.fogStart,
-                                    view.fogEnd});
+                                    view.fogEnd,
+                                    {0.0f, 0.0f, 0.0f}});
   }
   p.queuedQuads += QuadsFor(b) - before;
   Finish3DDraw();
@@ -347,10 +493,13 @@ void SpriteHook() {
 
 bool StartPrimitives() {
   Primitives& p = Device().prims;
-  for (int i = 0; i < kPrimProgramCount; ++i) {
-    PrimProgram& program = p.programs[i];
-    const std::string fragment = PrimFragmentShader(kPrimProgramUnits[i]);
-    program.program = BuildGlProgram(kPrimVertexShader, fragment.c_str(), "3D primitive");
+  for (int k = 0; k < 2 * kPrimProgramCount; ++k) {
+    const int i = k % kPrimProgramCount;
+    const bool models = k >= kPrimProgramCount;
+    PrimProgram& program = p.programs[models ? 1 : 0][i];
+    const std::string vertex = PrimVertexShader(models);
+    const std::string fragment = PrimFragmentShader(kPrimProgramUnits[i], models);
+    program.program = BuildGlProgram(vertex.c_str(), fragment.c_str(), "3D primitive");
     if (!program.program) return false;
     program.scene = SceneUniforms{};
     LocateSceneUniforms(program.program.get(), &program.scene);
@@ -359,7 +508,17 @@ bool StartPrimitives() {
       const std::string name = "uTextures[" + std::to_string(u) + "]";
       glUniform1i(glGetUniformLocation(program.program.get(), name.c_str()), u);
     }
+    glUniform1i(glGetUniformLocation(program.program.get(), "uMaterials"), kMaterialUnit);
+    program.lightDirection = glGetUniformLocation(program.program.get(), "uLightDirection");
   }
+  p.materialBuffer = MakeGlBuffer();
+  p.materialTexture = MakeGlTexture();
+  glBindBuffer(GL_TEXTURE_BUFFER, p.materialBuffer.get());
+  glBufferData(GL_TEXTURE_BUFFER, 16 * sizeof(float), nullptr, GL_STREAM_DRAW);
+  glBindTexture(GL_TEXTURE_BUFFER, p.materialTexture.get());
+  glTexBuffer(GL_TEXTURE_BUFFER, GL_RGBA32F, p.materialBuffer.get());
+  glBindTexture(GL_TEXTURE_BUFFER, 0);
+  p.materials.clear();
   for (int i = 0; i < 2; ++i) {
     p.samplers[i] = MakeGlSampler();
     const GLint filter = i == 1 ? GL_LINEAR : GL_NEAREST;
@@ -390,9 +549,14 @@ bool StartPrimitives() {
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(offsetof(PrimVertex, colour)));
   glEnableVertexAttribArray(3);
-  glVertexAttribIPointer(3, 2, GL_UNSIGNED_BYTE, stride, at(offsetof(PrimVertex, unit)));
+  glVertexAttribIPointer(3, 3, GL_UNSIGNED_BYTE, stride, at(offsetof(PrimVertex, unit)));
   glEnableVertexAttribArray(4);
   glVertexAttribPointer(4, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(PrimVertex, fogStart)));
+  glEnableVertexAttribArray(5);
+  glVertexAttribPointer(5, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(PrimVertex, normal)));
+  // A model corner's material record index, in the colour's bytes.
+  glEnableVertexAttribArray(6);
+  glVertexAttribIPointer(6, 1, GL_UNSIGNED_INT, stride, at(offsetof(PrimVertex, colour)));
   glBindVertexArray(0);
   p.batchCount = 0;
   p.queuedQuads = 0;
@@ -413,10 +577,10 @@ void ForgetModel(const ModelBase* base) {
 
 void DrawLines(const Vertex3D* vertices, int count, int blendMode, const View3DState& view) {
   if (!Device().started || !vertices || count < 2) return;
-  const PrimKey key = KeyOf(view, true, blendMode, 0);
+  const PrimKey key = KeyOf(view, true, blendMode);
   static constexpr float kNoUv[2][2] = {};
   for (int i = 0; i + 1 < count; i += 2) {
-    QueuePrimitive(key, view, 0, false, blendMode, &vertices[i], kNoUv, 2);
+    QueuePrimitive(key, view, PrimUnit{}, false, blendMode, &vertices[i], kNoUv, 2);
   }
 }
 
@@ -430,7 +594,8 @@ void DrawQuads(const Vertex3D* corners, int quadCount, uint32_t surface, bool te
   float u1 = 1.0f;
   float v1 = 1.0f;
   SdlGlSurfaceRect(surface, &u0, &v0, &u1, &v1);
-  const PrimKey key = KeyOf(view, false, blendMode, filter);
+  const PrimKey key = KeyOf(view, false, blendMode);
+  const PrimUnit unit{texture, Device().prims.samplers[filter == 1 ? 1 : 0].get()};
   for (int q = 0; q < quadCount; ++q) {
     float uv[4][2];
     for (int k = 0; k < 4; ++k) {
@@ -438,7 +603,7 @@ void DrawQuads(const Vertex3D* corners, int quadCount, uint32_t surface, bool te
       uv[k][0] = u0 + c.u * (u1 - u0);
       uv[k][1] = v0 + c.v * (v1 - v0);
     }
-    QueuePrimitive(key, view, texture, textureAlpha, blendMode, &corners[q * 4], uv, 4);
+    QueuePrimitive(key, view, unit, textureAlpha, blendMode, &corners[q * 4], uv, 4);
   }
 }
 
@@ -605,6 +770,69 @@ void SendPlan() {
   SdlGlTargetSize(&width, &height);
   d.plan.Reset(width, height, d.planView.nearClip);
   d.sending = false;
+}
+
+bool ModelTrianglesFit(int triangles) { return Device().prims.queuedQuads + triangles <= kPrimQuads; }
+
+void QueueModelTriangles(const ModelTriangleMesh* meshes, int meshCount, GLuint sampler, const View3DState& view,
+                         bool depthTest, bool depthWrite, const DrawFootprint& footprint) {
+  State3DDevice& d = Device();
+  Primitives& p = d.prims;
+  const GlView* matrices = nullptr;
+  DrawPlan* plan = &Prepare3DDraw(view, &matrices);
+  View3DState keyView = view;
+  keyView.depthTest = depthTest;
+  keyView.depthWrite = depthWrite;
+  const PrimKey key = KeyOf(keyView, false, 0);
+  PrimUnit units[kPrimTextureUnits];
+  const int unitCount = std::min(meshCount, kPrimTextureUnits);
+  for (int m = 0; m < unitCount; ++m) units[m] = PrimUnit{meshes[m].texture, sampler};
+  // The light direction the model program would get.
+  const Vector3 l = view.lightDirection;
+  const float len = std::sqrt(l.x * l.x + l.y * l.y + l.z * l.z);
+  const float inv = len > 0.0f ? 1.0f / len : 0.0f;
+  const Vector3 light{l.x * inv, l.y * inv, l.z * inv};
+  PrimBatch& b = BatchFor(key, keyView, footprint, units, unitCount, view.lightOn ? &light : nullptr, plan);
+  b.hasModels = true;
+  // Culling as the model program's raster state does it: mode 1 culls the
+  // faces GL sees from the back, mode 2 the others.
+  const uint8_t cull = view.culling == 1 ? 1 : (view.culling == 2 ? 2 : 0);
+  const uint8_t model = static_cast<uint8_t>(1 | (cull << 1) | (view.lightOn ? 8 : 0));
+  for (int m = 0; m < meshCount; ++m) {
+    const ModelTriangleMesh& mesh = meshes[m];
+    const uint32_t record = static_cast<uint32_t>(p.materials.size() / 28);
+    p.materials.insert(p.materials.end(), mesh.diffuse, mesh.diffuse + 4);
+    p.materials.insert(p.materials.end(), mesh.ambient, mesh.ambient + 4);
+    p.materials.insert(p.materials.end(), mesh.emissive, mesh.emissive + 4);
+    const float* rows = &mesh.placement->m[0][0];
+    p.materials.insert(p.materials.end(), rows, rows + 16);
+    const PrimUnit unit{mesh.texture, sampler};
+    const uint8_t unitIndex = static_cast<uint8_t>(std::max(UnitIn(b, unit, true), 0));
+    const uint8_t flags = static_cast<uint8_t>((mesh.texture != 0 ? 2 : 0) | (view.fogOn ? 4 : 0));
+    uint8_t recordBytes[4];
+    std::memcpy(recordBytes, &record, sizeof record);
+    for (int c = 0; c + 2 < mesh.cornerCount; c += 3) {
+      // Each triangle as a quad whose second half is empty.
+      for (int k : {0, 1, 2, 2}) {
+        const ModelTriangleCorner& v = mesh.corners[c + k];
+        b.vertices.push_back(PrimVertex{v.position.x,
+                                        v.position.y,
+                                        v.position.z,
+                                        v.u,
+                                        v.v,
+                                        {recordBytes[0], recordBytes[1], recordBytes[2], recordBytes[3]},
+                                        unitIndex,
+                                        flags,
+                                        model,
+                                        0,
+                                        view.fogStart,
+                                        view.fogEnd,
+                                        {v.normal.x, v.normal.y, v.normal.z}});
+      }
+      ++p.queuedQuads;
+    }
+  }
+  Finish3DDraw();
 }
 
 DrawFootprint ProjectFootprint(const GlView& view, const Vector3* points, int count, bool depthTested, bool opaque) {

@@ -71,6 +71,29 @@ bool PlanHasRoom(int more);
 // current target.
 DrawFootprint ProjectFootprint(const GlView& view, const Vector3* points, int count, bool depthTested, bool opaque);
 
+// A small model instance drawn as triangles among the billboards, so it
+// keeps its place in their batches (sdlgl_3d.cpp). Corners come three per
+// triangle, in model space, placed on the GPU by `placement` as the model
+// program places them; material values as the model program computes them.
+struct ModelTriangleCorner {
+  Vector3 position;
+  Vector3 normal;
+  float u, v;
+};
+struct ModelTriangleMesh {
+  const ModelTriangleCorner* corners;
+  int cornerCount;
+  GLuint texture;       // 0: untextured
+  float diffuse[4];
+  float ambient[4];     // the ambient term; alpha: the instance's opacity
+  float emissive[4];    // the emissive term
+  const Matrix4* placement;
+};
+// Whether `count` more triangles fit the queue now.
+bool ModelTrianglesFit(int triangles);
+void QueueModelTriangles(const ModelTriangleMesh* meshes, int meshCount, GLuint sampler, const View3DState& view,
+                         bool depthTest, bool depthWrite, const DrawFootprint& footprint);
+
 // Models (sdlgl_model_render.cpp).
 bool StartModelRenderer();
 void StopModelRenderer();

@@ -69,7 +69,18 @@ struct GpuModel {
   // Every material colour and texture it draws has alpha 1, so at full
   // opacity each fragment replaces what is behind it.
   bool opaqueMaterials = true;
+  // Small rigid models (every vertex moved by the same palette matrix alone)
+  // keep their vertices here too, to be drawn as triangles among the
+  // billboards.
+  bool mergeable = false;
+  int mergeBone = -1;
+  std::vector<ModelTriangleCorner> cpuVertices;  // model space
+  std::vector<int> cpuBones;
+  std::vector<std::vector<uint32_t>> cpuIndices;  // per GPU mesh
 };
+
+// Models up to this many vertices are drawn among the billboards.
+constexpr size_t kMergedVertices = 256;
 
 // Texels of one instance in the instance buffer: ambient scale with the
 // opacity in alpha, emissive scale, fog (on, start, end), then four rows per
@@ -213,6 +224,7 @@ struct Renderer {
   int queuedTexels = 0;
   std::vector<float> staging;
   std::vector<Vector3> corners;  // scratch for footprints
+  std::vector<std::vector<ModelTriangleCorner>> corners3;
   bool warnedSize = false;
 };
 
@@ -272,6 +284,7 @@ std::unique_ptr<GpuModel> Upload(const ModelBase& base) {
   auto gpu = std::make_unique<GpuModel>();
   gpu->paletteCount = static_cast<int>(base.frames.size() + base.skinBones.size());
   gpu->boxes.assign(static_cast<size_t>(gpu->paletteCount), PaletteBox{});
+  bool rigid = true;
   std::vector<GpuVertex> vertices;
   std::vector<uint32_t> indices;
   for (const ModelMesh& mesh : base.meshes) {
@@ -307,6 +320,16 @@ std::unique_ptr<GpuModel> Upload(const ModelBase& base) {
         }
       }
       if (!(weightSum > 0.0f) || !std::isfinite(weightSum)) gpu->bounded = false;
+      int rigidBone = -1;
+      int weighted = 0;
+      for (int k = 0; k < kVertexBones; ++k) {
+        if (g.weights[k] == 0.0f) continue;
+        ++weighted;
+        if (g.weights[k] == 1.0f) rigidBone = g.bones[k];
+      }
+      if (weighted != 1 || rigidBone < 0) rigid = false;
+      gpu->cpuVertices.push_back(ModelTriangleCorner{r.position, r.normal, r.u, r.v});
+      gpu->cpuBones.push_back(rigidBone);
       vertices.push_back(g);
     }
     GpuMesh out;
@@ -319,13 +342,27 @@ std::unique_ptr<GpuModel> Upload(const ModelBase& base) {
       for (uint32_t k : v) indices.push_back(first + k);
     }
     out.indexCount = static_cast<GLsizei>(indices.size()) - out.firstIndex;
-    if (out.indexCount > 0) gpu->meshes.push_back(out);
+    if (out.indexCount > 0) {
+      gpu->meshes.push_back(out);
+      gpu->cpuIndices.emplace_back(indices.begin() + out.firstIndex, indices.end());
+    }
   }
   gpu->textures.resize(base.textures.size());
   for (const GpuMesh& mesh : gpu->meshes) {
     if (mesh.texture >= 0 && !gpu->textures[mesh.texture]) {
       gpu->textures[mesh.texture] = LoadModelTexture(base.textures[mesh.texture]);
     }
+  }
+  gpu->mergeBone = gpu->cpuBones.empty() ? -1 : gpu->cpuBones[0];
+  for (int bone : gpu->cpuBones) {
+    if (bone != gpu->mergeBone) rigid = false;
+  }
+  gpu->mergeable = rigid && gpu->mergeBone >= 0 && gpu->cpuVertices.size() <= kMergedVertices &&
+                   gpu->meshes.size() <= 8;
+  if (!gpu->mergeable) {
+    gpu->cpuVertices = {};
+    gpu->cpuBones = {};
+    gpu->cpuIndices = {};
   }
   for (PaletteBox& box : gpu->boxes) {
     if (box.hull.size() <= kHullVertices) continue;
@@ -528,6 +565,51 @@ DrawFootprint InstanceFootprint(const GpuModel& gpu, const ModelDrawItem& item, 
   return ProjectFootprint(view, r.corners.data(), static_cast<int>(r.corners.size()), item.depthTest, opaque);
 }
 
+// Draws a small rigid instance as triangles among the billboards: its
+// model-space vertices with the palette matrix that places them, its
+// material terms as the model program computes them.
+void QueueAmongBillboards(const GpuModel& gpu, const ModelDrawItem& item, const View3DState& view,
+                          const DrawFootprint& footprint) {
+  Renderer& r = R();
+  size_t triangles = 0;
+  for (const std::vector<uint32_t>& indices : gpu.cpuIndices) triangles += indices.size() / 3;
+  if (!ModelTrianglesFit(static_cast<int>(triangles))) SendPlan();
+  const std::vector<ModelMaterial>& materials = item.base->materials;
+  static const ModelMaterial kPlain;
+  ModelTriangleMesh meshes[8];
+  r.corners3.resize(gpu.meshes.size());
+  for (size_t k = 0; k < gpu.meshes.size(); ++k) {
+    const GpuMesh& mesh = gpu.meshes[k];
+    std::vector<ModelTriangleCorner>& corners = r.corners3[k];
+    corners.clear();
+    for (uint32_t index : gpu.cpuIndices[k]) corners.push_back(gpu.cpuVertices[index]);
+    const bool validMaterial = mesh.material >= 0 && mesh.material < static_cast<int>(materials.size());
+    const ModelMaterial& mat = validMaterial ? materials[mesh.material] : kPlain;
+    const ColorF la = view.lightAmbient;
+    const ColorF as = item.ambientScale;
+    const ColorF es = item.emissiveScale;
+    ModelTriangleMesh& out = meshes[k];
+    out.corners = corners.data();
+    out.cornerCount = static_cast<int>(corners.size());
+    out.texture = mesh.texture >= 0 ? gpu.textures[mesh.texture].get() : 0;
+    out.diffuse[0] = mat.diffuse.r;
+    out.diffuse[1] = mat.diffuse.g;
+    out.diffuse[2] = mat.diffuse.b;
+    out.diffuse[3] = mat.diffuse.a;
+    out.ambient[0] = mat.ambient.r * la.r * as.r;
+    out.ambient[1] = mat.ambient.g * la.g * as.g;
+    out.ambient[2] = mat.ambient.b * la.b * as.b;
+    out.ambient[3] = item.opacity;
+    out.emissive[0] = mat.emissive.r * es.r;
+    out.emissive[1] = mat.emissive.g * es.g;
+    out.emissive[2] = mat.emissive.b * es.b;
+    out.emissive[3] = 0.0f;
+    out.placement = &item.palette[gpu.mergeBone];
+  }
+  QueueModelTriangles(meshes, static_cast<int>(gpu.meshes.size()), r.sampler.get(), view, item.depthTest,
+                      item.depthWrite, footprint);
+}
+
 }  // namespace
 
 void QueueModel(const ModelDrawItem& item, const View3DState& view) {
@@ -545,12 +627,23 @@ void QueueModel(const ModelDrawItem& item, const View3DState& view) {
   const GlView* matrices = nullptr;
   DrawPlan* plan = &Prepare3DDraw(view, &matrices);
   const DrawFootprint footprint = InstanceFootprint(*gpu, item, *matrices);
+  const bool outlines = std::any_of(item.outlineWidths, item.outlineWidths + item.outlineCount,
+                                    [](float w) { return w > 0.0f; });
   int chosen = -1;
+  bool sameStateBatch = false;
   for (int i = r.batchCount - 1; i >= 0; --i) {
     ModelBatch& b = r.batches[static_cast<size_t>(i)];
     if (!SameModelState(b, item, view)) continue;
+    sameStateBatch = true;
     if (plan->CanJoin(b.planIndex, footprint)) chosen = i;
     break;
+  }
+  // A small model that cannot join its batch of instances (it must stay
+  // after draws queued since) is drawn among the billboards, at its place
+  // in their order, rather than opening another batch.
+  if (chosen < 0 && sameStateBatch && gpu->mergeable && !outlines) {
+    QueueAmongBillboards(*gpu, item, view, footprint);
+    return;
   }
   if (chosen < 0) {
     if (!PlanHasRoom(1)) {
@@ -586,14 +679,10 @@ void QueueModel(const ModelDrawItem& item, const View3DState& view) {
 }
 
 void ForgetGpuModel(const ModelBase* base) {
-  Renderer& r = R();
-  for (int i = 0; i < r.batchCount; ++i) {
-    if (r.batches[static_cast<size_t>(i)].base == base) {
-      SendPlan();
-      break;
-    }
-  }
-  r.models.erase(base);
+  // Queued draws may use its buffers and textures (model batches and the
+  // triangles among the billboards alike).
+  SendPlan();
+  R().models.erase(base);
 }
 
 bool StartModelRenderer() {
