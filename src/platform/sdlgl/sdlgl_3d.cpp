@@ -119,23 +119,31 @@ uniform mat4 uViewClip;
 uniform mat4 uView;
 uniform samplerBuffer uMaterials;
 out vec2 vTexCoord;
-out vec4 vColour;
 out float vDepth;
 flat out uint vUnit;
 flat out uint vFlags;
 flat out vec2 vFog;
 flat out uint vModel;
-flat out vec4 vDiffuse;
-flat out vec4 vAmbient;
+// The colour terms: base = min(diffuse * lambert + ambient + emissive, 1),
+// alpha = texture alpha * alphaScale.x * alphaScale.y. A billboard's
+// colour is the ambient term (the kit gives its corners one colour).
+flat out vec3 vDiffuse;
+flat out vec3 vAmbient;
 flat out vec3 vEmissive;
+flat out vec2 vAlphaScale;
 out vec3 vNormal;
 void main() {
   vec4 p = vec4(aPosition, 1.0);
   vNormal = vec3(0.0);
+  vDiffuse = vec3(0.0);
+  vAmbient = aColour.rgb;
+  vEmissive = vec3(0.0);
+  vAlphaScale = vec2(aColour.a, 1.0);
 #ifdef MODELS
   if ((aUnitFlags.z & 1u) != 0u) {
     // A model corner in model space: placed by its record's matrix (rows as
-    // columns, m * v = v x M) as the model program places a vertex.
+    // columns, m * v = v x M) as the model program places a vertex; the
+    // record's material: diffuse, ambient term and opacity, emissive term.
     int o = int(aRecord) * 7;
     mat4 m = mat4(texelFetch(uMaterials, o + 3), texelFetch(uMaterials, o + 4), texelFetch(uMaterials, o + 5),
                   texelFetch(uMaterials, o + 6));
@@ -145,34 +153,32 @@ void main() {
     n += 1.0 * (mat3(m) * aNormal);
     p = placed;
     vNormal = dot(n, n) > 0.0 ? normalize(n) : vec3(0.0);
+    vec4 diffuse = texelFetch(uMaterials, o);
+    vec4 ambient = texelFetch(uMaterials, o + 1);
+    vDiffuse = diffuse.rgb;
+    vAmbient = ambient.rgb;
+    vEmissive = texelFetch(uMaterials, o + 2).rgb;
+    vAlphaScale = vec2(diffuse.a, ambient.a);
   }
 #endif
   gl_Position = uViewClip * p;
   vDepth = (uView * p).z;
   vTexCoord = aTexCoord;
-  vColour = aColour;
   vUnit = aUnitFlags.x;
   vFlags = aUnitFlags.y;
   vModel = aUnitFlags.z;
   vFog = aFog;
-  vDiffuse = vec4(0.0);
-  vAmbient = vec4(0.0);
-  vEmissive = vec3(0.0);
-#ifdef MODELS
-  if ((aUnitFlags.z & 1u) != 0u) {
-    // Its material (diffuse, ambient term with the opacity, emissive term).
-    int o = int(aRecord) * 7;
-    vDiffuse = texelFetch(uMaterials, o);
-    vAmbient = texelFetch(uMaterials, o + 1);
-    vEmissive = texelFetch(uMaterials, o + 2).rgb;
-  }
-#endif
 }
 )";
 }
 
 // The fragment program for batches of up to `units` textures (constant
-// indexes, as GLSL 3.30 requires; fewer units branch less).
+// indexes, as GLSL 3.30 requires; fewer units branch less). Billboards and
+// model triangles share one formula, so software renderers, which run both
+// sides of a branch, pay little for holding both: a billboard's terms make
+// it t.rgb * colour and (t.a or 1) * alpha exactly; a model's make the model
+// program's min(diffuse * lambert + ambient + emissive, 1) * t.rgb and
+// diffuse alpha * t.a * opacity (a model triangle counts its texture alpha).
 std::string PrimFragmentShader(int units, bool models) {
   std::string cases;
   for (int i = 0; i + 1 < units; ++i) {
@@ -183,15 +189,15 @@ std::string PrimFragmentShader(int units, bool models) {
 uniform sampler2D uTextures[)" +
          std::to_string(units) + R"(];
 in vec2 vTexCoord;
-in vec4 vColour;
 in float vDepth;
 flat in uint vUnit;
 flat in uint vFlags;
 flat in vec2 vFog;
 flat in uint vModel;
-flat in vec4 vDiffuse;
-flat in vec4 vAmbient;
+flat in vec3 vDiffuse;
+flat in vec3 vAmbient;
 flat in vec3 vEmissive;
+flat in vec2 vAlphaScale;
 in vec3 vNormal;
 uniform vec3 uLightDirection;
 out vec4 fragColour;
@@ -200,41 +206,24 @@ vec4 Texel() {
   switch (vUnit) {
 )" + cases + R"(  }
 }
-#ifdef MODELS
-// A model triangle's fragment, as the model program shades it.
-vec4 ModelColour(vec4 t) {
-  uint cull = (vModel >> 1u) & 3u;
-  if ((cull == 1u && !gl_FrontFacing) || (cull == 2u && gl_FrontFacing)) discard;
-  vec4 diffuse = vDiffuse;
-  vec4 ambient = vAmbient;
-  vec3 emissive = vEmissive;
-  float alpha = diffuse.a * t.a * ambient.a;
-  if (alpha <= 0.0) discard;
-  vec3 c;
-  if ((vModel & 8u) != 0u) {
-    vec3 n = dot(vNormal, vNormal) > 0.0 ? normalize(vNormal) : vec3(0.0);
-    float lambert = max(dot(n, -uLightDirection), 0.0);
-    c = diffuse.rgb * lambert + ambient.rgb + emissive;
-  } else {
-    c = diffuse.rgb + emissive;
-  }
-  c = min(c, vec3(1.0)) * t.rgb;
-  c = ApplyFog(c, vDepth, vec3((vFlags & 4u) != 0u ? 1.0 : 0.0, vFog));
-  return vec4(c * alpha, alpha);
-}
-#endif
 void main() {
   bool textureAlpha = (vFlags & 1u) != 0u;
+  bool model = (vModel & 1u) != 0u;
   vec4 t = (vFlags & 2u) != 0u ? Texel() : vec4(1.0);
+  if (!model && textureAlpha && t.a <= 0.0) discard;
+  float lambert = 1.0;
 #ifdef MODELS
-  if ((vModel & 1u) != 0u) {
-    fragColour = ModelColour(t);
-    return;
+  uint cull = (vModel >> 1u) & 3u;
+  if ((cull == 1u && !gl_FrontFacing) || (cull == 2u && gl_FrontFacing)) discard;
+  if ((vModel & 8u) != 0u) {
+    vec3 n = dot(vNormal, vNormal) > 0.0 ? normalize(vNormal) : vec3(0.0);
+    lambert = max(dot(n, -uLightDirection), 0.0);
   }
 #endif
-  float a = (textureAlpha ? t.a : 1.0) * vColour.a;
-  if (textureAlpha && t.a <= 0.0) discard;
-  vec3 c = ApplyFog(t.rgb * vColour.rgb, vDepth, vec3((vFlags & 4u) != 0u ? 1.0 : 0.0, vFog));
+  float a = (textureAlpha ? t.a : 1.0) * vAlphaScale.x * vAlphaScale.y;
+  if (model && a <= 0.0) discard;
+  vec3 base = min(vDiffuse * lambert + vAmbient + vEmissive, vec3(1.0));
+  vec3 c = ApplyFog(t.rgb * base, vDepth, vec3((vFlags & 4u) != 0u ? 1.0 : 0.0, vFog));
   uint blend = (vFlags >> 3u) & 3u;
   if (blend == 0u) {
     fragColour = vec4(c * a, a);
@@ -808,7 +797,7 @@ void QueueModelTriangles(const ModelTriangleMesh* meshes, int meshCount, GLuint 
     p.materials.insert(p.materials.end(), rows, rows + 16);
     const PrimUnit unit{mesh.texture, sampler};
     const uint8_t unitIndex = static_cast<uint8_t>(std::max(UnitIn(b, unit, true), 0));
-    const uint8_t flags = static_cast<uint8_t>((mesh.texture != 0 ? 2 : 0) | (view.fogOn ? 4 : 0));
+    const uint8_t flags = static_cast<uint8_t>(1 | (mesh.texture != 0 ? 2 : 0) | (view.fogOn ? 4 : 0));
     uint8_t recordBytes[4];
     std::memcpy(recordBytes, &record, sizeof record);
     for (int c = 0; c + 2 < mesh.cornerCount; c += 3) {

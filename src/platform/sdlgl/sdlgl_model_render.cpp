@@ -596,9 +596,11 @@ void QueueAmongBillboards(const GpuModel& gpu, const ModelDrawItem& item, const 
     out.diffuse[1] = mat.diffuse.g;
     out.diffuse[2] = mat.diffuse.b;
     out.diffuse[3] = mat.diffuse.a;
-    out.ambient[0] = mat.ambient.r * la.r * as.r;
-    out.ambient[1] = mat.ambient.g * la.g * as.g;
-    out.ambient[2] = mat.ambient.b * la.b * as.b;
+    // Unlit, the model program adds no ambient term.
+    const bool lit = view.lightOn;
+    out.ambient[0] = lit ? mat.ambient.r * la.r * as.r : 0.0f;
+    out.ambient[1] = lit ? mat.ambient.g * la.g * as.g : 0.0f;
+    out.ambient[2] = lit ? mat.ambient.b * la.b * as.b : 0.0f;
     out.ambient[3] = item.opacity;
     out.emissive[0] = mat.emissive.r * es.r;
     out.emissive[1] = mat.emissive.g * es.g;
