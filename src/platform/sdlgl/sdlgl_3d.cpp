@@ -23,8 +23,9 @@ namespace {
 // textured, bit 2 fog on, bits 3-4 how the colour is blended (kBlend*
 // below). `model`: bit 0 a model triangle, bits 1-2 the faces it culls (1
 // those facing away, 2 those facing the camera), bit 3 lit. A model corner
-// carries its material record's index in place of the colour. Fog start and
-// end travel with the vertex, so fog changes between draws keep one batch.
+// is in world space with its normal (not normalised) and its material terms
+// (zero for others). Fog start and end travel with the vertex, so fog
+// changes between draws keep one batch.
 struct PrimVertex {
   float x, y, z;
   float u, v;
@@ -35,8 +36,12 @@ struct PrimVertex {
   uint8_t padding;
   float fogStart, fogEnd;
   float normal[3];
+  float diffuse[3];
+  float ambient[3];
+  float emissive[3];
+  float alphaScale[2];
 };
-static_assert(sizeof(PrimVertex) == 48);
+static_assert(sizeof(PrimVertex) == 92);
 
 constexpr int kPrimQuads = 16384;
 constexpr int kPrimTextureUnits = 8;
@@ -114,10 +119,12 @@ layout(location = 2) in vec4 aColour;
 layout(location = 3) in uvec3 aUnitFlags;
 layout(location = 4) in vec2 aFog;
 layout(location = 5) in vec3 aNormal;
-layout(location = 6) in uint aRecord;
+layout(location = 6) in vec3 aDiffuse;
+layout(location = 7) in vec3 aAmbient;
+layout(location = 8) in vec3 aEmissive;
+layout(location = 9) in vec2 aAlphaScale;
 uniform mat4 uViewClip;
 uniform mat4 uView;
-uniform samplerBuffer uMaterials;
 out vec2 vTexCoord;
 out float vDepth;
 flat out uint vUnit;
@@ -134,32 +141,15 @@ flat out vec2 vAlphaScale;
 out vec3 vNormal;
 void main() {
   vec4 p = vec4(aPosition, 1.0);
-  vNormal = vec3(0.0);
-  vDiffuse = vec3(0.0);
-  vAmbient = aColour.rgb;
-  vEmissive = vec3(0.0);
-  vAlphaScale = vec2(aColour.a, 1.0);
+  bool model = (aUnitFlags.z & 1u) != 0u;
+  vDiffuse = aDiffuse;
+  vAmbient = model ? aAmbient : aColour.rgb;
+  vEmissive = aEmissive;
+  vAlphaScale = model ? aAlphaScale : vec2(aColour.a, 1.0);
 #ifdef MODELS
-  if ((aUnitFlags.z & 1u) != 0u) {
-    // A model corner in model space: placed by its record's matrix (rows as
-    // columns, m * v = v x M) as the model program places a vertex; the
-    // record's material: diffuse, ambient term and opacity, emissive term.
-    int o = int(aRecord) * 7;
-    mat4 m = mat4(texelFetch(uMaterials, o + 3), texelFetch(uMaterials, o + 4), texelFetch(uMaterials, o + 5),
-                  texelFetch(uMaterials, o + 6));
-    vec4 placed = vec4(0.0);
-    placed += 1.0 * (m * p);
-    vec3 n = vec3(0.0);
-    n += 1.0 * (mat3(m) * aNormal);
-    p = placed;
-    vNormal = dot(n, n) > 0.0 ? normalize(n) : vec3(0.0);
-    vec4 diffuse = texelFetch(uMaterials, o);
-    vec4 ambient = texelFetch(uMaterials, o + 1);
-    vDiffuse = diffuse.rgb;
-    vAmbient = ambient.rgb;
-    vEmissive = texelFetch(uMaterials, o + 2).rgb;
-    vAlphaScale = vec2(diffuse.a, ambient.a);
-  }
+  vNormal = dot(aNormal, aNormal) > 0.0 ? normalize(aNormal) : vec3(0.0);
+#else
+  vNormal = vec3(0.0);
 #endif
   gl_Position = uViewClip * p;
   vDepth = (uView * p).z;
@@ -248,8 +238,6 @@ struct PrimProgram {
   GLint lightDirection = -1;
 };
 
-// The texture unit of the material records of model triangles.
-constexpr int kMaterialUnit = kPrimTextureUnits;
 
 struct Primitives {
   PrimProgram programs[2][kPrimProgramCount];  // [holds model triangles][units]
@@ -261,11 +249,6 @@ struct Primitives {
   int batchCount = 0;
   int queuedQuads = 0;  // quads of the store the batches need (lines padded)
   std::vector<PrimVertex> staging;
-  // Records of the queued model triangles, 7 RGBA32F texels each: diffuse,
-  // ambient term and opacity, emissive term, and the placing matrix's rows.
-  std::vector<float> materials;
-  GlBuffer materialBuffer;
-  GlTexture materialTexture;
 };
 
 struct State3DDevice {
@@ -303,11 +286,6 @@ void UploadPrimBatches() {
   // old one.
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(p.staging.size() * sizeof(PrimVertex)), p.staging.data(),
                GL_STREAM_DRAW);
-  if (!p.materials.empty()) {
-    glBindBuffer(GL_TEXTURE_BUFFER, p.materialBuffer.get());
-    glBufferData(GL_TEXTURE_BUFFER, static_cast<GLsizeiptr>(p.materials.size() * sizeof(float)), p.materials.data(),
-                 GL_STREAM_DRAW);
-  }
 }
 
 void DrawPrimBatch(int index) {
@@ -336,8 +314,6 @@ void DrawPrimBatch(int index) {
   if (b.lit) {
     glUniform3f(program.lightDirection, b.lightDirection.x, b.lightDirection.y, b.lightDirection.z);
   }
-  glActiveTexture(GL_TEXTURE0 + kMaterialUnit);
-  glBindTexture(GL_TEXTURE_BUFFER, p.materialTexture.get());
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(p.vertexArray.get());
   if (b.key.lines) {
@@ -356,7 +332,6 @@ void ClearPrimBatches() {
   for (int i = 0; i < p.batchCount; ++i) p.batches[static_cast<size_t>(i)].vertices.clear();
   p.batchCount = 0;
   p.queuedQuads = 0;
-  p.materials.clear();
 }
 
 // The unit of `unit` in batch b, adding it when there is room; -1 when the
@@ -468,7 +443,11 @@ void QueuePrimitive(const PrimKey& key, const View3DState& view, PrimUnit unit, 
                                     0,
                                     view.fogStart,
                                     view.fogEnd,
-                                    {0.0f, 0.0f, 0.0f}});
+                                    {0.0f, 0.0f, 0.0f},
+                                    {0.0f, 0.0f, 0.0f},
+                                    {0.0f, 0.0f, 0.0f},
+                                    {0.0f, 0.0f, 0.0f},
+                                    {0.0f, 0.0f}});
   }
   p.queuedQuads += QuadsFor(b) - before;
   Finish3DDraw();
@@ -497,17 +476,9 @@ bool StartPrimitives() {
       const std::string name = "uTextures[" + std::to_string(u) + "]";
       glUniform1i(glGetUniformLocation(program.program.get(), name.c_str()), u);
     }
-    glUniform1i(glGetUniformLocation(program.program.get(), "uMaterials"), kMaterialUnit);
     program.lightDirection = glGetUniformLocation(program.program.get(), "uLightDirection");
   }
-  p.materialBuffer = MakeGlBuffer();
-  p.materialTexture = MakeGlTexture();
-  glBindBuffer(GL_TEXTURE_BUFFER, p.materialBuffer.get());
-  glBufferData(GL_TEXTURE_BUFFER, 16 * sizeof(float), nullptr, GL_STREAM_DRAW);
-  glBindTexture(GL_TEXTURE_BUFFER, p.materialTexture.get());
-  glTexBuffer(GL_TEXTURE_BUFFER, GL_RGBA32F, p.materialBuffer.get());
-  glBindTexture(GL_TEXTURE_BUFFER, 0);
-  p.materials.clear();
+
   for (int i = 0; i < 2; ++i) {
     p.samplers[i] = MakeGlSampler();
     const GLint filter = i == 1 ? GL_LINEAR : GL_NEAREST;
@@ -543,9 +514,14 @@ bool StartPrimitives() {
   glVertexAttribPointer(4, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(PrimVertex, fogStart)));
   glEnableVertexAttribArray(5);
   glVertexAttribPointer(5, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(PrimVertex, normal)));
-  // A model corner's material record index, in the colour's bytes.
   glEnableVertexAttribArray(6);
-  glVertexAttribIPointer(6, 1, GL_UNSIGNED_INT, stride, at(offsetof(PrimVertex, colour)));
+  glVertexAttribPointer(6, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(PrimVertex, diffuse)));
+  glEnableVertexAttribArray(7);
+  glVertexAttribPointer(7, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(PrimVertex, ambient)));
+  glEnableVertexAttribArray(8);
+  glVertexAttribPointer(8, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(PrimVertex, emissive)));
+  glEnableVertexAttribArray(9);
+  glVertexAttribPointer(9, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(PrimVertex, alphaScale)));
   glBindVertexArray(0);
   p.batchCount = 0;
   p.queuedQuads = 0;
@@ -789,17 +765,9 @@ void QueueModelTriangles(const ModelTriangleMesh* meshes, int meshCount, GLuint 
   const uint8_t model = static_cast<uint8_t>(1 | (cull << 1) | (view.lightOn ? 8 : 0));
   for (int m = 0; m < meshCount; ++m) {
     const ModelTriangleMesh& mesh = meshes[m];
-    const uint32_t record = static_cast<uint32_t>(p.materials.size() / 28);
-    p.materials.insert(p.materials.end(), mesh.diffuse, mesh.diffuse + 4);
-    p.materials.insert(p.materials.end(), mesh.ambient, mesh.ambient + 4);
-    p.materials.insert(p.materials.end(), mesh.emissive, mesh.emissive + 4);
-    const float* rows = &mesh.placement->m[0][0];
-    p.materials.insert(p.materials.end(), rows, rows + 16);
     const PrimUnit unit{mesh.texture, sampler};
     const uint8_t unitIndex = static_cast<uint8_t>(std::max(UnitIn(b, unit, true), 0));
     const uint8_t flags = static_cast<uint8_t>(1 | (mesh.texture != 0 ? 2 : 0) | (view.fogOn ? 4 : 0));
-    uint8_t recordBytes[4];
-    std::memcpy(recordBytes, &record, sizeof record);
     for (int c = 0; c + 2 < mesh.cornerCount; c += 3) {
       // Each triangle as a quad whose second half is empty.
       for (int k : {0, 1, 2, 2}) {
@@ -809,14 +777,18 @@ void QueueModelTriangles(const ModelTriangleMesh* meshes, int meshCount, GLuint 
                                         v.position.z,
                                         v.u,
                                         v.v,
-                                        {recordBytes[0], recordBytes[1], recordBytes[2], recordBytes[3]},
+                                        {0, 0, 0, 0},
                                         unitIndex,
                                         flags,
                                         model,
                                         0,
                                         view.fogStart,
                                         view.fogEnd,
-                                        {v.normal.x, v.normal.y, v.normal.z}});
+                                        {v.normal.x, v.normal.y, v.normal.z},
+                                        {mesh.diffuse[0], mesh.diffuse[1], mesh.diffuse[2]},
+                                        {mesh.ambient[0], mesh.ambient[1], mesh.ambient[2]},
+                                        {mesh.emissive[0], mesh.emissive[1], mesh.emissive[2]},
+                                        {mesh.diffuse[3], mesh.ambient[3]}});
       }
       ++p.queuedQuads;
     }

@@ -73,8 +73,8 @@ DrawFootprint ProjectFootprint(const GlView& view, const Vector3* points, int co
 
 // A small model instance drawn as triangles among the billboards, so it
 // keeps its place in their batches (sdlgl_3d.cpp). Corners come three per
-// triangle, in model space, placed on the GPU by `placement` as the model
-// program places them; material values as the model program computes them.
+// triangle, in world space, the normal not normalised; material values as
+// the model program computes them.
 struct ModelTriangleCorner {
   Vector3 position;
   Vector3 normal;
@@ -87,7 +87,6 @@ struct ModelTriangleMesh {
   float diffuse[4];
   float ambient[4];     // the ambient term; alpha: the instance's opacity
   float emissive[4];    // the emissive term
-  const Matrix4* placement;
 };
 // Whether `count` more triangles fit the queue now.
 bool ModelTrianglesFit(int triangles);

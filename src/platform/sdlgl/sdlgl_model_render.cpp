@@ -224,6 +224,7 @@ struct Renderer {
   int queuedTexels = 0;
   std::vector<float> staging;
   std::vector<Vector3> corners;  // scratch for footprints
+  std::vector<ModelTriangleCorner> worldVertices;  // scratch for merged models
   std::vector<std::vector<ModelTriangleCorner>> corners3;
   bool warnedSize = false;
 };
@@ -566,14 +567,31 @@ DrawFootprint InstanceFootprint(const GpuModel& gpu, const ModelDrawItem& item, 
 }
 
 // Draws a small rigid instance as triangles among the billboards: its
-// model-space vertices with the palette matrix that places them, its
-// material terms as the model program computes them.
+// vertices taken to world space as the model program does (the point and the
+// normal times the palette matrix, row vectors), its material terms as the
+// program computes them.
 void QueueAmongBillboards(const GpuModel& gpu, const ModelDrawItem& item, const View3DState& view,
                           const DrawFootprint& footprint) {
   Renderer& r = R();
   size_t triangles = 0;
   for (const std::vector<uint32_t>& indices : gpu.cpuIndices) triangles += indices.size() / 3;
   if (!ModelTrianglesFit(static_cast<int>(triangles))) SendPlan();
+  const Matrix4& m = item.palette[gpu.mergeBone];
+  r.worldVertices.resize(gpu.cpuVertices.size());
+  for (size_t i = 0; i < gpu.cpuVertices.size(); ++i) {
+    const ModelTriangleCorner& v = gpu.cpuVertices[i];
+    const Vector3 p = v.position;
+    const Vector3 n = v.normal;
+    ModelTriangleCorner& w = r.worldVertices[i];
+    w.position = Vector3{p.x * m.m[0][0] + p.y * m.m[1][0] + p.z * m.m[2][0] + m.m[3][0],
+                         p.x * m.m[0][1] + p.y * m.m[1][1] + p.z * m.m[2][1] + m.m[3][1],
+                         p.x * m.m[0][2] + p.y * m.m[1][2] + p.z * m.m[2][2] + m.m[3][2]};
+    w.normal = Vector3{n.x * m.m[0][0] + n.y * m.m[1][0] + n.z * m.m[2][0],
+                       n.x * m.m[0][1] + n.y * m.m[1][1] + n.z * m.m[2][1],
+                       n.x * m.m[0][2] + n.y * m.m[1][2] + n.z * m.m[2][2]};
+    w.u = v.u;
+    w.v = v.v;
+  }
   const std::vector<ModelMaterial>& materials = item.base->materials;
   static const ModelMaterial kPlain;
   ModelTriangleMesh meshes[8];
@@ -582,7 +600,7 @@ void QueueAmongBillboards(const GpuModel& gpu, const ModelDrawItem& item, const 
     const GpuMesh& mesh = gpu.meshes[k];
     std::vector<ModelTriangleCorner>& corners = r.corners3[k];
     corners.clear();
-    for (uint32_t index : gpu.cpuIndices[k]) corners.push_back(gpu.cpuVertices[index]);
+    for (uint32_t index : gpu.cpuIndices[k]) corners.push_back(r.worldVertices[index]);
     const bool validMaterial = mesh.material >= 0 && mesh.material < static_cast<int>(materials.size());
     const ModelMaterial& mat = validMaterial ? materials[mesh.material] : kPlain;
     const ColorF la = view.lightAmbient;
@@ -606,7 +624,6 @@ void QueueAmongBillboards(const GpuModel& gpu, const ModelDrawItem& item, const 
     out.emissive[1] = mat.emissive.g * es.g;
     out.emissive[2] = mat.emissive.b * es.b;
     out.emissive[3] = 0.0f;
-    out.placement = &item.palette[gpu.mergeBone];
   }
   QueueModelTriangles(meshes, static_cast<int>(gpu.meshes.size()), r.sampler.get(), view, item.depthTest,
                       item.depthWrite, footprint);
