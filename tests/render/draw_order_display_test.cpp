@@ -171,4 +171,92 @@ TEST_F(DrawOrderDisplay, FarToNearCrowdTakesFewDraws) {
   EXPECT_LE(calls, 10u);
 }
 
+// A stage frame of the frame renderer whose DrawList mixes image bullets,
+// additive glow bullets, model bullets and Actor models far to near, as a
+// crowded fight does.
+TEST_F(DrawOrderDisplay, InterleavedStageFrameTakesFewDraws) {
+  RenderScene s;
+  GameState& st = *s.state;
+  SetCreateAsTarget(1);
+  SetCreateTargetAlpha(1);
+  for (int entry : {0, 2, 1, 3}) st.renderScreens[entry] = MakeRenderTarget(800, 600);
+  SetCreateAsTarget(0);
+  SetCreateTargetAlpha(0);
+  s.live.fieldOfView = 60.0f;
+  s.camera.eye = Vector3{0.0f, 40.0f, -320.0f};
+  const KitHandle bulletModel = LoadModelFile(BulletModel(), "frame_bullet");
+  const KitHandle cube = LoadModelFile(CubeModel(8.0f, "", ColorF{0.7f, 0.4f, 0.9f, 1.0f}), "frame_cube");
+  ASSERT_GT(bulletModel, 0);
+  ASSERT_GT(cube, 0);
+  uint32_t seed = 23;
+  const Vector3 eye = s.camera.eye;
+  const Vector3 axis = Normalize3(s.camera.lookAt - eye);
+  struct Entry {
+    float depth;
+    int group;  // -1 an Actor
+    int index;
+  };
+  std::vector<Entry> entries;
+  const struct {
+    int group;
+    GroupType type;
+    int count;
+  } groups[] = {{0, kGroupImages, 500}, {1, kGroupImageBeams, 150}, {2, kGroupModels, 100}};
+  for (const auto& g : groups) {
+    Bullet* b = s.MakeGroup(1, g.group, g.count, g.type, 4.0f, 1.5f);
+    for (int i = 0; i < g.count; ++i) {
+      b[i].handle = g.type == kGroupModels ? CloneModel(bulletModel) : image_;
+      b[i].age = 30.0f;
+      b[i].lifeLimit = 600.0f;
+      const float x = Spread(&seed, 150.0f);
+      const float y = Spread(&seed, 110.0f);
+      const float z = Spread(&seed, 150.0f);
+      b[i].position = Vector3{x, y, z};
+      if (g.type == kGroupModels) {
+        PlaceModel(b[i].handle, b[i].position);
+        ScaleModel(b[i].handle, Vector3{4.0f, 4.0f, 4.0f});
+      }
+      entries.push_back(Entry{Dot3(b[i].position - eye, axis), g.group, i});
+    }
+  }
+  for (int a = 2; a < 32; ++a) {
+    Actor& actor = s.actors[static_cast<size_t>(a)];
+    actor.model = CloneModel(cube);
+    actor.life = 1.0f;
+    const float x = Spread(&seed, 150.0f);
+    const float y = Spread(&seed, 110.0f);
+    const float z = Spread(&seed, 150.0f);
+    actor.position = Vector3{x, y, z};
+    PlaceModel(actor.model, actor.position);
+    entries.push_back(Entry{Dot3(actor.position - eye, axis), -1, a});
+  }
+  std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.depth > b.depth; });
+  for (const Entry& e : entries) {
+    if (e.group < 0) {
+      s.AddActor(e.index, e.depth);
+    } else {
+      const Bullet& b = s.actors[1].groupBullets[e.group][e.index];
+      s.AddBullet(1, e.group, e.index, e.depth, 0, b.position);
+    }
+  }
+  SetDepthTest3D(1);
+  SetFaceCulling(1);
+  SetDepthWrite3D(1);
+  auto drawFrame = [&s] {
+    Capture();
+    const uint64_t before = DrawCalls();
+    DrawFrame(s.work, s.sprites, *s.state, *s.list, s.stageConfig, s.live, s.camera, s.actors.data());
+    Capture();
+    return DrawCalls() - before;
+  };
+  const uint64_t batched = drawFrame();
+  SdlGlSetStrictDrawOrder(true);
+  const uint64_t strict = drawFrame();
+  SdlGlSetStrictDrawOrder(false);
+  // Every entry on its own would take a draw each; batched, the frame takes
+  // a few (the world's billboards and models, its composition).
+  EXPECT_GE(strict, entries.size());
+  EXPECT_LE(batched, 12u);
+}
+
 }  // namespace
