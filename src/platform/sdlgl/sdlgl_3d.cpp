@@ -23,8 +23,7 @@ namespace {
 // textured, bit 2 fog on, bits 3-4 how the colour is blended (kBlend*
 // below). `model`: bit 0 a model triangle, bits 1-2 the faces it culls (1
 // those facing away, 2 those facing the camera), bit 3 lit. A model corner
-// is in world space with its normal (not normalised) and its material terms
-// (zero for others). Fog start and end travel with the vertex, so fog
+// is in world space. Fog start and end travel with the vertex, so fog
 // changes between draws keep one batch.
 struct PrimVertex {
   float x, y, z;
@@ -35,13 +34,20 @@ struct PrimVertex {
   uint8_t model;
   uint8_t padding;
   float fogStart, fogEnd;
+};
+static_assert(sizeof(PrimVertex) == 36);
+
+// What a model corner adds, in a second stream that only batches holding
+// model triangles have (zero for their other vertices): the normal (not
+// normalised) and the material terms.
+struct PrimModelTerms {
   float normal[3];
   float diffuse[3];
   float ambient[3];
   float emissive[3];
   float alphaScale[2];
 };
-static_assert(sizeof(PrimVertex) == 92);
+static_assert(sizeof(PrimModelTerms) == 56);
 
 constexpr int kPrimQuads = 16384;
 constexpr int kPrimTextureUnits = 8;
@@ -99,6 +105,7 @@ struct PrimBatch {
   PrimUnit units[kPrimTextureUnits] = {};
   int textureCount = 0;
   bool hasModels = false;  // holds model triangles
+  std::vector<PrimModelTerms> terms;  // per vertex, when it holds model triangles
   // The light of its model triangles (set by the first of them).
   bool lit = false;
   Vector3 lightDirection{0.0f, 0.0f, 0.0f};
@@ -118,11 +125,13 @@ layout(location = 1) in vec2 aTexCoord;
 layout(location = 2) in vec4 aColour;
 layout(location = 3) in uvec3 aUnitFlags;
 layout(location = 4) in vec2 aFog;
+#ifdef MODELS
 layout(location = 5) in vec3 aNormal;
 layout(location = 6) in vec3 aDiffuse;
 layout(location = 7) in vec3 aAmbient;
 layout(location = 8) in vec3 aEmissive;
 layout(location = 9) in vec2 aAlphaScale;
+#endif
 uniform mat4 uViewClip;
 uniform mat4 uView;
 out vec2 vTexCoord;
@@ -141,14 +150,18 @@ flat out vec2 vAlphaScale;
 out vec3 vNormal;
 void main() {
   vec4 p = vec4(aPosition, 1.0);
+#ifdef MODELS
   bool model = (aUnitFlags.z & 1u) != 0u;
   vDiffuse = aDiffuse;
   vAmbient = model ? aAmbient : aColour.rgb;
   vEmissive = aEmissive;
   vAlphaScale = model ? aAlphaScale : vec2(aColour.a, 1.0);
-#ifdef MODELS
   vNormal = dot(aNormal, aNormal) > 0.0 ? normalize(aNormal) : vec3(0.0);
 #else
+  vDiffuse = vec3(0.0);
+  vAmbient = aColour.rgb;
+  vEmissive = vec3(0.0);
+  vAlphaScale = vec2(aColour.a, 1.0);
   vNormal = vec3(0.0);
 #endif
   gl_Position = uViewClip * p;
@@ -242,6 +255,7 @@ struct PrimProgram {
 struct Primitives {
   PrimProgram programs[2][kPrimProgramCount];  // [holds model triangles][units]
   GlVertexArray vertexArray;
+  GlVertexArray modelVertexArray;
   GlBuffer vertices;
   GlBuffer indices;
   GlSampler samplers[2];
@@ -249,6 +263,8 @@ struct Primitives {
   int batchCount = 0;
   int queuedQuads = 0;  // quads of the store the batches need (lines padded)
   std::vector<PrimVertex> staging;
+  std::vector<PrimModelTerms> stagingTerms;
+  GlBuffer terms;
 };
 
 struct State3DDevice {
@@ -286,6 +302,18 @@ void UploadPrimBatches() {
   // old one.
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(p.staging.size() * sizeof(PrimVertex)), p.staging.data(),
                GL_STREAM_DRAW);
+  bool models = false;
+  for (int i = 0; i < p.batchCount && !models; ++i) models = p.batches[static_cast<size_t>(i)].hasModels;
+  if (models) {
+    p.stagingTerms.assign(p.staging.size(), PrimModelTerms{});
+    for (int i = 0; i < p.batchCount; ++i) {
+      const PrimBatch& b = p.batches[static_cast<size_t>(i)];
+      if (b.hasModels) std::copy(b.terms.begin(), b.terms.end(), p.stagingTerms.begin() + b.firstVertex);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, p.terms.get());
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(p.stagingTerms.size() * sizeof(PrimModelTerms)),
+                 p.stagingTerms.data(), GL_STREAM_DRAW);
+  }
 }
 
 void DrawPrimBatch(int index) {
@@ -315,7 +343,7 @@ void DrawPrimBatch(int index) {
     glUniform3f(program.lightDirection, b.lightDirection.x, b.lightDirection.y, b.lightDirection.z);
   }
   glActiveTexture(GL_TEXTURE0);
-  glBindVertexArray(p.vertexArray.get());
+  glBindVertexArray(b.hasModels ? p.modelVertexArray.get() : p.vertexArray.get());
   if (b.key.lines) {
     glDrawArrays(GL_LINES, b.firstVertex, static_cast<GLsizei>(b.vertices.size()));
   } else {
@@ -399,6 +427,7 @@ PrimBatch& BatchFor(const PrimKey& key, const View3DState& view, const DrawFootp
     b.view = view;
     b.textureCount = 0;
     b.hasModels = false;
+    b.terms.clear();
     b.lit = false;
     b.vertices.clear();
     b.planIndex = plan->AddBatch(PlannedBatch{kPlanPrimitives, chosen});
@@ -442,13 +471,9 @@ void QueuePrimitive(const PrimKey& key, const View3DState& view, PrimUnit unit, 
                                     0,
                                     0,
                                     view.fogStart,
-                                    view.fogEnd,
-                                    {0.0f, 0.0f, 0.0f},
-                                    {0.0f, 0.0f, 0.0f},
-                                    {0.0f, 0.0f, 0.0f},
-                                    {0.0f, 0.0f, 0.0f},
-                                    {0.0f, 0.0f}});
+                                    view.fogEnd});
   }
+  if (b.hasModels) b.terms.resize(b.vertices.size());
   p.queuedQuads += QuadsFor(b) - before;
   Finish3DDraw();
 }
@@ -512,16 +537,36 @@ bool StartPrimitives() {
   glVertexAttribIPointer(3, 3, GL_UNSIGNED_BYTE, stride, at(offsetof(PrimVertex, unit)));
   glEnableVertexAttribArray(4);
   glVertexAttribPointer(4, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(PrimVertex, fogStart)));
+  glBindVertexArray(0);
+  // The same with the model terms' stream, for batches holding model
+  // triangles.
+  p.modelVertexArray = MakeGlVertexArray();
+  p.terms = MakeGlBuffer();
+  glBindVertexArray(p.modelVertexArray.get());
+  glBindBuffer(GL_ARRAY_BUFFER, p.vertices.get());
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, p.indices.get());
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(PrimVertex, x)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(PrimVertex, u)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(offsetof(PrimVertex, colour)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribIPointer(3, 3, GL_UNSIGNED_BYTE, stride, at(offsetof(PrimVertex, unit)));
+  glEnableVertexAttribArray(4);
+  glVertexAttribPointer(4, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(PrimVertex, fogStart)));
+  glBindBuffer(GL_ARRAY_BUFFER, p.terms.get());
+  const GLsizei termStride = sizeof(PrimModelTerms);
   glEnableVertexAttribArray(5);
-  glVertexAttribPointer(5, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(PrimVertex, normal)));
+  glVertexAttribPointer(5, 3, GL_FLOAT, GL_FALSE, termStride, at(offsetof(PrimModelTerms, normal)));
   glEnableVertexAttribArray(6);
-  glVertexAttribPointer(6, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(PrimVertex, diffuse)));
+  glVertexAttribPointer(6, 3, GL_FLOAT, GL_FALSE, termStride, at(offsetof(PrimModelTerms, diffuse)));
   glEnableVertexAttribArray(7);
-  glVertexAttribPointer(7, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(PrimVertex, ambient)));
+  glVertexAttribPointer(7, 3, GL_FLOAT, GL_FALSE, termStride, at(offsetof(PrimModelTerms, ambient)));
   glEnableVertexAttribArray(8);
-  glVertexAttribPointer(8, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(PrimVertex, emissive)));
+  glVertexAttribPointer(8, 3, GL_FLOAT, GL_FALSE, termStride, at(offsetof(PrimModelTerms, emissive)));
   glEnableVertexAttribArray(9);
-  glVertexAttribPointer(9, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(PrimVertex, alphaScale)));
+  glVertexAttribPointer(9, 2, GL_FLOAT, GL_FALSE, termStride, at(offsetof(PrimModelTerms, alphaScale)));
   glBindVertexArray(0);
   p.batchCount = 0;
   p.queuedQuads = 0;
@@ -758,6 +803,7 @@ void QueueModelTriangles(const ModelTriangleMesh* meshes, int meshCount, GLuint 
   const float inv = len > 0.0f ? 1.0f / len : 0.0f;
   const Vector3 light{l.x * inv, l.y * inv, l.z * inv};
   PrimBatch& b = BatchFor(key, keyView, footprint, units, unitCount, view.lightOn ? &light : nullptr, plan);
+  if (!b.hasModels) b.terms.assign(b.vertices.size(), PrimModelTerms{});
   b.hasModels = true;
   // Culling as the model program's raster state does it: mode 1 culls the
   // faces GL sees from the back, mode 2 the others.
@@ -783,12 +829,12 @@ void QueueModelTriangles(const ModelTriangleMesh* meshes, int meshCount, GLuint 
                                         model,
                                         0,
                                         view.fogStart,
-                                        view.fogEnd,
-                                        {v.normal.x, v.normal.y, v.normal.z},
-                                        {mesh.diffuse[0], mesh.diffuse[1], mesh.diffuse[2]},
-                                        {mesh.ambient[0], mesh.ambient[1], mesh.ambient[2]},
-                                        {mesh.emissive[0], mesh.emissive[1], mesh.emissive[2]},
-                                        {mesh.diffuse[3], mesh.ambient[3]}});
+                                        view.fogEnd});
+        b.terms.push_back(PrimModelTerms{{v.normal.x, v.normal.y, v.normal.z},
+                                         {mesh.diffuse[0], mesh.diffuse[1], mesh.diffuse[2]},
+                                         {mesh.ambient[0], mesh.ambient[1], mesh.ambient[2]},
+                                         {mesh.emissive[0], mesh.emissive[1], mesh.emissive[2]},
+                                         {mesh.diffuse[3], mesh.ambient[3]}});
       }
       ++p.queuedQuads;
     }
@@ -857,6 +903,7 @@ void SdlGl3DStop() {
   State3DDevice& d = Device();
   SetSpriteFlushHook(nullptr);
   d.started = false;
+  d.strict = false;
   StopModelRenderer();
   d.prims = Primitives{};
   d.plan.Reset(1, 1, 1.0f);
