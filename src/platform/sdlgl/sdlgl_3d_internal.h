@@ -55,8 +55,8 @@ inline constexpr int kPlanPrimitives = 0;
 inline constexpr int kPlanModels = 1;
 
 // Before a 3D draw is queued under `view`: sends the 2D sprites queued so
-// far, and the plan when its camera differs or it is full. Answers the plan
-// and the camera's matrices for footprints.
+// far, and the plan when its camera differs. Answers the plan and the
+// camera's matrices for footprints.
 DrawPlan& Prepare3DDraw(const View3DState& view, const GlView** matrices);
 // After a draw was queued (sends the plan at once in the strict order used
 // by tests).

@@ -15,7 +15,10 @@
 //   nearest), and the other is depth-tested: drawn first, the opaque one
 //   hides the farther one by the depth test; drawn last, it covers it.
 // Anything else keeps its order: translucent draws among themselves (they
-// write depth and blend), and draws without the depth test.
+// write depth and blend), and draws without the depth test. Within a batch
+// the draws keep their call order (one GL draw keeps primitive order), so a
+// batch may mix kinds of draw its program handles alike (alpha-blended and
+// additive billboards, small models drawn as triangles among them).
 // The plan holds draws of one camera and one target; callers send it before
 // either changes.
 #pragma once
