@@ -7,6 +7,7 @@
 // Reports milliseconds per frame and GL draw calls per frame.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -97,6 +98,22 @@ void FillScene(RenderScene& s) {
   }
 }
 
+// Gives every entry the depth of its point along the camera's view axis and
+// sorts the list far to near, as the game's DrawList is.
+void SortByViewDepth(RenderScene& s) {
+  const Vector3 axis = Normalize3(s.camera.lookAt - s.camera.eye);
+  DrawListEntry* entries = s.list->entries;
+  for (int i = 0; i < s.list->count; ++i) {
+    DrawListEntry& e = entries[i];
+    Vector3 at = e.position;
+    if (e.kind == kDrawKindActor) at = s.actors[static_cast<size_t>(e.owner)].position;
+    if (e.kind == kDrawKindEffectSprite) at = s.sprites[e.index].position;
+    e.depth = Dot3(at - s.camera.eye, axis);
+  }
+  std::stable_sort(entries, entries + s.list->count,
+                   [](const DrawListEntry& a, const DrawListEntry& b) { return a.depth > b.depth; });
+}
+
 void BM_FrameRender(benchmark::State& state) {
   if (std::getenv("DISPLAY") == nullptr) {
     state.SkipWithError("no display: run under xvfb-run");
@@ -123,6 +140,8 @@ void BM_FrameRender(benchmark::State& state) {
         seed = seed * 1664525u + 1013904223u;
         std::swap(s.list->entries[i], s.list->entries[(seed >> 8) % static_cast<uint32_t>(i + 1)]);
       }
+    } else if (state.range(1) == 2) {
+      SortByViewDepth(s);
     }
     s.live.parallax = state.range(0) == 2 ? 6.0f : 0.0f;
     // 2D draws (blits, composition) and 3D draws (models, sprites, lines).
@@ -145,12 +164,15 @@ void BM_FrameRender(benchmark::State& state) {
 }
 // Arguments: eyes (1 mono, 2 stereo); interleaved 0 keeps the entries
 // grouped by kind (the best case for batching), 1 mixes the kinds in a
-// fixed pseudo-random order as a crowded fight does.
+// fixed pseudo-random order unrelated to where they are (the worst case),
+// 2 mixes them in the order the game draws them, far to near along the view.
 BENCHMARK(BM_FrameRender)
     ->Args({1, 0})
     ->Args({2, 0})
     ->Args({1, 1})
     ->Args({2, 1})
+    ->Args({1, 2})
+    ->Args({2, 2})
     ->ArgNames({"eyes", "interleaved"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

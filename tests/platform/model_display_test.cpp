@@ -378,14 +378,34 @@ TEST_F(Display3D, InstancesOfOneModelShareADrawCall) {
   EXPECT_EQ(Calls3D() - before, 1u) << "one mesh, one state: one instanced call";
   EXPECT_NE(PixelAt(frame, Vector3{-50, -25, 0}), 0u);
   EXPECT_NE(PixelAt(frame, Vector3{45, 20, 0}), 0u);
-  // A state change in the middle splits the batch.
+  // A change of the state the instances share (the light's direction)
+  // splits the batch.
+  EnableDefaultLight(1);
+  AimDefaultLight(Vector3{1.0f, -1.0f, 1.0f});
   const uint64_t second = Calls3D();
   for (int i = 0; i < 200; ++i) {
-    if (i == 100) EnableFog(1);
+    if (i == 100) AimDefaultLight(Vector3{0.0f, 0.0f, 1.0f});
     RenderModel(copies[i]);
   }
   Capture();
   EXPECT_EQ(Calls3D() - second, 2u);
+  AimDefaultLight(Vector3{1.0f, -1.0f, 1.0f});
+  // Fog travels with each instance: turning it on halfway keeps one call,
+  // and only the second half is fogged (white fog, ending in front of them).
+  ClearTarget();
+  const uint64_t third = Calls3D();
+  SetFogRgb(255, 255, 255);
+  SetFogRange(0.0f, 1.0f);
+  for (int i = 0; i < 200; ++i) {
+    if (i == 100) EnableFog(1);
+    RenderModel(copies[i]);
+  }
+  const CapturedPixels fogged = Capture();
+  EnableFog(0);
+  EXPECT_EQ(Calls3D() - third, 1u);
+  EXPECT_NE(PixelAt(fogged, Vector3{-50, -25, 0}), 0xFFFFFFu);
+  EXPECT_NE(PixelAt(fogged, Vector3{-50, -25, 0}), 0u);
+  EXPECT_EQ(PixelAt(fogged, Vector3{45, 20, 0}), 0xFFFFFFu);
 }
 
 TEST_F(Display3D, BillboardsShareACallAndKeepTheirPlaceAmong2DDraws) {

@@ -1,8 +1,10 @@
 #include "platform/sdlgl/sdlgl_3d.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -16,80 +18,264 @@ namespace {
 
 // ---- Billboards and lines -------------------------------------------------
 
+// A corner of a billboard, an end of a line, or a corner of a model triangle
+// drawn among them. `flags`: bit 0 the texture's alpha counts, bit 1
+// textured, bit 2 fog on, bits 3-4 how the colour is blended (kBlend*
+// below). `model`: bit 0 a model triangle, bits 1-2 the faces it culls (1
+// those facing away, 2 those facing the camera), bit 3 lit. A model corner
+// is in world space. Fog start and end travel with the vertex, so fog
+// changes between draws keep one batch.
 struct PrimVertex {
   float x, y, z;
   float u, v;
   uint8_t colour[4];
+  uint8_t unit;
+  uint8_t flags;
+  uint8_t model;
+  uint8_t padding;
+  float fogStart, fogEnd;
 };
-static_assert(sizeof(PrimVertex) == 24);
+static_assert(sizeof(PrimVertex) == 36);
+
+// What a model corner adds, in a second stream that only batches holding
+// model triangles have (zero for their other vertices): the normal (not
+// normalised) and the material terms.
+struct PrimModelTerms {
+  float normal[3];
+  float diffuse[3];
+  float ambient[3];
+  float emissive[3];
+  float alphaScale[2];
+};
+static_assert(sizeof(PrimModelTerms) == 56);
 
 constexpr int kPrimQuads = 16384;
+constexpr int kPrimTextureUnits = 8;
+constexpr int kMaxPlannedBatches = 1024;
 
-// What a batch of primitives shares; a change sends the batch.
-struct PrimState {
-  View3DState view;
+// How a vertex's colour meets the target. Over and add share one GL blend
+// (premultiplied colour: "over" outputs (c*a, a), "add" outputs (c*a, 0);
+// with source factor one and destination factor 1 - source alpha these give
+// c*a + dst*(1-a) and c*a + dst, with the target's alpha as each kit mode
+// leaves it), so alpha-blended and additive billboards share batches and
+// keep their order within one draw. Subtract and multiply have GL blends of
+// their own.
+constexpr uint8_t kBlendOver = 0;
+constexpr uint8_t kBlendAddKind = 1;
+constexpr uint8_t kBlendStraight = 2;
+constexpr uint8_t kBlendMultiplyKind = 3;
+
+uint8_t BlendKind(int mode) {
+  switch (mode) {
+    case 2:
+      return kBlendAddKind;
+    case 3:
+      return kBlendStraight;
+    case 11:
+      return kBlendMultiplyKind;
+    default:
+      return kBlendOver;
+  }
+}
+
+// The GL blend a kit mode's billboards are batched under: 0 for the shared
+// premultiplied blend, else the kit mode.
+int BlendClass(int mode) { return mode == 3 || mode == 11 ? mode : 0; }
+
+// What a batch of primitives shares; a draw joins only a batch of equal key.
+struct PrimKey {
   bool lines = false;
-  GLuint texture = 0;
-  bool textureAlpha = false;
-  int blendMode = 0;
-  int filter = 0;
-  bool operator==(const PrimState&) const = default;
+  int blendClass = 0;
+  bool depthTest = false;
+  bool depthWrite = false;
+  float fogColour[3] = {};
+  bool operator==(const PrimKey&) const = default;
 };
 
-const char* const kPrimVertexShader = R"(#version 330 core
+// A texture unit of a batch: the texture and the sampler it is read with.
+struct PrimUnit {
+  GLuint texture = 0;
+  GLuint sampler = 0;
+  bool operator==(const PrimUnit&) const = default;
+};
+
+struct PrimBatch {
+  PrimKey key;
+  View3DState view;  // camera and fog colour of the batch
+  PrimUnit units[kPrimTextureUnits] = {};
+  int textureCount = 0;
+  bool hasModels = false;  // holds model triangles
+  std::vector<PrimModelTerms> terms;  // per vertex, when it holds model triangles
+  // The light of its model triangles (set by the first of them).
+  bool lit = false;
+  Vector3 lightDirection{0.0f, 0.0f, 0.0f};
+  std::vector<PrimVertex> vertices;
+  int planIndex = -1;
+  int firstVertex = 0;  // in the uploaded store
+};
+
+// The programs come in two kinds: for batches of billboards and lines only,
+// and for batches that also hold model triangles (with the model shading;
+// software renderers run both sides of a branch, so batches without model
+// triangles do not pay for it).
+std::string PrimVertexShader(bool models) {
+  return std::string("#version 330 core\n") + (models ? "#define MODELS\n" : "") + R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aTexCoord;
 layout(location = 2) in vec4 aColour;
+layout(location = 3) in uvec3 aUnitFlags;
+layout(location = 4) in vec2 aFog;
+#ifdef MODELS
+layout(location = 5) in vec3 aNormal;
+layout(location = 6) in vec3 aDiffuse;
+layout(location = 7) in vec3 aAmbient;
+layout(location = 8) in vec3 aEmissive;
+layout(location = 9) in vec2 aAlphaScale;
+#endif
 uniform mat4 uViewClip;
 uniform mat4 uView;
 out vec2 vTexCoord;
-out vec4 vColour;
 out float vDepth;
+flat out uint vUnit;
+flat out uint vFlags;
+flat out vec2 vFog;
+flat out uint vModel;
+// The colour terms: base = min(diffuse * lambert + ambient + emissive, 1),
+// alpha = texture alpha * alphaScale.x * alphaScale.y. A billboard's
+// colour is the ambient term (the kit gives its corners one colour).
+flat out vec3 vDiffuse;
+flat out vec3 vAmbient;
+flat out vec3 vEmissive;
+flat out vec2 vAlphaScale;
+out vec3 vNormal;
 void main() {
-  gl_Position = uViewClip * vec4(aPosition, 1.0);
-  vDepth = (uView * vec4(aPosition, 1.0)).z;
+  vec4 p = vec4(aPosition, 1.0);
+#ifdef MODELS
+  bool model = (aUnitFlags.z & 1u) != 0u;
+  vDiffuse = aDiffuse;
+  vAmbient = model ? aAmbient : aColour.rgb;
+  vEmissive = aEmissive;
+  vAlphaScale = model ? aAlphaScale : vec2(aColour.a, 1.0);
+  vNormal = dot(aNormal, aNormal) > 0.0 ? normalize(aNormal) : vec3(0.0);
+#else
+  vDiffuse = vec3(0.0);
+  vAmbient = aColour.rgb;
+  vEmissive = vec3(0.0);
+  vAlphaScale = vec2(aColour.a, 1.0);
+  vNormal = vec3(0.0);
+#endif
+  gl_Position = uViewClip * p;
+  vDepth = (uView * p).z;
   vTexCoord = aTexCoord;
-  vColour = aColour;
+  vUnit = aUnitFlags.x;
+  vFlags = aUnitFlags.y;
+  vModel = aUnitFlags.z;
+  vFog = aFog;
 }
 )";
+}
 
-const std::string kPrimFragmentShader = std::string(R"(#version 330 core
-uniform sampler2D uTexture;
-uniform bool uTextured;
-uniform bool uTextureAlpha;
-uniform bool uMultiply;
+// The fragment program for batches of up to `units` textures (constant
+// indexes, as GLSL 3.30 requires; fewer units branch less). Billboards and
+// model triangles share one formula, so software renderers, which run both
+// sides of a branch, pay little for holding both: a billboard's terms make
+// it t.rgb * colour and (t.a or 1) * alpha exactly; a model's make the model
+// program's min(diffuse * lambert + ambient + emissive, 1) * t.rgb and
+// diffuse alpha * t.a * opacity (a model triangle counts its texture alpha).
+std::string PrimFragmentShader(int units, bool models) {
+  std::string cases;
+  for (int i = 0; i + 1 < units; ++i) {
+    cases += "    case " + std::to_string(i) + "u: return texture(uTextures[" + std::to_string(i) + "], vTexCoord);\n";
+  }
+  cases += "    default: return texture(uTextures[" + std::to_string(units - 1) + "], vTexCoord);\n";
+  return std::string("#version 330 core\n") + (models ? "#define MODELS\n" : "") + R"(
+uniform sampler2D uTextures[)" +
+         std::to_string(units) + R"(];
 in vec2 vTexCoord;
-in vec4 vColour;
 in float vDepth;
+flat in uint vUnit;
+flat in uint vFlags;
+flat in vec2 vFog;
+flat in uint vModel;
+flat in vec3 vDiffuse;
+flat in vec3 vAmbient;
+flat in vec3 vEmissive;
+flat in vec2 vAlphaScale;
+in vec3 vNormal;
+uniform vec3 uLightDirection;
 out vec4 fragColour;
-)") + kFogGlsl + R"(
+)" + kFogGlsl + R"(
+vec4 Texel() {
+  switch (vUnit) {
+)" + cases + R"(  }
+}
 void main() {
-  vec4 t = uTextured ? texture(uTexture, vTexCoord) : vec4(1.0);
-  float a = (uTextureAlpha ? t.a : 1.0) * vColour.a;
-  if (uTextureAlpha && t.a <= 0.0) discard;
-  vec3 c = ApplyFog(t.rgb * vColour.rgb, vDepth);
-  fragColour = uMultiply ? vec4(mix(vec3(1.0), c, a), 1.0) : vec4(c, a);
+  bool textureAlpha = (vFlags & 1u) != 0u;
+  bool model = (vModel & 1u) != 0u;
+  vec4 t = (vFlags & 2u) != 0u ? Texel() : vec4(1.0);
+  if (!model && textureAlpha && t.a <= 0.0) discard;
+  float lambert = 1.0;
+#ifdef MODELS
+  uint cull = (vModel >> 1u) & 3u;
+  if ((cull == 1u && !gl_FrontFacing) || (cull == 2u && gl_FrontFacing)) discard;
+  if ((vModel & 8u) != 0u) {
+    vec3 n = dot(vNormal, vNormal) > 0.0 ? normalize(vNormal) : vec3(0.0);
+    lambert = max(dot(n, -uLightDirection), 0.0);
+  }
+#endif
+  float a = (textureAlpha ? t.a : 1.0) * vAlphaScale.x * vAlphaScale.y;
+  if (model && a <= 0.0) discard;
+  vec3 base = min(vDiffuse * lambert + vAmbient + vEmissive, vec3(1.0));
+  vec3 c = ApplyFog(t.rgb * base, vDepth, vec3((vFlags & 4u) != 0u ? 1.0 : 0.0, vFog));
+  uint blend = (vFlags >> 3u) & 3u;
+  if (blend == 0u) {
+    fragColour = vec4(c * a, a);
+  } else if (blend == 1u) {
+    fragColour = vec4(c * a, 0.0);
+  } else if (blend == 2u) {
+    fragColour = vec4(c, a);
+  } else {
+    fragColour = vec4(mix(vec3(1.0), c, a), 1.0);
+  }
 }
 )";
+}
 
-struct PrimBatch {
+constexpr int kPrimProgramUnits[] = {1, 2, 4, 8};
+constexpr int kPrimProgramCount = 4;
+static_assert(kPrimProgramUnits[kPrimProgramCount - 1] == kPrimTextureUnits);
+
+struct PrimProgram {
   GlProgram program;
   SceneUniforms scene;
-  GLint textured = -1;
-  GLint textureAlpha = -1;
-  GLint multiply = -1;
+  GLint lightDirection = -1;
+};
+
+
+struct Primitives {
+  PrimProgram programs[2][kPrimProgramCount];  // [holds model triangles][units]
   GlVertexArray vertexArray;
+  GlVertexArray modelVertexArray;
   GlBuffer vertices;
   GlBuffer indices;
   GlSampler samplers[2];
-  PrimState state;
-  std::vector<PrimVertex> queued;
+  std::vector<PrimBatch> batches;  // the first `batchCount` are in use
+  int batchCount = 0;
+  int queuedQuads = 0;  // quads of the store the batches need (lines padded)
+  std::vector<PrimVertex> staging;
+  std::vector<PrimModelTerms> stagingTerms;
+  GlBuffer terms;
 };
 
 struct State3DDevice {
   bool started = false;
-  PrimBatch prims;
-  bool takingSprites = false;  // a queue is sending the 2D sprites first
+  Primitives prims;
+  bool takingSprites = false;  // a 3D draw is sending the 2D sprites first
+  bool sending = false;
+  bool strict = false;
+  DrawPlan plan;
+  View3DState planView;  // the camera of the planned draws
+  GlView planMatrices;
   uint64_t drawCalls = 0;
 };
 
@@ -98,86 +284,226 @@ State3DDevice& Device() {
   return device;
 }
 
-void FlushPrimitives() {
-  PrimBatch& p = Device().prims;
-  if (p.queued.empty()) return;
-  const PrimState& s = p.state;
-  glUseProgram(p.program.get());
-  SetSceneUniforms(&p.scene, s.view);
-  glUniform1i(p.textured, s.lines ? 0 : 1);
-  glUniform1i(p.textureAlpha, s.textureAlpha ? 1 : 0);
-  glUniform1i(p.multiply, ApplyKitBlendMode(s.blendMode) ? 1 : 0);
-  // Billboards and lines are seen from both sides.
-  ApplyRasterState(s.view.depthTest, s.view.depthWrite, 0, false);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, s.texture);
-  glBindSampler(0, p.samplers[s.filter == 1 ? 1 : 0].get());
-  glBindVertexArray(p.vertexArray.get());
+int QuadsFor(const PrimBatch& b) { return static_cast<int>((b.vertices.size() + 3) / 4); }
+
+void UploadPrimBatches() {
+  Primitives& p = Device().prims;
+  if (p.batchCount == 0) return;
+  p.staging.clear();
+  for (int i = 0; i < p.batchCount; ++i) {
+    PrimBatch& b = p.batches[static_cast<size_t>(i)];
+    b.firstVertex = static_cast<int>(p.staging.size());
+    p.staging.insert(p.staging.end(), b.vertices.begin(), b.vertices.end());
+    // Quads of the next batch start on a whole quad of the index store.
+    p.staging.resize(static_cast<size_t>(b.firstVertex) + static_cast<size_t>(QuadsFor(b)) * 4);
+  }
   glBindBuffer(GL_ARRAY_BUFFER, p.vertices.get());
-  // A fresh store of just the size needed: the driver may keep drawing from
-  // the old one, and small batches (3D drawing interleaved with models)
-  // stay cheap.
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(p.queued.size() * sizeof(PrimVertex)), p.queued.data(),
+  // A store of just the size queued: the driver may keep drawing from the
+  // old one.
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(p.staging.size() * sizeof(PrimVertex)), p.staging.data(),
                GL_STREAM_DRAW);
-  if (s.lines) {
-    glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(p.queued.size()));
+  bool models = false;
+  for (int i = 0; i < p.batchCount && !models; ++i) models = p.batches[static_cast<size_t>(i)].hasModels;
+  if (models) {
+    p.stagingTerms.assign(p.staging.size(), PrimModelTerms{});
+    for (int i = 0; i < p.batchCount; ++i) {
+      const PrimBatch& b = p.batches[static_cast<size_t>(i)];
+      if (b.hasModels) std::copy(b.terms.begin(), b.terms.end(), p.stagingTerms.begin() + b.firstVertex);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, p.terms.get());
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(p.stagingTerms.size() * sizeof(PrimModelTerms)),
+                 p.stagingTerms.data(), GL_STREAM_DRAW);
+  }
+}
+
+void DrawPrimBatch(int index) {
+  Primitives& p = Device().prims;
+  const PrimBatch& b = p.batches[static_cast<size_t>(index)];
+  if (b.vertices.empty()) return;
+  int chosen = 0;
+  while (kPrimProgramUnits[chosen] < b.textureCount) ++chosen;
+  PrimProgram& program = p.programs[b.hasModels ? 1 : 0][chosen];
+  glUseProgram(program.program.get());
+  SetSceneUniforms(&program.scene, b.view);
+  if (b.key.blendClass == 0) {
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glBlendEquationSeparate(GL_FUNC_ADD, GL_FUNC_ADD);
   } else {
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(p.queued.size() / 4 * 6), GL_UNSIGNED_INT, nullptr);
+    ApplyKitBlendMode(b.key.blendClass);
+  }
+  // Billboards and lines are seen from both sides.
+  ApplyRasterState(b.key.depthTest, b.key.depthWrite, 0, false);
+  for (int i = 0; i < b.textureCount; ++i) {
+    glActiveTexture(GL_TEXTURE0 + i);
+    glBindTexture(GL_TEXTURE_2D, b.units[i].texture);
+    glBindSampler(i, b.units[i].sampler);
+  }
+  if (b.lit) {
+    glUniform3f(program.lightDirection, b.lightDirection.x, b.lightDirection.y, b.lightDirection.z);
+  }
+  glActiveTexture(GL_TEXTURE0);
+  glBindVertexArray(b.hasModels ? p.modelVertexArray.get() : p.vertexArray.get());
+  if (b.key.lines) {
+    glDrawArrays(GL_LINES, b.firstVertex, static_cast<GLsizei>(b.vertices.size()));
+  } else {
+    const size_t firstIndex = static_cast<size_t>(b.firstVertex) / 4 * 6;
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.vertices.size() / 4 * 6), GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(firstIndex * sizeof(GLuint)));
   }
   CountDrawCall();
   glBindVertexArray(0);
-  p.queued.clear();
 }
 
-// The parts of a 3D state primitives use: lights and culling do not apply
-// to them, so changing those keeps a batch going.
-View3DState PrimitiveView(const View3DState& view) {
-  View3DState v = view;
-  const View3DState defaults;
-  v.culling = 0;
-  v.lightOn = defaults.lightOn;
-  v.lightDirection = defaults.lightDirection;
-  v.lightAmbient = defaults.lightAmbient;
-  return v;
+void ClearPrimBatches() {
+  Primitives& p = Device().prims;
+  for (int i = 0; i < p.batchCount; ++i) p.batches[static_cast<size_t>(i)].vertices.clear();
+  p.batchCount = 0;
+  p.queuedQuads = 0;
 }
 
-// Makes room in the primitive queue for `vertices` more of the given state.
-void PreparePrimitives(const PrimState& state, size_t vertices) {
-  PrimBatch& p = Device().prims;
-  TakeQueue(Queue3D::kPrimitives);
-  if (!(state == p.state) || p.queued.size() + vertices > static_cast<size_t>(kPrimQuads) * 4) {
-    FlushPrimitives();
-    p.state = state;
+// The unit of `unit` in batch b, adding it when there is room; -1 when the
+// batch has no room for it.
+int UnitIn(PrimBatch& b, PrimUnit unit, bool add) {
+  if (unit.texture == 0) return 0;
+  for (int i = 0; i < b.textureCount; ++i) {
+    if (b.units[i] == unit) return i;
   }
+  if (b.textureCount == kPrimTextureUnits) return -1;
+  if (add) b.units[b.textureCount++] = unit;
+  return add ? b.textureCount - 1 : b.textureCount;
 }
 
-void PushVertex(const Vertex3D& v, float u, float vv) {
-  Device().prims.queued.push_back(PrimVertex{v.position.x,
-                                             v.position.y,
-                                             v.position.z,
-                                             u,
-                                             vv,
-                                             {v.colour[0], v.colour[1], v.colour[2], v.colour[3]}});
+// Whether batch b has units for all of `units` together.
+bool UnitsFit(const PrimBatch& b, const PrimUnit* units, int count) {
+  int missing = 0;
+  for (int k = 0; k < count; ++k) {
+    if (units[k].texture == 0) continue;
+    bool found = false;
+    for (int i = 0; i < b.textureCount && !found; ++i) found = b.units[i] == units[k];
+    for (int j = 0; j < k && !found; ++j) found = units[j] == units[k];
+    if (!found) ++missing;
+  }
+  return b.textureCount + missing <= kPrimTextureUnits;
+}
+
+PrimKey KeyOf(const View3DState& view, bool lines, int blendMode) {
+  PrimKey k;
+  k.lines = lines;
+  k.blendClass = BlendClass(blendMode);
+  k.depthTest = view.depthTest;
+  k.depthWrite = view.depthWrite;
+  k.fogColour[0] = view.fogColour.r;
+  k.fogColour[1] = view.fogColour.g;
+  k.fogColour[2] = view.fogColour.b;
+  return k;
+}
+
+// The batch a draw of `key` with footprint `footprint` goes into: the newest
+// batch of its key when the draw may join it (units for its textures, the
+// same light for lit model triangles), else a new one. Records the draw in
+// the plan.
+PrimBatch& BatchFor(const PrimKey& key, const View3DState& view, const DrawFootprint& footprint, const PrimUnit* units,
+                    int unitCount, const Vector3* light, DrawPlan* plan) {
+  Primitives& p = Device().prims;
+  int chosen = -1;
+  for (int i = p.batchCount - 1; i >= 0; --i) {
+    PrimBatch& b = p.batches[static_cast<size_t>(i)];
+    if (!(b.key == key)) continue;
+    const bool sameLight = light == nullptr || !b.lit || b.lightDirection == *light;
+    if (sameLight && UnitsFit(b, units, unitCount) && plan->CanJoin(b.planIndex, footprint)) chosen = i;
+    break;
+  }
+  if (chosen < 0) {
+    if (!PlanHasRoom(1)) {
+      SendPlan();
+      const GlView* matrices = nullptr;
+      plan = &Prepare3DDraw(view, &matrices);
+    }
+    if (static_cast<int>(p.batches.size()) == p.batchCount) p.batches.emplace_back();
+    chosen = p.batchCount++;
+    PrimBatch& b = p.batches[static_cast<size_t>(chosen)];
+    b.key = key;
+    b.view = view;
+    b.textureCount = 0;
+    b.hasModels = false;
+    b.terms.clear();
+    b.lit = false;
+    b.vertices.clear();
+    b.planIndex = plan->AddBatch(PlannedBatch{kPlanPrimitives, chosen});
+  }
+  PrimBatch& b = p.batches[static_cast<size_t>(chosen)];
+  if (light != nullptr) {
+    b.lit = true;
+    b.lightDirection = *light;
+  }
+  plan->Record(b.planIndex, footprint);
+  return b;
+}
+
+// Queues one primitive (a quad of 4 corners, or a line of 2 ends) sampling
+// `unit` (texture 0 for none).
+void QueuePrimitive(const PrimKey& key, const View3DState& view, PrimUnit unit, bool textureAlpha, int blendMode,
+                    const Vertex3D* corners, const float (*uv)[2], int count) {
+  State3DDevice& d = Device();
+  Primitives& p = d.prims;
+  if (p.queuedQuads + 2 > kPrimQuads) SendPlan();
+  const GlView* matrices = nullptr;
+  DrawPlan* plan = &Prepare3DDraw(view, &matrices);
+  Vector3 points[4];
+  for (int i = 0; i < count; ++i) points[i] = corners[i].position;
+  const DrawFootprint footprint = ProjectFootprint(*matrices, points, count, view.depthTest, false);
+  PrimBatch& b = BatchFor(key, view, footprint, &unit, 1, nullptr, plan);
+  const int before = QuadsFor(b);
+  const uint8_t unitIndex = static_cast<uint8_t>(UnitIn(b, unit, true));
+  const uint8_t flags = static_cast<uint8_t>((textureAlpha ? 1 : 0) | (unit.texture != 0 ? 2 : 0) |
+                                             (view.fogOn ? 4 : 0) | (BlendKind(blendMode) << 3));
+  for (int i = 0; i < count; ++i) {
+    const Vertex3D& c = corners[i];
+    b.vertices.push_back(PrimVertex{c.position.x,
+                                    c.position.y,
+                                    c.position.z,
+                                    uv[i][0],
+                                    uv[i][1],
+                                    {c.colour[0], c.colour[1], c.colour[2], c.colour[3]},
+                                    unitIndex,
+                                    flags,
+                                    0,
+                                    0,
+                                    view.fogStart,
+                                    view.fogEnd});
+  }
+  if (b.hasModels) b.terms.resize(b.vertices.size());
+  p.queuedQuads += QuadsFor(b) - before;
+  Finish3DDraw();
 }
 
 // Sends every queued 3D draw (the 2D sprite batch calls this first).
 void SpriteHook() {
   if (Device().takingSprites || !Device().started) return;
-  FlushModels();
-  FlushPrimitives();
+  SendPlan();
 }
 
 bool StartPrimitives() {
-  PrimBatch& p = Device().prims;
-  p.program = BuildGlProgram(kPrimVertexShader, kPrimFragmentShader.c_str(), "3D primitive");
-  if (!p.program) return false;
-  p.scene = SceneUniforms{};
-  LocateSceneUniforms(p.program.get(), &p.scene);
-  p.textured = glGetUniformLocation(p.program.get(), "uTextured");
-  p.textureAlpha = glGetUniformLocation(p.program.get(), "uTextureAlpha");
-  p.multiply = glGetUniformLocation(p.program.get(), "uMultiply");
-  glUseProgram(p.program.get());
-  glUniform1i(glGetUniformLocation(p.program.get(), "uTexture"), 0);
+  Primitives& p = Device().prims;
+  for (int k = 0; k < 2 * kPrimProgramCount; ++k) {
+    const int i = k % kPrimProgramCount;
+    const bool models = k >= kPrimProgramCount;
+    PrimProgram& program = p.programs[models ? 1 : 0][i];
+    const std::string vertex = PrimVertexShader(models);
+    const std::string fragment = PrimFragmentShader(kPrimProgramUnits[i], models);
+    program.program = BuildGlProgram(vertex.c_str(), fragment.c_str(), "3D primitive");
+    if (!program.program) return false;
+    program.scene = SceneUniforms{};
+    LocateSceneUniforms(program.program.get(), &program.scene);
+    glUseProgram(program.program.get());
+    for (int u = 0; u < kPrimProgramUnits[i]; ++u) {
+      const std::string name = "uTextures[" + std::to_string(u) + "]";
+      glUniform1i(glGetUniformLocation(program.program.get(), name.c_str()), u);
+    }
+    program.lightDirection = glGetUniformLocation(program.program.get(), "uLightDirection");
+  }
+
   for (int i = 0; i < 2; ++i) {
     p.samplers[i] = MakeGlSampler();
     const GLint filter = i == 1 ? GL_LINEAR : GL_NEAREST;
@@ -191,7 +517,6 @@ bool StartPrimitives() {
   p.indices = MakeGlBuffer();
   glBindVertexArray(p.vertexArray.get());
   glBindBuffer(GL_ARRAY_BUFFER, p.vertices.get());
-  glBufferData(GL_ARRAY_BUFFER, sizeof(PrimVertex) * 4 * kPrimQuads, nullptr, GL_STREAM_DRAW);
   std::vector<GLuint> indices(static_cast<size_t>(kPrimQuads) * 6);
   for (GLuint q = 0; q < kPrimQuads; ++q) {
     const GLuint quad[6] = {q * 4, q * 4 + 1, q * 4 + 2, q * 4, q * 4 + 2, q * 4 + 3};
@@ -201,16 +526,50 @@ bool StartPrimitives() {
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLuint)), indices.data(),
                GL_STATIC_DRAW);
   const GLsizei stride = sizeof(PrimVertex);
+  auto at = [](size_t offset) { return reinterpret_cast<void*>(offset); };
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(PrimVertex, x)));
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(PrimVertex, x)));
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(PrimVertex, u)));
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(PrimVertex, u)));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                        reinterpret_cast<void*>(offsetof(PrimVertex, colour)));
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(offsetof(PrimVertex, colour)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribIPointer(3, 3, GL_UNSIGNED_BYTE, stride, at(offsetof(PrimVertex, unit)));
+  glEnableVertexAttribArray(4);
+  glVertexAttribPointer(4, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(PrimVertex, fogStart)));
   glBindVertexArray(0);
-  p.queued.clear();
-  p.queued.reserve(static_cast<size_t>(kPrimQuads) * 4);
+  // The same with the model terms' stream, for batches holding model
+  // triangles.
+  p.modelVertexArray = MakeGlVertexArray();
+  p.terms = MakeGlBuffer();
+  glBindVertexArray(p.modelVertexArray.get());
+  glBindBuffer(GL_ARRAY_BUFFER, p.vertices.get());
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, p.indices.get());
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(PrimVertex, x)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(PrimVertex, u)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(offsetof(PrimVertex, colour)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribIPointer(3, 3, GL_UNSIGNED_BYTE, stride, at(offsetof(PrimVertex, unit)));
+  glEnableVertexAttribArray(4);
+  glVertexAttribPointer(4, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(PrimVertex, fogStart)));
+  glBindBuffer(GL_ARRAY_BUFFER, p.terms.get());
+  const GLsizei termStride = sizeof(PrimModelTerms);
+  glEnableVertexAttribArray(5);
+  glVertexAttribPointer(5, 3, GL_FLOAT, GL_FALSE, termStride, at(offsetof(PrimModelTerms, normal)));
+  glEnableVertexAttribArray(6);
+  glVertexAttribPointer(6, 3, GL_FLOAT, GL_FALSE, termStride, at(offsetof(PrimModelTerms, diffuse)));
+  glEnableVertexAttribArray(7);
+  glVertexAttribPointer(7, 3, GL_FLOAT, GL_FALSE, termStride, at(offsetof(PrimModelTerms, ambient)));
+  glEnableVertexAttribArray(8);
+  glVertexAttribPointer(8, 3, GL_FLOAT, GL_FALSE, termStride, at(offsetof(PrimModelTerms, emissive)));
+  glEnableVertexAttribArray(9);
+  glVertexAttribPointer(9, 2, GL_FLOAT, GL_FALSE, termStride, at(offsetof(PrimModelTerms, alphaScale)));
+  glBindVertexArray(0);
+  p.batchCount = 0;
+  p.queuedQuads = 0;
   return true;
 }
 
@@ -228,14 +587,10 @@ void ForgetModel(const ModelBase* base) {
 
 void DrawLines(const Vertex3D* vertices, int count, int blendMode, const View3DState& view) {
   if (!Device().started || !vertices || count < 2) return;
-  PrimState state;
-  state.view = PrimitiveView(view);
-  state.lines = true;
-  state.blendMode = blendMode;
+  const PrimKey key = KeyOf(view, true, blendMode);
+  static constexpr float kNoUv[2][2] = {};
   for (int i = 0; i + 1 < count; i += 2) {
-    PreparePrimitives(state, 2);
-    PushVertex(vertices[i], 0.0f, 0.0f);
-    PushVertex(vertices[i + 1], 0.0f, 0.0f);
+    QueuePrimitive(key, view, PrimUnit{}, false, blendMode, &vertices[i], kNoUv, 2);
   }
 }
 
@@ -249,18 +604,16 @@ void DrawQuads(const Vertex3D* corners, int quadCount, uint32_t surface, bool te
   float u1 = 1.0f;
   float v1 = 1.0f;
   SdlGlSurfaceRect(surface, &u0, &v0, &u1, &v1);
-  PrimState state;
-  state.view = PrimitiveView(view);
-  state.texture = texture;
-  state.textureAlpha = textureAlpha;
-  state.blendMode = blendMode;
-  state.filter = filter;
+  const PrimKey key = KeyOf(view, false, blendMode);
+  const PrimUnit unit{texture, Device().prims.samplers[filter == 1 ? 1 : 0].get()};
   for (int q = 0; q < quadCount; ++q) {
-    PreparePrimitives(state, 4);
+    float uv[4][2];
     for (int k = 0; k < 4; ++k) {
       const Vertex3D& c = corners[q * 4 + k];
-      PushVertex(c, u0 + c.u * (u1 - u0), v0 + c.v * (v1 - v0));
+      uv[k][0] = u0 + c.u * (u1 - u0);
+      uv[k][1] = v0 + c.v * (v1 - v0);
     }
+    QueuePrimitive(key, view, unit, textureAlpha, blendMode, &corners[q * 4], uv, 4);
   }
 }
 
@@ -324,20 +677,25 @@ void ApplyRasterState(bool depthTest, bool depthWrite, int culling, bool invert)
 void LocateSceneUniforms(GLuint program, SceneUniforms* out) {
   out->viewClip = glGetUniformLocation(program, "uViewClip");
   out->view = glGetUniformLocation(program, "uView");
-  out->fogOn = glGetUniformLocation(program, "uFogOn");
   out->fogColour = glGetUniformLocation(program, "uFogColour");
-  out->fogRange = glGetUniformLocation(program, "uFogRange");
+}
+
+bool SameCamera(const View3DState& a, const View3DState& b) {
+  return a.nearClip == b.nearClip && a.farClip == b.farClip && a.fovRadians == b.fovRadians &&
+         a.centreX == b.centreX && a.centreY == b.centreY && a.eye == b.eye && a.target == b.target && a.up == b.up;
 }
 
 void SetSceneUniforms(SceneUniforms* u, const View3DState& view) {
-  if (u->sent && u->last == view) return;
+  const ColorF& fog = view.fogColour;
+  if (u->sent && SameCamera(u->last, view) && u->last.fogColour.r == fog.r && u->last.fogColour.g == fog.g &&
+      u->last.fogColour.b == fog.b) {
+    return;
+  }
   GlView gl;
   MakeGlView(view, &gl);
   glUniformMatrix4fv(u->viewClip, 1, GL_FALSE, gl.viewClip);
   glUniformMatrix4fv(u->view, 1, GL_FALSE, gl.view);
-  glUniform1i(u->fogOn, view.fogOn ? 1 : 0);
-  glUniform3f(u->fogColour, view.fogColour.r, view.fogColour.g, view.fogColour.b);
-  glUniform2f(u->fogRange, view.fogStart, view.fogEnd);
+  glUniform3f(u->fogColour, fog.r, fog.g, fog.b);
   u->sent = true;
   u->last = view;
 }
@@ -375,19 +733,160 @@ GlProgram BuildGlProgram(const char* vertexSource, const char* fragmentSource, c
   return program;
 }
 
-void TakeQueue(Queue3D queue) {
+DrawPlan& Prepare3DDraw(const View3DState& view, const GlView** matrices) {
   State3DDevice& d = Device();
-  if (queue == Queue3D::kModels) {
-    FlushPrimitives();
-  } else {
-    FlushModels();
-  }
   d.takingSprites = true;
   FlushSprites();
   d.takingSprites = false;
+  if (!d.plan.Empty() && !SameCamera(d.planView, view)) SendPlan();
+  if (d.plan.Empty()) {
+    d.planView = view;
+    MakeGlView(view, &d.planMatrices);
+    int width = 0;
+    int height = 0;
+    SdlGlTargetSize(&width, &height);
+    d.plan.Reset(width, height, view.nearClip);
+  }
+  *matrices = &d.planMatrices;
+  return d.plan;
+}
+
+void Finish3DDraw() {
+  if (Device().strict) SendPlan();
 }
 
 void CountDrawCall() { ++Device().drawCalls; }
+
+bool PlanHasRoom(int more) { return Device().plan.BatchCount() + more <= kMaxPlannedBatches; }
+
+void SendPlan() {
+  State3DDevice& d = Device();
+  if (d.sending || d.plan.Empty()) return;
+  d.sending = true;
+  UploadPrimBatches();
+  UploadModelBatches();
+  for (int i = 0; i < d.plan.BatchCount(); ++i) {
+    const PlannedBatch& b = d.plan.Batch(i);
+    if (b.owner == kPlanPrimitives) {
+      DrawPrimBatch(b.index);
+    } else {
+      DrawModelBatch(b.index);
+    }
+  }
+  ClearPrimBatches();
+  ClearModelBatches();
+  int width = 0;
+  int height = 0;
+  SdlGlTargetSize(&width, &height);
+  d.plan.Reset(width, height, d.planView.nearClip);
+  d.sending = false;
+}
+
+bool ModelTrianglesFit(int triangles) { return Device().prims.queuedQuads + triangles <= kPrimQuads; }
+
+void QueueModelTriangles(const ModelTriangleMesh* meshes, int meshCount, GLuint sampler, const View3DState& view,
+                         bool depthTest, bool depthWrite, const DrawFootprint& footprint) {
+  State3DDevice& d = Device();
+  Primitives& p = d.prims;
+  const GlView* matrices = nullptr;
+  DrawPlan* plan = &Prepare3DDraw(view, &matrices);
+  View3DState keyView = view;
+  keyView.depthTest = depthTest;
+  keyView.depthWrite = depthWrite;
+  const PrimKey key = KeyOf(keyView, false, 0);
+  PrimUnit units[kPrimTextureUnits];
+  const int unitCount = std::min(meshCount, kPrimTextureUnits);
+  for (int m = 0; m < unitCount; ++m) units[m] = PrimUnit{meshes[m].texture, sampler};
+  // The light direction the model program would get.
+  const Vector3 l = view.lightDirection;
+  const float len = std::sqrt(l.x * l.x + l.y * l.y + l.z * l.z);
+  const float inv = len > 0.0f ? 1.0f / len : 0.0f;
+  const Vector3 light{l.x * inv, l.y * inv, l.z * inv};
+  PrimBatch& b = BatchFor(key, keyView, footprint, units, unitCount, view.lightOn ? &light : nullptr, plan);
+  if (!b.hasModels) b.terms.assign(b.vertices.size(), PrimModelTerms{});
+  b.hasModels = true;
+  // Culling as the model program's raster state does it: mode 1 culls the
+  // faces GL sees from the back, mode 2 the others.
+  const uint8_t cull = view.culling == 1 ? 1 : (view.culling == 2 ? 2 : 0);
+  const uint8_t model = static_cast<uint8_t>(1 | (cull << 1) | (view.lightOn ? 8 : 0));
+  for (int m = 0; m < meshCount; ++m) {
+    const ModelTriangleMesh& mesh = meshes[m];
+    const PrimUnit unit{mesh.texture, sampler};
+    const uint8_t unitIndex = static_cast<uint8_t>(std::max(UnitIn(b, unit, true), 0));
+    const uint8_t flags = static_cast<uint8_t>(1 | (mesh.texture != 0 ? 2 : 0) | (view.fogOn ? 4 : 0));
+    for (int c = 0; c + 2 < mesh.cornerCount; c += 3) {
+      // Each triangle as a quad whose second half is empty.
+      for (int k : {0, 1, 2, 2}) {
+        const ModelTriangleCorner& v = mesh.corners[c + k];
+        b.vertices.push_back(PrimVertex{v.position.x,
+                                        v.position.y,
+                                        v.position.z,
+                                        v.u,
+                                        v.v,
+                                        {0, 0, 0, 0},
+                                        unitIndex,
+                                        flags,
+                                        model,
+                                        0,
+                                        view.fogStart,
+                                        view.fogEnd});
+        b.terms.push_back(PrimModelTerms{{v.normal.x, v.normal.y, v.normal.z},
+                                         {mesh.diffuse[0], mesh.diffuse[1], mesh.diffuse[2]},
+                                         {mesh.ambient[0], mesh.ambient[1], mesh.ambient[2]},
+                                         {mesh.emissive[0], mesh.emissive[1], mesh.emissive[2]},
+                                         {mesh.diffuse[3], mesh.ambient[3]}});
+      }
+      ++p.queuedQuads;
+    }
+  }
+  Finish3DDraw();
+}
+
+DrawFootprint ProjectFootprint(const GlView& view, const Vector3* points, int count, bool depthTested, bool opaque) {
+  int width = 0;
+  int height = 0;
+  SdlGlTargetSize(&width, &height);
+  // viewClip is column-major: clip = M * (x, y, z, 1); w is the camera depth.
+  const float* m = view.viewClip;
+  DrawFootprint f;
+  f.depthTested = depthTested;
+  f.opaque = opaque;
+  f.left = f.top = std::numeric_limits<float>::infinity();
+  f.right = f.bottom = -std::numeric_limits<float>::infinity();
+  f.nearDepth = std::numeric_limits<float>::infinity();
+  f.farDepth = -std::numeric_limits<float>::infinity();
+  bool behind = false;
+  for (int i = 0; i < count; ++i) {
+    const Vector3& p = points[i];
+    const float cx = m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12];
+    const float cy = m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13];
+    const float w = m[3] * p.x + m[7] * p.y + m[11] * p.z + m[15];
+    f.nearDepth = std::min(f.nearDepth, w);
+    f.farDepth = std::max(f.farDepth, w);
+    // A point at or behind the eye has no place on the screen: the draw may
+    // cover anything. (Clipping keeps the rest inside the corners' hull.)
+    if (!(w > 1.0e-6f)) {
+      behind = true;
+      continue;
+    }
+    const float x = (cx / w * 0.5f + 0.5f) * static_cast<float>(width);
+    const float y = (cy / w * 0.5f + 0.5f) * static_cast<float>(height);
+    f.left = std::min(f.left, x);
+    f.right = std::max(f.right, x);
+    f.top = std::min(f.top, y);
+    f.bottom = std::max(f.bottom, y);
+  }
+  if (behind || !std::isfinite(f.left) || !std::isfinite(f.right) || !std::isfinite(f.top) ||
+      !std::isfinite(f.bottom)) {
+    f.left = f.top = -std::numeric_limits<float>::infinity();
+    f.right = f.bottom = std::numeric_limits<float>::infinity();
+  }
+  if (!std::isfinite(f.nearDepth) || !std::isfinite(f.farDepth)) {
+    f.nearDepth = -std::numeric_limits<float>::infinity();
+    f.farDepth = std::numeric_limits<float>::infinity();
+  }
+  return f;
+}
 
 bool SdlGl3DStart() {
   State3DDevice& d = Device();
@@ -404,8 +903,15 @@ void SdlGl3DStop() {
   State3DDevice& d = Device();
   SetSpriteFlushHook(nullptr);
   d.started = false;
+  d.strict = false;
   StopModelRenderer();
-  d.prims = PrimBatch{};
+  d.prims = Primitives{};
+  d.plan.Reset(1, 1, 1.0f);
+}
+
+void SdlGlSetStrictDrawOrder(bool strict) {
+  SendPlan();
+  Device().strict = strict;
 }
 
 const KitModelOps& SdlGlModelOps() { return kModelOps; }

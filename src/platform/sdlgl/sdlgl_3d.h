@@ -11,3 +11,7 @@ bool SdlGl3DStart();
 void SdlGl3DStop();
 
 const KitModelOps& SdlGlModelOps();
+
+// For tests: with `strict` on, every 3D draw is sent on its own, in call
+// order, so a picture drawn with batching can be compared with it.
+void SdlGlSetStrictDrawOrder(bool strict);

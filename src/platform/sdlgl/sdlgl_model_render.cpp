@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "kitformats/model_base.h"
+#include "platform/kit_math.h"
 #include "platform/kit_model_geometry.h"
 #include "platform/kit_system.h"
 #include "platform/sdlgl/sdlgl_3d_internal.h"
@@ -40,6 +41,17 @@ struct GpuMesh {
   int texture = -1;  // into GpuModel::textures
 };
 
+// The vertices one palette matrix moves: their model-space box, and the
+// points whose hull holds them (the vertices themselves when there are a
+// few, else the box's corners).
+struct PaletteBox {
+  bool used = false;
+  Vector3 low{0.0f, 0.0f, 0.0f};
+  Vector3 high{0.0f, 0.0f, 0.0f};
+  std::vector<Vector3> hull;
+};
+constexpr size_t kHullVertices = 16;
+
 struct GpuModel {
   GlVertexArray vertexArray;
   GlBuffer vertices;
@@ -47,11 +59,33 @@ struct GpuModel {
   std::vector<GpuMesh> meshes;
   std::vector<GlTexture> textures;  // per model texture (0 when it failed)
   int paletteCount = 0;
+  // Where its vertices can go: every skinned vertex is a weighted mean (no
+  // negative weights; the projection divides by their sum) of its palette
+  // matrices applied to it, so it lies in the hull of the points each matrix
+  // moves. False when a vertex is not such
+  // a mean (its footprint is then unknown).
+  bool bounded = true;
+  std::vector<PaletteBox> boxes;  // per palette entry
+  // Every material colour and texture it draws has alpha 1, so at full
+  // opacity each fragment replaces what is behind it.
+  bool opaqueMaterials = true;
+  // Small rigid models (every vertex moved by the same palette matrix alone)
+  // keep their vertices here too, to be drawn as triangles among the
+  // billboards.
+  bool mergeable = false;
+  int mergeBone = -1;
+  std::vector<ModelTriangleCorner> cpuVertices;  // model space
+  std::vector<int> cpuBones;
+  std::vector<std::vector<uint32_t>> cpuIndices;  // per GPU mesh
 };
 
+// Models up to this many vertices are drawn among the billboards.
+constexpr size_t kMergedVertices = 256;
+
 // Texels of one instance in the instance buffer: ambient scale with the
-// opacity in alpha, emissive scale, then four rows per palette matrix.
-constexpr int kInstanceHeaderTexels = 2;
+// opacity in alpha, emissive scale, fog (on, start, end), then four rows per
+// palette matrix.
+constexpr int kInstanceHeaderTexels = 3;
 
 const char* const kModelVertexShader = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
@@ -62,7 +96,7 @@ layout(location = 4) in uvec4 aBones;
 layout(location = 5) in vec4 aWeights;
 uniform samplerBuffer uInstances;
 uniform int uStride;
-uniform int uFirst;
+uniform int uFirst;  // texel of the batch's first instance
 uniform mat4 uViewClip;
 uniform mat4 uView;
 uniform float uOutline;
@@ -71,14 +105,15 @@ out vec2 vTexCoord;
 out float vDepth;
 flat out vec4 vAmbientScale;
 flat out vec4 vEmissiveScale;
+flat out vec3 vFog;
 mat4 Palette(int base, uint entry) {
-  int o = base + 2 + 4 * int(entry);
+  int o = base + 3 + 4 * int(entry);
   // The rows of a row-vector matrix as columns: m * v = v x M.
   return mat4(texelFetch(uInstances, o), texelFetch(uInstances, o + 1), texelFetch(uInstances, o + 2),
               texelFetch(uInstances, o + 3));
 }
 void main() {
-  int base = (uFirst + gl_InstanceID) * uStride;
+  int base = uFirst + gl_InstanceID * uStride;
   // Outlines push the vertex out along its normal in the model's own units
   // (so they follow the model's scale).
   vec3 position = aPosition;
@@ -99,6 +134,7 @@ void main() {
   vTexCoord = aTexCoord;
   vAmbientScale = texelFetch(uInstances, base);
   vEmissiveScale = texelFetch(uInstances, base + 1);
+  vFog = texelFetch(uInstances, base + 2).xyz;
 }
 )";
 
@@ -118,6 +154,7 @@ in vec2 vTexCoord;
 in float vDepth;
 flat in vec4 vAmbientScale;
 flat in vec4 vEmissiveScale;
+flat in vec3 vFog;
 out vec4 fragColour;
 )") + kFogGlsl + R"(
 void main() {
@@ -139,7 +176,7 @@ void main() {
     }
     c = min(c, vec3(1.0)) * t.rgb;
   }
-  fragColour = vec4(ApplyFog(c, vDepth), alpha);
+  fragColour = vec4(ApplyFog(c, vDepth, vFog), alpha);
 }
 )";
 
@@ -158,8 +195,9 @@ struct Uniforms {
   GLint outlineColour = -1;
 };
 
-// Instances waiting to be drawn: one model under one state.
-struct PendingBatch {
+// Instances of one model under one state, drawn with one instanced call per
+// mesh. The camera is the plan's; fog travels per instance.
+struct ModelBatch {
   const ModelBase* base = nullptr;
   GpuModel* gpu = nullptr;
   View3DState view;
@@ -167,6 +205,9 @@ struct PendingBatch {
   bool depthWrite = true;
   std::vector<float> outlineWidths;
   int instances = 0;
+  std::vector<float> texels;  // RGBA32F texels of the instances
+  int firstTexel = 0;         // in the uploaded store
+  int planIndex = -1;
 };
 
 struct Renderer {
@@ -178,8 +219,13 @@ struct Renderer {
   GlTexture white;
   int maxTexels = 65536;
   std::unordered_map<const ModelBase*, std::unique_ptr<GpuModel>> models;
-  PendingBatch pending;
-  std::vector<float> texels;  // RGBA32F texels of the pending instances
+  std::vector<ModelBatch> batches;  // the first `batchCount` are in use
+  int batchCount = 0;
+  int queuedTexels = 0;
+  std::vector<float> staging;
+  std::vector<Vector3> corners;  // scratch for footprints
+  std::vector<ModelTriangleCorner> worldVertices;  // scratch for merged models
+  std::vector<std::vector<ModelTriangleCorner>> corners3;
   bool warnedSize = false;
 };
 
@@ -214,9 +260,32 @@ int MaterialTexture(const ModelBase& base, int material) {
   return texture >= 0 && texture < static_cast<int>(base.textures.size()) ? texture : -1;
 }
 
+void GrowBox(PaletteBox* box, Vector3 p) {
+  if (box->hull.size() <= kHullVertices && std::find(box->hull.begin(), box->hull.end(), p) == box->hull.end()) {
+    box->hull.push_back(p);
+  }
+  if (!box->used) {
+    box->used = true;
+    box->low = p;
+    box->high = p;
+    return;
+  }
+  box->low = Vector3{std::min(box->low.x, p.x), std::min(box->low.y, p.y), std::min(box->low.z, p.z)};
+  box->high = Vector3{std::max(box->high.x, p.x), std::max(box->high.y, p.y), std::max(box->high.z, p.z)};
+}
+
+bool PicturesOpaque(const ModelTexture& t) {
+  for (size_t i = 3; i < t.pixels.size(); i += 4) {
+    if (t.pixels[i] != 255) return false;
+  }
+  return true;
+}
+
 std::unique_ptr<GpuModel> Upload(const ModelBase& base) {
   auto gpu = std::make_unique<GpuModel>();
   gpu->paletteCount = static_cast<int>(base.frames.size() + base.skinBones.size());
+  gpu->boxes.assign(static_cast<size_t>(gpu->paletteCount), PaletteBox{});
+  bool rigid = true;
   std::vector<GpuVertex> vertices;
   std::vector<uint32_t> indices;
   for (const ModelMesh& mesh : base.meshes) {
@@ -240,11 +309,28 @@ std::unique_ptr<GpuModel> Upload(const ModelBase& base) {
       const MeshVertex& mv = base.meshVertices[static_cast<size_t>(mesh.vertexFirst) + i];
       const bool edge = (mesh.vertexFlags & kMeshToonEdge) == 0 || mv.toonEdge != 0;
       g.edge[0] = edge ? 255 : 0;
+      float weightSum = 0.0f;
       for (int k = 0; k < kVertexBones; ++k) {
         const bool usable = r.bones[k] >= 0 && r.bones[k] < gpu->paletteCount && r.bones[k] <= 0xFFFF;
         g.bones[k] = static_cast<uint16_t>(usable ? r.bones[k] : 0);
         g.weights[k] = usable ? r.weights[k] : 0.0f;
+        if (!(g.weights[k] >= 0.0f)) gpu->bounded = false;
+        if (g.weights[k] > 0.0f) {
+          weightSum += g.weights[k];
+          GrowBox(&gpu->boxes[g.bones[k]], r.position);
+        }
       }
+      if (!(weightSum > 0.0f) || !std::isfinite(weightSum)) gpu->bounded = false;
+      int rigidBone = -1;
+      int weighted = 0;
+      for (int k = 0; k < kVertexBones; ++k) {
+        if (g.weights[k] == 0.0f) continue;
+        ++weighted;
+        if (g.weights[k] == 1.0f) rigidBone = g.bones[k];
+      }
+      if (weighted != 1 || rigidBone < 0) rigid = false;
+      gpu->cpuVertices.push_back(ModelTriangleCorner{r.position, r.normal, r.u, r.v});
+      gpu->cpuBones.push_back(rigidBone);
       vertices.push_back(g);
     }
     GpuMesh out;
@@ -257,12 +343,41 @@ std::unique_ptr<GpuModel> Upload(const ModelBase& base) {
       for (uint32_t k : v) indices.push_back(first + k);
     }
     out.indexCount = static_cast<GLsizei>(indices.size()) - out.firstIndex;
-    if (out.indexCount > 0) gpu->meshes.push_back(out);
+    if (out.indexCount > 0) {
+      gpu->meshes.push_back(out);
+      gpu->cpuIndices.emplace_back(indices.begin() + out.firstIndex, indices.end());
+    }
   }
   gpu->textures.resize(base.textures.size());
   for (const GpuMesh& mesh : gpu->meshes) {
     if (mesh.texture >= 0 && !gpu->textures[mesh.texture]) {
       gpu->textures[mesh.texture] = LoadModelTexture(base.textures[mesh.texture]);
+    }
+  }
+  gpu->mergeBone = gpu->cpuBones.empty() ? -1 : gpu->cpuBones[0];
+  for (int bone : gpu->cpuBones) {
+    if (bone != gpu->mergeBone) rigid = false;
+  }
+  gpu->mergeable = rigid && gpu->mergeBone >= 0 && gpu->cpuVertices.size() <= kMergedVertices &&
+                   gpu->meshes.size() <= 8;
+  if (!gpu->mergeable) {
+    gpu->cpuVertices = {};
+    gpu->cpuBones = {};
+    gpu->cpuIndices = {};
+  }
+  for (PaletteBox& box : gpu->boxes) {
+    if (box.hull.size() <= kHullVertices) continue;
+    box.hull.clear();
+    for (int c = 0; c < 8; ++c) {
+      box.hull.push_back(Vector3{(c & 1) ? box.high.x : box.low.x, (c & 2) ? box.high.y : box.low.y,
+                                 (c & 4) ? box.high.z : box.low.z});
+    }
+  }
+  for (const GpuMesh& mesh : gpu->meshes) {
+    const bool validMaterial = mesh.material >= 0 && mesh.material < static_cast<int>(base.materials.size());
+    if (validMaterial && !(base.materials[mesh.material].diffuse.a == 1.0f)) gpu->opaqueMaterials = false;
+    if (mesh.texture >= 0 && gpu->textures[mesh.texture] && !PicturesOpaque(base.textures[mesh.texture])) {
+      gpu->opaqueMaterials = false;
     }
   }
   gpu->vertexArray = MakeGlVertexArray();
@@ -301,7 +416,7 @@ GpuModel* GpuModelOf(const ModelBase* base) {
   return gpu;
 }
 
-void DrawPass(const PendingBatch& b, bool outlines) {
+void DrawPass(const ModelBatch& b, bool outlines) {
   Renderer& r = R();
   const std::vector<ModelMaterial>& materials = b.base->materials;
   for (const GpuMesh& mesh : b.gpu->meshes) {
@@ -332,24 +447,35 @@ void DrawPass(const PendingBatch& b, bool outlines) {
 
 }  // namespace
 
-void FlushModels() {
+void UploadModelBatches() {
   Renderer& r = R();
-  PendingBatch& b = r.pending;
+  if (r.batchCount == 0) return;
+  r.staging.clear();
+  for (int i = 0; i < r.batchCount; ++i) {
+    ModelBatch& b = r.batches[static_cast<size_t>(i)];
+    b.firstTexel = static_cast<int>(r.staging.size() / 4);
+    r.staging.insert(r.staging.end(), b.texels.begin(), b.texels.end());
+  }
+  glBindBuffer(GL_TEXTURE_BUFFER, r.instanceBuffer.get());
+  glBufferData(GL_TEXTURE_BUFFER, static_cast<GLsizeiptr>(r.staging.size() * sizeof(float)), r.staging.data(),
+               GL_STREAM_DRAW);
+}
+
+void DrawModelBatch(int index) {
+  Renderer& r = R();
+  const ModelBatch& b = r.batches[static_cast<size_t>(index)];
   if (b.instances == 0) return;
   glUseProgram(r.program.get());
   SetSceneUniforms(&r.u.scene, b.view);
   const int stride = kInstanceHeaderTexels + 4 * b.gpu->paletteCount;
   glUniform1i(r.u.stride, stride);
-  glUniform1i(r.u.first, 0);
+  glUniform1i(r.u.first, b.firstTexel);
   glUniform1i(r.u.lightOn, b.view.lightOn ? 1 : 0);
   const Vector3 d = b.view.lightDirection;
   const float len = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
   const float inv = len > 0.0f ? 1.0f / len : 0.0f;
   glUniform3f(r.u.lightDirection, d.x * inv, d.y * inv, d.z * inv);
   glUniform3f(r.u.lightAmbient, b.view.lightAmbient.r, b.view.lightAmbient.g, b.view.lightAmbient.b);
-  glBindBuffer(GL_TEXTURE_BUFFER, r.instanceBuffer.get());
-  glBufferData(GL_TEXTURE_BUFFER, static_cast<GLsizeiptr>(r.texels.size() * sizeof(float)), r.texels.data(),
-               GL_STREAM_DRAW);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_BUFFER, r.instanceTexture.get());
   glActiveTexture(GL_TEXTURE0);
@@ -366,9 +492,144 @@ void FlushModels() {
     DrawPass(b, true);
   }
   glBindVertexArray(0);
-  b.instances = 0;
-  r.texels.clear();
 }
+
+void ClearModelBatches() {
+  Renderer& r = R();
+  for (int i = 0; i < r.batchCount; ++i) {
+    ModelBatch& b = r.batches[static_cast<size_t>(i)];
+    b.texels.clear();
+    b.instances = 0;
+  }
+  r.batchCount = 0;
+  r.queuedTexels = 0;
+}
+
+namespace {
+
+// The parts of the state a batch of one model shares (the camera is the
+// plan's, the fog goes per instance).
+bool SameModelState(const ModelBatch& b, const ModelDrawItem& item, const View3DState& view) {
+  const bool sameOutlines =
+      b.outlineWidths.size() == static_cast<size_t>(item.outlineCount) &&
+      (item.outlineCount == 0 ||
+       std::memcmp(b.outlineWidths.data(), item.outlineWidths, sizeof(float) * item.outlineCount) == 0);
+  const View3DState& v = b.view;
+  const ColorF& a = v.lightAmbient;
+  const ColorF& c = view.lightAmbient;
+  return b.base == item.base && b.depthTest == item.depthTest && b.depthWrite == item.depthWrite && sameOutlines &&
+         v.culling == view.culling && v.lightOn == view.lightOn && v.lightDirection == view.lightDirection &&
+         a.r == c.r && a.g == c.g && a.b == c.b && a.a == c.a && v.fogColour.r == view.fogColour.r &&
+         v.fogColour.g == view.fogColour.g && v.fogColour.b == view.fogColour.b;
+}
+
+// Where an instance may leave fragments: the hull points of its palette
+// entries (box corners widened by the outline width when it has outlines)
+// taken to world space, projected.
+DrawFootprint InstanceFootprint(const GpuModel& gpu, const ModelDrawItem& item, const GlView& view) {
+  Renderer& r = R();
+  const bool opaque = item.opacity == 1.0f && gpu.opaqueMaterials && item.depthTest && item.depthWrite;
+  if (!gpu.bounded) {
+    DrawFootprint f = UnboundedFootprint(item.depthTest);
+    f.opaque = opaque;
+    return f;
+  }
+  float grow = 0.0f;
+  for (int i = 0; i < item.outlineCount; ++i) grow = std::max(grow, item.outlineWidths[i]);
+  r.corners.clear();
+  Vector3 grown[8];
+  for (int k = 0; k < item.paletteCount; ++k) {
+    const PaletteBox& box = gpu.boxes[static_cast<size_t>(k)];
+    if (!box.used) continue;
+    const Vector3* points = box.hull.data();
+    size_t count = box.hull.size();
+    if (grow > 0.0f) {
+      // Outlines push vertices out along their normals by up to `grow`.
+      const Vector3 lo{box.low.x - grow, box.low.y - grow, box.low.z - grow};
+      const Vector3 hi{box.high.x + grow, box.high.y + grow, box.high.z + grow};
+      for (int c = 0; c < 8; ++c) {
+        grown[c] = Vector3{(c & 1) ? hi.x : lo.x, (c & 2) ? hi.y : lo.y, (c & 4) ? hi.z : lo.z};
+      }
+      points = grown;
+      count = 8;
+    }
+    const Matrix4& m = item.palette[k];
+    for (size_t i = 0; i < count; ++i) {
+      const Vector3& p = points[i];
+      // Row vectors: the point times the matrix.
+      r.corners.push_back(Vector3{p.x * m.m[0][0] + p.y * m.m[1][0] + p.z * m.m[2][0] + m.m[3][0],
+                                  p.x * m.m[0][1] + p.y * m.m[1][1] + p.z * m.m[2][1] + m.m[3][1],
+                                  p.x * m.m[0][2] + p.y * m.m[1][2] + p.z * m.m[2][2] + m.m[3][2]});
+    }
+  }
+  if (r.corners.empty()) return UnboundedFootprint(item.depthTest);
+  return ProjectFootprint(view, r.corners.data(), static_cast<int>(r.corners.size()), item.depthTest, opaque);
+}
+
+// Draws a small rigid instance as triangles among the billboards: its
+// vertices taken to world space as the model program does (the point and the
+// normal times the palette matrix, row vectors), its material terms as the
+// program computes them.
+void QueueAmongBillboards(const GpuModel& gpu, const ModelDrawItem& item, const View3DState& view,
+                          const DrawFootprint& footprint) {
+  Renderer& r = R();
+  size_t triangles = 0;
+  for (const std::vector<uint32_t>& indices : gpu.cpuIndices) triangles += indices.size() / 3;
+  if (!ModelTrianglesFit(static_cast<int>(triangles))) SendPlan();
+  const Matrix4& m = item.palette[gpu.mergeBone];
+  r.worldVertices.resize(gpu.cpuVertices.size());
+  for (size_t i = 0; i < gpu.cpuVertices.size(); ++i) {
+    const ModelTriangleCorner& v = gpu.cpuVertices[i];
+    const Vector3 p = v.position;
+    const Vector3 n = v.normal;
+    ModelTriangleCorner& w = r.worldVertices[i];
+    w.position = Vector3{p.x * m.m[0][0] + p.y * m.m[1][0] + p.z * m.m[2][0] + m.m[3][0],
+                         p.x * m.m[0][1] + p.y * m.m[1][1] + p.z * m.m[2][1] + m.m[3][1],
+                         p.x * m.m[0][2] + p.y * m.m[1][2] + p.z * m.m[2][2] + m.m[3][2]};
+    w.normal = Vector3{n.x * m.m[0][0] + n.y * m.m[1][0] + n.z * m.m[2][0],
+                       n.x * m.m[0][1] + n.y * m.m[1][1] + n.z * m.m[2][1],
+                       n.x * m.m[0][2] + n.y * m.m[1][2] + n.z * m.m[2][2]};
+    w.u = v.u;
+    w.v = v.v;
+  }
+  const std::vector<ModelMaterial>& materials = item.base->materials;
+  static const ModelMaterial kPlain;
+  ModelTriangleMesh meshes[8];
+  r.corners3.resize(gpu.meshes.size());
+  for (size_t k = 0; k < gpu.meshes.size(); ++k) {
+    const GpuMesh& mesh = gpu.meshes[k];
+    std::vector<ModelTriangleCorner>& corners = r.corners3[k];
+    corners.clear();
+    for (uint32_t index : gpu.cpuIndices[k]) corners.push_back(r.worldVertices[index]);
+    const bool validMaterial = mesh.material >= 0 && mesh.material < static_cast<int>(materials.size());
+    const ModelMaterial& mat = validMaterial ? materials[mesh.material] : kPlain;
+    const ColorF la = view.lightAmbient;
+    const ColorF as = item.ambientScale;
+    const ColorF es = item.emissiveScale;
+    ModelTriangleMesh& out = meshes[k];
+    out.corners = corners.data();
+    out.cornerCount = static_cast<int>(corners.size());
+    out.texture = mesh.texture >= 0 ? gpu.textures[mesh.texture].get() : 0;
+    out.diffuse[0] = mat.diffuse.r;
+    out.diffuse[1] = mat.diffuse.g;
+    out.diffuse[2] = mat.diffuse.b;
+    out.diffuse[3] = mat.diffuse.a;
+    // Unlit, the model program adds no ambient term.
+    const bool lit = view.lightOn;
+    out.ambient[0] = lit ? mat.ambient.r * la.r * as.r : 0.0f;
+    out.ambient[1] = lit ? mat.ambient.g * la.g * as.g : 0.0f;
+    out.ambient[2] = lit ? mat.ambient.b * la.b * as.b : 0.0f;
+    out.ambient[3] = item.opacity;
+    out.emissive[0] = mat.emissive.r * es.r;
+    out.emissive[1] = mat.emissive.g * es.g;
+    out.emissive[2] = mat.emissive.b * es.b;
+    out.emissive[3] = 0.0f;
+  }
+  QueueModelTriangles(meshes, static_cast<int>(gpu.meshes.size()), r.sampler.get(), view, item.depthTest,
+                      item.depthWrite, footprint);
+}
+
+}  // namespace
 
 void QueueModel(const ModelDrawItem& item, const View3DState& view) {
   Renderer& r = R();
@@ -381,38 +642,66 @@ void QueueModel(const ModelDrawItem& item, const View3DState& view) {
     r.warnedSize = true;
     return;
   }
-  TakeQueue(Queue3D::kModels);
-  PendingBatch& b = r.pending;
-  const bool sameOutlines =
-      b.outlineWidths.size() == static_cast<size_t>(item.outlineCount) &&
-      (item.outlineCount == 0 ||
-       std::memcmp(b.outlineWidths.data(), item.outlineWidths, sizeof(float) * item.outlineCount) == 0);
-  const bool same = b.instances > 0 && b.base == item.base && b.view == view && b.depthTest == item.depthTest &&
-                    b.depthWrite == item.depthWrite && sameOutlines;
-  const size_t texels = r.texels.size() / 4;
-  if (!same || texels + static_cast<size_t>(stride) > static_cast<size_t>(r.maxTexels)) {
-    FlushModels();
+  if (r.queuedTexels + stride > r.maxTexels) SendPlan();
+  const GlView* matrices = nullptr;
+  DrawPlan* plan = &Prepare3DDraw(view, &matrices);
+  const DrawFootprint footprint = InstanceFootprint(*gpu, item, *matrices);
+  const bool outlines = std::any_of(item.outlineWidths, item.outlineWidths + item.outlineCount,
+                                    [](float w) { return w > 0.0f; });
+  int chosen = -1;
+  bool sameStateBatch = false;
+  for (int i = r.batchCount - 1; i >= 0; --i) {
+    ModelBatch& b = r.batches[static_cast<size_t>(i)];
+    if (!SameModelState(b, item, view)) continue;
+    sameStateBatch = true;
+    if (plan->CanJoin(b.planIndex, footprint)) chosen = i;
+    break;
+  }
+  // A small model that cannot join its batch of instances (it must stay
+  // after draws queued since) is drawn among the billboards, at its place
+  // in their order, rather than opening another batch.
+  if (chosen < 0 && sameStateBatch && gpu->mergeable && !outlines) {
+    QueueAmongBillboards(*gpu, item, view, footprint);
+    return;
+  }
+  if (chosen < 0) {
+    if (!PlanHasRoom(1)) {
+      SendPlan();
+      plan = &Prepare3DDraw(view, &matrices);
+    }
+    if (static_cast<int>(r.batches.size()) == r.batchCount) r.batches.emplace_back();
+    chosen = r.batchCount++;
+    ModelBatch& b = r.batches[static_cast<size_t>(chosen)];
     b.base = item.base;
     b.gpu = gpu;
     b.view = view;
     b.depthTest = item.depthTest;
     b.depthWrite = item.depthWrite;
     b.outlineWidths.assign(item.outlineWidths, item.outlineWidths + item.outlineCount);
+    b.instances = 0;
+    b.texels.clear();
+    b.planIndex = plan->AddBatch(PlannedBatch{kPlanModels, chosen});
   }
-  const float header[8] = {item.ambientScale.r, item.ambientScale.g, item.ambientScale.b, item.opacity,
-                           item.emissiveScale.r, item.emissiveScale.g, item.emissiveScale.b, item.emissiveScale.a};
-  r.texels.insert(r.texels.end(), header, header + 8);
+  ModelBatch& b = r.batches[static_cast<size_t>(chosen)];
+  plan->Record(b.planIndex, footprint);
+  const float header[12] = {item.ambientScale.r,  item.ambientScale.g,  item.ambientScale.b,  item.opacity,
+                            item.emissiveScale.r, item.emissiveScale.g, item.emissiveScale.b, item.emissiveScale.a,
+                            view.fogOn ? 1.0f : 0.0f, view.fogStart,    view.fogEnd,          0.0f};
+  b.texels.insert(b.texels.end(), header, header + 12);
   for (int k = 0; k < item.paletteCount; ++k) {
     const float* m = &item.palette[k].m[0][0];
-    r.texels.insert(r.texels.end(), m, m + 16);
+    b.texels.insert(b.texels.end(), m, m + 16);
   }
   ++b.instances;
+  r.queuedTexels += stride;
+  Finish3DDraw();
 }
 
 void ForgetGpuModel(const ModelBase* base) {
-  Renderer& r = R();
-  if (r.pending.base == base) FlushModels();
-  r.models.erase(base);
+  // Queued draws may use its buffers and textures (model batches and the
+  // triangles among the billboards alike).
+  SendPlan();
+  R().models.erase(base);
 }
 
 bool StartModelRenderer() {
@@ -453,15 +742,17 @@ bool StartModelRenderer() {
   glSamplerParameteri(r.sampler.get(), GL_TEXTURE_WRAP_T, GL_REPEAT);
   const uint8_t white[4] = {255, 255, 255, 255};
   r.white = UploadTexture(1, 1, white);
-  r.pending = PendingBatch{};
-  r.texels.clear();
+  r.batches.clear();
+  r.batchCount = 0;
+  r.queuedTexels = 0;
   return true;
 }
 
 void StopModelRenderer() {
   Renderer& r = R();
-  r.pending = PendingBatch{};
-  r.texels.clear();
+  r.batches.clear();
+  r.batchCount = 0;
+  r.queuedTexels = 0;
   r.models.clear();
   r.program.reset();
   r.instanceBuffer.reset();

@@ -229,7 +229,6 @@ bool StartSpriteBatch() {
   b.indices = MakeGlBuffer();
   glBindVertexArray(b.vertexArray.get());
   glBindBuffer(GL_ARRAY_BUFFER, b.vertices.get());
-  glBufferData(GL_ARRAY_BUFFER, sizeof(BatchVertex) * 4 * kSpriteBatchQuads, nullptr, GL_STREAM_DRAW);
   std::vector<GLuint> indices(static_cast<size_t>(kSpriteBatchQuads) * 6);
   for (GLuint q = 0; q < kSpriteBatchQuads; ++q) {
     const GLuint quad[6] = {q * 4, q * 4 + 1, q * 4 + 2, q * 4, q * 4 + 2, q * 4 + 3};
@@ -309,9 +308,9 @@ void FlushSprites() {
   ApplyState();
   glBindBuffer(GL_ARRAY_BUFFER, b.vertices.get());
   const GLsizeiptr bytes = static_cast<GLsizeiptr>(b.queued.size() * sizeof(BatchVertex));
-  // Orphaning the store lets the driver keep drawing from the old one.
-  glBufferData(GL_ARRAY_BUFFER, sizeof(BatchVertex) * 4 * kSpriteBatchQuads, nullptr, GL_STREAM_DRAW);
-  glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, b.queued.data());
+  // A fresh store of just the bytes queued: the driver may keep drawing
+  // from the old one, and a flush of a few quads uploads only those.
+  glBufferData(GL_ARRAY_BUFFER, bytes, b.queued.data(), GL_STREAM_DRAW);
   const GLsizei indexCount = static_cast<GLsizei>(b.queued.size() / 4 * 6);
   glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr);
   ++b.drawCalls;

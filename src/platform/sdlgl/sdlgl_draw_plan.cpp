@@ -1,0 +1,114 @@
+#include "platform/sdlgl/sdlgl_draw_plan.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr int kCellPixels = 32;
+constexpr float kInfinity = std::numeric_limits<float>::infinity();
+
+}  // namespace
+
+DrawFootprint UnboundedFootprint(bool depthTested) {
+  DrawFootprint f;
+  f.left = -kInfinity;
+  f.top = -kInfinity;
+  f.right = kInfinity;
+  f.bottom = kInfinity;
+  f.nearDepth = -kInfinity;
+  f.farDepth = kInfinity;
+  f.depthTested = depthTested;
+  f.opaque = false;
+  return f;
+}
+
+void DrawPlan::Reset(int width, int height, float nearClip) {
+  for (int cell : usedCells_) cells_[static_cast<size_t>(cell)].clear();
+  usedCells_.clear();
+  batches_.clear();
+  records_.clear();
+  width_ = std::max(width, 1);
+  height_ = std::max(height, 1);
+  const int columns = (width_ + kCellPixels - 1) / kCellPixels;
+  const int rows = (height_ + kCellPixels - 1) / kCellPixels;
+  if (columns != columns_ || rows != rows_) {
+    columns_ = columns;
+    rows_ = rows;
+    cells_.assign(static_cast<size_t>(columns_) * rows_, {});
+  }
+  nearClip_ = nearClip > 0.0f ? nearClip : 1.0f;
+}
+
+DrawPlan::CellRange DrawPlan::Cells(const DrawFootprint& f) const {
+  // One pixel of padding: rasterisation and filtering stay inside it.
+  const float left = std::max(f.left - 1.0f, 0.0f);
+  const float top = std::max(f.top - 1.0f, 0.0f);
+  const float right = std::min(f.right + 1.0f, static_cast<float>(width_) - 1.0f);
+  const float bottom = std::min(f.bottom + 1.0f, static_cast<float>(height_) - 1.0f);
+  // A rectangle that is not a number covers everything.
+  if (std::isnan(left) || std::isnan(top) || std::isnan(right) || std::isnan(bottom)) {
+    return CellRange{0, 0, columns_ - 1, rows_ - 1};
+  }
+  if (right < left || bottom < top) return CellRange{0, 0, -1, -1};
+  return CellRange{static_cast<int>(left) / kCellPixels, static_cast<int>(top) / kCellPixels,
+                   static_cast<int>(right) / kCellPixels, static_cast<int>(bottom) / kCellPixels};
+}
+
+float DrawPlan::Margin(float depth) const {
+  // A 24-bit depth buffer resolves steps of about depth^2 / (near * 2^24)
+  // camera units; four of those, and a little for float rounding.
+  const float d = std::fabs(depth);
+  return 4.0f * d * d / (nearClip_ * 16777216.0f) + 1.0e-4f * d + 1.0e-3f;
+}
+
+bool DrawPlan::Commute(const DrawFootprint& a, const DrawFootprint& b) const {
+  // Rectangles apart (with the pixel of padding on each) share no pixel.
+  // Comparisons with a number that is not one fail, so such a rectangle
+  // overlaps everything.
+  const bool apart = a.right + 1.0f < b.left - 1.0f || b.right + 1.0f < a.left - 1.0f ||
+                     a.bottom + 1.0f < b.top - 1.0f || b.bottom + 1.0f < a.top - 1.0f;
+  if (apart) return true;
+  if (!a.depthTested || !b.depthTested) return false;
+  if (a.opaque && b.opaque) return true;
+  if (a.opaque && a.farDepth + Margin(a.farDepth) < b.nearDepth) return true;
+  if (b.opaque && b.farDepth + Margin(b.farDepth) < a.nearDepth) return true;
+  return false;
+}
+
+bool DrawPlan::CanJoin(int batch, const DrawFootprint& f) const {
+  if (batch + 1 >= static_cast<int>(batches_.size())) return true;
+  // Only records made since the next batch opened can lie in later batches.
+  const int since = batches_[static_cast<size_t>(batch) + 1].firstRecord;
+  const CellRange r = Cells(f);
+  for (int y = r.y0; y <= r.y1; ++y) {
+    for (int x = r.x0; x <= r.x1; ++x) {
+      const std::vector<int>& list = cells_[static_cast<size_t>(y * columns_ + x)];
+      for (auto it = list.rbegin(); it != list.rend() && *it >= since; ++it) {
+        const DrawRecord& other = records_[static_cast<size_t>(*it)];
+        if (other.batch > batch && !Commute(f, other.footprint)) return false;
+      }
+    }
+  }
+  return true;
+}
+
+int DrawPlan::AddBatch(PlannedBatch where) {
+  batches_.push_back(Entry{where, static_cast<int>(records_.size())});
+  return static_cast<int>(batches_.size()) - 1;
+}
+
+void DrawPlan::Record(int batch, const DrawFootprint& f) {
+  const int index = static_cast<int>(records_.size());
+  records_.push_back(DrawRecord{batch, f});
+  const CellRange r = Cells(f);
+  for (int y = r.y0; y <= r.y1; ++y) {
+    for (int x = r.x0; x <= r.x1; ++x) {
+      const int cell = y * columns_ + x;
+      std::vector<int>& list = cells_[static_cast<size_t>(cell)];
+      if (list.empty()) usedCells_.push_back(cell);
+      list.push_back(index);
+    }
+  }
+}

@@ -1,0 +1,93 @@
+// The order in which queued 3D draws reach GL. Draws arrive in the kit's
+// call order; each one joins the newest batch of the same GL state when it
+// commutes with every draw queued after that batch, otherwise it opens a new
+// batch at the end. Batches are then drawn in their order, so every pair of
+// draws whose order changed is a pair that commutes, and the picture is the
+// one the call order gives (up to rounding).
+//
+// Two draws commute at a pixel when
+// - they do not both touch it (screen rectangles, padded, on a coarse grid),
+// - both are opaque: depth-tested, depth-writing, alpha 1 at every fragment
+//   and normal blending. Each pixel ends with the nearest fragment whatever
+//   the order (only exact depth ties could differ);
+// - one is opaque and lies wholly in front of the other (its farthest camera
+//   depth, with a margin for depth-buffer precision, before the other's
+//   nearest), and the other is depth-tested: drawn first, the opaque one
+//   hides the farther one by the depth test; drawn last, it covers it.
+// Anything else keeps its order: translucent draws among themselves (they
+// write depth and blend), and draws without the depth test. Within a batch
+// the draws keep their call order (one GL draw keeps primitive order), so a
+// batch may mix kinds of draw its program handles alike (alpha-blended and
+// additive billboards, small models drawn as triangles among them).
+// The plan holds draws of one camera and one target; callers send it before
+// either changes.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// Where a draw may leave fragments: a rectangle of target pixels (x to the
+// right, y along the target's rows) and the range of camera depths.
+struct DrawFootprint {
+  float left = 0.0f;
+  float top = 0.0f;
+  float right = 0.0f;
+  float bottom = 0.0f;
+  float nearDepth = 0.0f;
+  float farDepth = 0.0f;
+  bool depthTested = false;
+  bool opaque = false;
+};
+
+// The footprint of draws whose extent is not known: every pixel, every depth.
+DrawFootprint UnboundedFootprint(bool depthTested);
+
+// Which queue holds a batch's data, and its index there.
+struct PlannedBatch {
+  int owner = 0;
+  int index = 0;
+};
+
+class DrawPlan {
+ public:
+  // Starts an empty plan for a width x height target whose projection has
+  // this near clip distance (the depth-buffer margin follows from it).
+  void Reset(int width, int height, float nearClip);
+  bool Empty() const { return batches_.empty(); }
+  int BatchCount() const { return static_cast<int>(batches_.size()); }
+  const PlannedBatch& Batch(int i) const { return batches_[static_cast<size_t>(i)].where; }
+  // True when a draw with footprint `f` commutes with every draw recorded in
+  // batches after `batch` (so it may join `batch`).
+  bool CanJoin(int batch, const DrawFootprint& f) const;
+  // Opens a batch at the end; answers its index.
+  int AddBatch(PlannedBatch where);
+  // Records a draw that joined `batch`.
+  void Record(int batch, const DrawFootprint& f);
+
+ private:
+  struct DrawRecord {
+    int batch;
+    DrawFootprint footprint;
+  };
+  struct Entry {
+    PlannedBatch where;
+    int firstRecord;  // records before this one are in earlier batches
+  };
+  struct CellRange {
+    int x0, y0, x1, y1;  // inclusive; empty when x1 < x0
+  };
+  CellRange Cells(const DrawFootprint& f) const;
+  bool Commute(const DrawFootprint& a, const DrawFootprint& b) const;
+  float Margin(float depth) const;
+
+  int width_ = 0;
+  int height_ = 0;
+  int columns_ = 0;
+  int rows_ = 0;
+  float nearClip_ = 1.0f;
+  std::vector<Entry> batches_;
+  std::vector<DrawRecord> records_;          // every draw, in arrival order
+  std::vector<std::vector<int>> cells_;  // per grid cell: records touching it, in order
+  std::vector<int> usedCells_;           // cells with records, to clear
+};
