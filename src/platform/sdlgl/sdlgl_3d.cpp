@@ -484,6 +484,22 @@ void SpriteHook() {
   SendPlan();
 }
 
+// The attributes 0-4 of a PrimVertex in the bound vertex buffer.
+void SetPrimVertexAttributes() {
+  const GLsizei stride = sizeof(PrimVertex);
+  auto at = [](size_t offset) { return reinterpret_cast<void*>(offset); };
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(PrimVertex, x)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(PrimVertex, u)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(offsetof(PrimVertex, colour)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribIPointer(3, 3, GL_UNSIGNED_BYTE, stride, at(offsetof(PrimVertex, unit)));
+  glEnableVertexAttribArray(4);
+  glVertexAttribPointer(4, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(PrimVertex, fogStart)));
+}
+
 bool StartPrimitives() {
   Primitives& p = Device().prims;
   for (int k = 0; k < 2 * kPrimProgramCount; ++k) {
@@ -525,18 +541,8 @@ bool StartPrimitives() {
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, p.indices.get());
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLuint)), indices.data(),
                GL_STATIC_DRAW);
-  const GLsizei stride = sizeof(PrimVertex);
   auto at = [](size_t offset) { return reinterpret_cast<void*>(offset); };
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(PrimVertex, x)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(PrimVertex, u)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(offsetof(PrimVertex, colour)));
-  glEnableVertexAttribArray(3);
-  glVertexAttribIPointer(3, 3, GL_UNSIGNED_BYTE, stride, at(offsetof(PrimVertex, unit)));
-  glEnableVertexAttribArray(4);
-  glVertexAttribPointer(4, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(PrimVertex, fogStart)));
+  SetPrimVertexAttributes();
   glBindVertexArray(0);
   // The same with the model terms' stream, for batches holding model
   // triangles.
@@ -545,16 +551,7 @@ bool StartPrimitives() {
   glBindVertexArray(p.modelVertexArray.get());
   glBindBuffer(GL_ARRAY_BUFFER, p.vertices.get());
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, p.indices.get());
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(PrimVertex, x)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(PrimVertex, u)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(offsetof(PrimVertex, colour)));
-  glEnableVertexAttribArray(3);
-  glVertexAttribIPointer(3, 3, GL_UNSIGNED_BYTE, stride, at(offsetof(PrimVertex, unit)));
-  glEnableVertexAttribArray(4);
-  glVertexAttribPointer(4, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(PrimVertex, fogStart)));
+  SetPrimVertexAttributes();
   glBindBuffer(GL_ARRAY_BUFFER, p.terms.get());
   const GLsizei termStride = sizeof(PrimModelTerms);
   glEnableVertexAttribArray(5);
