@@ -39,11 +39,7 @@ KitHandle LoadModel(const ModelBase& base, const std::string& name) {
 // Fills the scene's DrawList with 7,000 entries spread over the play box.
 void FillScene(RenderScene& s) {
   GameState& st = *s.state;
-  SetCreateAsTarget(1);
-  SetCreateTargetAlpha(1);
-  for (int entry : {0, 2, 1, 3}) st.renderScreens[entry] = MakeRenderTarget(800, 600);
-  SetCreateAsTarget(0);
-  SetCreateTargetAlpha(0);
+  MakeRenderScreens(st);
   st.stereoImages[0] = LoadPicture(SolidPicture(800, 600, 255, 0, 0, 255), "red");
   st.stereoImages[1] = LoadPicture(SolidPicture(800, 600, 0, 255, 255, 255), "cyan");
   st.arenaModel = LoadModel(GridModel(16, 600.0f), "arena");

@@ -177,11 +177,7 @@ TEST_F(DrawOrderDisplay, FarToNearCrowdTakesFewDraws) {
 TEST_F(DrawOrderDisplay, InterleavedStageFrameTakesFewDraws) {
   RenderScene s;
   GameState& st = *s.state;
-  SetCreateAsTarget(1);
-  SetCreateTargetAlpha(1);
-  for (int entry : {0, 2, 1, 3}) st.renderScreens[entry] = MakeRenderTarget(800, 600);
-  SetCreateAsTarget(0);
-  SetCreateTargetAlpha(0);
+  MakeRenderScreens(st);
   s.live.fieldOfView = 60.0f;
   s.camera.eye = Vector3{0.0f, 40.0f, -320.0f};
   const KitHandle bulletModel = LoadModelFile(BulletModel(), "frame_bullet");

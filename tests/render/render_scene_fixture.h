@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "objects/camera_record.h"
+#include "platform/kit_draw2d.h"
 #include "objects/play_records.h"
 #include "scripts/stage_script.h"
 #include "core/game_state.h"
@@ -86,3 +87,13 @@ struct RenderScene {
                                              Vector3{size, 0.0f, 0.0f}, level});
   }
 };
+
+// The four 800 x 600 render screens of a stage frame, made as alpha targets
+// in the order the stage set-up makes them (entries 0, 2, 1, 3).
+inline void MakeRenderScreens(GameState& st) {
+  SetCreateAsTarget(1);
+  SetCreateTargetAlpha(1);
+  for (int entry : {0, 2, 1, 3}) st.renderScreens[entry] = MakeRenderTarget(800, 600);
+  SetCreateAsTarget(0);
+  SetCreateTargetAlpha(0);
+}

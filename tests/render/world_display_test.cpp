@@ -47,11 +47,7 @@ class WorldDisplay : public DisplayKit {
     if (IsSkipped() || !IsKitStarted()) return;
     std::filesystem::create_directories("display_fixtures/models");
     GameState& st = *s.state;
-    SetCreateAsTarget(1);
-    SetCreateTargetAlpha(1);
-    for (int entry : {0, 2, 1, 3}) st.renderScreens[entry] = MakeRenderTarget(800, 600);
-    SetCreateAsTarget(0);
-    SetCreateTargetAlpha(0);
+    MakeRenderScreens(st);
     st.stereoImages[0] = Load(SolidPicture(800, 600, 255, 0, 0, 255), "red");
     st.stereoImages[1] = Load(SolidPicture(800, 600, 0, 255, 255, 255), "cyan");
     // A replay with the captions off keeps the 2D layer out of the picture.
