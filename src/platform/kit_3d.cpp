@@ -1,6 +1,7 @@
 #include "platform/kit_3d.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "platform/kit_backend.h"
 #include "platform/kit_draw2d.h"
@@ -47,10 +48,24 @@ void SendBillboard(Vector3 position, const float xs[4], const float ys[4], const
   }
   if (surface == 0) return;
   const View3DState& s = State3D();
-  Vector3 right;
-  Vector3 up;
-  Vector3 forward;
-  CameraAxes(s, &right, &up, &forward);
+  // The camera's axes, worked out again only when the camera moved: a
+  // crowded frame sends thousands of billboards from one camera.
+  struct Axes {
+    Vector3 eye, target, up;
+    Vector3 right, upAxis, forward;
+    bool known = false;
+  };
+  static Axes axes;
+  auto same = [](const Vector3& a, const Vector3& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+  if (!axes.known || !same(axes.eye, s.eye) || !same(axes.target, s.target) || !same(axes.up, s.up)) {
+    axes.eye = s.eye;
+    axes.target = s.target;
+    axes.up = s.up;
+    CameraAxes(s, &axes.right, &axes.upAxis, &axes.forward);
+    axes.known = true;
+  }
+  const Vector3 right = axes.right;
+  const Vector3 up = axes.upAxis;
   uint8_t colour[4];
   SpriteColour(colour);
   static constexpr float kVs[4] = {0.0f, 0.0f, 1.0f, 1.0f};
@@ -124,7 +139,7 @@ void SetLightAmbient(ColorF ambient) { State3D().lightAmbient = ambient; }
 void DeleteExtraLights() {}
 
 void EnableFog(int on) {
-  LogKitCall("EnableFog %d", on);
+  if (IsKitCallLogEnabled()) LogKitCall("EnableFog %d", on);
   State3D().fogOn = on != 0;
 }
 void SetFogRgb(int r, int g, int b) {
@@ -132,7 +147,7 @@ void SetFogRgb(int r, int g, int b) {
   State3D().fogColour = ColorF{channel(r), channel(g), channel(b), 1.0f};
 }
 void SetFogRange(float start, float end) {
-  LogKitCall("SetFogRange %.1f %.1f", start, end);
+  if (IsKitCallLogEnabled()) LogKitCall("SetFogRange %.1f %.1f", start, end);
   State3D().fogStart = start;
   State3D().fogEnd = end;
 }
