@@ -1,13 +1,16 @@
 // A field for calling the stage 3 routines one frame at a time: Actor 1 with
 // roomy bullet groups at the home point facing +z, the player's group 10 for
 // the arrival spark, the enemy pool of the stage's loader (kinds 3 to 6 in
-// their slot runs), a StageWork of five records and a temporary working
-// directory (declaring a card records it in "Score.dat").
+// their slot runs), a StageWork of five records, a temporary working
+// directory (declaring a card records it in "Score.dat") and a frame-by-frame
+// check of what a routine spawns and draws.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -134,6 +137,27 @@ class Stage3Field : public TempWorkingDirTest {
     for (Bullet& b : sparks) b.age = b.lifeLimit = kFreedAge;
     dirty = false;
   }
+  // What one frame should leave: live bullets per group and random draws.
+  struct Frame {
+    std::array<int, kGroupCount> bullets{};
+    std::uint64_t draws = 0;
+  };
+
+  // Calls the routine at every t of [from, to) on empty groups and compares
+  // each frame with what `expect` works out for it.
+  void CheckFrames(StageRoutine routine, int from, int to, const std::function<Frame(int t)>& expect) {
+    for (int t = from; t < to; ++t) {
+      ClearBullets();
+      const Frame want = expect(t);
+      const std::uint64_t draws = CallAt(routine, t);
+      EXPECT_EQ(want.draws, draws) << "d " << state->difficulty << " t " << t;
+      for (int g = 0; g < kGroupCount; ++g) {
+        EXPECT_EQ(want.bullets[static_cast<std::size_t>(g)], LiveBullets(g))
+            << "d " << state->difficulty << " t " << t << " group " << g;
+      }
+    }
+  }
+
   int LiveSparks() const {
     int n = 0;
     for (const Bullet& b : sparks) n += IsBulletLive(b) ? 1 : 0;
