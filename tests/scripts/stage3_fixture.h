@@ -137,11 +137,14 @@ class Stage3Field : public TempWorkingDirTest {
     for (Bullet& b : sparks) b.age = b.lifeLimit = kFreedAge;
     dirty = false;
   }
-  // What one frame should leave: live bullets per group and random draws.
+  // What one frame should leave: live bullets per group, random draws and,
+  // where the field checks them, live sparks in the player's group 10.
   struct Frame {
     std::array<int, kGroupCount> bullets{};
+    int sparks = 0;
     std::uint64_t draws = 0;
   };
+  bool checkSparks = false;
 
   // Calls the routine at every t of [from, to) on empty groups and compares
   // each frame with what `expect` works out for it.
@@ -151,6 +154,9 @@ class Stage3Field : public TempWorkingDirTest {
       const Frame want = expect(t);
       const std::uint64_t draws = CallAt(routine, t);
       EXPECT_EQ(want.draws, draws) << "d " << state->difficulty << " t " << t;
+      if (checkSparks) {
+        EXPECT_EQ(want.sparks, LiveSparks()) << "d " << state->difficulty << " t " << t;
+      }
       for (int g = 0; g < kGroupCount; ++g) {
         EXPECT_EQ(want.bullets[static_cast<std::size_t>(g)], LiveBullets(g))
             << "d " << state->difficulty << " t " << t << " group " << g;
