@@ -32,6 +32,12 @@ struct SystemState {
   // Lines logged before the log file opens (settings repaired on load, for
   // one), written at the top of the log once it does.
   std::vector<std::string> pendingLog;
+  // The last line written to the log file, and how many times it came again
+  // since (written as one count line when another line comes or the log
+  // closes, so a line logged every frame does not grow the file).
+  std::string lastLogLine;
+  bool haveLastLogLine = false;
+  long long lastLogLineRepeats = 0;
 };
 
 SystemState& State() {
@@ -59,12 +65,42 @@ std::string FormatV(const char* format, va_list args) {
 
 constexpr size_t kPendingLogLines = 64;
 
+void WriteRepeatCount() {
+  SystemState& s = State();
+  if (s.logFile && s.lastLogLineRepeats > 0) {
+    std::fprintf(s.logFile.get(), "... repeated %lld times\n", s.lastLogLineRepeats);
+    std::fflush(s.logFile.get());
+  }
+  s.lastLogLineRepeats = 0;
+}
+
+// Opens Log.txt afresh (or leaves it closed when it cannot be made).
+void OpenLogFile() {
+  SystemState& s = State();
+  s.logFile.reset(std::fopen("Log.txt", "w"));
+  s.lastLogLine.clear();
+  s.haveLastLogLine = false;
+  s.lastLogLineRepeats = 0;
+}
+
+void CloseLogFile() {
+  WriteRepeatCount();
+  State().logFile.reset();
+}
+
 void WriteLogFile(const std::string& cp932Line) {
   SystemState& s = State();
   if (!s.logFile) {
     if (s.pendingLog.size() < kPendingLogLines) s.pendingLog.push_back(cp932Line);
     return;
   }
+  if (s.haveLastLogLine && cp932Line == s.lastLogLine) {
+    ++s.lastLogLineRepeats;
+    return;
+  }
+  WriteRepeatCount();
+  s.lastLogLine = cp932Line;
+  s.haveLastLogLine = true;
   const std::string utf8 = Utf8FromCp932(cp932Line);
   std::fprintf(s.logFile.get(), "%s\n", utf8.c_str());
   std::fflush(s.logFile.get());
@@ -136,14 +172,14 @@ int StartKit() {
   SystemState& s = State();
   if (s.started) return 0;
   CloseUnusedKitArchives();
-  s.logFile.reset(std::fopen("Log.txt", "w"));
+  OpenLogFile();
   s.screenLog.clear();
   std::vector<std::string> pending;
   pending.swap(s.pendingLog);
   for (const std::string& line : pending) WriteLogFile(line);
   if (ActiveBackend().start(s.settings) != 0) {
     KitLog("kit start failed (backend %s)", ActiveBackend().name);
-    s.logFile.reset();
+    CloseLogFile();
     return -1;
   }
   s.started = true;
@@ -162,7 +198,7 @@ void StopKit() {
   s.started = false;
   ReleaseKitDrawResources();
   CloseUnusedKitArchives();
-  s.logFile.reset();
+  CloseLogFile();
 }
 
 bool IsKitStarted() { return State().started; }

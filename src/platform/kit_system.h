@@ -37,11 +37,13 @@ constexpr int MillisecondsBetween(int earlier, int later) { return static_cast<i
 int WaitMilliseconds(int ms);
 
 // A formatted line (code page 932) on the kit's on-screen log; also written
-// to Log.txt.
+// to Log.txt. In Log.txt a line that comes again right after itself is
+// counted instead of written: "... repeated N times" follows it once another
+// line comes or the kit stops.
 void PrintToScreenLog(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Lines of the on-screen log, oldest first (the kit draws them over the frame).
 const std::vector<std::string>& ScreenLogLines();
-// A line in Log.txt only (the kit's own diagnostics).
+// A line in Log.txt only (the kit's own diagnostics), repeats counted alike.
 void KitLog(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // Settings the backends read at start-up.

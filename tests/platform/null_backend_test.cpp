@@ -5,7 +5,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/kit.h"
 #include "platform/kit_backend.h"
@@ -116,6 +120,84 @@ TEST_F(NullKit, RenderTargetsAndHandlesOfTheWrongKind) {
   EXPECT_EQ(MakeRenderTarget(0, 600), -1);
 }
 
+// Log.txt counts a line that comes again right after itself instead of
+// writing it every frame; the screen log keeps every line as before.
+class LogFileKit : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/qv-log-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+    previous_ = std::filesystem::current_path();
+    std::filesystem::current_path(dir_);
+    ResetNullBackend();
+    ASSERT_TRUE(SelectKitBackend(NullBackend()));
+    ASSERT_EQ(StartKit(), 0);
+  }
+  void TearDown() override {
+    StopKit();
+    std::filesystem::current_path(previous_);
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
+  }
+  // The log's lines after the kit's own start-up line.
+  static std::vector<std::string> LoggedLines() {
+    std::ifstream in("Log.txt");
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    EXPECT_FALSE(lines.empty());
+    if (!lines.empty()) {
+      EXPECT_EQ(lines.front(), "kit started (backend null)");
+      lines.erase(lines.begin());
+    }
+    return lines;
+  }
+
+ private:
+  std::filesystem::path dir_;
+  std::filesystem::path previous_;
+};
+
+TEST_F(LogFileKit, ARepeatedLineIsWrittenOnceWithItsCount) {
+  for (int i = 0; i < 4650; ++i) PrintToScreenLog("model display failed");
+  KitLog("image not found: %s", "a.png");
+  KitLog("image not found: %s", "b.png");
+  KitLog("image not found: %s", "b.png");
+  PrintToScreenLog("once");
+  for (int i = 0; i < 3; ++i) KitLog("last");
+  // The screen log still shows its last 32 lines, repeats included.
+  ASSERT_EQ(ScreenLogLines().size(), 32u);
+  EXPECT_EQ(ScreenLogLines()[30], "model display failed");
+  EXPECT_EQ(ScreenLogLines()[31], "once");
+  StopKit();  // the count of the last line is written when the kit stops
+  const std::vector<std::string> expected = {
+      "model display failed", "... repeated 4649 times", "image not found: a.png", "image not found: b.png",
+      "... repeated 1 times", "once", "last", "... repeated 2 times",
+  };
+  EXPECT_EQ(LoggedLines(), expected);
+}
+
+TEST_F(LogFileKit, ALineLoggedEveryFrameKeepsTheFileSmall) {
+  for (int frame = 0; frame < 200000; ++frame) {
+    PrintToScreenLog("model display failed");
+    PresentFrame();
+  }
+  StopKit();
+  EXPECT_LT(std::filesystem::file_size("Log.txt"), 200u);
+  const std::vector<std::string> expected = {"model display failed", "... repeated 199999 times"};
+  EXPECT_EQ(LoggedLines(), expected);
+}
+
+TEST_F(LogFileKit, ARestartedKitStartsItsLogAfresh) {
+  KitLog("before");
+  KitLog("before");
+  StopKit();
+  ASSERT_EQ(StartKit(), 0);
+  KitLog("before");  // a new log: written, not counted against the old one
+  StopKit();
+  const std::vector<std::string> expected = {"before"};
+  EXPECT_EQ(LoggedLines(), expected);
+}
 
 // The first stage seed a fresh process draws right after the kit's start-up,
 // as the title does before the first live stage. The child runs in its own
