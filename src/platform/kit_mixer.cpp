@@ -14,6 +14,9 @@ struct Voice {
   double position = 0.0;  // in frames of the clip
   float gain = 0.0f;      // glides towards the sound's gain
   uint64_t startSerial = 0;
+  // Whether the voice has been mixed (or advanced) since it last started or
+  // resumed. One that has not was never heard, so stopping it needs no tail.
+  bool sounded = false;
 };
 
 // A voice that was stopped while sounding, fading out on its own.
@@ -113,9 +116,12 @@ void RenderVoice(const PcmClip& clip, Voice& v, int64_t loopStart, float target,
   }
 }
 
-// Moves a sounding voice's sound into a fading tail (the caller holds the lock).
+// Moves a sounding voice's sound into a fading tail (the caller holds the
+// lock). A voice not yet heard since it started leaves none: a loop that
+// starts and stops sounds while the device's clock stands still (the null
+// device moves only when the game waits) keeps at most one tail per voice.
 void FadeOut(MixerState& m, const MixerSound& sound, const Voice& v) {
-  if (!v.playing) return;
+  if (!v.playing || !v.sounded) return;
   m.tails.push_back(Tail{sound.clip, v, sound.loopStart, sound.gain, FadeFrames(m.rate)});
 }
 
@@ -162,6 +168,7 @@ void MixerStart(MixerSound& sound, bool loop, bool fromStart) {
       v.playing = true;
       v.gain = 0.0f;  // glides in: the voice resumes mid-waveform
       v.startSerial = ++m.serial;
+      v.sounded = false;
     }
     return;
   }
@@ -189,7 +196,7 @@ void MixerStart(MixerSound& sound, bool loop, bool fromStart) {
   }
   Voice& v = sound.voices[static_cast<size_t>(chosen)];
   FadeOut(m, sound, v);
-  v = Voice{true, loop, 0.0, sound.gain, ++m.serial};
+  v = Voice{true, loop, 0.0, sound.gain, ++m.serial, false};
   sound.lastVoice = chosen;
 }
 
@@ -266,7 +273,9 @@ void MixerAdvance(int64_t frames) {
   std::lock_guard<std::mutex> hold(m.lock);
   for (const MixerSoundPtr& s : m.sounds) {
     for (Voice& v : s->voices) {
-      if (v.playing) AdvanceVoice(*s->clip, v, s->loopStart, s->gain, frames, m.rate);
+      if (!v.playing) continue;
+      v.sounded = true;
+      AdvanceVoice(*s->clip, v, s->loopStart, s->gain, frames, m.rate);
     }
   }
   for (Tail& t : m.tails) {
@@ -274,6 +283,12 @@ void MixerAdvance(int64_t frames) {
     if (t.fadeLeft <= 0) t.voice.playing = false;
   }
   std::erase_if(m.tails, [](const Tail& t) { return !t.voice.playing; });
+}
+
+int MixerTailCount() {
+  MixerState& m = State();
+  std::lock_guard<std::mutex> hold(m.lock);
+  return static_cast<int>(m.tails.size());
 }
 
 bool MixerIsIdle() {
@@ -295,7 +310,9 @@ void MixKitAudio(float* stereo, int frames) {
   std::lock_guard<std::mutex> hold(m.lock);
   for (const MixerSoundPtr& s : m.sounds) {
     for (Voice& v : s->voices) {
-      if (v.playing) RenderVoice(*s->clip, v, s->loopStart, s->gain, stereo, frames, m.rate, nullptr);
+      if (!v.playing) continue;
+      v.sounded = true;
+      RenderVoice(*s->clip, v, s->loopStart, s->gain, stereo, frames, m.rate, nullptr);
     }
   }
   for (Tail& t : m.tails) RenderVoice(*t.clip, t.voice, t.loopStart, t.gain, stereo, frames, m.rate, &t.fadeLeft);

@@ -49,6 +49,8 @@ void SetMixerOutputRate(int rate);
 int MixerOutputRate();
 // True when nothing sounds (no voice, no fading tail): the output is silence.
 bool MixerIsIdle();
+// The number of stopped voices still fading out.
+int MixerTailCount();
 // Moves every voice on by frames without producing samples (a device whose
 // output nobody hears): plays end and loops go round as if mixed, at the
 // cost of a few operations per voice however long the time.

@@ -294,6 +294,49 @@ TEST_F(NullSound, ReleasingAPlayingSoundFadesItOut) {
   EXPECT_TRUE(MixerIsIdle());
 }
 
+// A menu that loops without waiting starts and stops sounds while the null
+// device's clock stands still: only voices that were heard leave a fading
+// tail, so the mixer's list stays as short as the sounds' voices.
+TEST_F(NullSound, PlaysWhileTheClockStandsStillKeepTheFadingListBounded) {
+  const KitHandle se = Load(kRate, 1, fixtures::Constant(1, 4800, 328), 3);  // 0.01 each
+  const KitHandle music = Load(kRate, 1, fixtures::Constant(1, 4800, 328), 1);
+  ASSERT_GT(se, 0);
+  ASSERT_GT(music, 0);
+  ASSERT_EQ(StartSound(music, kPlayLoop, 1), 0);
+  ASSERT_EQ(StartSound(se, kPlayBackground, 1), 0);
+  Run(100);  // one voice of each is heard
+  for (int pass = 0; pass < 300000; ++pass) {
+    StartSound(se, kPlayBackground, 1);
+    if (pass % 7 == 0) {
+      HaltSound(music);
+      StartSound(music, kPlayLoop, 0);
+    }
+    if (pass % 11 == 0) StartSound(music, kPlayLoop, 1);
+  }
+  // The two voices heard before the loop fade out once each.
+  EXPECT_EQ(MixerTailCount(), 2);
+  // Three effect voices, the music and the two tails: 0.06 at most, where a
+  // tail per pass would sum far past full scale.
+  const std::vector<float> out = Run(2 * kFade);
+  EXPECT_LE(out[0], 0.061f);
+  EXPECT_GT(out[0], 0.039f);
+  EXPECT_EQ(MixerTailCount(), 0);
+  // Voices heard since do fade out when stopped.
+  EXPECT_EQ(HaltSound(se), 0);
+  EXPECT_EQ(MixerTailCount(), 3);
+}
+
+TEST_F(NullSound, ASoundStoppedBeforeItWasHeardStaysSilent) {
+  const KitHandle s = Load(kRate, 1, fixtures::Constant(1, 4800, 16384), 1);
+  ASSERT_EQ(StartSound(s, kPlayBackground, 1), 0);
+  ASSERT_EQ(HaltSound(s), 0);
+  ASSERT_EQ(StartSound(s, kPlayLoop, 0), 0);  // resumed, and stopped again unheard
+  ASSERT_EQ(HaltSound(s), 0);
+  EXPECT_EQ(MixerTailCount(), 0);
+  for (float v : Run(2 * kFade)) ASSERT_EQ(v, 0.0f);
+  EXPECT_TRUE(MixerIsIdle());
+}
+
 TEST_F(NullSound, HandlesOfOtherKindsAndUnknownPlayTypesAreRefused) {
   const KitHandle s = Load(kRate, 1, fixtures::Constant(1, 480, 100), 1);
   ASSERT_GT(s, 0);
