@@ -3,8 +3,10 @@
 // pictures of the whole 800 x 600 back buffer within a small per-channel
 // tolerance. Run with QV_UPDATE_REFERENCES=1 to write the pictures anew after
 // a deliberate change, and review them before committing.
+#include <SDL.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -200,6 +202,25 @@ TEST_F(TitleDisplay, SpellCardListWithSeenAndCapturedCards) {
   GlobalScoreBlock.SpellSeen[0][0][0] = 1;  // where card 1 does not exist: not shown
   Draw();
   CompareWithReference("spell_card_list");
+}
+
+// The title loop waits for vertical sync at every frame. Under Xvfb the
+// software driver returns from such a flip at once (the unpaced loop ran at
+// about 430 frames a second); the kit holds each flip to the display's
+// refresh, so frames counted by the menu take their time.
+TEST_F(TitleDisplay, MenuLoopPresentsAtAboutTheRefreshRate) {
+  SDL_DisplayMode mode{};
+  const int hertz = SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
+  ASSERT_TRUE(TitlePass(session_));  // the first paced flip starts the count
+  constexpr int kPasses = 45;
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < kPasses; ++i) ASSERT_TRUE(TitlePass(session_));
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const double rate = kPasses / seconds;
+  // At most the refresh rate (with a hertz of slack for a rate read rounded
+  // down); at least a quarter of it, however loaded the machine.
+  EXPECT_LE(rate, (hertz + 1) * 1.02) << seconds << " s for " << kPasses << " frames";
+  EXPECT_GE(rate, hertz / 4.0) << seconds << " s for " << kPasses << " frames";
 }
 
 // The game's directory without any picture: every menu still shows its

@@ -3,10 +3,12 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <thread>
 
 #include "platform/kit_system.h"
 #include "platform/sdlgl/sdlgl_3d.h"
@@ -48,6 +50,9 @@ struct SdlGlState {
   int width = 800;
   int height = 600;
   bool vsync = false;
+  // When the last flip that waited for vertical sync was done.
+  std::chrono::steady_clock::time_point lastSyncedFlip{};
+  bool haveSyncedFlip = false;
 };
 
 SdlGlState& State() {
@@ -105,6 +110,7 @@ int Start(const KitWindowSettings& settings) {
   }
   s.closed = false;
   s.vsync = false;
+  s.haveSyncedFlip = false;
   SdlInputStart(s.window.get());
   SDL_GL_SetSwapInterval(0);
   glViewport(0, 0, settings.width, settings.height);
@@ -166,6 +172,21 @@ void Sleep(int ms) {
 
 void Clear(ColorF colour) { SdlGlClearTarget(colour); }
 
+// The shortest time a synced flip may take: the display's refresh period
+// (60 Hz when the display does not say). The rate comes in whole hertz,
+// rounded either way (59.94 Hz may read 59), so the period is taken at one
+// hertz more: never longer than the real one, which would make a driver
+// that does wait miss refreshes.
+std::chrono::nanoseconds ShortestSyncedFlip(SDL_Window* window) {
+  SDL_DisplayMode mode{};
+  const int display = SDL_GetWindowDisplayIndex(window);
+  int hertz = 60;
+  if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) {
+    hertz = mode.refresh_rate;
+  }
+  return std::chrono::nanoseconds(1000000000LL / (hertz + 1));
+}
+
 void Present(bool waitForVsync) {
   SdlGlState& s = State();
   if (!s.window) return;
@@ -175,6 +196,23 @@ void Present(bool waitForVsync) {
   }
   SdlGlShowBackBuffer(s.window.get());
   SDL_GL_SwapWindow(s.window.get());
+  if (!waitForVsync) {
+    s.haveSyncedFlip = false;
+    return;
+  }
+  // Some drivers (software ones, some compositors) return from a synced
+  // swap at once; a loop counting frames would then run many times too
+  // fast. Such a flip is held until a refresh period has passed since the
+  // last one. A driver that does wait has spent the period in the swap.
+  const auto now = std::chrono::steady_clock::now();
+  const auto due = s.lastSyncedFlip + ShortestSyncedFlip(s.window.get());
+  if (s.haveSyncedFlip && now < due) {
+    std::this_thread::sleep_until(due);
+    s.lastSyncedFlip = std::chrono::steady_clock::now();
+  } else {
+    s.lastSyncedFlip = now;
+  }
+  s.haveSyncedFlip = true;
 }
 
 bool Capture(CapturedPixels* out) { return SdlGlCaptureTarget(out); }
