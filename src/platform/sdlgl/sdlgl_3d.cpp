@@ -78,10 +78,6 @@ uint8_t BlendKind(int mode) {
   }
 }
 
-// The GL blend a kit mode's billboards are batched under: 0 for the shared
-// premultiplied blend, else the kit mode.
-int BlendClass(int mode) { return mode == 3 || mode == 11 ? mode : 0; }
-
 // What a batch of primitives shares; a draw joins only a batch of equal key.
 struct PrimKey {
   bool lines = false;
@@ -390,7 +386,7 @@ bool UnitsFit(const PrimBatch& b, const PrimUnit* units, int count) {
 PrimKey KeyOf(const View3DState& view, bool lines, int blendMode) {
   PrimKey k;
   k.lines = lines;
-  k.blendClass = BlendClass(blendMode);
+  k.blendClass = BillboardBlendClass(blendMode);
   k.depthTest = view.depthTest;
   k.depthWrite = view.depthWrite;
   k.fogColour[0] = view.fogColour.r;

@@ -24,6 +24,12 @@ DrawFootprint UnboundedFootprint(bool depthTested) {
   return f;
 }
 
+bool ModelDrawOpaque(float opacity, bool materialsOpaque, bool depthTest, bool depthWrite) {
+  return opacity == 1.0f && materialsOpaque && depthTest && depthWrite;
+}
+
+int BillboardBlendClass(int kitBlendMode) { return kitBlendMode == 3 || kitBlendMode == 11 ? kitBlendMode : 0; }
+
 void DrawPlan::Reset(int width, int height, float nearClip) {
   for (int cell : usedCells_) cells_[static_cast<size_t>(cell)].clear();
   usedCells_.clear();
@@ -63,12 +69,21 @@ float DrawPlan::Margin(float depth) const {
   return 4.0f * d * d / (nearClip_ * 16777216.0f) + 1.0e-4f * d + 1.0e-3f;
 }
 
+namespace {
+
+bool RectangleKnown(const DrawFootprint& f) {
+  return !std::isnan(f.left) && !std::isnan(f.top) && !std::isnan(f.right) && !std::isnan(f.bottom);
+}
+
+}  // namespace
+
 bool DrawPlan::Commute(const DrawFootprint& a, const DrawFootprint& b) const {
-  // Rectangles apart (with the pixel of padding on each) share no pixel.
-  // Comparisons with a number that is not one fail, so such a rectangle
-  // overlaps everything.
-  const bool apart = a.right + 1.0f < b.left - 1.0f || b.right + 1.0f < a.left - 1.0f ||
-                     a.bottom + 1.0f < b.top - 1.0f || b.bottom + 1.0f < a.top - 1.0f;
+  // Rectangles apart (with the pixel of padding on each) share no pixel. A
+  // rectangle with any side that is not a number overlaps everything: one
+  // unknown side leaves its extent unknown whichever way the others point.
+  const bool apart = RectangleKnown(a) && RectangleKnown(b) &&
+                     (a.right + 1.0f < b.left - 1.0f || b.right + 1.0f < a.left - 1.0f ||
+                      a.bottom + 1.0f < b.top - 1.0f || b.bottom + 1.0f < a.top - 1.0f);
   if (apart) return true;
   if (!a.depthTested || !b.depthTested) return false;
   if (a.opaque && b.opaque) return true;

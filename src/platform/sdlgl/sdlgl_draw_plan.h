@@ -43,6 +43,16 @@ struct DrawFootprint {
 // The footprint of draws whose extent is not known: every pixel, every depth.
 DrawFootprint UnboundedFootprint(bool depthTested);
 
+// Whether a model instance counts as opaque: full opacity, every material
+// and texture opaque, drawn with the depth test and depth writes. Billboards
+// and lines never count as opaque, whatever their blend mode.
+bool ModelDrawOpaque(float opacity, bool materialsOpaque, bool depthTest, bool depthWrite);
+
+// The GL blend a kit blend mode's billboards are batched under: 0 for the
+// shared premultiplied blend (none, alpha, add), else the kit mode (subtract,
+// multiply). Billboards of different classes never share a batch.
+int BillboardBlendClass(int kitBlendMode);
+
 // Which queue holds a batch's data, and its index there.
 struct PlannedBatch {
   int owner = 0;

@@ -528,7 +528,7 @@ bool SameModelState(const ModelBatch& b, const ModelDrawItem& item, const View3D
 // taken to world space, projected.
 DrawFootprint InstanceFootprint(const GpuModel& gpu, const ModelDrawItem& item, const GlView& view) {
   Renderer& r = R();
-  const bool opaque = item.opacity == 1.0f && gpu.opaqueMaterials && item.depthTest && item.depthWrite;
+  const bool opaque = ModelDrawOpaque(item.opacity, gpu.opaqueMaterials, item.depthTest, item.depthWrite);
   if (!gpu.bounded) {
     DrawFootprint f = UnboundedFootprint(item.depthTest);
     f.opaque = opaque;

@@ -1,0 +1,176 @@
+// The SDL/OpenGL backend's 3D draw planner: which queued draws may be drawn
+// out of call order (a draw joins an earlier batch of its GL state only when
+// it commutes with every draw queued in the batches after it). Each case is
+// a pair of draws with their screen rectangles, camera depths, blend and
+// opacity; a wrong answer names the case that broke.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "platform/kit_draw2d.h"
+#include "platform/sdlgl/sdlgl_draw_plan.h"
+
+namespace {
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+
+enum class Kind { Billboard, Model, Unbounded };
+
+// A queued draw as the backend describes it to the planner.
+struct Draw {
+  Kind kind;
+  float left, top, right, bottom;  // target pixels
+  float nearDepth, farDepth;       // camera depths
+  float opacity = 1.0f;            // models
+  bool materialsOpaque = true;     // models
+  bool depthTest = true;
+  bool depthWrite = true;
+};
+
+DrawFootprint FootprintOf(const Draw& d) {
+  const bool opaque = d.kind != Kind::Billboard && ModelDrawOpaque(d.opacity, d.materialsOpaque, d.depthTest, d.depthWrite);
+  if (d.kind == Kind::Unbounded) {
+    DrawFootprint f = UnboundedFootprint(d.depthTest);
+    f.opaque = opaque;
+    return f;
+  }
+  DrawFootprint f;
+  f.left = d.left;
+  f.top = d.top;
+  f.right = d.right;
+  f.bottom = d.bottom;
+  f.nearDepth = d.nearDepth;
+  f.farDepth = d.farDepth;
+  f.depthTested = d.depthTest;
+  f.opaque = opaque;
+  return f;
+}
+
+// A draw in the far corner of the target that overlaps none of the cases.
+const Draw kCornerDraw{Kind::Billboard, 780, 580, 790, 590, 5, 5};
+
+// Whether `later` may join a batch opened before `earlier` was queued in a
+// batch of its own, i.e. be drawn before it.
+bool MaySwap(const Draw& earlier, const Draw& later) {
+  DrawPlan plan;
+  plan.Reset(800, 600, 1.0f);
+  const int first = plan.AddBatch(PlannedBatch{0, 0});
+  plan.Record(first, FootprintOf(kCornerDraw));
+  const int second = plan.AddBatch(PlannedBatch{1, 0});
+  plan.Record(second, FootprintOf(earlier));
+  return plan.CanJoin(first, FootprintOf(later));
+}
+
+struct SwapCase {
+  const char* name;
+  Draw earlier;
+  Draw later;
+  bool maySwap;
+};
+
+TEST(DrawPlan, PairsOfDrawsSwapOnlyWhenTheyCommute) {
+  const Draw billboard{Kind::Billboard, 100, 100, 150, 150, 50, 60};
+  const Draw opaqueModel{Kind::Model, 120, 120, 170, 170, 50, 60};
+  const SwapCase cases[] = {
+      {"translucent billboards overlapping", billboard, {Kind::Billboard, 140, 140, 200, 200, 50, 60}, false},
+      {"translucent billboards far apart", billboard, {Kind::Billboard, 300, 300, 350, 350, 50, 60}, true},
+      // One pixel of padding on each side: 2 pixels of gap are apart, 1 is not.
+      {"billboards two pixels apart", billboard, {Kind::Billboard, 153, 100, 200, 150, 50, 60}, true},
+      {"billboards one pixel apart", billboard, {Kind::Billboard, 152, 100, 200, 150, 50, 60}, false},
+      {"billboards one pixel apart vertically", billboard, {Kind::Billboard, 100, 152, 150, 200, 50, 60}, false},
+      {"translucent billboard far behind a translucent one", billboard, {Kind::Billboard, 100, 100, 150, 150, 500, 600}, false},
+      {"opaque models overlapping at the same depth", opaqueModel, {Kind::Model, 100, 100, 150, 150, 50, 60}, true},
+      {"opaque models, the later one behind", opaqueModel, {Kind::Model, 100, 100, 150, 150, 400, 500}, true},
+      {"opaque model, half-opaque model in front", opaqueModel, {Kind::Model, 100, 100, 150, 150, 10, 20, 0.5f}, false},
+      {"opaque model in front of a billboard", {Kind::Model, 100, 100, 150, 150, 10, 20}, billboard, true},
+      {"billboard in front of an opaque model", {Kind::Model, 100, 100, 150, 150, 70, 80}, billboard, false},
+      {"billboard drawn without the depth test behind an opaque model",
+       {Kind::Model, 100, 100, 150, 150, 10, 20},
+       {Kind::Billboard, 100, 100, 150, 150, 50, 60, 1.0f, true, false, false},
+       false},
+      {"opaque model overlapping one at opacity 0.999", opaqueModel, {Kind::Model, 100, 100, 150, 150, 50, 60, 0.999f}, false},
+      {"opaque model overlapping one with a translucent material",
+       opaqueModel,
+       {Kind::Model, 100, 100, 150, 150, 50, 60, 1.0f, false},
+       false},
+      {"opaque model overlapping one without depth writes",
+       opaqueModel,
+       {Kind::Model, 100, 100, 150, 150, 50, 60, 1.0f, true, true, false},
+       false},
+      {"opaque model overlapping one without the depth test",
+       opaqueModel,
+       {Kind::Model, 100, 100, 150, 150, 50, 60, 1.0f, true, false, true},
+       false},
+      // The depth margin at depth 100 with the near plane at 1 is about 0.013.
+      {"opaque model just in front, within the depth margin",
+       {Kind::Model, 100, 100, 150, 150, 90, 100},
+       {Kind::Billboard, 100, 100, 150, 150, 100.005f, 110},
+       false},
+      {"opaque model in front, past the depth margin",
+       {Kind::Model, 100, 100, 150, 150, 90, 100},
+       {Kind::Billboard, 100, 100, 150, 150, 100.5f, 110},
+       true},
+      {"translucent model of unknown extent against a far billboard",
+       {Kind::Unbounded, 0, 0, 0, 0, 0, 0, 0.5f},
+       {Kind::Billboard, 600, 400, 650, 450, 50, 60},
+       false},
+      {"opaque models of unknown extent", {Kind::Unbounded, 0, 0, 0, 0, 0, 0}, {Kind::Unbounded, 0, 0, 0, 0, 0, 0}, true},
+      {"a rectangle that is not a number overlaps everything",
+       {Kind::Billboard, kNaN, 100, 150, 150, 50, 60},
+       {Kind::Billboard, 600, 400, 650, 450, 50, 60},
+       false},
+  };
+  for (const SwapCase& c : cases) {
+    EXPECT_EQ(MaySwap(c.earlier, c.later), c.maySwap) << c.name;
+    // Commuting is symmetric.
+    EXPECT_EQ(MaySwap(c.later, c.earlier), c.maySwap) << c.name << " (the other way round)";
+  }
+}
+
+// A draw must commute with every draw queued after the batch it joins, not
+// only the newest; draws queued into the batch itself do not count.
+TEST(DrawPlan, AJoinChecksEveryLaterDrawAndOnlyThose) {
+  const DrawFootprint left = FootprintOf({Kind::Billboard, 100, 100, 150, 150, 50, 60});
+  const DrawFootprint right = FootprintOf({Kind::Billboard, 400, 100, 450, 150, 50, 60});
+  const DrawFootprint overLeft = FootprintOf({Kind::Billboard, 120, 120, 170, 170, 50, 60});
+  DrawPlan plan;
+  plan.Reset(800, 600, 1.0f);
+  const int a = plan.AddBatch(PlannedBatch{0, 0});
+  plan.Record(a, FootprintOf(kCornerDraw));
+  const int b = plan.AddBatch(PlannedBatch{1, 0});
+  plan.Record(b, left);
+  const int c = plan.AddBatch(PlannedBatch{0, 1});
+  plan.Record(c, right);
+  EXPECT_FALSE(plan.CanJoin(a, overLeft)) << "overlaps a draw two batches later";
+  EXPECT_TRUE(plan.CanJoin(b, overLeft)) << "overlaps only draws of the batch it joins";
+  EXPECT_TRUE(plan.CanJoin(c, overLeft)) << "the newest batch";
+  EXPECT_EQ(plan.BatchCount(), 3);
+  EXPECT_EQ(plan.Batch(2).owner, 0);
+  EXPECT_EQ(plan.Batch(2).index, 1);
+  // A later draw of batch a itself is no obstacle for batch a.
+  plan.Record(a, overLeft);
+  EXPECT_FALSE(plan.CanJoin(a, left)) << "still overlaps batch b's draw";
+  // A fresh plan forgets everything.
+  plan.Reset(800, 600, 1.0f);
+  EXPECT_TRUE(plan.Empty());
+  const int d = plan.AddBatch(PlannedBatch{0, 0});
+  plan.Record(d, left);
+  EXPECT_TRUE(plan.CanJoin(d, overLeft));
+}
+
+TEST(DrawPlan, BillboardsShareABatchOnlyUnderTheSameBlend) {
+  const struct {
+    int first, second;
+    bool share;
+  } cases[] = {
+      {kBlendNone, kBlendAlpha, true},       {kBlendAlpha, kBlendAdd, true},          {kBlendAdd, kBlendNone, true},
+      {kBlendAlpha, kBlendSubtract, false},  {kBlendAlpha, kBlendMultiply, false},    {kBlendSubtract, kBlendMultiply, false},
+      {kBlendSubtract, kBlendSubtract, true}, {kBlendMultiply, kBlendMultiply, true},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(BillboardBlendClass(c.first) == BillboardBlendClass(c.second), c.share) << c.first << " and " << c.second;
+  }
+}
+
+}  // namespace
