@@ -11,6 +11,7 @@
 #include "dxa_pack.h"
 #include "kitformats/archive_key.h"
 #include "platform/image_fixtures.h"
+#include "platform/kit_glyphs.h"
 #include "platform/sound_fixtures.h"
 #include "standin_models.h"
 
@@ -60,21 +61,57 @@ RgbaPicture DiscPicture(StandInColour c) {
   return p;
 }
 
-// A panel of the colour with a white frame and a darker diagonal band, so
-// its orientation and extent show when it is drawn.
+constexpr int kPanelSize = 64;
+
+// A panel in a dark tone of the colour with a white frame and a darker
+// diagonal band, so its orientation and extent show when it is drawn; dark
+// so that the white and coloured texts, the life bar and the HUD drawn over
+// it read clearly.
 RgbaPicture PanelPicture(StandInColour c) {
-  constexpr int kSize = 64;
-  RgbaPicture p{kSize, kSize, std::vector<uint8_t>(kSize * kSize * 4, 255)};
-  for (int y = 0; y < kSize; ++y) {
-    for (int x = 0; x < kSize; ++x) {
-      uint8_t* px = &p.rgba[(y * kSize + x) * 4];
-      const bool frame = x < 3 || y < 3 || x >= kSize - 3 || y >= kSize - 3;
+  const StandInColour ground = StandInPanelGround(c);
+  RgbaPicture p{kPanelSize, kPanelSize, std::vector<uint8_t>(kPanelSize * kPanelSize * 4, 255)};
+  for (int y = 0; y < kPanelSize; ++y) {
+    for (int x = 0; x < kPanelSize; ++x) {
+      uint8_t* px = &p.rgba[(y * kPanelSize + x) * 4];
+      const bool frame = x < 3 || y < 3 || x >= kPanelSize - 3 || y >= kPanelSize - 3;
       const bool band = std::abs(x - y) < 6;
       const int k = frame ? 0 : band ? 2 : 1;
-      px[0] = k == 0 ? 255 : static_cast<uint8_t>(c.r / k);
-      px[1] = k == 0 ? 255 : static_cast<uint8_t>(c.g / k);
-      px[2] = k == 0 ? 255 : static_cast<uint8_t>(c.b / k);
+      px[0] = k == 0 ? 255 : static_cast<uint8_t>(ground.r / k);
+      px[1] = k == 0 ? 255 : static_cast<uint8_t>(ground.g / k);
+      px[2] = k == 0 ? 255 : static_cast<uint8_t>(ground.b / k);
     }
+  }
+  return p;
+}
+
+// A panel carrying its words, centred, in the text colour, at the largest
+// size up to 16 pixels that fits inside the frame. Empty when no font opens.
+RgbaPicture WordsPicture(StandInColour c, const std::string& words, StandInColour ink, std::string* error) {
+  RgbaPicture p = PanelPicture(c);
+  std::u32string text;
+  for (unsigned char ch : words) text.push_back(ch);
+  constexpr int kRoom = kPanelSize - 10;
+  for (int size = 16; size >= 7; --size) {
+    GlyphFace face;
+    // Small sizes unsmoothed: crisper, and every stroke in the full colour.
+    if (!OpenGlyphFace("", GlyphStyle{size, size >= 12, size >= 12}, &face, error)) return RgbaPicture{};
+    const GlyphCoverage cover = RenderGlyphCoverage(face, text);
+    if (cover.width > kRoom && size > 7) continue;
+    const int left = (kPanelSize - cover.width) / 2;
+    const int top = (kPanelSize - cover.height) / 2;
+    for (int y = 0; y < cover.height; ++y) {
+      for (int x = 0; x < cover.width; ++x) {
+        const int px = left + x;
+        const int py = top + y;
+        if (px < 3 || py < 3 || px >= kPanelSize - 3 || py >= kPanelSize - 3) continue;
+        const int a = cover.values[static_cast<size_t>(y) * cover.width + x];
+        uint8_t* o = &p.rgba[(static_cast<size_t>(py) * kPanelSize + px) * 4];
+        o[0] = static_cast<uint8_t>((ink.r * a + o[0] * (255 - a)) / 255);
+        o[1] = static_cast<uint8_t>((ink.g * a + o[1] * (255 - a)) / 255);
+        o[2] = static_cast<uint8_t>((ink.b * a + o[2] * (255 - a)) / 255);
+      }
+    }
+    break;
   }
   return p;
 }
@@ -95,11 +132,12 @@ std::vector<uint8_t> LoopMp3(const std::string& path) {
 
 ColorF Float(StandInColour c) { return ColorF{c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, 1.0f}; }
 
-// Scenery in a muted tone of its colour (a fifth of it over a middle grey),
-// so the enemies, bullets and players in full colour stand out against it.
+// Scenery in a dark, muted tone of its colour, so the enemies, bullets and
+// players in full colour stand out against it and the white life bar and
+// texts read over it.
 ColorF Muted(StandInColour c) {
-  const ColorF full = Float(c);
-  return ColorF{0.4f + 0.2f * full.r, 0.4f + 0.2f * full.g, 0.4f + 0.2f * full.b, 1.0f};
+  const StandInColour m = StandInSceneryColour(c);
+  return Float(m);
 }
 
 bool WriteFileBytes(const fs::path& path, const std::vector<uint8_t>& bytes, std::string* error) {
@@ -164,13 +202,60 @@ StandInColour StandInColourOf(const std::string& path) {
   }
 }
 
+StandInColour StandInPanelGround(StandInColour c) {
+  // A quarter of the colour: at most 64 of 255 a channel.
+  return {static_cast<uint8_t>(c.r / 4), static_cast<uint8_t>(c.g / 4), static_cast<uint8_t>(c.b / 4)};
+}
+
+StandInColour StandInSceneryColour(StandInColour c) {
+  // A fifth of the colour over a dark grey: 12 to 63 of 255 a channel.
+  return {static_cast<uint8_t>(12 + c.r / 5), static_cast<uint8_t>(12 + c.g / 5), static_cast<uint8_t>(12 + c.b / 5)};
+}
+
+std::string StandInWordsOf(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  const size_t dot = path.find_last_of('.');
+  if (slash == std::string::npos || dot == std::string::npos || dot < slash) return {};
+  const std::string folder = path.substr(0, slash);
+  std::string stem = path.substr(slash + 1, dot - slash - 1);
+  const std::string lower = Lower(path);
+  if (!EndsWith(lower, ".png")) return {};
+  if (StartsWith(lower, "image/logo/") || StartsWith(lower, "image/stagelogo/")) {
+    if (EndsWith(stem, "_on")) stem.resize(stem.size() - 3);
+    std::replace(stem.begin(), stem.end(), '_', ' ');
+    return stem;
+  }
+  // The character pictures of the title's character choice: "image/Mkaelo.png".
+  if (folder == "image" && stem.size() > 1 && stem[0] == 'M' && std::islower(static_cast<unsigned char>(stem[1]))) {
+    std::string name = stem.substr(1);
+    name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+    return name;
+  }
+  return {};
+}
+
+bool StandInWordsSelected(const std::string& path) {
+  const std::string lower = Lower(path);
+  return EndsWith(lower, "_on.png");
+}
+
 std::vector<StandInFile> MakeStandInFiles(const std::string& path, std::string* error) {
   const StandInColour colour = StandInColourOf(path);
   std::vector<StandInFile> files;
   std::vector<uint8_t> bytes;
+  const std::string words = StandInWordsOf(path);
   switch (StandInKindOf(path)) {
     case StandInKind::Disc: bytes = EncodePng(DiscPicture(colour)); break;
-    case StandInKind::Panel: bytes = EncodePng(PanelPicture(colour)); break;
+    case StandInKind::Panel:
+      if (words.empty()) {
+        bytes = EncodePng(PanelPicture(colour));
+      } else {
+        const StandInColour ink = StandInWordsSelected(path) ? kStandInSelectedInk : kStandInInk;
+        const RgbaPicture picture = WordsPicture(colour, words, ink, error);
+        if (picture.rgba.empty()) return {};
+        bytes = EncodePng(picture);
+      }
+      break;
     case StandInKind::Jpeg: bytes = EncodeJpeg(PanelPicture(colour), 90); break;
     case StandInKind::Room: bytes = StandInRoomModel(Muted(colour)); break;
     case StandInKind::Prop: bytes = StandInPropModel(Muted(colour)); break;

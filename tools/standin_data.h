@@ -39,6 +39,20 @@ struct StandInColour {
 };
 StandInColour StandInColourOf(const std::string& path);
 
+// Pictures that stand for text (menu items, difficulty and level names, the
+// title logo's pieces, the characters' names) carry their words: the file's
+// name ("image/logo/start_on.png": "start", "image/Mkaelo.png": "Kaelo"),
+// drawn with the game's default font. Empty for other paths.
+std::string StandInWordsOf(const std::string& path);
+// Words in white; a selected item's ("_on") in yellow.
+inline constexpr StandInColour kStandInInk{255, 255, 255};
+inline constexpr StandInColour kStandInSelectedInk{255, 224, 32};
+
+// The body of a panel made for a colour, and the tone of scenery (domes,
+// arenas, slabs) made for it: dark, so texts and the HUD read over them.
+StandInColour StandInPanelGround(StandInColour c);
+StandInColour StandInSceneryColour(StandInColour c);
+
 // One file of the set: its path relative to the set's root and its bytes.
 struct StandInFile {
   std::string path;

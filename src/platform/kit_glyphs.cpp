@@ -350,6 +350,39 @@ std::string FontFileForFace(const std::string& faceUtf8) {
   return FindFontFile(faceUtf8, &file) ? file.path : std::string();
 }
 
+GlyphCoverage RenderGlyphCoverage(GlyphFace& face, std::u32string_view text) {
+  GlyphCoverage out;
+  if (!face.data) return out;
+  GlyphFaceData& data = *face.data;
+  out.width = MeasureGlyphs(face, text);
+  out.height = static_cast<int>((data.face->size->metrics.height + 32) >> 6);
+  if (out.width <= 0 || out.height <= 0) return GlyphCoverage{};
+  out.values.assign(static_cast<size_t>(out.width) * out.height, 0);
+  int pen = 0;
+  for (char32_t c : text) {
+    const int advance = Metrics(data, c).advance;
+    FT_GlyphSlot slot = data.face->glyph;
+    if (LoadGlyph(data, c) &&
+        FT_Render_Glyph(slot, data.style.antialiased ? FT_RENDER_MODE_NORMAL : FT_RENDER_MODE_MONO) == 0) {
+      const int w = static_cast<int>(slot->bitmap.width);
+      const int h = static_cast<int>(slot->bitmap.rows);
+      const std::vector<uint8_t> coverage = Coverage(slot->bitmap);
+      for (int y = 0; y < h; ++y) {
+        const int ty = data.ascender - slot->bitmap_top + y;
+        if (ty < 0 || ty >= out.height) continue;
+        for (int x = 0; x < w; ++x) {
+          const int tx = pen + slot->bitmap_left + x;
+          if (tx < 0 || tx >= out.width) continue;
+          uint8_t& o = out.values[static_cast<size_t>(ty) * out.width + tx];
+          o = std::max(o, coverage[static_cast<size_t>(y) * w + x]);
+        }
+      }
+    }
+    pen += advance;
+  }
+  return out;
+}
+
 int MeasureGlyphs(GlyphFace& face, std::u32string_view text) {
   if (!face.data) return 0;
   int width = 0;

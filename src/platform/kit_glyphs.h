@@ -52,6 +52,17 @@ struct GlyphQuad {
 uint32_t LayoutGlyphs(GlyphFace& face, std::u32string_view text, std::vector<GlyphQuad>* fills,
                       std::vector<GlyphQuad>* edges, bool* complete = nullptr);
 
+// The text's coverage (0..255), width x height bytes row by row, laid out
+// from the top-left corner as LayoutGlyphs lays it (width: MeasureGlyphs;
+// height: the face's line height). For pictures made ahead of time: it uses
+// no atlas and no backend.
+struct GlyphCoverage {
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> values;
+};
+GlyphCoverage RenderGlyphCoverage(GlyphFace& face, std::u32string_view text);
+
 // Counts the atlas's fresh starts (when full, or when its surface went with
 // the device): a layout made under another count samples stale places.
 uint32_t GlyphAtlasGeneration();

@@ -4,6 +4,8 @@
 // and that the stages play the same with the set and without any data.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include "e2e/game_session.h"
@@ -72,11 +74,125 @@ TEST(StandInPictures, DiscsAndPanelsShowTheirColour) {
     } else {
       EXPECT_EQ(corner[0] + corner[1] + corner[2], 3 * 255) << path;
     }
-    EXPECT_EQ(body[0], c.r) << path;
-    EXPECT_EQ(body[1], c.g) << path;
-    EXPECT_EQ(body[2], c.b) << path;
+    // A disc in full colour; a panel's body a quarter of it, dark enough for
+    // texts over it.
+    const int share = disc ? 1 : 4;
+    EXPECT_EQ(body[0], c.r / share) << path;
+    EXPECT_EQ(body[1], c.g / share) << path;
+    EXPECT_EQ(body[2], c.b / share) << path;
     EXPECT_EQ(body[3], 255) << path;
   }
+}
+
+// WCAG 2 relative luminance of an sRGB colour, and the contrast ratio of two.
+double Luminance(int r, int g, int b) {
+  const auto linear = [](int v) {
+    const double c = v / 255.0;
+    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
+}
+
+double Contrast(StandInColour a, StandInColour b) {
+  const double la = Luminance(a.r, a.g, a.b);
+  const double lb = Luminance(b.r, b.g, b.b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST(StandInPictures, ContrastFormulaMatchesItsWorkedValues) {
+  EXPECT_NEAR(Contrast({255, 255, 255}, {0, 0, 0}), 21.0, 1e-9);
+  EXPECT_NEAR(Contrast({255, 255, 255}, {255, 255, 255}), 1.0, 1e-9);
+  EXPECT_NEAR(Contrast({255, 255, 255}, {118, 118, 118}), 4.54, 0.01);  // the lightest grey passing 4.5
+}
+
+DecodedImage DecodeStandIn(const std::string& path) {
+  std::string error;
+  const std::vector<StandInFile> files = MakeStandInFiles(path, &error);
+  DecodedImage image;
+  EXPECT_FALSE(files.empty()) << path << ": " << error;
+  if (!files.empty()) {
+    EXPECT_TRUE(DecodeImage(files[0].bytes.data(), files[0].bytes.size(), &image, &error)) << error;
+  }
+  return image;
+}
+
+// Pixels of the colour (within a little antialiasing) inside the frame.
+int InkPixels(const DecodedImage& image, StandInColour ink) {
+  int count = 0;
+  for (int y = 3; y < image.height - 3; ++y) {
+    for (int x = 3; x < image.width - 3; ++x) {
+      const uint8_t* p = &image.rgba[(static_cast<size_t>(y) * image.width + x) * 4];
+      if (std::abs(p[0] - ink.r) <= 24 && std::abs(p[1] - ink.g) <= 24 && std::abs(p[2] - ink.b) <= 24) ++count;
+    }
+  }
+  return count;
+}
+
+TEST(StandInPictures, PicturesThatStandForTextCarryTheirWords) {
+  const struct {
+    const char* path;
+    const char* words;
+    bool selected;
+  } cases[] = {
+      {"image/logo/start.png", "start", false},         {"image/logo/start_on.png", "start", true},
+      {"image/logo/ex.png", "ex", false},               {"image/logo/practice.png", "practice", false},
+      {"image/logo/spellcard_on.png", "spellcard", true}, {"image/logo/replay.png", "replay", false},
+      {"image/logo/tutorial.png", "tutorial", false},   {"image/logo/op_on.png", "op", true},
+      {"image/logo/quit.png", "quit", false},           {"image/logo/easy.png", "easy", false},
+      {"image/logo/normal.png", "normal", false},       {"image/logo/hard.png", "hard", false},
+      {"image/logo/lunatic.png", "lunatic", false},     {"image/logo/extra.png", "extra", false},
+      {"image/logo/Qi.png", "Qi", false},               {"image/logo/3D.png", "3D", false},
+      {"image/logo/Mor.png", "Mor", false},             {"image/logo/clear/A.png", "A", false},
+      {"image/Mkaelo.png", "Kaelo", false},             {"image/Mvennar.png", "Vennar", false},
+      {"image/Mtirsa.png", "Tirsa", false},             {"image/stagelogo/extra_stage.png", "extra stage", false},
+      {"image/stagelogo/stage1.png", "stage1", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(StandInWordsOf(c.path), c.words) << c.path;
+    const DecodedImage image = DecodeStandIn(c.path);
+    ASSERT_EQ(image.width, 64) << c.path;  // sizes stay as they were
+    ASSERT_EQ(image.height, 64) << c.path;
+    const StandInColour ink = c.selected ? StandInColour{255, 224, 32} : StandInColour{255, 255, 255};
+    // A single letter at 16 pixels still covers a few dozen pixels.
+    EXPECT_GE(InkPixels(image, ink), 20) << c.path;
+  }
+  // Pictures that are not words stay plain: no white inside the frame.
+  for (const char* path : {"image/title.png", "image/spell.png", "image/face/Kaelo/face0.png", "image/kaelo.png"}) {
+    EXPECT_EQ(StandInWordsOf(path), "") << path;
+    EXPECT_EQ(InkPixels(DecodeStandIn(path), StandInColour{255, 255, 255}), 0) << path;
+  }
+}
+
+// The arenas and the panels (banners, boxes, backgrounds) are dark enough
+// for white and yellow texts, the white life bar and the HUD: a contrast of
+// at least 4.5 to 1.
+TEST(StandInPictures, TextsReadOverTheArenasAndPanels) {
+  const StandInColour white{255, 255, 255};
+  const StandInColour yellow{255, 224, 32};
+  int arenas = 0;
+  int panels = 0;
+  for (const char* path : StandInPaths()) {
+    const StandInKind kind = StandInKindOf(path);
+    if (kind == StandInKind::Room || kind == StandInKind::Prop) {
+      const StandInColour ground = StandInSceneryColour(StandInColourOf(path));
+      EXPECT_GE(Contrast(white, ground), 4.5) << path;
+      EXPECT_GE(Contrast(yellow, ground), 4.5) << path;
+      ++arenas;
+    } else if (kind == StandInKind::Panel) {
+      const DecodedImage image = DecodeStandIn(path);
+      ASSERT_EQ(image.width, 64) << path;
+      const uint8_t* body = &image.rgba[(static_cast<size_t>(8) * image.width + 45) * 4];
+      const StandInColour ground{body[0], body[1], body[2]};
+      EXPECT_GE(Contrast(white, ground), 4.5) << path;
+      EXPECT_GE(Contrast(yellow, ground), 4.5) << path;
+      ++panels;
+    }
+  }
+  EXPECT_GT(arenas, 10);
+  EXPECT_GT(panels, 100);
+  // The colours the first two stages' arenas were too pale in before.
+  EXPECT_GE(Contrast(white, StandInSceneryColour(StandInColour{255, 200, 220})), 4.5);
+  EXPECT_GE(Contrast(white, StandInPanelGround(StandInColour{60, 255, 60})), 4.5);
 }
 
 TEST(StandInPictures, ColoursDifferBetweenPaths) {
