@@ -105,6 +105,9 @@ TEST_F(Mv1ModelLoad, TexturesMustDecodeAndMayClimbWhileInsideTheDataDirectory) {
     SCOPED_TRACE(c.stored);
     fs::remove_all("files");
     fs::remove("skin.png");
+    // A line of its own per case: the log counts a line that repeats the one
+    // before instead of writing it again.
+    KitLog("case %s", c.stored);
     const size_t logged = ReadLog().size();
     ModelBase m = mv1test::FullModel();
     m.textures[0].colourFile = c.stored;
