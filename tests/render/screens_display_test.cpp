@@ -2,15 +2,20 @@
 // pictures (the 800 x 600 back buffer halved to 400 x 300), compared with a
 // small per-channel tolerance. Run with QV_UPDATE_REFERENCES=1 to write the
 // pictures anew after a deliberate change, and review them before committing.
+#include <SDL.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "display_fixture.h"
 #include "objects/play_records.h"
+#include "platform/kit_call_log.h"
 #include "platform/kit_image_decode.h"
 #include "render/banners.h"
 #include "render/dialogue_display.h"
+#include "render/end_screens.h"
 #include "render/ending_scene.h"
 #include "render/hud.h"
 #include "render/staff_roll.h"
@@ -162,6 +167,34 @@ TEST_F(ScreensDisplay, ReferenceStaffRoll) {
   DrawStaffRollFrame(3600, background, white);
   EXPECT_EQ(65, StaffRollSlots[0].timer);
   CompareWithReference("staff_roll");
+}
+
+// The staff roll counts its time in presented frames, each waiting for
+// vertical sync. Held at its fast speed (12 roll frames a frame) it shows
+// 8520 / 12 = 710 frames, whatever the driver; the kit paces each flip to
+// the display's refresh, so they take at least 710 refreshes.
+TEST_F(ScreensDisplay, HeldStaffRollShowsItsFramesAtTheRefreshRate) {
+  SDL_DisplayMode mode{};
+  const int hertz = SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
+  SDL_EventState(SDL_WINDOWEVENT, SDL_IGNORE);  // a focus change would let the key go
+  SDL_Event press{};
+  press.type = SDL_KEYDOWN;
+  press.key.state = SDL_PRESSED;
+  press.key.keysym.scancode = SDL_SCANCODE_Z;  // the first button
+  ASSERT_EQ(SDL_PushEvent(&press), 1);
+  PumpMessages();
+  ASSERT_NE(PadBits() & 0x10, 0);
+  EnableKitCallLog(true);
+  ClearKitCallLog();
+  const auto start = std::chrono::steady_clock::now();
+  StaffRoll(*state);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  int presents = 0;
+  for (const std::string& call : KitCallLog()) presents += call == "PresentFrame" ? 1 : 0;
+  EnableKitCallLog(false);
+  ClearKitCallLog();
+  EXPECT_EQ(presents, 710);
+  EXPECT_GE(seconds, 710.0 / ((hertz + 1) * 1.02)) << presents << " frames";
 }
 
 }  // namespace
