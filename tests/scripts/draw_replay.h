@@ -58,6 +58,9 @@ inline Vec3d ConeD(Vec3d axis, double tilt, double twist) {
 class DrawReplay {
  public:
   explicit DrawReplay(std::uint32_t seed) { SeedRandom(seed); }
+  // Replays from wherever the generator stands (a test restored a saved
+  // state first).
+  static DrawReplay Continuing() { return DrawReplay(); }
 
   int UpTo(int max) { return RandomUpTo(max); }
   void Skip(int count) {
@@ -83,6 +86,9 @@ class DrawReplay {
     const double tilt = minAngle + (maxAngle - minAngle) * i / 1000.0;
     return ConeD(axis, tilt, DrawnAngle(RandomUpTo(1000)));
   }
+
+ private:
+  DrawReplay() = default;
 };
 
 inline void ExpectNear3(Vec3d want, Vector3 got, double tolerance, const std::string& what) {
