@@ -354,7 +354,8 @@ TEST_F(TutorialLockOn, TwoSteeredTargetsHeadForRandomPoints) {
 // One target's volley: the sound `shot1`, its new point (a boss move, the
 // first two draws), then a ring sphere about it whose nineteen bullets draw
 // their speeds: 3 rings of 6 at latitudes 3pi/8, pi/4, pi/8 and the pole
-// along the target's forward axis, 10 units out, leaving at speed 3.
+// along the target's own forward axis (+x here, the boss faces +z; its up
+// +y, so up x forward is -z), 10 units out, leaving at speed 3.
 TEST_F(TutorialLockOn, AVolleyPlaysShot1ThenDrawsTheNewPointBeforeTheSpheresSpeeds) {
   constexpr KitHandle kShot1 = 808;
   sounds.entries[8] = kShot1;
@@ -370,7 +371,7 @@ TEST_F(TutorialLockOn, AVolleyPlaysShot1ThenDrawsTheNewPointBeforeTheSpheresSpee
     Actor& target = actors[static_cast<std::size_t>(c.shooter)];
     const Vector3 centre{-40.0f, 10.0f, -140.0f};
     target.position = centre;
-    target.forward = Vector3{0.0f, 0.0f, 1.0f};
+    target.forward = Vector3{1.0f, 0.0f, 0.0f};
     target.up = Vector3{0.0f, 1.0f, 0.0f};
     const Vector3 otherTarget = actors[static_cast<std::size_t>(c.other)].moveTarget;
     constexpr std::uint32_t kSeed = 2828;
@@ -390,14 +391,14 @@ TEST_F(TutorialLockOn, AVolleyPlaysShot1ThenDrawsTheNewPointBeforeTheSpheresSpee
     const std::vector<const Bullet*> got = BulletsOf(0);
     ASSERT_EQ(19u, got.size());
     // First ring (i = 3, odd: turned by half of pi/3), first bullet:
-    // 10 (cos 3pi/8 cos pi/6, cos 3pi/8 sin pi/6, sin 3pi/8) from the centre.
-    const Vec3d first{3.3141357, 1.9134172, 9.2387953};
+    // 10 (sin 3pi/8, cos 3pi/8 sin pi/6, -cos 3pi/8 cos pi/6) from the centre.
+    const Vec3d first{9.2387953, 1.9134172, -3.3141357};
     ExpectNear3(ToD(centre) + first, got[0]->position, 1e-3, "first ring bullet");
     ExpectNear3(first * 0.3, got[0]->velocity, 1e-4, "first ring bullet's velocity");
-    // Second ring (i = 2, even), first bullet: 10 (cos pi/4, 0, sin pi/4).
-    ExpectNear3(ToD(centre) + Vec3d{7.0710678, 0.0, 7.0710678}, got[6]->position, 1e-3, "second ring");
-    ExpectNear3(ToD(centre) + Vec3d{0.0, 0.0, 10.0}, got[18]->position, 1e-3, "pole");
-    ExpectNear3(Vec3d{0.0, 0.0, 3.0}, got[18]->velocity, 1e-4, "pole's velocity");
+    // Second ring (i = 2, even), first bullet: 10 (sin pi/4, 0, -cos pi/4).
+    ExpectNear3(ToD(centre) + Vec3d{7.0710678, 0.0, -7.0710678}, got[6]->position, 1e-3, "second ring");
+    ExpectNear3(ToD(centre) + Vec3d{10.0, 0.0, 0.0}, got[18]->position, 1e-3, "pole");
+    ExpectNear3(Vec3d{3.0, 0.0, 0.0}, got[18]->velocity, 1e-4, "pole's velocity");
     for (const Bullet* b : got) EXPECT_EQ(10000.0f, b->lifeLimit);
   }
 }
