@@ -34,23 +34,34 @@ void MoveFirst(Stage1Volleys& f, DrawReplay& r) {
 }
 
 // Phase C's aimed pair: the axis v in the cone of pi/8 about f (tilt, then
-// twist), then the two spheres' speeds; both spheres' poles fly along v.
-std::function<void(Stage1Volleys&, DrawReplay&)> AimedPair(int g1, int g2) {
-  return [g1, g2](Stage1Volleys& f, DrawReplay& r) {
+// twist), then the two spheres' speeds; both spheres' poles fly along v, and
+// the first sphere's first bullet lies on its top ring (i = d + 2 of
+// a = 2d + 6, odd rings turned by half of 2pi / (2d + 6)): 10 (u x v) turned
+// about v by the latitude, about u x v by pi/2, about v by the ring's turn.
+std::function<void(Stage1Volleys&, DrawReplay&)> AimedPair(int d, int g1, int g2) {
+  return [d, g1, g2](Stage1Volleys& f, DrawReplay& r) {
     const Vec3d v = r.InCone(ToD(f.boss().forward), 0.0, 0.39269909);
     for (int g : {g1, g2}) {
       const std::vector<const Bullet*> got = f.BulletsOf(g);
       ASSERT_FALSE(got.empty()) << "group " << g;
       ExpectNear3(v, Normalize3(got.back()->velocity), 1e-4, "pole of group " + std::to_string(g));
     }
+    const int a = 2 * d + 6;
+    const int ring = a / 2 - 1;
+    const double pi = 3.14159265358979;
+    const Vec3d side = CrossD(ToD(f.boss().up), v);
+    Vec3d offset = TurnD(side * 10.0, v, pi * ring / a);
+    offset = TurnD(offset, side, pi / 2.0);
+    offset = TurnD(offset, v, pi * (ring % 2) / (2 * d + 6));
+    ExpectNear3(ToD(f.boss().position) + offset, f.BulletsOf(g1).front()->position, 1e-3, "first ring bullet");
   };
 }
 
 TEST_F(Stage1Volleys, EachFrameDrawsInTheOrderOfItsSteps) {
   const DrawOrderCase cases[] = {
       {"midboss 1 move", Stage1MidbossAttack1, 1, 290, MoveFirst},
-      {"midboss 1 pair 0", Stage1MidbossAttack1, 1, 204, AimedPair(9, 3)},
-      {"midboss 1 pair 4", Stage1MidbossAttack1, 3, 216, AimedPair(13, 15)},
+      {"midboss 1 pair 0", Stage1MidbossAttack1, 1, 204, AimedPair(1, 9, 3)},
+      {"midboss 1 pair 4", Stage1MidbossAttack1, 3, 216, AimedPair(3, 13, 15)},
       {"midboss 2 move before the Lunatic sphere", Stage1MidbossAttack2, 3, 270, MoveFirst},
       {"boss 1", Stage1BossAttack1, 3, 100, MoveFirst},
       {"boss 2", Stage1BossAttack2, 1, 200, MoveFirst},
