@@ -34,6 +34,7 @@ void Move(Stage2Volleys& f, DrawReplay& r) {
 // The first bullet of a group: its speed draw (base + draw x spread / 100),
 // then its jitter (a direction of that length), which shifts the point the
 // velocity leaves from (mode 2) or is added to the forward axis (mode 0).
+// Every volley told here has a positive lifetime: no age limit.
 void FirstJittered(Stage2Volleys& f, DrawReplay& r, int group, double base, double spread, double jitter,
                    bool alongForward) {
   const std::vector<const Bullet*> got = f.BulletsOf(group);
@@ -42,6 +43,7 @@ void FirstJittered(Stage2Volleys& f, DrawReplay& r, int group, double base, doub
   const Vec3d j = r.Direction(jitter);
   const Vec3d dir = alongForward ? ToD(f.boss().forward) + j : ToD(got[0]->position) - (ToD(f.boss().position) + j);
   ExpectNear3(UnitD(dir) * speed, got[0]->velocity, 1e-3, "first bullet's velocity");
+  EXPECT_EQ(10000.0f, got[0]->lifeLimit);
 }
 
 TEST_F(Stage2Volleys, EachFrameDrawsInTheOrderOfItsSteps) {
