@@ -9,7 +9,9 @@
 
 #include "objects/lock_on.h"
 #include "platform/kit_math.h"
+#include "scripts/draw_replay.h"
 #include "scripts/scene_fixture.h"
+#include "scripts/stage_routines.h"
 
 namespace {
 
@@ -263,6 +265,115 @@ TEST_F(SceneTest, Stage5MidbossShownByTheRoadSkipsTheAppearance) {
   for (const SceneFrame& f : frames) draws += f.draws;
   EXPECT_EQ(0u, draws);
   EXPECT_EQ(1, r.fighter().role);
+}
+
+// --- The appearance frame, value by value -----------------------------------
+
+// What one entry scene's appearance sets, from the generator seeded just
+// before the call: the fighter at (-150, 150, -175) with its slot-1 life,
+// the name card, the sequence position -1 and the bar start 0, the fighter
+// heading home; then, in this order, the player's move target (a boss move,
+// two draws) and the four sparkles (a direction of length 5 each, two draws
+// each) about the fighter.
+struct AppearanceCase {
+  const char* name;
+  StageRoutine routine;
+  int stage;
+  int difficulty;
+  int section;
+  int line;              // the appearance line of player group 0
+  bool nameCard;         // nameFlag := 2
+  int moveDraws;         // 2: a boss move drawn before the sparkles
+  bool playerTarget;     // that move is the player's move target
+  bool sparkles;         // sprites 0 to 3 about the fighter
+  int sprite0Size;       // 0: sprite 0 left alone
+  bool sprite0AtFighter; // sprite 0 on the fighter itself
+  bool sprite4;          // sprite 4 size 80 on the fighter
+};
+
+const AppearanceCase kAppearances[] = {
+    {"stage 1 boss", Stage1BossEntry, 0, 1, kSectionBoss, 5, true, 2, true, true, 16, false, false},
+    {"stage 2 boss", Stage2BossEntry, 1, 1, kSectionBoss, 3, true, 2, true, true, 16, false, false},
+    {"stage 3 boss", Stage3BossEntry, 2, 1, kSectionBoss, 0, true, 2, true, true, 16, false, false},
+    {"stage 4 boss", Stage4BossEntry, 3, 1, kSectionBoss, 2, true, 2, true, true, 16, false, false},
+    {"stage 5 boss", Stage5BossEntry, 4, 1, kSectionBoss, 0, true, 2, true, true, 16, false, true},
+    {"stage 6 boss", Stage6BossEntry, 5, 1, kSectionBoss, 2, true, 2, true, true, 16, false, true},
+    {"Extra boss", ExtraBossEntry, 6, 4, kSectionBoss, 5, true, 2, true, false, 80, true, false},
+    {"Phantasm boss", PhantasmBossEntry, 7, 4, kSectionBoss, 2, true, 0, false, true, 16, false, false},
+    {"stage 5 midboss", Stage5MidbossEntry, 4, 1, kSectionMidboss, 0, false, 0, false, true, 16, false, true},
+    {"stage 6 midboss", Stage6MidbossEntry, 5, 1, kSectionMidboss, 0, false, 0, false, true, 16, false, true},
+    {"Extra midboss", ExtraMidbossEntry, 6, 4, kSectionMidboss, 0, false, 0, false, false, 80, true, false},
+    // A boss move drawn for the midboss and overwritten by the home point.
+    {"Phantasm midboss", PhantasmMidbossEntry, 7, 4, kSectionMidboss, 3, true, 2, false, false, 0, false, false},
+};
+
+TEST_F(SceneTest, EachAppearanceSetsItsValuesAndDrawsThePlayersTargetBeforeTheSparkles) {
+  const Vector3 arrival{-150.0f, 150.0f, -175.0f};
+  const Vector3 untouched{7.0f, 8.0f, 9.0f};
+  for (const AppearanceCase& c : kAppearances) {
+    SCOPED_TRACE(c.name);
+    SceneRun r(c.stage, 0, c.difficulty);
+    GameState& s = r.state();
+    s.section = c.section;
+    DialogueTable& talk = r.Talk();
+    talk.line = c.line;
+    talk.timer = 2;
+    talk.nameFlag = 0;
+    s.sequencePos = 5;
+    s.barStartPos = 7;
+    Actor& player = r.run.actors()[0];
+    player.moveTarget = untouched;
+    EffectSprite* sprites = r.run.stage.sprites;
+    for (int i = 0; i < 5; ++i) {
+      sprites[i].size = 3;
+      sprites[i].position = untouched;
+    }
+    const std::uint32_t seed = 4100;
+    SeedRandom(seed);
+    const std::uint64_t before = RandomDrawCount();
+    c.routine(s, r.run.actors(), sprites, r.run.stage.sounds, r.run.work);
+    const std::uint64_t made = RandomDrawCount() - before;
+
+    Actor& fighter = r.fighter();
+    ASSERT_TRUE(ActorModelShown(fighter));
+    EXPECT_EQ(arrival, fighter.position);
+    const int life = c.section == kSectionBoss ? s.bossAttackLife[1] : s.midbossAttackLife[1];
+    EXPECT_EQ(static_cast<float>(life), fighter.life);
+    EXPECT_EQ(c.nameCard ? 2 : 0, talk.nameFlag);
+    EXPECT_EQ(-1, s.sequencePos);
+    EXPECT_EQ(0, s.barStartPos);
+    EXPECT_EQ(kBossHome, fighter.moveTarget);
+
+    DrawReplay replay(seed);
+    if (c.moveDraws == 2) {
+      const Vec3d target = replay.MoveTarget();
+      if (c.playerTarget) ExpectNear3(target, player.moveTarget, 1e-3, "the player's move target");
+    }
+    if (!c.playerTarget) {
+      EXPECT_EQ(untouched, player.moveTarget);
+    }
+    const int sizes[4] = {16, 12, 12, 12};
+    for (int i = 0; i < 4; ++i) {
+      const std::string which = "sparkle " + std::to_string(i);
+      if (c.sparkles) {
+        EXPECT_EQ(sizes[i], sprites[i].size) << which;
+        ExpectNear3(ToD(arrival) + replay.Direction(5.0), sprites[i].position, 1e-3, which);
+      } else if (i > 0) {
+        EXPECT_EQ(3, sprites[i].size) << which;
+        EXPECT_EQ(untouched, sprites[i].position) << which;
+      }
+    }
+    if (c.sprite0AtFighter) {
+      EXPECT_EQ(c.sprite0Size, sprites[0].size);
+      EXPECT_EQ(arrival, sprites[0].position);
+    }
+    if (c.sprite0Size == 0) {
+      EXPECT_EQ(3, sprites[0].size);
+    }
+    EXPECT_EQ(c.sprite4 ? 80 : 3, sprites[4].size);
+    EXPECT_EQ(c.sprite4 ? arrival : untouched, sprites[4].position);
+    EXPECT_EQ(static_cast<std::uint64_t>(c.moveDraws + (c.sparkles ? 8 : 0)), made);
+  }
 }
 
 }  // namespace

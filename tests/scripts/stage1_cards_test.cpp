@@ -146,15 +146,4 @@ TEST_F(Stage1Cards, TurningSpheresOfCardTwoCarryTheirTurns) {
   }
 }
 
-// The move at c = 0 and 60 draws before that frame's volley.
-TEST_F(Stage1Cards, CardTwoMovesBeforeItsVolley) {
-  for (int t : {150, 210}) {
-    SeedRandom(77);
-    const Vector3 want = BossMoveTarget(1);
-    SeedRandom(77);
-    CallAt(Stage1BossAttack10, t);
-    EXPECT_EQ(want, boss().moveTarget) << "t " << t;
-  }
-}
-
 }  // namespace

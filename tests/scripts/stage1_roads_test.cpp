@@ -1,13 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "platform/kit_math.h"
 #include "platform/kit_random.h"
+#include "scripts/draw_replay.h"
 #include "scripts/stage1_fixture.h"
 #include "scripts/stage_routines.h"
-#include "core/direction_helpers.h"
 #include "stage/stage_fixture.h"
 
 namespace {
@@ -109,17 +110,18 @@ TEST_F(Stage1Roads, RandomSpawnsDrawDirectionThenXThenY) {
       {Stage1Road2, 24, 4, 8, 2, 1, 11, 0},  {Stage1Road2, 312, 4, 8, 2, 1, 11, 0},
   };
   for (const RandomCase& c : cases) {
-    SeedRandom(static_cast<std::uint32_t>(c.t + 7));
-    const Vector3 p = RandomDirectionOnCone(Vector3{0, 0, -1}, kPi / 2.0f);
-    const int x = RandomUpTo(200) - 100;
-    const int y = RandomUpTo(200) - 100;
-    SeedRandom(static_cast<std::uint32_t>(c.t + 7));
+    const std::uint32_t seed = static_cast<std::uint32_t>(c.t + 7);
+    SeedRandom(seed);
     EXPECT_EQ(3u, CallAt(c.road, c.t)) << "t " << c.t;
+    DrawReplay replay(seed);
+    const Vec3d p = replay.OnCone(Vec3d{0.0, 0.0, -1.0}, 1.5707964);
+    const int x = replay.UpTo(200) - 100;
+    const int y = replay.UpTo(200) - 100;
     const std::vector<SpawnedEnemy> got = TakeEnemies();
     ASSERT_EQ(1u, got.size()) << "t " << c.t;
     const SpawnedEnemy& e = got[0];
     EXPECT_EQ((Vector3{static_cast<float>(x), static_cast<float>(y), -175.0f}), e.position) << "t " << c.t;
-    EXPECT_EQ(p, e.p012) << "t " << c.t;
+    ExpectNear3(p, e.p012, 1e-5, "direction at t " + std::to_string(c.t));
     EXPECT_NEAR(0.0f, e.p012.z, 1e-6f) << "t " << c.t;
     EXPECT_NEAR(1.0f, Length3(e.p012), 1e-5f) << "t " << c.t;
     EXPECT_EQ(c.kind, e.kind) << "t " << c.t;
@@ -167,6 +169,8 @@ TEST_F(Stage1Roads, MidbossSwitchPlacesTheMidbossAndItsSparkles) {
     state->lifeBarsLeft = 1;
     boss().role = 5;
     boss().life = 0.0f;
+    constexpr std::uint32_t kSeed = 1129;
+    SeedRandom(kSeed);
     EXPECT_EQ(8u, CallAt(Stage1Road1, 1129));
     EXPECT_EQ(kSectionMidboss, state->section);
     EXPECT_EQ(0, boss().role);
@@ -175,12 +179,14 @@ TEST_F(Stage1Roads, MidbossSwitchPlacesTheMidbossAndItsSparkles) {
     EXPECT_EQ(650.0f, boss().life);
     EXPECT_EQ(0, state->lifeBarsLeft);
     EXPECT_EQ(-200, state->sectionFrame);
+    // Sparkles 0 to 3 in turn, each a direction of length 5 about the midboss.
+    DrawReplay replay(kSeed);
     const int sizes[4] = {16, 12, 12, 12};
     for (int i = 0; i < 4; ++i) {
       EXPECT_EQ(sizes[i], sprites[i].size) << "sprite " << i;
-      EXPECT_NEAR(5.0f, Length3(sprites[i].position - boss().position), 1e-4f) << "sprite " << i;
+      ExpectNear3(Vec3d{-150.0, 150.0, -175.0} + replay.Direction(5.0), sprites[i].position, 1e-3,
+                  "sprite " + std::to_string(i));
     }
-    EXPECT_FALSE(sprites[0].position == sprites[1].position);
   }
 }
 

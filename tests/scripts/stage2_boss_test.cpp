@@ -10,6 +10,7 @@
 #include "platform/kit_call_log.h"
 #include "platform/kit_math.h"
 #include "platform/kit_random.h"
+#include "scripts/draw_replay.h"
 #include "scripts/stage2_fixture.h"
 #include "scripts/stage_routines.h"
 #include "scripts/stage_script.h"
@@ -129,10 +130,9 @@ TEST_F(Stage2Boss, Attack3StandsTheBossWhileItThrowsThenMovesIt) {
   }
   boss().velocity = moving;
   SeedRandom(8);
-  const Vector3 target = BossMoveTarget(1);
-  SeedRandom(8);
   CallAt(Stage2BossAttack3, 146);
-  EXPECT_EQ(target, boss().moveTarget);
+  ExpectNear3(DrawReplay(8).MoveTarget(), boss().moveTarget, 1e-3, "move target");
+  const Vector3 target = boss().moveTarget;
   EXPECT_EQ(0, boss().lockTarget);
   EXPECT_EQ(moving, boss().velocity);
   // Between the throws nothing changes the boss.

@@ -7,10 +7,10 @@
 #include "objects/bullet_motions.h"
 #include "platform/kit_math.h"
 #include "platform/kit_random.h"
+#include "scripts/draw_replay.h"
 #include "scripts/stage2_fixture.h"
 #include "scripts/stage_routines.h"
 #include "scripts/stage_script.h"
-#include "core/direction_helpers.h"
 #include "shell/game_tick.h"
 #include "stage/stage_fixture.h"
 
@@ -58,10 +58,12 @@ TEST_F(Stage2Cards, Attack2StopTimeIsOneDrawPerVolleyAndTheTurnFallsThroughTheCy
       ClearBullets();
       boss().moveTarget = Vector3{0.0f, 300.0f, -130.0f};
       SeedRandom(40 + t);
-      if (v == 5) BossMoveTarget(1);  // the move comes first at c = 100
-      const float p0 = static_cast<float>(RandomUpTo(30) + 45);
-      SeedRandom(40 + t);
       CallAt(Stage2BossAttack2, t);
+      DrawReplay replay(40 + t);
+      if (v == 5) {  // the move comes first at c = 100
+        ExpectNear3(replay.MoveTarget(), boss().moveTarget, 1e-3, "move target");
+      }
+      const float p0 = static_cast<float>(replay.UpTo(30) + 45);
       const auto bullets = BulletsOf(1);
       ASSERT_FALSE(bullets.empty());
       for (std::size_t i = 0; i < bullets.size(); ++i) {
@@ -149,14 +151,15 @@ TEST_F(Stage2Cards, Attack5LaysEachSphereAboutARandomPoint) {
     for (int t : {5, 35, 65}) {
       ClearBullets();
       SeedRandom(t + d);
-      const int rho = RandomUpTo(40) + 15;
-      const Vector3 v = RandomDirection(static_cast<float>(rho));
-      SeedRandom(t + d);
       CallAt(Stage2BossAttack5, t);
+      DrawReplay replay(t + d);
+      const int rho = replay.UpTo(40) + 15;
+      const Vec3d centre = ToD(kBossHome) + replay.Direction(rho);
       const auto got = BulletsOf(1);
       ASSERT_EQ(static_cast<std::size_t>(bullets), got.size());
       for (const Bullet* b : got) {
-        EXPECT_NEAR(10.0f, Length(b->position - (kBossHome + v)), 1e-3f) << "t " << t;
+        const Vec3d off = ToD(b->position) - centre;
+        EXPECT_NEAR(10.0, std::sqrt(DotD(off, off)), 1e-3) << "t " << t;
         EXPECT_GE(Length(b->velocity), 1.0f - 1e-4f);
         EXPECT_LE(Length(b->velocity), 5.0f + 1e-4f);
       }

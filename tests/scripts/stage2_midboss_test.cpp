@@ -5,10 +5,10 @@
 #include "objects/bullet_motions.h"
 #include "platform/kit_math.h"
 #include "platform/kit_random.h"
+#include "scripts/draw_replay.h"
 #include "scripts/stage2_fixture.h"
 #include "scripts/stage_routines.h"
 #include "scripts/stage_script.h"
-#include "core/direction_helpers.h"
 
 namespace {
 
@@ -121,21 +121,19 @@ TEST_F(Stage2Midboss, JumpsFlashAtTheOldPlaceAndLandAtOnce) {
     boss().position = old;
     boss().moveTarget = Vector3{0.0f, 300.0f, -130.0f};
     SeedRandom(c.c);
-    const Vector3 v = RandomDirection(1.0f);
-    const Vector3 p = BossMoveTarget(1);
-    SeedRandom(c.c);
     EXPECT_EQ(4u, CallAt(Stage2MidbossAttack1, kCycle + c.c));
-    EXPECT_EQ(p, boss().position) << c.c;
-    EXPECT_EQ(p, boss().moveTarget) << c.c;
+    // The flash's direction first, then the boss move.
+    DrawReplay replay(c.c);
+    const Vec3d v = replay.Direction(1.0);
+    const Vec3d p = replay.MoveTarget();
+    ExpectNear3(p, boss().position, 1e-3, "jump");
+    EXPECT_EQ(boss().position, boss().moveTarget) << c.c;
     EXPECT_EQ(0, boss().lockTarget) << c.c;
     ASSERT_EQ(1, LiveSparks());
     const Bullet& spark = sparks[0];
-    EXPECT_EQ(old + v, spark.position) << c.c;
+    ExpectNear3(ToD(old) + v, spark.position, 1e-4, "flash");
     EXPECT_EQ(6.0f, spark.lifeLimit);
-    const Vector3 dir = Normalize3(spark.velocity);
-    EXPECT_NEAR(v.x, dir.x, 1e-4f);
-    EXPECT_NEAR(v.y, dir.y, 1e-4f);
-    EXPECT_NEAR(v.z, dir.z, 1e-4f);
+    ExpectNear3(v * 0.01, spark.velocity, 1e-5, "flash's drift");
   }
 }
 

@@ -1,14 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "objects/model_visibility.h"
 #include "platform/kit_math.h"
 #include "platform/kit_random.h"
+#include "scripts/draw_replay.h"
 #include "scripts/stage2_fixture.h"
 #include "scripts/stage_routines.h"
-#include "core/direction_helpers.h"
 #include "stage/content_test_support.h"
 #include "stage/stage_fixture.h"
 
@@ -16,29 +17,31 @@ namespace {
 
 using Stage2Roads = Stage2Field;
 
-constexpr float kQuarterPi = 0.78539819f;
+constexpr double kQuarterPi = 0.78539819;
 
 // What a random spawn draws, replayed from the same seed: the delay (when
-// `delayRange` is above 0), the direction, then x and y.
+// `delayRange` is above 0), the direction in the cone of pi/4 about +z
+// (tilt, then twist), then x and y.
 struct RandomSpawn {
   int delay;
-  Vector3 p;
+  Vec3d p;
   Vector3 position;
 };
 
-RandomSpawn ReplayRandomSpawn(int delayRange) {
+RandomSpawn ReplayRandomSpawn(std::uint32_t seed, int delayRange) {
+  DrawReplay replay(seed);
   RandomSpawn s{};
-  if (delayRange > 0) s.delay = RandomUpTo(delayRange);
-  s.p = RandomDirectionInCone(Vector3{0.0f, 0.0f, 1.0f}, 0.0f, kQuarterPi);
-  const int x = RandomUpTo(200) - 100;
-  const int y = RandomUpTo(200) - 100;
+  if (delayRange > 0) s.delay = replay.UpTo(delayRange);
+  s.p = replay.InCone(Vec3d{0.0, 0.0, 1.0}, 0.0, kQuarterPi);
+  const int x = replay.UpTo(200) - 100;
+  const int y = replay.UpTo(200) - 100;
   s.position = Vector3{static_cast<float>(x), static_cast<float>(y), -175.0f};
   return s;
 }
 
 void ExpectRandomSpawn(const SpawnedEnemy& e, const RandomSpawn& want, int role, int t) {
   EXPECT_EQ(want.position, e.position) << "t " << t;
-  EXPECT_EQ(want.p, e.p012) << "t " << t;
+  ExpectNear3(want.p, e.p012, 1e-5, "direction at t " + std::to_string(t));
   EXPECT_EQ(role, e.role) << "t " << t;
   EXPECT_EQ(t % 10, e.variant) << "t " << t;
 }
@@ -50,9 +53,8 @@ TEST_F(Stage2Roads, Road1SwarmDrawsItsDelayOnlyAboveEasy) {
     state->difficulty = d;
     for (int t : {80, 83, 173, 257}) {
       SeedRandom(500 + t);
-      const RandomSpawn want = ReplayRandomSpawn(d == 0 ? 0 : 150);
-      SeedRandom(500 + t);
       const std::uint64_t draws = CallAt(Stage2Road1, t);
+      const RandomSpawn want = ReplayRandomSpawn(500 + t, d == 0 ? 0 : 150);
       EXPECT_EQ(d == 0 ? 4u : 5u, draws) << "d " << d << " t " << t;
       const std::vector<SpawnedEnemy> got = TakeEnemies();
       ASSERT_EQ(1u, got.size()) << "d " << d << " t " << t;
@@ -92,9 +94,8 @@ TEST_F(Stage2Roads, Road1LinesAimAtThePlayerWithEscortsOnTheirMembers) {
     const int range = 300 - 30 * d;
     for (const Case& c : cases) {
       SeedRandom(900 + c.t);
-      const RandomSpawn want = c.escort ? ReplayRandomSpawn(d == 0 ? 0 : range) : RandomSpawn{};
-      SeedRandom(900 + c.t);
       const std::uint64_t draws = CallAt(Stage2Road1, c.t);
+      const RandomSpawn want = c.escort ? ReplayRandomSpawn(900 + c.t, d == 0 ? 0 : range) : RandomSpawn{};
       const std::vector<SpawnedEnemy> got = TakeEnemies();
       ASSERT_EQ(c.escort ? 2u : 1u, got.size()) << "d " << d << " t " << c.t;
       EXPECT_EQ(c.escort ? (d == 0 ? 4u : 5u) : 0u, draws) << "d " << d << " t " << c.t;
@@ -188,12 +189,13 @@ TEST_F(Stage2Switches, Road1StartsTheMidbossFightAt1132) {
   EXPECT_EQ(0, s.lifeBarsLeft);
   EXPECT_TRUE(ActorModelShown(a[199]));
   EXPECT_TRUE(ActorModelShown(a[1]));
-  SeedRandom(31);
+  // Sparkles 0 to 3 in turn, a direction of length 5 each about the midboss.
+  DrawReplay replay(31);
   const int sizes[] = {16, 12, 12, 12};
   for (int i = 0; i < 4; ++i) {
-    const Vector3 v = RandomDirection(5.0f);
     EXPECT_EQ(sizes[i], run.stage.sprites[i].size) << i;
-    EXPECT_EQ(a[1].position + v, run.stage.sprites[i].position) << i;
+    ExpectNear3(Vec3d{-150.0, 150.0, -175.0} + replay.Direction(5.0), run.stage.sprites[i].position, 1e-3,
+                "sprite " + std::to_string(i));
   }
   // The next frame loads midboss slot 1: its clock restarts at -50 and it
   // heads home; the place and the sparkles stay.
@@ -252,9 +254,8 @@ TEST_F(Stage2Roads, Road2SwarmsComeAtTheirFramesWithoutDelay) {
   state->section = kSectionSecondRoad;
   for (const Case& c : cases) {
     SeedRandom(70 + c.t);
-    const RandomSpawn want = ReplayRandomSpawn(0);
-    SeedRandom(70 + c.t);
     const std::uint64_t draws = CallAt(Stage2Road2, c.t);
+    const RandomSpawn want = ReplayRandomSpawn(70 + c.t, 0);
     const std::vector<SpawnedEnemy> got = TakeEnemies();
     if (c.kind == 0) {
       EXPECT_TRUE(got.empty()) << "t " << c.t;

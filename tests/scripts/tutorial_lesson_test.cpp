@@ -9,9 +9,12 @@
 
 #include "objects/bullet_spawn.h"
 #include "objects/lock_on.h"
+#include "objects/model_visibility.h"
+#include "platform/kit_call_log.h"
 #include "platform/kit_math.h"
 #include "platform/kit_random.h"
 #include "render/frame_renderer.h"
+#include "scripts/draw_replay.h"
 #include "scripts/stage3_fixture.h"
 #include "scripts/stage_routines.h"
 #include "core/control_actions.h"
@@ -156,6 +159,24 @@ TEST_F(TutorialLesson, SetUpsRecordTheLessonClockAndShowThePlayer) {
   }
 }
 
+// The player is hidden through the first two pages and shown by step 2's
+// set-up, for good.
+TEST_F(TutorialLesson, ThePlayerIsShownFromStep2) {
+  const struct {
+    int step;
+    bool shown;
+  } cases[] = {{0, false}, {1, false}, {2, true}, {3, true}, {4, true}};
+  ShowActorModel(actors[0], 0);
+  int t = 0;
+  for (const auto& c : cases) {
+    Step() = static_cast<float>(c.step);
+    Page() = 0.0f;
+    Frame(++t);
+    Frame(++t);
+    EXPECT_EQ(c.shown, ActorModelShown(actors[0])) << "step " << c.step;
+  }
+}
+
 TEST_F(TutorialLesson, ASetUpRunsOnceHoweverLongItsStepLasts) {
   Step() = 13;
   for (int t = 100; t < 160; ++t) Frame(t);
@@ -279,12 +300,18 @@ TEST_F(TutorialLesson, PointItemsComeEveryThirtyFramesFromNearTheBossTowardThePl
     }
     spawnedAt.push_back(t);
     EXPECT_EQ(2u, draws) << "t " << t;
-    // The same two draws give the point the item starts from (and leave the
-    // generator where the call left it).
+    // The same two draws, as a boss move, give the point the item starts
+    // one unit in front of (and leave the generator where the call left it).
+    const RandomSnapshot after = SaveRandomState();
     RestoreRandomState(before);
-    const Vector3 v = BossMoveTarget(1);
+    Vec3d v;
+    {
+      DrawReplay replay = DrawReplay::Continuing();
+      v = replay.MoveTarget();
+    }
+    RestoreRandomState(after);
     const Bullet& item = items[static_cast<std::size_t>(live)];
-    EXPECT_EQ((Vector3{v.x, v.y, v.z + 1.0f}), item.position) << "t " << t;
+    ExpectNear3(v + Vec3d{0.0, 0.0, 1.0}, item.position, 1e-3, "item at t " + std::to_string(t));
     EXPECT_EQ(0.0f, item.velocity.x);
     EXPECT_EQ(0.0f, item.velocity.y);
     EXPECT_FLOAT_EQ(3.0f, item.velocity.z);
@@ -304,17 +331,76 @@ class TutorialLockOn : public TutorialLesson {
   }
 };
 
+// The set-up spawns the left target, then the right, then draws a boss move
+// for each in that order.
 TEST_F(TutorialLockOn, TwoSteeredTargetsHeadForRandomPoints) {
+  actors[2].life = actors[3].life = 0.0f;
+  Page() = 0.0f;
+  constexpr std::uint32_t kSeed = 2808;
+  SeedRandom(kSeed);
+  EXPECT_EQ(4u, CallAt(TutorialBossAttack1, 1));
   ASSERT_EQ(2, LiveEnemies());
+  DrawReplay replay(kSeed);
   for (int slot : {2, 3}) {
     const Actor& a = actors[static_cast<std::size_t>(slot)];
     EXPECT_EQ(100.0f, a.life);
     EXPECT_EQ(0, a.behaviourNumber);
-    EXPECT_NE(kBossHome, a.moveTarget) << slot;  // a random point around it
-    EXPECT_NEAR(-130.0f, a.moveTarget.z, 30.0f);
+    ExpectNear3(replay.MoveTarget(), a.moveTarget, 1e-3, "target " + std::to_string(slot));
   }
   EXPECT_EQ((Vector3{-50.0f, 0.0f, -150.0f}), actors[2].position);
   EXPECT_EQ((Vector3{50.0f, 0.0f, -150.0f}), actors[3].position);
+}
+
+// One target's volley: the sound `shot1`, its new point (a boss move, the
+// first two draws), then a ring sphere about it whose nineteen bullets draw
+// their speeds: 3 rings of 6 at latitudes 3pi/8, pi/4, pi/8 and the pole
+// along the target's own forward axis (+x here, the boss faces +z; its up
+// +y, so up x forward is -z), 10 units out, leaving at speed 3.
+TEST_F(TutorialLockOn, AVolleyPlaysShot1ThenDrawsTheNewPointBeforeTheSpheresSpeeds) {
+  constexpr KitHandle kShot1 = 808;
+  sounds.entries[8] = kShot1;
+  actors[0].lockTarget = 2;  // held: nobody heals
+  const struct {
+    int t;
+    int shooter;
+    int other;
+  } cases[] = {{100, 2, 3}, {150, 3, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shooter);
+    ClearBullets();
+    Actor& target = actors[static_cast<std::size_t>(c.shooter)];
+    const Vector3 centre{-40.0f, 10.0f, -140.0f};
+    target.position = centre;
+    target.forward = Vector3{1.0f, 0.0f, 0.0f};
+    target.up = Vector3{0.0f, 1.0f, 0.0f};
+    const Vector3 otherTarget = actors[static_cast<std::size_t>(c.other)].moveTarget;
+    constexpr std::uint32_t kSeed = 2828;
+    SeedRandom(kSeed);
+    EnableKitCallLog(true);
+    ClearKitCallLog();
+    EXPECT_EQ(21u, CallAt(TutorialBossAttack1, c.t));
+    int shot1 = 0;
+    for (const std::string& line : KitCallLog()) shot1 += line == "StartSound 808 1 1" ? 1 : 0;
+    EnableKitCallLog(false);
+    EXPECT_EQ(1, shot1);
+
+    DrawReplay replay(kSeed);
+    ExpectNear3(replay.MoveTarget(), target.moveTarget, 1e-3, "the new point");
+    EXPECT_EQ(otherTarget, actors[static_cast<std::size_t>(c.other)].moveTarget);
+
+    const std::vector<const Bullet*> got = BulletsOf(0);
+    ASSERT_EQ(19u, got.size());
+    // First ring (i = 3, odd: turned by half of pi/3), first bullet:
+    // 10 (sin 3pi/8, cos 3pi/8 sin pi/6, -cos 3pi/8 cos pi/6) from the centre.
+    const Vec3d first{9.2387953, 1.9134172, -3.3141357};
+    ExpectNear3(ToD(centre) + first, got[0]->position, 1e-3, "first ring bullet");
+    ExpectNear3(first * 0.3, got[0]->velocity, 1e-4, "first ring bullet's velocity");
+    // Second ring (i = 2, even), first bullet: 10 (sin pi/4, 0, -cos pi/4).
+    ExpectNear3(ToD(centre) + Vec3d{7.0710678, 0.0, -7.0710678}, got[6]->position, 1e-3, "second ring");
+    ExpectNear3(ToD(centre) + Vec3d{10.0, 0.0, 0.0}, got[18]->position, 1e-3, "pole");
+    ExpectNear3(Vec3d{3.0, 0.0, 0.0}, got[18]->velocity, 1e-4, "pole's velocity");
+    for (const Bullet* b : got) EXPECT_EQ(10000.0f, b->lifeLimit);
+  }
 }
 
 TEST_F(TutorialLockOn, EachTargetFiresARingSphereEveryHundredFramesFiftyApart) {
