@@ -231,9 +231,27 @@ TEST_F(Stage6Layouts, FigurePointsAndMarkers) {
   s6::ExpectNear(p + points[0].at, chords[0]->position, 2e-3, "chord from G(0, 0, 0)");
   s6::ExpectNear({0.026646f, 0.078098f, 0.996590f}, DirectionOf(*chords[0]), 1e-4, "chord to G(0, 0, 7)");
   ClearBullets();
+  SeedRandom(s6::kSeed);
+  RandomUpTo(100);  // the first burst bullet's speed (its spread is 0)
+  const int jitterI = RandomUpTo(1000);
+  const int jitterJ = RandomUpTo(1000);
+  SeedRandom(s6::kSeed);
   CallAt(Stage6BossAttack5, 75);
   const auto stars = BulletsOf(6);
   ASSERT_EQ(66u, stars.size());
+  // The lines that wrap round the groups: for j = 0 the fourth starts at
+  // G(1, 5, 7), entry 106; for j = 5 the seventh at G(2, 0, 6), entry 114.
+  s6::ExpectNear(w[106], stars[3]->position, 1e-3, "j = 0, G(1, j - 1, 7)");
+  s6::ExpectNear(w[114], stars[5 * 11 + 6]->position, 1e-3, "j = 5, G(2, j + 1, 6)");
+  // The bursts fly outward from their own point: the first bullet of the
+  // sphere at entry 0 sits 10 along the side axis from it and leaves
+  // along (10, 0, 0) minus its jitter of length 3.
+  const auto bursts = BulletsOf(3);
+  ASSERT_EQ(144u * 4u, bursts.size());
+  const Vector3 side{10.0f, 0.0f, 0.0f};
+  s6::ExpectNear(w[0] + side, bursts[0]->position, 1e-3, "first burst bullet");
+  s6::ExpectNear(s6::Unit(side - s6::Direction(jitterI, jitterJ, 3.0)) * 2.5f, bursts[0]->velocity, 1e-4,
+                 "first burst bullet leaves its point");
   s6::ExpectNear({-0.377200f, 0.037151f, 0.925386f}, DirectionOf(*stars[0]), 1e-4, "G(0, 0, 6) toward A");
   // Group 5's sixth line wraps: G(0, 0, 4) toward G(1, 5, 8).
   s6::ExpectNear(p + points[1].at, stars[60]->position, 2e-3, "wrapped line start");
