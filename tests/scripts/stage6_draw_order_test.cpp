@@ -142,6 +142,7 @@ TEST_F(Stage6DrawOrder, FlashesDrawEachSpriteSizeThenPlace) {
 // The release frame of the trail cards: the release vector's tilt from the
 // boss's back and its twist (card 10: its two free angles), then the swing
 // axis's twist at pi / 2 from it; the vector is then scaled to its length.
+// Card 9 also sets its extra angle, record 197's x, to 0.
 TEST_F(Stage6DrawOrder, ReleaseFrameDrawsItsVectorThenItsAxis) {
   struct Case {
     StageRoutine routine;
@@ -159,7 +160,11 @@ TEST_F(Stage6DrawOrder, ReleaseFrameDrawsItsVectorThenItsAxis) {
     const std::vector<Draw> list =
         k.behind ? std::vector<Draw>{{"vector tilt", 1000}, {"vector twist", 1000}, {"axis twist", 1000}}
                  : std::vector<Draw>{{"vector angle 1", 1000}, {"vector angle 2", 1000}, {"axis twist", 1000}};
+    work.records[197].x = 5.0f;
     const std::vector<int> v = Run(k.routine, 2, k.t, list, 0);
+    if (k.routine == Stage6BossAttack9) {
+      EXPECT_EQ(0.0f, work.records[197].x) << "card 9 clears its extra angle";
+    }
     const Vector3 x = k.behind ? s6::OnCone(Vector3{0.0f, 0.0f, -1.0f}, v[0] * (kPiD / 2.0) / 1000.0, s6::Angle(v[1]))
                                : s6::Direction(v[0], v[1], 1.0);
     const std::string what = "t " + std::to_string(k.t);

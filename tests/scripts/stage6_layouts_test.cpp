@@ -306,6 +306,8 @@ TEST_F(Stage6Layouts, TrailsLeaveFromTheSwungReleasePoint) {
   const Case cases[] = {
       {Stage6BossAttack9, 8, 19, kPiD / 10.0 + 0.25, 81.0f, 40.0f},  // plus record 197's x
       {Stage6BossAttack9, 8, 59, kPiD / 2.0 + 0.25, 41.0f, 40.0f},
+      {Stage6BossAttack9, 8, 119, kPiD / 10.0 + 0.25, 81.0f, 37.5f},  // "A" half from t = 101
+      {Stage6BossAttack9, 8, 219, kPiD / 10.0 + 0.25, 81.0f, 44.5f},  // "B" half
       {Stage6BossAttack10, 7, 35, kPiD / 4.0, 25.0f, 60.0f},          // t mod 120 = 35
       {Stage6BossAttack10, 7, 119, 11.0 * kPiD / 12.0, 1.0f, 60.0f},
       {Stage6BossAttack13, 7, 229, 10.0 * kPiD / 12.0, 11.0f, 37.5f},  // c = 109, "A" half
