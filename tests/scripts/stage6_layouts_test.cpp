@@ -253,7 +253,7 @@ TEST_F(Stage6Layouts, FigurePointsAndMarkers) {
   s6::ExpectNear(s6::Unit(side - s6::Direction(jitterI, jitterJ, 3.0)) * 2.5f, bursts[0]->velocity, 1e-4,
                  "first burst bullet leaves its point");
   s6::ExpectNear({-0.377200f, 0.037151f, 0.925386f}, DirectionOf(*stars[0]), 1e-4, "G(0, 0, 6) toward A");
-  // Group 5's sixth line wraps: G(0, 0, 4) toward G(1, 5, 8).
+  // The sixth line of j = 5 wraps: G(0, 0, 4) toward G(1, 5, 8).
   s6::ExpectNear(p + points[1].at, stars[60]->position, 2e-3, "wrapped line start");
   s6::ExpectNear({0.589596f, -0.649119f, 0.480646f}, DirectionOf(*stars[60]), 1e-4, "wrapped line");
 }
