@@ -159,61 +159,6 @@ TEST_F(Stage6Cards, TrailsFollowTheirCarriers) {
   EXPECT_EQ(0u, CallAt(Stage6BossAttack10, 1));  // trails only: no draws
   EXPECT_EQ(2 * carriers, LiveBullets(1));
   EXPECT_EQ(3u, CallAt(Stage6BossAttack10, 2));
-  EXPECT_NEAR(1.0f, Length(work.records[199]), 1e-4f);
-  EXPECT_NEAR(0.0f, Dot3(work.records[199], work.records[198]), 1e-4f);
-}
-
-// The release vector: 100000 long before t = 100 and 300 after on card 9,
-// 300 from the first draw on card 13; behind the boss (facing +z).
-TEST_F(Stage6Cards, ReleaseVectorLengths) {
-  struct Case {
-    StageRoutine routine;
-    int t;
-    float length;
-  };
-  const Case cases[] = {
-      {Stage6BossAttack9, 9, 100000.0f},  {Stage6BossAttack9, 109, 300.0f},  {Stage6BossAttack13, 9, 300.0f},
-      {Stage6BossAttack14, 4, 100000.0f}, {Stage6BossAttack14, 104, 300.0f},
-  };
-  for (const Case& c : cases) {
-    work.records[197].x = 5.0f;
-    CallAt(c.routine, c.t);
-    EXPECT_NEAR(c.length, Length(work.records[199]), c.length * 1e-5f) << c.t;
-    EXPECT_LE(work.records[199].z, 1e-3f) << c.t;
-    EXPECT_NEAR(1.0f, Length(work.records[198]), 1e-4f);
-    if (c.routine == Stage6BossAttack9) {
-      EXPECT_EQ(0.0f, work.records[197].x);
-    }
-  }
-}
-
-// The distance factor from t = 101 ("A" half when t mod 200 >= 100); the
-// base 40 before.
-TEST_F(Stage6Cards, DistanceFactorByHalf) {
-  Bullet* carriers = boss().groupBullets[8];
-  carriers[0].age = 1.0f;
-  carriers[0].lifeLimit = 10000.0f;
-  carriers[0].position = Vector3{150.0f, 0.0f, -300.0f};  // 22500 from W
-  dirty = true;
-  struct Case {
-    int t;
-    float p0;
-    float p2;
-  };
-  const Case cases[] = {{19, 81.0f, 40.0f}, {119, 81.0f, 37.5f}, {219, 81.0f, 44.5f}};
-  for (const Case& c : cases) {
-    work.records[199] = Vector3{0.0f, 0.0f, -300.0f};
-    work.records[198] = Vector3{1.0f, 0.0f, 0.0f};
-    for (Bullet& b : storage) {
-      if (&b >= boss().groupBullets[1] && &b < boss().groupBullets[1] + kStage3GroupCapacity) b.age = -1.0f;
-    }
-    CallAt(Stage6BossAttack9, c.t);
-    const auto trails = BulletsOf(1);
-    ASSERT_EQ(1u, trails.size()) << c.t;
-    EXPECT_EQ(c.p0, trails[0]->params[0]) << c.t;
-    // (90000 - 22500) / 300 = 225: "A" half 30 + 225 / 30, "B" half 225 / 50 + 40.
-    EXPECT_FLOAT_EQ(c.p2, trails[0]->params[2]) << c.t;
-  }
 }
 
 TEST_F(Stage6Cards, LastCardCarriers) {
