@@ -455,6 +455,11 @@ TEST_F(Stage5Volleys, PatternsLieWhereTheirAnglesPutThem) {
       {Stage5BossAttack3, 1, 0, 0, 0, {3.82683f, 9.23880f, 0}, {0.382683f, 0.923880f, 0}, "meridian, step 2"},
       {Stage5BossAttack3, 1, 70, 2, 0, {0.746578f, 9.23880f, 3.75330f}, {0.0746578f, 0.923880f, 0.375330f},
        "meridian, step 3 turns the other way"},
+      // The last card's turning spheres (d = 0: a = 6, 8 a ring, distance 15):
+      // at c = 10 the longitude offset is 10 pi / 8 / 20 = 11.25 degrees; the
+      // first ring i = 2 at 60 degrees.
+      {Stage5BossAttack9, 0, 10, 0, 0, {7.35589f, 1.46318f, 12.99038f}, {0.490393f, 0.0975451f, 0.866025f},
+       "turning sphere"},
   };
   for (const Case& c : cases) {
     state->difficulty = c.d;
