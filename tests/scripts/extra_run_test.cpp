@@ -55,6 +55,15 @@ class ExtraRun : public TempWorkingDirTest {
   }
 };
 
+// Each run's fixed reference: the random draws and the state hash at the
+// clear, for the fixture's one seed. A change that alters play fails here; when
+// the change is meant, renew the rows with
+//   python3 tools/renew_run_references.py <build dir>
+// (see tests/stage/run_reference.h).
+constexpr RunReference kReferences[] = {
+    {"extra d4", 55043u, 0x2b566d0088021a53ull},
+};
+
 TEST_F(ExtraRun, PlaysToTheClearTheSameWayTwice) {
   RoadEnds ends;
   const RunRecord first = PlayExtra(4, 4, ends);
@@ -70,6 +79,7 @@ TEST_F(ExtraRun, PlaysToTheClearTheSameWayTwice) {
   EXPECT_EQ((std::vector<int>{51, 52, 53}), std::vector<int>(first.cards.begin(), first.cards.begin() + 3));
   EXPECT_EQ(13u, first.cards.size());
   EXPECT_GT(first.maxEnemies, 3);
+  ExpectRunReference(kReferences, "extra d4", first.draws, first.hash, __FILE__);
   RoadEnds secondEnds;
   const RunRecord second = PlayExtra(4, 4, secondEnds);
   EXPECT_EQ(first.frames, second.frames);

@@ -97,6 +97,15 @@ Fought FightMidboss() {
   return out;
 }
 
+// Each run's fixed reference: the random draws and the state hash at the
+// fight's end, for the fixture's one seed. A change that alters play fails here; when
+// the change is meant, renew the rows with
+//   python3 tools/renew_run_references.py <build dir>
+// (see tests/stage/run_reference.h).
+constexpr RunReference kReferences[] = {
+    {"phantasm midboss", 878320u, 0xa57e334e13866b0eull},
+};
+
 class PhantasmMidbossRun : public TempWorkingDirTest {
  protected:
   void SetUp() override {
@@ -130,6 +139,7 @@ TEST_F(PhantasmMidbossRun, FightsFromEntryToEndTheSameWayTwice) {
   // Each card from its lead-in at -50 to its end.
   EXPECT_GE(first.run.frames, 215 + 250 + 700 + 260 + 2998 + 5 * 50);
   EXPECT_GT(first.run.maxBullets, 481);
+  ExpectRunReference(kReferences, "phantasm midboss", first.run.draws, first.run.hash, __FILE__);
   const Fought second = FightMidboss();
   EXPECT_EQ(first.run.frames, second.run.frames);
   EXPECT_EQ(first.run.draws, second.run.draws);

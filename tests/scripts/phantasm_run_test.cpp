@@ -68,6 +68,15 @@ RunRecord PlayPhantasm(int playerIndex, Seen& seen) {
   return out;
 }
 
+// Each run's fixed reference: the random draws and the state hash at the
+// clear, for the fixture's one seed. A change that alters play fails here; when
+// the change is meant, renew the rows with
+//   python3 tools/renew_run_references.py <build dir>
+// (see tests/stage/run_reference.h).
+constexpr RunReference kReferences[] = {
+    {"phantasm", 39011u, 0x51e0ab8f3c215696ull},
+};
+
 class PhantasmRun : public TempWorkingDirTest {
  protected:
   void SetUp() override {
@@ -102,6 +111,7 @@ TEST_F(PhantasmRun, PlaysToItsClearTheSameWayTwice) {
   // The midboss's five cards, then the boss's eight: slots 8, 13, 14, 11, 12, 10, 7, 9.
   EXPECT_EQ((std::vector<int>{64, 65, 66, 67, 68, 69, 70, 71, 72, 73, 74, 75, 76}), p.cards);
   EXPECT_TRUE(seen.litDuringBubbles);  // the player at the centre stood in the origin bubble
+  ExpectRunReference(kReferences, "phantasm", p.draws, p.hash, __FILE__);
 
   Seen seenAgain;
   const RunRecord again = PlayPhantasm(0, seenAgain);

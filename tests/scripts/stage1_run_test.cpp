@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "core/save_files.h"
@@ -12,6 +13,18 @@
 namespace {
 
 class Stage1Run : public WholeStageTest {};
+
+// Each run's fixed reference: the random draws and the state hash at the
+// clear, for the fixture's one seed. A change that alters play fails here; when
+// the change is meant, renew the rows with
+//   python3 tools/renew_run_references.py <build dir>
+// (see tests/stage/run_reference.h).
+constexpr RunReference kReferences[] = {
+    {"stage1 d0", 6408u, 0x37b12a0c94c33d7aull},
+    {"stage1 d1", 10590u, 0x766749b0bf82d417ull},
+    {"stage1 d2", 17764u, 0x638f7ab18033a428ull},
+    {"stage1 d3", 30156u, 0x86b89773c0bf2165ull},
+};
 
 // The boss's steps from the first attack to the end: bar 1 a chain of slots
 // 1-4 opened by slot 1, card 5, bar 2 a chain of 6-9 opened by slot 6, card
@@ -65,6 +78,7 @@ TEST_F(Stage1Run, EveryDifficultyPlaysToItsClearAndHardTheSameWayTwice) {
     EXPECT_TRUE(first.finite) << "d " << d;
     EXPECT_GT(first.maxBullets, 100) << "d " << d;
     EXPECT_GT(first.maxEnemies, 3) << "d " << d;
+    ExpectRunReference(kReferences, "stage1 d" + std::to_string(d), first.draws, first.hash, __FILE__);
 
     if (d != 2) continue;
     const RunRecord second = PlayWholeStage(0, d, d, 40000);

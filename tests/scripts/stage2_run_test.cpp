@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "stage/whole_stage_test.h"
@@ -11,6 +12,18 @@
 namespace {
 
 class Stage2Run : public WholeStageTest {};
+
+// Each run's fixed reference: the random draws and the state hash at the
+// clear, for the fixture's one seed. A change that alters play fails here; when
+// the change is meant, renew the rows with
+//   python3 tools/renew_run_references.py <build dir>
+// (see tests/stage/run_reference.h).
+constexpr RunReference kReferences[] = {
+    {"stage2 d0", 24125u, 0x080e4cc9046e4f11ull},
+    {"stage2 d1", 65846u, 0x077f908524656f77ull},
+    {"stage2 d2", 100977u, 0xf5b4a7a0202b43e3ull},
+    {"stage2 d3", 142230u, 0xff9e51df5b936db6ull},
+};
 
 // Each difficulty walks its own boss AttackSequence (cards 3 and 5 on Easy,
 // 3, 5 and 6 on Normal, 4, 5 and 6 on Hard and Lunatic) after the midboss's
@@ -46,6 +59,7 @@ TEST_F(Stage2Run, EveryDifficultyPlaysToItsClearAndHardTheSameWayTwice) {
     EXPECT_GT(p.maxBullets, 100) << "d " << c.d;
     EXPECT_GT(p.maxEnemies, 10) << "d " << c.d;
     EXPECT_GT(p.draws, 1000u) << "d " << c.d;
+    ExpectRunReference(kReferences, "stage2 d" + std::to_string(c.d), p.draws, p.hash, __FILE__);
 
     if (c.d != 2) continue;
     const RunRecord again = PlayWholeStage(1, c.d, c.player, 30000);

@@ -3,6 +3,7 @@
 // every attack ends by its time.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -19,6 +20,17 @@ void FillEnemyPool(StageRun& run) {
 }
 
 class Stage3Run : public WholeStageTest {};
+
+// Each run's fixed reference: the random draws and the state hash at the
+// clear, for the fixture's one seed. A change that alters play fails here; when
+// the change is meant, renew the rows with
+//   python3 tools/renew_run_references.py <build dir>
+// (see tests/stage/run_reference.h).
+constexpr RunReference kReferences[] = {
+    {"stage3 d0", 42313u, 0x2e2ca8b0c1adb179ull},
+    {"stage3 d1", 95851u, 0x1d33a16ab05b3b71ull},
+    {"stage3 d3", 250511u, 0x23826b3e38dba30dull},
+};
 
 // Each difficulty walks its own AttackSequences: the midboss's normal attack,
 // its card (7, or 8 on Hard and Lunatic) and the after-defeat scene, which
@@ -55,6 +67,7 @@ TEST_F(Stage3Run, EveryDifficultyPlaysToItsClearThroughItsSequencesAndLunaticThe
     }
     EXPECT_TRUE(p.finite) << "d " << c.d;
     EXPECT_GT(p.maxBullets, 100) << "d " << c.d;
+    ExpectRunReference(kReferences, "stage3 d" + std::to_string(c.d), p.draws, p.hash, __FILE__);
     if (c.d != 3) continue;
     const RunRecord again = PlayWholeStage(2, c.d, c.d, 40000, FillEnemyPool);
     EXPECT_EQ(p.frames, again.frames);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -19,6 +20,16 @@ void FillEnemyPool(StageRun& run) {
 }
 
 class Stage4Run : public WholeStageTest {};
+
+// Each run's fixed reference: the random draws and the state hash at the
+// clear, for the fixture's one seed. A change that alters play fails here; when
+// the change is meant, renew the rows with
+//   python3 tools/renew_run_references.py <build dir>
+// (see tests/stage/run_reference.h).
+constexpr RunReference kReferences[] = {
+    {"stage4 d0", 35113u, 0x213e101b5dc67f23ull},
+    {"stage4 d3", 232184u, 0xb71f5a3fbd08b9ffull},
+};
 
 // A run walks the midboss's one attack, then the boss's entry, the player's
 // AttackSequence and the after-defeat scene, and clears. The Lunatic run is
@@ -45,6 +56,7 @@ TEST_F(Stage4Run, RunsPlayToTheirClearThroughThePlayersSequenceAndLunaticTheSame
     EXPECT_TRUE(p.finite) << "d " << c.d;
     EXPECT_GT(p.maxBullets, 100) << "d " << c.d;
     EXPECT_GT(p.maxEnemies, 10) << "d " << c.d;
+    ExpectRunReference(kReferences, "stage4 d" + std::to_string(c.d), p.draws, p.hash, __FILE__);
     if (c.d != 3) continue;
     const RunRecord again = PlayWholeStage(3, c.d, c.player, 40000, FillEnemyPool);
     EXPECT_EQ(p.frames, again.frames);

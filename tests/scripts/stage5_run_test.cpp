@@ -4,6 +4,7 @@
 // as the game tick keeps it.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -66,6 +67,16 @@ RunRecord PlayStage5(int difficulty, int playerIndex, Frozen& frozen) {
 
 class Stage5Run : public WholeStageTest {};
 
+// Each run's fixed reference: the random draws and the state hash at the
+// clear, for the fixture's one seed. A change that alters play fails here; when
+// the change is meant, renew the rows with
+//   python3 tools/renew_run_references.py <build dir>
+// (see tests/stage/run_reference.h).
+constexpr RunReference kReferences[] = {
+    {"stage5 d1", 89543u, 0x39e8d2f88c462a91ull},
+    {"stage5 d3", 207073u, 0x1b29f8e646065addull},
+};
+
 // Each difficulty walks its own sequences: the midboss's entry, normal attack
 // and card (32, or 33 on Hard and Lunatic), the second road, then the boss's
 // entry, three bars of a normal attack and a time-stop card, and the
@@ -102,6 +113,7 @@ RunRecord PlayAndExpect(const Case& c) {
   EXPECT_FALSE(frozen.atChange) << "d " << c.d;
   EXPECT_FALSE(frozen.bulletMoved) << "d " << c.d;
   EXPECT_FALSE(frozen.timeFell) << "d " << c.d;
+  ExpectRunReference(kReferences, "stage5 d" + std::to_string(c.d), p.draws, p.hash, __FILE__);
   return p;
 }
 

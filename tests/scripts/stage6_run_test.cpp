@@ -3,6 +3,7 @@
 // every attack ends by its time.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -12,6 +13,16 @@
 namespace {
 
 class Stage6Run : public WholeStageTest {};
+
+// Each run's fixed reference: the random draws and the state hash at the
+// clear, for the fixture's one seed. A change that alters play fails here; when
+// the change is meant, renew the rows with
+//   python3 tools/renew_run_references.py <build dir>
+// (see tests/stage/run_reference.h).
+constexpr RunReference kReferences[] = {
+    {"stage6 d1", 162461u, 0x4009fdf2c5f90354ull},
+    {"stage6 d3", 337473u, 0xddc6e36c96d53e3bull},
+};
 
 // Normal walks slots 1, 5, 2, 7, 3, 9, 4, 11, 13 of the boss; the other
 // difficulties 1, 6, 2, 8, 3, 10, 4, 12, 14. The midboss plays slot 1 and
@@ -43,6 +54,7 @@ TEST_F(Stage6Run, EveryDifficultyPlaysToItsClearThroughItsSequencesAndNormalTheS
     EXPECT_TRUE(p.finite) << "d " << c.d;
     EXPECT_GT(p.maxBullets, 100) << "d " << c.d;
     EXPECT_GT(p.maxEnemies, 4) << "d " << c.d;
+    ExpectRunReference(kReferences, "stage6 d" + std::to_string(c.d), p.draws, p.hash, __FILE__);
     if (c.d != 1) continue;
     const RunRecord again = PlayWholeStage(5, c.d, c.player, 40000);
     EXPECT_EQ(p.frames, again.frames);

@@ -12,12 +12,14 @@
 
 #include "model_fixtures.h"
 #include "platform/kit_math.h"
+#include "platform/kit_random.h"
 #include "platform/null/null_backend.h"
 #include "replay_run.h"
 #include "core/control_actions.h"
 #include "core/temp_working_dir.h"
 #include "shell/bullet_pool_sizes.h"
 #include "shell/in_game_scene.h"
+#include "stage/run_reference.h"
 
 namespace {
 
@@ -51,6 +53,7 @@ struct Player {
   int maxStep = 0;
   std::vector<int> firstFrameOfStep = std::vector<int>(kLastStep + 1, -1);
   std::uint64_t hash = 0;
+  std::uint64_t draws = 0;  // random draws over the whole play
   bool retried = false;
   int framesInStep = 0;
   int targetsUpAtRetry = 0;
@@ -216,13 +219,25 @@ class TutorialRun : public TempWorkingDirTest {
     const SceneObserver observer{&player, BeforeFrame, nullptr, AfterFrame, StageEnd};
     SetSceneObserver(&observer);
     ResetNullBackend();
+    const std::uint64_t drawsBefore = RandomDrawCount();
     InGameScene(header, *buffer, config, live, *state, list, pools, 0, 0);
+    player.draws = RandomDrawCount() - drawsBefore;
     SetSceneObserver(nullptr);
     SetNullInputScript(nullptr);
     outcome = state->gameOutcome;
     return outcome;
   }
   int outcome = -1;
+};
+
+// The fixed references of the plays below: the random draws and the state
+// hash at the end, for the one seed of Play. A change that alters play fails
+// here; when the change is meant, renew the rows with
+//   python3 tools/renew_run_references.py <build dir>
+// (see tests/stage/run_reference.h).
+constexpr RunReference kReferences[] = {
+    {"tutorial", 2788u, 0x350b0b32ca4a6cd1ull},
+    {"tutorial retry", 1694u, 0x9030024f148df45cull},
 };
 
 // Every step is reached in order, the last one ends the stage, and a second
@@ -239,6 +254,7 @@ TEST_F(TutorialRun, PlaysFromTheFirstStepToTheEndTheSameWayTwice) {
   }
   // Ten items, one every 30 frames: the first at once at the earliest.
   EXPECT_GE(first.firstFrameOfStep[9] - first.firstFrameOfStep[8], 9 * 30);
+  ExpectRunReference(kReferences, "tutorial", first.draws, first.hash, __FILE__);
   Player second;
   Play(second);
   EXPECT_EQ(first.frames, second.frames);
@@ -258,6 +274,7 @@ TEST_F(TutorialRun, ARetryDuringTheFourTargetsStillFinishes) {
   EXPECT_GT(player.targetsUpAtRetry, 0);
   EXPECT_EQ(2, player.attempts);
   EXPECT_EQ(kLastStep, player.lastStep);
+  ExpectRunReference(kReferences, "tutorial retry", player.draws, player.hash, __FILE__);
 }
 
 // The lesson fight's life running out hands the fight to the next slot,

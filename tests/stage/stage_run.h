@@ -11,7 +11,8 @@
 // The run records what every whole-stage test looks at: the (section, slot)
 // steps, the cards declared, the busiest frame's bullets and enemies,
 // whether every position stayed finite, the random draws made, and a hash of
-// the moving state, which two runs of the same stage must share.
+// the moving state, which two runs of the same stage must share and which
+// each run test holds as a fixed reference (run_reference.h).
 #pragma once
 
 #include <cstdint>
@@ -28,6 +29,7 @@
 #include "render/frame_renderer.h"
 #include "shell/bullet_pool_sizes.h"
 #include "shell/game_tick.h"
+#include "stage/run_reference.h"
 #include "stage/stage_fixture.h"
 
 struct RunStep {

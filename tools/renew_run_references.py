@@ -1,0 +1,63 @@
+#!/usr/bin/env python3
+"""Renews the fixed references of the whole-stage runs after a meant change of play.
+
+    python3 tools/renew_run_references.py <build dir> [ctest -R regex]
+
+Runs the matching tests (default: every whole-stage run) with
+QV_RENEW_RUN_REFERENCES=1, under which each run prints its row as
+"QV-RUN-REFERENCE <test file> {"name", draws, 0xhash},", and writes each row
+into its file in place of the row of the same name. Prints what changed.
+"""
+import os
+import re
+import subprocess
+import sys
+from collections import defaultdict
+
+DEFAULT_REGEX = "^(Stage[1-6]|Extra|Phantasm|PhantasmMidboss|Tutorial)Run\\."
+LINE = re.compile(r'QV-RUN-REFERENCE (\S+) (\{"([^"]+)", \d+u, 0x[0-9a-f]{16}ull\},)')
+
+
+def main():
+    if len(sys.argv) < 2:
+        print(__doc__)
+        return 2
+    build = sys.argv[1]
+    regex = sys.argv[2] if len(sys.argv) > 2 else DEFAULT_REGEX
+    env = dict(os.environ, QV_RENEW_RUN_REFERENCES="1", QV_KIT_BACKEND="null")
+    out = subprocess.run(
+        ["ctest", "--test-dir", build, "-LE", "display", "-R", regex, "-V", "-j2"],
+        env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+    rows = defaultdict(dict)
+    for line in out.stdout.splitlines():
+        m = LINE.search(line)
+        if m:
+            rows[m.group(1)][m.group(3)] = m.group(2)
+    if not rows:
+        print(out.stdout[-3000:])
+        print("no reference rows printed: did the regex match the run tests?")
+        return 1
+    for printed, named in rows.items():
+        # The test's __FILE__: absolute, or relative to the build directory
+        # that compiled it.
+        path = printed if os.path.isabs(printed) else os.path.join(build, printed)
+        with open(path, encoding="utf-8") as f:
+            text = f.read()
+        for name, row in named.items():
+            old = re.compile(r'\{"' + re.escape(name) + r'", \d+u, 0x[0-9a-f]+ull\},')
+            found = old.search(text)
+            if not found:
+                print(f"{path}: no row named {name!r}; add {row}")
+                continue
+            if found.group(0) != row:
+                print(f"{path}: {found.group(0)} -> {row}")
+                text = text[:found.start()] + row + text[found.end():]
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(text)
+    if out.returncode != 0:
+        print("some tests failed for another reason than their reference; see ctest's output")
+    return out.returncode
+
+
+if __name__ == "__main__":
+    sys.exit(main())
