@@ -1,6 +1,7 @@
 #include "core/save_files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -59,12 +60,34 @@ bool SyncDirectoryOf(const char* path) {
 
 }  // namespace
 
+namespace {
+
+// A fresh temporary file for writing. A file or link left at its path by an
+// earlier write that was killed is removed first, and the new file is made
+// exclusively, so the write never goes through a stale link. Anything else
+// at the path (a directory) is left alone and the write fails.
+FilePtr CreateTemporary(const std::string& temporary) {
+  struct stat info {};
+  if (::lstat(temporary.c_str(), &info) == 0 && (S_ISREG(info.st_mode) || S_ISLNK(info.st_mode))) {
+    ::unlink(temporary.c_str());
+  }
+  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) return nullptr;
+  std::FILE* f = ::fdopen(fd, "wb");
+  if (f == nullptr) {
+    ::close(fd);
+    ::unlink(temporary.c_str());
+  }
+  return FilePtr(f);
+}
+
+}  // namespace
+
 bool WriteFileAtomically(const char* path, const ByteSpan* parts, std::size_t partCount,
                          WriteInterruption stop) {
   const std::string temporary = std::string(path) + ".tmp";
-  std::FILE* raw = std::fopen(temporary.c_str(), "wb");
-  if (!raw) return false;
-  FilePtr f(raw);
+  FilePtr f = CreateTemporary(temporary);
+  if (!f) return false;
   if (stop == WriteInterruption::AfterOpen) return false;
 
   auto fail = [&]() {

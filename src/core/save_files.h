@@ -77,8 +77,10 @@ enum class WriteInterruption {
 };
 
 // Writes the parts in order to "<path>.tmp", flushes it to the disk and
-// renames it over `path`. On a failure the temporary file is removed and the
-// old file is left as it was. True when the new file is in place.
+// renames it over `path`. A temporary file or link left at "<path>.tmp" by a
+// write that was killed is removed first and the new one made exclusively.
+// On a failure the temporary file is removed and the old file is left as it
+// was. True when the new file is in place.
 bool WriteFileAtomically(const char* path, const ByteSpan* parts, std::size_t partCount,
                          WriteInterruption stop = WriteInterruption::None);
 
