@@ -10,6 +10,7 @@
 #include "kitformats/lz.h"
 #include "mv1_seeds.h"
 #include "pmd_vmd_seeds.h"
+#include "tools/tool_args.h"
 
 namespace {
 
@@ -41,11 +42,13 @@ std::vector<uint8_t> Text(const char* s) { return std::vector<uint8_t>(s, s + st
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: qv_fuzz_seeds DIRECTORY\n");
-    return 2;
-  }
-  const std::filesystem::path root = argv[1];
+  static constexpr const char* kUsage =
+      "usage: qv_fuzz_seeds DIRECTORY\n"
+      "  writes the seed corpora of the fuzz targets into DIRECTORY\n";
+  const ToolArguments args = ParseToolArguments(argc, argv, {});
+  if (const int answer = AnswerHelpOrBadUse(args, "qv_fuzz_seeds", kUsage); answer >= 0) return answer;
+  if (args.positional.size() != 1) return BadUse("qv_fuzz_seeds", "one DIRECTORY is needed", kUsage);
+  const std::filesystem::path root = args.positional[0];
   const std::filesystem::path lz = root / "lz_decode_fuzz";
   const std::filesystem::path dxa = root / "dxa_open_fuzz";
   std::filesystem::create_directories(lz);

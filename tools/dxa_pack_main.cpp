@@ -1,53 +1,51 @@
 // qv_dxa_pack: writes a directory into an archive of the kit's format.
 //
-//   qv_dxa_pack [--version 0..4] [--compress] [--key STRING | --no-key] DIRECTORY ARCHIVE
-//
 // The archive holds DIRECTORY's contents (not the directory itself); to
 // replace "image/", write "image.dxa" beside it. The default key string is
-// the game's.
+// the game's. The usage below says how (also printed by --help).
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "tools/dxa_pack.h"
+#include "tools/tool_args.h"
 
 namespace {
 
-int Usage() {
-  std::fprintf(stderr,
-               "usage: qv_dxa_pack [--version 0..4] [--compress] [--key STRING | --no-key] DIRECTORY ARCHIVE\n");
-  return 2;
-}
+constexpr const char* kTool = "qv_dxa_pack";
+constexpr const char* kUsage =
+    "usage: qv_dxa_pack [--version 0..4] [--compress] [--key STRING | --no-key] DIRECTORY ARCHIVE\n"
+    "  writes the contents of DIRECTORY into the archive file ARCHIVE\n";
+
+constexpr ToolOption kOptions[] = {{"--version", true}, {"--compress", false}, {"--key", true}, {"--no-key", false}};
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  const ToolArguments args = ParseToolArguments(argc, argv, kOptions);
+  if (const int answer = AnswerHelpOrBadUse(args, kTool, kUsage); answer >= 0) return answer;
   DxaWriteOptions options;
   const char* key = "VOXT";
-  std::string directory, archive;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg == "--version" && i + 1 < argc) {
-      char* end = nullptr;
-      const long v = std::strtol(argv[++i], &end, 10);
-      if (*end != '\0' || v < 0 || v > 4) return Usage();
-      options.version = static_cast<uint16_t>(v);
-    } else if (arg == "--compress") {
+  bool keyGiven = false;
+  bool noKey = false;
+  for (const ToolArguments::Given& given : args.options) {
+    if (given.name == "--version") {
+      int version = 0;
+      if (!ParseIntInRange(given.value, 0, 4, version)) return BadUse(kTool, "--version takes 0..4", kUsage);
+      options.version = static_cast<uint16_t>(version);
+    } else if (given.name == "--compress") {
       options.compress = true;
-    } else if (arg == "--key" && i + 1 < argc) {
-      key = argv[++i];
-    } else if (arg == "--no-key") {
-      key = nullptr;
-    } else if (directory.empty()) {
-      directory = arg;
-    } else if (archive.empty()) {
-      archive = arg;
-    } else {
-      return Usage();
+    } else if (given.name == "--key") {
+      key = given.value.c_str();
+      keyGiven = true;
+    } else if (given.name == "--no-key") {
+      noKey = true;
     }
   }
-  if (directory.empty() || archive.empty()) return Usage();
+  if (keyGiven && noKey) return BadUse(kTool, "--key and --no-key exclude each other", kUsage);
+  if (noKey) key = nullptr;
+  if (args.positional.size() != 2) return BadUse(kTool, "a DIRECTORY and an ARCHIVE are needed", kUsage);
+  const std::string& directory = args.positional[0];
+  const std::string& archive = args.positional[1];
   ArchiveKeyString keyString;
   StoreArchiveKeyString(&keyString, key);
   options.key = DeriveArchiveKey(keyString);

@@ -1,21 +1,70 @@
-// qv_mv1_info FILE...: reads each MV1 model file and prints what it holds
-// (or why it does not load), to check model files outside the game.
+// qv_mv1_info: reads each MV1 model file and prints what it holds (or why it
+// does not load), to check model files outside the game. The usage below
+// says how (also printed by --help).
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
+#include <string>
 #include <vector>
 
 #include "kitformats/mv1_reader.h"
+#include "tools/tool_args.h"
 
 namespace {
 
+constexpr const char* kTool = "qv_mv1_info";
+constexpr const char* kUsage =
+    "usage: qv_mv1_info FILE...\n"
+    "  reads each MV1 model file and prints what it holds, or why it does not load\n";
+
+// An MV1 file is its 4-byte magic and one compressed block whose sizes are
+// 32-bit: the readers accept nothing longer.
+constexpr std::uint64_t kMaxModelFileBytes = 4 + std::uint64_t{UINT32_MAX};
+
+// The whole file, when it is a regular file the readers could accept; a
+// FIFO or a device (which may block or never end) is refused unread.
+bool ReadModelFile(const char* path, std::vector<std::uint8_t>& bytes, std::string& why) {
+  const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    why = "cannot open";
+    return false;
+  }
+  struct stat info {};
+  bool ok = ::fstat(fd, &info) == 0;
+  if (ok && !S_ISREG(info.st_mode)) {
+    why = "not a regular file";
+    ok = false;
+  } else if (ok && static_cast<std::uint64_t>(info.st_size) > kMaxModelFileBytes) {
+    why = "larger than an MV1 file can be";
+    ok = false;
+  }
+  if (ok) {
+    bytes.resize(static_cast<std::size_t>(info.st_size));
+    std::size_t got = 0;
+    while (got < bytes.size()) {
+      const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+      if (n <= 0) break;
+      got += static_cast<std::size_t>(n);
+    }
+    if (got != bytes.size()) {
+      why = "cannot be read whole";
+      ok = false;
+    }
+  }
+  ::close(fd);
+  return ok;
+}
+
 int Report(const char* path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    std::printf("%s: cannot open\n", path);
+  std::vector<std::uint8_t> bytes;
+  std::string why;
+  if (!ReadModelFile(path, bytes, why)) {
+    std::printf("%s: %s\n", path, why.c_str());
     return 1;
   }
-  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   ModelReadRequest request;
   request.image = bytes.data();
   request.size = bytes.size();
@@ -45,11 +94,10 @@ int Report(const char* path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: qv_mv1_info FILE...\n");
-    return 2;
-  }
+  const ToolArguments args = ParseToolArguments(argc, argv, {});
+  if (const int answer = AnswerHelpOrBadUse(args, kTool, kUsage); answer >= 0) return answer;
+  if (args.positional.empty()) return BadUse(kTool, "no FILE given", kUsage);
   int failures = 0;
-  for (int i = 1; i < argc; ++i) failures += Report(argv[i]);
+  for (const std::string& path : args.positional) failures += Report(path.c_str());
   return failures ? 1 : 0;
 }

@@ -1,50 +1,52 @@
 // qv-replay: plays a replay file through the game code on the null backend
 // as fast as it can and prints, per stage, the frames played, the final
-// score and a hash of the play state.
-//
-//   qv-replay [--stage N] [--frames N] [--every N] [--bench] FILE
-//   qv-replay --record SLOT [--stage N] [--frames N] [--seed N] [--player N]
-//
-// --stage   the stage index to start from (default: the first stage whose
-//           end score is above 0)
-// --frames  at most this many frames per stage
-// --every   also print the hash every N frames
-// --bench   print the frames per second of the playback
-// --record  play a stage live from the scripted input (a seeded random walk
-//           with Shot held) and save it as "Replay/rep<SLOT>.dat"
-// --seed    the script's seed (default 1)
-// --player  the player and shot type 0-5 of the recording (default 0)
+// score and a hash of the play state; or records a scripted stage as a
+// replay. The usage below says how (also printed by --help).
 //
 // Every prompt of a run gets a scripted answer and every modal wait is
 // bounded; the exit status is non-zero when a wait ran out, when nothing was
-// played, or when a recorded replay could not be saved.
+// played, or when a recorded replay could not be saved (2 for bad use).
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "replay_run.h"
+#include "tools/tool_args.h"
 
 namespace {
 
-int Usage() {
-  std::fprintf(stderr,
-               "usage: qv-replay [--stage N] [--frames N] [--every N] [--bench] FILE\n"
-               "       qv-replay --record SLOT [--stage N] [--frames N] [--seed N] [--player N]\n");
-  return 2;
-}
+constexpr const char* kTool = "qv-replay";
+constexpr const char* kUsage =
+    "usage: qv-replay [--stage 0..8] [--frames N] [--every N] [--bench] FILE\n"
+    "       qv-replay --record 0..11 [--stage 0..7] [--frames N] [--seed N] [--player 0..5]\n"
+    "  --stage   the stage index to start from (default: the first stage whose\n"
+    "            end score is above 0)\n"
+    "  --frames  at most this many frames per stage\n"
+    "  --every   also print the hash every N frames\n"
+    "  --bench   print the frames per second of the playback\n"
+    "  --record  play a stage live from the scripted input (a seeded random walk\n"
+    "            with Shot held) and save it as Replay/rep<SLOT>.dat\n"
+    "  --seed    the script's seed (default 1)\n"
+    "  --player  the player and shot type of the recording (default 0)\n";
 
-bool ParseInt(const char* text, int& out) {
-  char* end = nullptr;
-  const long v = std::strtol(text, &end, 10);
-  if (end == text || *end != '\0' || v < 0 || v > 1000000000) return false;
-  out = static_cast<int>(v);
-  return true;
-}
+constexpr ToolOption kOptions[] = {
+    {"--stage", true}, {"--frames", true}, {"--every", true}, {"--bench", false},
+    {"--record", true}, {"--seed", true},  {"--player", true},
+};
+
+struct IntOption {
+  const char* name;
+  int* target;
+  long low, high;
+};
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  const ToolArguments args = ParseToolArguments(argc, argv, kOptions);
+  if (const int answer = AnswerHelpOrBadUse(args, kTool, kUsage); answer >= 0) return answer;
   int stage = -1;
   int frames = 0;
   int every = 0;
@@ -52,30 +54,32 @@ int main(int argc, char** argv) {
   int seed = 1;
   int player = 0;
   bool bench = false;
-  const char* path = nullptr;
-  for (int i = 1; i < argc; ++i) {
-    const char* a = argv[i];
-    if (std::strcmp(a, "--bench") == 0) {
+  // Every number is checked against its range here, before any file is read.
+  const IntOption ints[] = {
+      {"--stage", &stage, 0, kReplayStageCount - 1}, {"--frames", &frames, 0, 1000000000},
+      {"--every", &every, 0, 1000000000},            {"--record", &record, 0, 11},
+      {"--seed", &seed, 0, 1000000000},              {"--player", &player, 0, 5},
+  };
+  for (const ToolArguments::Given& given : args.options) {
+    if (given.name == "--bench") {
       bench = true;
-    } else if (i + 1 < argc && (std::strcmp(a, "--stage") == 0 || std::strcmp(a, "--frames") == 0 ||
-                                std::strcmp(a, "--every") == 0 || std::strcmp(a, "--record") == 0 ||
-                                std::strcmp(a, "--seed") == 0 || std::strcmp(a, "--player") == 0)) {
-      int& target = std::strcmp(a, "--stage") == 0    ? stage
-                    : std::strcmp(a, "--frames") == 0 ? frames
-                    : std::strcmp(a, "--every") == 0  ? every
-                    : std::strcmp(a, "--record") == 0 ? record
-                    : std::strcmp(a, "--player") == 0 ? player
-                                                      : seed;
-      if (!ParseInt(argv[++i], target)) return Usage();
-    } else if (a[0] != '-' && path == nullptr) {
-      path = a;
-    } else {
-      return Usage();
+      continue;
+    }
+    for (const IntOption& option : ints) {
+      if (given.name != option.name) continue;
+      if (!ParseIntInRange(given.value, option.low, option.high, *option.target)) {
+        return BadUse(kTool, given.name + " " + given.value + " is not a number in " + std::to_string(option.low) +
+                                 ".." + std::to_string(option.high),
+                      kUsage);
+      }
     }
   }
+  if (args.positional.size() > 1) return BadUse(kTool, "one replay file at most", kUsage);
+  const char* path = args.positional.empty() ? nullptr : args.positional[0].c_str();
   if (record >= 0) {
+    if (path != nullptr) return BadUse(kTool, "--record takes no replay file", kUsage);
     // The tutorial records no input words, so it has no replay to save.
-    if (path != nullptr || record >= 12 || stage >= 8 || player < 0 || player > 5) return Usage();
+    if (stage >= 8) return BadUse(kTool, "--record cannot record the tutorial (stage 8)", kUsage);
     ScriptedStage script;
     script.stageIndex = stage < 0 ? 0 : stage;
     script.frames = frames > 0 ? frames : 600;
@@ -96,10 +100,10 @@ int main(int argc, char** argv) {
     }
     return r.frames > 0 ? 0 : 1;
   }
-  if (path == nullptr) return Usage();
+  if (path == nullptr) return BadUse(kTool, "no replay file given", kUsage);
   ReplayData replay;
   if (!ReadReplayFile(path, replay)) {
-    std::fprintf(stderr, "qv-replay: %s is not a playable replay\n", path);
+    std::fprintf(stderr, "qv-replay: %s is not a playable replay (or not a regular file)\n", path);
     return 1;
   }
   const auto start = std::chrono::steady_clock::now();

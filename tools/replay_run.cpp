@@ -1,6 +1,8 @@
 #include "replay_run.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <cstdlib>
@@ -396,20 +398,7 @@ bool StartHeadlessKit() {
 }
 
 bool ReadReplayFile(const char* path, ReplayData& replay) {
-  struct CloseFile {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-  };
-  const std::unique_ptr<std::FILE, CloseFile> file(std::fopen(path, "rb"));
-  if (!file) return false;
-  ReplayHeader header{};
-  const std::size_t got = std::fread(&header, 1, sizeof header, file.get());
-  if (got != sizeof header || !ReplayHeaderPlayable(header)) return false;
-  std::memset(replay.buffer.get(), 0, sizeof(ReplayInputBuffer));
-  // A short log keeps zero words for what is missing.
-  std::fread(replay.buffer.get(), 1, sizeof(ReplayInputBuffer), file.get());
-  SanitizeConfig(header.configCopy);
-  SanitizeReplayName(header);
-  replay.header = header;
+  if (!LoadReplayFile(path, replay.header, *replay.buffer)) return false;
   replay.spellCard = -1;  // a replay file never holds a spell practice
   return true;
 }
@@ -460,6 +449,14 @@ StageReport PlayBackSpellPractice(ReplayData& replay, int frameLimit, bool keepF
   return report;
 }
 
+// The frames a stage's recording ran, from where the next record's words
+// begin; 0 (not known) when the next record's first index does not lie after
+// this one's, as in an unplayed record that holds anything at all.
+int RecordedFrames(const ReplayStageRecord& record, const ReplayStageRecord& next) {
+  const std::int64_t frames = static_cast<std::int64_t>(next.firstIndex) - record.firstIndex - 1;
+  return frames > 0 && frames <= INT32_MAX ? static_cast<int>(frames) : 0;
+}
+
 }  // namespace
 
 std::vector<StageReport> PlayBackReplay(ReplayData& replay, int firstStage, int frameLimit, bool keepFrameHashes,
@@ -487,7 +484,13 @@ std::vector<StageReport> PlayBackReplay(ReplayData& replay, int firstStage, int 
   std::int32_t pools[kGroupCount];
   ResetBulletPoolSizes(pools);
   ReplayList list{};
-  int score = stage > 0 ? header.stageRecords[stage - 1].endScore : 0;
+  if (stage >= kReplayStageCount) return reports;
+  // The first stage may be one the records do not call played (a recording
+  // cut short by its frame count): its start must still lie inside the log.
+  const std::int32_t firstIndex = header.stageRecords[stage].firstIndex;
+  if (firstIndex < 0 || firstIndex >= kReplayFrames) return reports;
+  // A stage before which nothing was recorded starts from 0, as in the game.
+  int score = stage > 0 ? std::max(header.stageRecords[stage - 1].endScore, 0) : 0;
   bool first = true;
   while (stage >= 0 && stage < kReplayStageCount) {
     const ReplayStageRecord record = header.stageRecords[stage];
@@ -500,7 +503,7 @@ std::vector<StageReport> PlayBackReplay(ReplayData& replay, int firstStage, int 
     run.keepFrameHashes = keepFrameHashes;
     run.keepFrameTimes = keepFrameTimes;
     int frames = 0;
-    if (stage + 1 < kReplayStageCount) frames = header.stageRecords[stage + 1].firstIndex - record.firstIndex - 1;
+    if (stage + 1 < kReplayStageCount) frames = RecordedFrames(record, header.stageRecords[stage + 1]);
     if (frames <= 0 || (frameLimit > 0 && frameLimit < frames)) frames = frameLimit;
     run.frameLimit = frames;
     const SceneObserver observer{&run, BeforeFrame, nullptr, AfterFrame, StageEnd};

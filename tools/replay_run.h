@@ -53,12 +53,16 @@ struct ReplayData {
   int spellCard = -1;  // the card of a recorded spell practice, else -1
 };
 
-// Reads a replay file by path with the checks of the replay loader (a short
-// log is completed with zero words; an unplayable header is refused).
+// Reads a replay file by path with the game's own loader (LoadReplayFile):
+// a short log is completed with zero words, an unplayable header or a path
+// that is not a regular file is refused, and stages recorded past the end
+// of the log read as not played.
 bool ReadReplayFile(const char* path, ReplayData& replay);
 
 // Plays a replay from stage `firstStage` (-1: the first played stage, that
-// is with an end score above 0; nothing when there is none) on,
+// is with an end score above 0; nothing when there is none, when
+// `firstStage` is past stage 8 or when its first input index lies outside
+// the log) on,
 // stage by stage while the records say the stage was played, each for the
 // number of frames the recording ran (from the next stage's first input
 // index) or `frameLimit` frames when that is smaller (0: no limit); a stage

@@ -1,6 +1,7 @@
 #include "core/save_files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -24,10 +25,29 @@ struct FileCloser {
 };
 using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
+// Opens a regular file for binary reading; nothing for any other kind of
+// file, whose reads could block (a FIFO) or never end (a device). The open
+// itself does not wait for a FIFO's writer. `opened` tells whether the path
+// opened at all.
+FilePtr OpenRegularFile(const char* path, bool* opened = nullptr) {
+  const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (opened) *opened = fd >= 0;
+  if (fd < 0) return nullptr;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return nullptr;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  std::FILE* f = ::fdopen(fd, "rb");
+  if (f == nullptr) ::close(fd);
+  return FilePtr(f);
+}
+
 // Reads up to `size` bytes; the number of bytes read (0 when the file does
 // not open). `opened` tells the two cases apart.
 std::size_t ReadPrefix(const char* path, void* out, std::size_t size, bool* opened) {
-  FilePtr f(std::fopen(path, "rb"));
+  FilePtr f = OpenRegularFile(path);
   if (opened) *opened = (f != nullptr);
   if (!f) return 0;
   return std::fread(out, 1, size, f.get());
@@ -59,12 +79,34 @@ bool SyncDirectoryOf(const char* path) {
 
 }  // namespace
 
+namespace {
+
+// A fresh temporary file for writing. A file or link left at its path by an
+// earlier write that was killed is removed first, and the new file is made
+// exclusively, so the write never goes through a stale link. Anything else
+// at the path (a directory) is left alone and the write fails.
+FilePtr CreateTemporary(const std::string& temporary) {
+  struct stat info {};
+  if (::lstat(temporary.c_str(), &info) == 0 && (S_ISREG(info.st_mode) || S_ISLNK(info.st_mode))) {
+    ::unlink(temporary.c_str());
+  }
+  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) return nullptr;
+  std::FILE* f = ::fdopen(fd, "wb");
+  if (f == nullptr) {
+    ::close(fd);
+    ::unlink(temporary.c_str());
+  }
+  return FilePtr(f);
+}
+
+}  // namespace
+
 bool WriteFileAtomically(const char* path, const ByteSpan* parts, std::size_t partCount,
                          WriteInterruption stop) {
   const std::string temporary = std::string(path) + ".tmp";
-  std::FILE* raw = std::fopen(temporary.c_str(), "wb");
-  if (!raw) return false;
-  FilePtr f(raw);
+  FilePtr f = CreateTemporary(temporary);
+  if (!f) return false;
   if (stop == WriteInterruption::AfterOpen) return false;
 
   auto fail = [&]() {
@@ -158,9 +200,11 @@ namespace {
 // untouched, when the file is shorter than a header or the header is not
 // playable; the name, date and config copy of a playable header are
 // sanitized.
-bool ReadReplayHeader(std::FILE* f, ReplayHeader& out) {
+bool ReadReplayHeader(std::FILE* f, const char* path, ReplayHeader& out) {
   ReplayHeader read{};
   if (std::fread(&read, 1, sizeof read, f) != sizeof read) return false;
+  const int dropped = DropStagesPastLogEnd(read);
+  if (dropped > 0) KitLog("%s: %d stages start past the end of the input log, read as not played", path, dropped);
   if (!ReplayHeaderPlayable(read)) return false;
   SanitizeReplayName(read);
   SanitizeReplayDate(read);
@@ -181,9 +225,11 @@ int ListReplays(ReplayList& list) {
   for (int slot = 0; slot < kReplaySlots; ++slot) {
     char path[80];
     ReplayPath(slot, path);
-    FilePtr f(std::fopen(path, "rb"));
-    if (!f) break;
-    list.playable[slot] = ReadReplayHeader(f.get(), list.headers[slot]);
+    bool opened = false;
+    FilePtr f = OpenRegularFile(path, &opened);
+    if (!opened) break;
+    // A slot that opens but is not a regular file is listed as empty.
+    list.playable[slot] = f != nullptr && ReadReplayHeader(f.get(), path, list.headers[slot]);
     if (!list.playable[slot]) {
       KitLog("%s: short or damaged replay header, slot listed as empty", path);
       MarkEmpty(list.headers[slot]);
@@ -197,10 +243,14 @@ int ListReplays(ReplayList& list) {
 bool LoadReplay(int slot, ReplayHeader& header, ReplayInputBuffer& buffer) {
   char path[80];
   if (!ReplayPath(slot, path)) return false;
-  FilePtr f(std::fopen(path, "rb"));
+  return LoadReplayFile(path, header, buffer);
+}
+
+bool LoadReplayFile(const char* path, ReplayHeader& header, ReplayInputBuffer& buffer) {
+  FilePtr f = OpenRegularFile(path);
   if (!f) return false;
   ReplayHeader read;
-  if (!ReadReplayHeader(f.get(), read)) {
+  if (!ReadReplayHeader(f.get(), path, read)) {
     KitLog("%s: short or damaged replay header, not played", path);
     return false;
   }

@@ -43,9 +43,10 @@ bool WriteScoreFile();
 bool WriteScoreFile(const ScoreBlock& score);
 
 // Lists slots 0, 1, 2 ... in order up to the first slot without a file and
-// returns that count (0 to 12). Each listed slot's header is read; a slot
-// whose file is shorter than a header or fails ReplayHeaderPlayable is marked
-// not playable. (The actor update's MotionScale reset that goes with a new
+// returns that count (0 to 12). Each listed slot's header is read as
+// LoadReplayFile reads it; a slot that is not a regular file, or whose file
+// is shorter than a header or fails ReplayHeaderPlayable, is marked not
+// playable. (The actor update's MotionScale reset that goes with a new
 // listing is the caller's.)
 int ListReplays(ReplayList& list);
 
@@ -54,6 +55,13 @@ int ListReplays(ReplayList& list);
 // were when the slot is out of range, the file does not open, or its header
 // is short or not playable. The loaded config copy is sanitized.
 bool LoadReplay(int slot, ReplayHeader& header, ReplayInputBuffer& buffer);
+
+// LoadReplay by path: the same checks, and a path that is not a regular
+// file (a FIFO, a device, a directory) is refused without reading it.
+// Played stage records whose first input index lies at or past the end of
+// the log read as not played (DropStagesPastLogEnd); the stages before them
+// stay playable.
+bool LoadReplayFile(const char* path, ReplayHeader& header, ReplayInputBuffer& buffer);
 
 // Writes a slot's replay file (exactly 720496 bytes), creating the "Replay"
 // directory when it is missing. True when written.
@@ -77,8 +85,10 @@ enum class WriteInterruption {
 };
 
 // Writes the parts in order to "<path>.tmp", flushes it to the disk and
-// renames it over `path`. On a failure the temporary file is removed and the
-// old file is left as it was. True when the new file is in place.
+// renames it over `path`. A temporary file or link left at "<path>.tmp" by a
+// write that was killed is removed first and the new one made exclusively.
+// On a failure the temporary file is removed and the old file is left as it
+// was. True when the new file is in place.
 bool WriteFileAtomically(const char* path, const ByteSpan* parts, std::size_t partCount,
                          WriteInterruption stop = WriteInterruption::None);
 

@@ -134,6 +134,17 @@ bool ReplayHeaderPlayable(const ReplayHeader& header) {
   return true;
 }
 
+int DropStagesPastLogEnd(ReplayHeader& header) {
+  int dropped = 0;
+  for (ReplayStageRecord& record : header.stageRecords) {
+    if (record.endScore > 0 && record.firstIndex >= kReplayFrames) {
+      record.endScore = -1;
+      dropped += 1;
+    }
+  }
+  return dropped;
+}
+
 void SanitizeReplayName(ReplayHeader& header) {
   const std::size_t keep = WholeCharacterPrefix(header.name, kReplayNameSize, kReplayNameMaxBytes);
   const bool terminated = keep < kReplayNameSize && header.name[keep] == '\0';

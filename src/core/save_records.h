@@ -288,6 +288,12 @@ int SanitizeScoreBlock(ScoreBlock& score);
 // index inside the log and a power of 0..128.
 bool ReplayHeaderPlayable(const ReplayHeader& header);
 
+// Marks as not played (end score -1) every played stage record whose first
+// input index lies at or past the end of the log: a run longer than the log
+// stops recording there, so such a stage has no words. The stages before it
+// stay playable. Returns the number of records marked.
+int DropStagesPastLogEnd(ReplayHeader& header);
+
 // Makes the stored name a zero-terminated text of at most 10 bytes that ends
 // on a whole character. A name that already is one is left byte for byte.
 void SanitizeReplayName(ReplayHeader& header);

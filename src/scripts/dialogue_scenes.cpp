@@ -33,6 +33,10 @@ int ClosingLine(const DialogueTable& table, int line) {
   return line;
 }
 
+bool AfterDefeatClosing(const DialogueTable& table, int line, int closingLine) {
+  return line >= ClosingLine(table, closingLine);
+}
+
 void PlaceArrivingFighter(Actor& fighter, float life) {
   fighter.position = kArrivalPoint;
   fighter.life = life;
@@ -176,13 +180,14 @@ void RunAfterDefeat(const AfterDefeatScene& scene, GameState& state, Actor* acto
   const int line = talk.line;
   const int t = talk.timer;
 
-  if (state.attackCheckHold == 0 && t == 0) {
+  const bool starting = state.attackCheckHold == 0 && t == 0;
+  if (starting) {
     StartAfterDefeat(state, actors, sprites, sounds, work);
     if (scene.startMovesTarget) boss.moveTarget = kFarAway;
   }
 
   const GroupLines& closing = state.difficulty == 0 ? scene.closingOnEasy : scene.closing;
-  if (line == ClosingLine(talk, LineOf(closing, group))) {
+  if (!starting && AfterDefeatClosing(talk, line, LineOf(closing, group))) {
     talk.boxState = kBoxClosing;
     if (t == 10) {
       ShowActorModel(boss, 0);

@@ -29,6 +29,13 @@ int SceneGroup(int playerIndex);
 // conversation does not have.
 int ClosingLine(const DialogueTable& table, int line);
 
+// Whether an after-defeat scene, past its start, is on its closing line:
+// ClosingLine of `closingLine`, or any later line. A conversation that ends
+// before the scene's first line (the one after the entry's closing line)
+// caps the closing line below the lines the scene shows; the scene then
+// closes on the line it is on rather than wait for a line already passed.
+bool AfterDefeatClosing(const DialogueTable& table, int line, int closingLine);
+
 // Differences of a boss entry from the family's first member.
 enum BossEntryTraits : unsigned {
   kReturnAfterAppearance = 1u << 0,   // nothing else runs in the appearance frame

@@ -152,7 +152,8 @@ void PhantasmBossAfterDefeat(GameState& state, Actor* actors, EffectSprite* spri
     if (t == 10) ShowDecorModel(state, kNightDomeDecor, 0);
   }
 
-  if (state.attackCheckHold == 0 && t == 0) {
+  const bool starting = state.attackCheckHold == 0 && t == 0;
+  if (starting) {
     StartAfterDefeat(state, actors, sprites, sounds, work);
     state.normalBackground[0] = 254;
     state.normalBackground[1] = 182;
@@ -173,7 +174,7 @@ void PhantasmBossAfterDefeat(GameState& state, Actor* actors, EffectSprite* spri
     BringInCharacter(actors[198], Vector3{150.0f, 150.0f, -175.0f}, Vector3{100.0f, 0.0f, -100.0f});
   }
 
-  if (line == ClosingLine(talk, LineOf(kAfterDefeatClosing, group))) {
+  if (!starting && AfterDefeatClosing(talk, line, LineOf(kAfterDefeatClosing, group))) {
     talk.boxState = kBoxClosing;
     if (t == 10) {
       ShowActorModel(boss, 0);

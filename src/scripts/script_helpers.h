@@ -47,16 +47,16 @@ void EnterBossSection(GameState& state, Actor& boss);
 void PlaceSparkles(const Actor& fighter, EffectSprite* sprites);
 
 // The midboss of the first three stages arrives: Actor 1 enters the midboss
-// section at the upper left with 0 life bars left, heads for a
-// random point 75 units left of centre, shows its model with four sparkles
-// about it (one draw each), and the section clock goes back to -200 for its
-// entry.
+// section at the upper left with 0 life bars left, heads for the fixed point
+// 75 units left of the boss's home (-75, 0, -130), shows its model with four
+// sparkles about it (two draws each, as PlaceSparkles), and the section
+// clock goes back to -200 for its entry.
 void MidbossArrivesWithSparkles(GameState& state, Actor* actors, EffectSprite* sprites);
 
 // The midboss fight that opens with a conversation: Actor 1 enters the
-// midboss section at a random point (two draws) with three life bars, the
-// attack check holds a tick, and the midboss's dialogue timer and the
-// section clock start over.
+// midboss section at the boss's home (0, 0, -130), drawing nothing, with
+// three life bars, the attack check holds a tick, and the midboss's dialogue
+// timer and the section clock start over.
 void StartTalkingMidbossFight(GameState& state, Actor* actors);
 
 // The opening of the second road at section frame t: the midboss withdraws

@@ -343,7 +343,8 @@ int InGameScene(ReplayHeader& header, ReplayInputBuffer& buffer, ConfigRecord st
     if (state.gameOutcome == kOutcomeCleared && !closed) ClearTally(state, stageConfig, actors);
     SetVsyncWait(1);
     if (!retry && !closed && SaveDialogDue(state)) {
-      retry = ReplaySaveDialog(state, header, buffer, stageConfig, replays, replayCount, stage.sounds);
+      retry = ReplaySaveDialog(state, header, buffer, stageConfig, replays, replayCount, stage.sounds,
+                               ReplayStagesWhenCutShort(header, firstIndex, state.frameIndex));
     }
     if (!retry) break;
     attempt += 1;

@@ -24,3 +24,7 @@ int KeyConfigLabelColour(const ConfigRecord& config, int row, bool cursor) {
   if (KeyConfigRowGreyed(config, row)) return cursor ? kShared.DarkRed : kShared.Grey;
   return cursor ? kShared.Red : kShared.White;
 }
+
+void DrawSettingsNotSaved(KitHandle font) {
+  DrawOptionLabel(480, 30, "設定を保存できませんでした。", kShared.Red, font);
+}

@@ -17,3 +17,6 @@ void DrawOptionHelpLines(const OptionRowText& row, KitHandle font);
 // A key-configuration label's colour: red on the cursor row, white
 // otherwise; a row greyed under the settings is dark red or grey instead.
 int KeyConfigLabelColour(const ConfigRecord& config, int row, bool cursor);
+// The line that tells the player a change could not be written to the
+// settings files, at the top right of an option page, in red.
+void DrawSettingsNotSaved(KitHandle font);

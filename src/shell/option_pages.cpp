@@ -17,7 +17,8 @@ namespace {
 
 bool Pressed(int pad, int bit) { return (pad & bit) != 0; }
 
-void Save(const TitleContext& ctx) { SaveSettingsAndScores(*ctx.config, *ctx.score); }
+// The page says so while the files on disk lag behind the settings in force.
+void Save(const TitleContext& ctx) { ctx.menu->settingsNotSaved = !SaveSettingsAndScores(*ctx.config, *ctx.score); }
 
 // A change: saved, the cursor sound and the move delay.
 void Changed(const TitleContext& ctx) {
@@ -316,6 +317,10 @@ void DrawOptionPages(const TitleContext& ctx) {
     DrawSimplePage(ctx, kScreenReplayOptions, OptionPage::ReplayOptions, kReplayOptionRows, kReplayOptionRowCount, menu.replayOptionX, 24, 180);
   }
   const int sub = std::clamp(menu.cursor, 0, kKeyConfigRowCount - 1);
+  const bool optionScreen = menu.screen == kScreenOptions || menu.screen == kScreenVisualOptions ||
+                            menu.screen == kScreenAdvancedOptions || menu.screen == kScreenKeyConfig ||
+                            menu.screen == kScreenReplayOptions;
+  if (optionScreen && menu.settingsNotSaved) DrawSettingsNotSaved(ctx.images->font14);
   switch (menu.screen) {
     case kScreenOptions:
       DrawHelp(ctx, kOptionsRows[std::clamp(menu.stageCursor, 0, kOptionsRowCount - 1)]);

@@ -29,6 +29,7 @@ struct Menu {
   int row = 0;
   int result = 0;  // 1 retry
   bool leave = false;
+  bool settingsNotSaved = false;  // the last change could not be written to "Config.dat"
 };
 
 void MainPage(const InputFrameArgs& args, Menu& menu, int key) {
@@ -118,7 +119,7 @@ void KeyConfigPage(const InputFrameArgs& args, Menu& menu, int key, int pad) {
   if (changed) {
     Play(*args.sounds, kSoundShift);
     state.keyRepeatDelay = 10;
-    WriteConfigFile(live);
+    menu.settingsNotSaved = !WriteConfigFile(live);
   }
 }
 
@@ -139,7 +140,7 @@ void ReplayOptionPage(const InputFrameArgs& args, Menu& menu, int key) {
     }
     Play(*args.sounds, kSoundShift);
     state.keyRepeatDelay = 10;
-    WriteConfigFile(live);
+    menu.settingsNotSaved = !WriteConfigFile(live);
   } else if ((key & 0x10) != 0 && menu.row == 7) {
     Play(*args.sounds, kSoundA);
     menu.page = Page::Main;
@@ -188,6 +189,7 @@ void DrawMenu(const InputFrameArgs& args, const Menu& menu) {
       DrawOptionValue(400, y, OptionValueText(OptionPage::ReplayOptions, row, live), state.popFont20);
     }
   }
+  if (menu.page != Page::Main && menu.settingsNotSaved) DrawSettingsNotSaved(state.font14);
   if (state.cheatFlag != 0) DrawTextWithFont(500, 0, "CHEAT ON", kShared.Red, state.popFont20, 0);
   PresentFrame();
 }

@@ -111,7 +111,9 @@ void PayClearBonus(GameState& state, const ConfigRecord& stageConfig, const Soun
 void RecordStageEnd(GameState& state, ReplayHeader& header, int firstIndex, const Actor* actors) {
   if (state.playMode >= 0) return;
   if (state.stageIndex < 0 || state.stageIndex >= kReplayStageCount) return;
-  header.stageRecords[state.stageIndex].endScore = state.score;
+  // A stage that began at or past the end of the input log recorded no word
+  // (the run goes on without recording): it is not in the replay.
+  header.stageRecords[state.stageIndex].endScore = firstIndex < kReplayFrames ? state.score : -1;
   if (state.stageIndex < 8) {
     ReplayStageRecord& next = header.stageRecords[state.stageIndex + 1];
     next.firstIndex = static_cast<std::int32_t>(
@@ -141,6 +143,13 @@ void ClearTally(GameState& state, const ConfigRecord& stageConfig, const Actor* 
     }
     PresentFrame();
   }
+}
+
+int ReplayStagesWhenCutShort(const ReplayHeader& header, int firstIndex, int lastFrame) {
+  if (static_cast<std::int64_t>(firstIndex) + lastFrame < kReplayFrames) return -1;
+  int held = 0;
+  for (const ReplayStageRecord& record : header.stageRecords) held += record.endScore > 0 ? 1 : 0;
+  return held;
 }
 
 bool SaveDialogDue(const GameState& state) {
@@ -218,9 +227,25 @@ bool SaveReplay(int slot, const char* cp932Name, ReplayHeader& header, const Rep
   return WriteReplayFile(slot, header, buffer);
 }
 
+namespace {
+
+// What the question page says besides its question: how many stages a
+// replay cut short by the log's length holds, and that the last save failed.
+void DrawSaveNotes(const GameState& state, int stagesWhenCutShort, bool saveFailed) {
+  if (stagesWhenCutShort >= 0) {
+    DrawTextFormattedWithFont(150, 200, kShared.White, state.popFont20, 0,
+                              QV_CP932("記録の上限のため、リプレイに残るのは%dステージです。"), stagesWhenCutShort);
+  }
+  if (saveFailed) {
+    DrawTextWithFont(250, 240, QV_CP932("リプレイを保存できませんでした。"), kShared.Red, state.popFont20, 0);
+  }
+}
+
+}  // namespace
+
 bool ReplaySaveDialog(GameState& state, ReplayHeader& header, const ReplayInputBuffer& buffer,
                       const ConfigRecord& stageConfig, const ReplayList& replays, int replayCount,
-                      const SoundSet& sounds) {
+                      const SoundSet& sounds, int stagesWhenCutShort) {
   state.menuCursor = 0;
   state.keyRepeatDelay = 10;
   WaitMilliseconds(1000);
@@ -228,6 +253,7 @@ bool ReplaySaveDialog(GameState& state, ReplayHeader& header, const ReplayInputB
   const int count = replayCount < 0 ? 0 : replayCount > kReplaySlots ? kReplaySlots : replayCount;
   int step = 0;
   int slot = 0;
+  bool saveFailed = false;
   ReleaseKeys keys = StartReleaseKeys(PadBits());
   while (PumpMessages() != -1) {
     state.padWord = PadBits();
@@ -263,6 +289,7 @@ bool ReplaySaveDialog(GameState& state, ReplayHeader& header, const ReplayInputB
         }
       }
       DrawTextWithFont(250, 150, QV_CP932("リプレイを残しますか？"), kShared.Yellow, state.popFont20, 0);
+      DrawSaveNotes(state, stagesWhenCutShort, saveFailed);
       const char* choices[3] = {QV_CP932("はい"), QV_CP932("いいえ"), QV_CP932("リトライ")};
       for (int i = 0; i < 3; ++i) {
         DrawTextWithFont(220 + 80 * i, 300, choices[i], i == state.menuCursor ? kShared.Red : kShared.White,
@@ -292,9 +319,15 @@ bool ReplaySaveDialog(GameState& state, ReplayHeader& header, const ReplayInputB
       char name[kReplayNameSize] = {};
       ReadTextEntry(250, 300, static_cast<int>(kReplayNameMaxBytes), name, 0);
       Play(sounds, kSoundA);
-      SaveReplay(slot, name, header, buffer, stageConfig);
-      PresentFrame();
-      return false;
+      if (SaveReplay(slot, name, header, buffer, stageConfig)) {
+        PresentFrame();
+        return false;
+      }
+      // Back to the question, which now says the save failed: the player
+      // may try again or leave without a replay.
+      saveFailed = true;
+      step = 0;
+      state.keyRepeatDelay = 15;
     }
     PresentFrame();
   }

@@ -75,6 +75,7 @@ struct TitleMenu {
   int cardFirstRow = 0;    // spell list: the first card shown
   int inputDelay = 0;      // units of 10 ms
   bool heldFlag = false;   // a direction was held on the previous logic pass
+  bool settingsNotSaved = false;  // the last change on an option page could not be written
   MenuDelay delay;
   // Slide positions.
   int logoX = 360;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "objects/collisions.h"
 #include "objects/lock_on.h"
 #include "objects/model_visibility.h"
 #include "platform/kit_draw2d.h"
@@ -54,7 +55,7 @@ void AttackResult(GameState& state, Actor* actors) {
     const int cancel = BulletCancel(actors, state, state.attackTimeLeft, state.graze);
     state.spellResultCancel = cancel;
     const int bonus = state.spellBonusValid == 1 ? SpellCardBonus(state.stageIndex, state.attackTimeLeft) : 0;
-    state.score += cancel;
+    AddScore(state, cancel);
     state.spellResultBonus = bonus;
     state.spellBannerTimer = -1;
     if (state.spellBonusValid == 1 && state.attackTimeLeft > 0) RecordCapture(state);

@@ -1,6 +1,9 @@
 #include "core/save_files.h"
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <csignal>
 
 #include <cstring>
 #include <filesystem>
@@ -357,8 +360,10 @@ TEST_F(SaveFiles, DamagedReplaysAreNeverOfferedForPlayback) {
       {"player 6", [](std::vector<unsigned char>& b) { PutWord(b, 48, 6); }, false},
       {"player -1", [](std::vector<unsigned char>& b) { PutWord(b, 48, -1); }, false},
       {"difficulty 5", [](std::vector<unsigned char>& b) { PutWord(b, 52, 5); }, false},
+      // A stage recorded past the end of the log is read as not played; the
+      // stages before it stay playable.
       {"played stage first index 90000", [](std::vector<unsigned char>& b) { PutWord(b, 60 + 24 * 2 + 20, 90000); },
-       false},
+       true},
       {"played stage first index -4", [](std::vector<unsigned char>& b) { PutWord(b, 60 + 20, -4); }, false},
       {"played stage power 500", [](std::vector<unsigned char>& b) { PutWord(b, 60 + 24 * 5 + 8, 500); }, false},
       {"unplayed stage first index 90000", [](std::vector<unsigned char>& b) { PutWord(b, 60 + 24 * 7 + 20, 90000); },
@@ -494,6 +499,136 @@ TEST_F(SaveFiles, FailedWritesReportFailureAndKeepTheOldFile) {
   const auto input = PatternInput();
   EXPECT_FALSE(WriteReplayFile(0, RecordedHeader(), *input));
   EXPECT_EQ(ReadBytes("Replay"), std::vector<unsigned char>{'x'});
+}
+
+// Replay headers as runs longer than the input log, or unplayed records
+// holding anything, leave them: what the game lists and loads.
+TEST_F(SaveFiles, StagesRecordedPastTheEndOfTheLogReadAsNotPlayed) {
+  const auto input = PatternInput();
+  struct Case {
+    const char* name;
+    std::function<void(ReplayHeader&)> make;
+    bool playable;
+    std::int32_t endScores[kReplayStageCount];  // as listed and loaded
+  };
+  // RecordedHeader: stages 0-5 played (end scores 1000..6000), starting at
+  // entries 0, 1000, ... 5000.
+  const Case cases[] = {
+      {"stage 3 starts at 90000", [](ReplayHeader& h) { h.stageRecords[3].firstIndex = 90000; }, true,
+       {1000, 2000, 3000, -1, 5000, 6000, -1, -1, -1}},
+      {"stages 4 and 5 start at 89990 and 91398",
+       [](ReplayHeader& h) {
+         h.stageRecords[4].firstIndex = 89990;
+         h.stageRecords[5].firstIndex = 91398;
+       },
+       true, {1000, 2000, 3000, 4000, 5000, -1, -1, -1, -1}},
+      {"stage 0 starts at INT_MAX", [](ReplayHeader& h) { h.stageRecords[0].firstIndex = INT32_MAX; }, true,
+       {-1, 2000, 3000, 4000, 5000, 6000, -1, -1, -1}},
+      {"an unplayed record at INT_MIN", [](ReplayHeader& h) { h.stageRecords[6].firstIndex = INT32_MIN; }, true,
+       {1000, 2000, 3000, 4000, 5000, 6000, -1, -1, -1}},
+      {"a previous end score of INT_MAX", [](ReplayHeader& h) { h.stageRecords[0].endScore = INT32_MAX; }, true,
+       {INT32_MAX, 2000, 3000, 4000, 5000, 6000, -1, -1, -1}},
+      {"a played record at INT_MIN", [](ReplayHeader& h) { h.stageRecords[2].firstIndex = INT32_MIN; }, false, {}},
+  };
+  for (const Case& tc : cases) {
+    SCOPED_TRACE(tc.name);
+    ReplayHeader written = RecordedHeader();
+    tc.make(written);
+    ASSERT_TRUE(WriteReplayFile(0, written, *input));
+    auto list = std::make_unique<ReplayList>();
+    ASSERT_EQ(ListReplays(*list), 1);
+    EXPECT_EQ(list->playable[0], tc.playable);
+    ReplayHeader loaded{};
+    auto buffer = std::make_unique<ReplayInputBuffer>();
+    EXPECT_EQ(LoadReplay(0, loaded, *buffer), tc.playable);
+    if (!tc.playable) continue;
+    for (int k = 0; k < kReplayStageCount; ++k) {
+      const std::int32_t listed = list->headers[0].stageRecords[k].endScore;
+      const std::int32_t read = loaded.stageRecords[k].endScore;
+      if (tc.endScores[k] > 0) {
+        EXPECT_EQ(tc.endScores[k], listed) << k;
+        EXPECT_EQ(tc.endScores[k], read) << k;
+      } else {
+        EXPECT_LE(listed, 0) << k;
+        EXPECT_LE(read, 0) << k;
+      }
+    }
+    EXPECT_EQ(buffer->padWords[89999], 89999 * 3 + 1);
+  }
+}
+
+TEST_F(SaveFiles, AReplayPathThatIsNoRegularFileIsRefusedUnread) {
+  ASSERT_TRUE(std::filesystem::create_directory("Replay"));
+  ASSERT_EQ(mkfifo("Replay/rep0.dat", 0600), 0);
+  // A FIFO with no writer: reading it would wait for ever.
+  auto list = std::make_unique<ReplayList>();
+  EXPECT_EQ(ListReplays(*list), 1);
+  EXPECT_FALSE(list->playable[0]);
+  ReplayHeader header = RecordedHeader();
+  auto buffer = std::make_unique<ReplayInputBuffer>();
+  EXPECT_FALSE(LoadReplay(0, header, *buffer));
+  EXPECT_FALSE(LoadReplayFile("/dev/zero", header, *buffer));
+  EXPECT_STREQ(header.name, "run-A");
+}
+
+// A save whose temporary file was left by a kill: a stale link at its path
+// is removed rather than written through.
+TEST_F(SaveFiles, AStaleTemporaryLinkIsRemovedNotWrittenThrough) {
+  const std::vector<unsigned char> victim = {'k', 'e', 'e', 'p'};
+  WriteBytes("victim.dat", victim);
+  std::filesystem::create_symlink("victim.dat", "Config.dat.tmp");
+  ASSERT_TRUE(WriteConfigFile(kGood));
+  EXPECT_EQ(ReadBytes("victim.dat"), victim);
+  EXPECT_FALSE(std::filesystem::is_symlink("Config.dat"));
+  EXPECT_EQ(ReadBytes("Config.dat"), BytesOf(kGood));
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status("Config.dat.tmp")));
+}
+
+// A full disk, as the file-size limit makes one for this process: every
+// write past the limit fails, whoever runs the test.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &previous_);
+    signal_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = previous_;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &previous_);
+    std::signal(SIGXFSZ, signal_);
+  }
+
+ private:
+  rlimit previous_{};
+  void (*signal_)(int) = nullptr;
+};
+
+TEST_F(SaveFiles, ASaveOntoAFullDiskFailsAndKeepsTheOldFileAndNoTemporary) {
+  const auto input = PatternInput();
+  ASSERT_TRUE(WriteReplayFile(2, RecordedHeader(), *input));
+  ASSERT_TRUE(WriteConfigFile(kDefault));
+  const auto replayBefore = ReadBytes("Replay/rep2.dat");
+  // A stale temporary file from a killed save is there too.
+  WriteBytes("Replay/rep2.dat.tmp", "stale", 5);
+  ReplayHeader other = RecordedHeader();
+  SetReplayName(other, "other");
+  {
+    const FileSizeLimit full(4096);
+    EXPECT_FALSE(WriteReplayFile(2, other, *input));
+    EXPECT_TRUE(WriteConfigFile(kGood)) << "220 bytes still fit";
+  }
+  EXPECT_EQ(ReadBytes("Replay/rep2.dat"), replayBefore);
+  EXPECT_FALSE(Exists("Replay/rep2.dat.tmp"));
+  {
+    const FileSizeLimit full(100);
+    EXPECT_FALSE(WriteConfigFile(kDefault));
+    EXPECT_FALSE(SaveSettingsAndScores(kDefault, ScoreBlock{}));
+  }
+  EXPECT_EQ(ReadBytes("Config.dat"), BytesOf(kGood));
+  EXPECT_FALSE(Exists("Config.dat.tmp"));
+  EXPECT_FALSE(Exists("Score.dat.tmp"));
 }
 
 }  // namespace

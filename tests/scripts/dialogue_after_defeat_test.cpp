@@ -61,22 +61,29 @@ struct AfterDefeatCase {
   int boxAfterEnd;
   int bossLockTargetAfterEnd;
   bool sentAway;          // the start also moves the boss's move target far away
-  int conversationCut;    // >0: the loaded conversation is cut to this many entries
+  int conversationCut[3]; // >0: the loaded conversation is cut to this many entries
 };
 
 const AfterDefeatCase kAfterDefeats[] = {
-    {"stage 1", 0, 1, 11, {15, 10, 11}, {18, 13, 14}, 3, 5, false, 0},
-    {"stage 2", 1, 1, 7, {9, 10, 11}, {12, 13, 14}, 3, 5, false, 0},
-    {"stage 3", 2, 1, 9, {14, 11, 13}, {17, 14, 16}, 0, 5, false, 0},
-    {"stage 4", 3, 1, 21, {17, 15, 22}, {20, 18, 25}, 0, 0, false, 0},
-    {"stage 5 Normal", 4, 1, 10, {20, 20, 28}, {23, 23, 31}, 0, 5, false, 0},
+    {"stage 1", 0, 1, 11, {15, 10, 11}, {18, 13, 14}, 3, 5, false, {}},
+    {"stage 2", 1, 1, 7, {9, 10, 11}, {12, 13, 14}, 3, 5, false, {}},
+    {"stage 3", 2, 1, 9, {14, 11, 13}, {17, 14, 16}, 0, 5, false, {}},
+    {"stage 4", 3, 1, 21, {17, 15, 22}, {20, 18, 25}, 0, 0, false, {}},
+    {"stage 5 Normal", 4, 1, 10, {20, 20, 28}, {23, 23, 31}, 0, 5, false, {}},
     // The scene's own Easy lines, 24 / 25 / 33, lie past the conversations
     // (24, 24 and 32 entries): the scene closes on their last entries.
-    {"stage 5 Easy", 4, 0, 10, {20, 20, 28}, {23, 23, 31}, 0, 5, false, 0},
-    {"Extra", 6, 4, 19, {38, 27, 39}, {58, 54, 66}, 0, 5, true, 0},
-    {"Phantasm", 7, 4, 15, {16, 22, 37}, {52, 59, 87}, 3, 5, false, 0},
+    {"stage 5 Easy", 4, 0, 10, {20, 20, 28}, {23, 23, 31}, 0, 5, false, {}},
+    {"Extra", 6, 4, 19, {38, 27, 39}, {58, 54, 66}, 0, 5, true, {}},
+    {"Phantasm", 7, 4, 15, {16, 22, 37}, {52, 59, 87}, 3, 5, false, {}},
     // A conversation shorter than a closing line: the last entry closes.
-    {"stage 1 cut to 17 entries", 0, 1, 11, {15, 10, 11}, {16, 13, 14}, 3, 5, false, 17},
+    {"stage 1 cut to 17 entries", 0, 1, 11, {15, 10, 11}, {16, 13, 14}, 3, 5, false, {17, 17, 17}},
+    // A conversation that ends with the entry's closing line: the scene
+    // closes on its own first line, the one after.
+    {"stage 2 ending with the entry", 1, 1, 7, {9, 10, 11}, {10, 11, 12}, 3, 5, false, {10, 11, 12}},
+    {"stage 5 Easy ending with the entry", 4, 0, 10, {20, 20, 28}, {21, 21, 29}, 0, 5, false, {21, 21, 29}},
+    {"Phantasm ending with the entry", 7, 4, 15, {16, 22, 37}, {17, 23, 38}, 3, 5, false, {17, 23, 38}},
+    // A conversation that ends before the entry's closing line.
+    {"Extra cut to 20 entries", 6, 4, 19, {38, 27, 39}, {39, 28, 40}, 0, 5, true, {20, 20, 20}},
 };
 
 TEST_F(SceneTest, AfterDefeatScenesGoOnFromTheEntrysLineAndEndTheFight) {
@@ -85,7 +92,7 @@ TEST_F(SceneTest, AfterDefeatScenesGoOnFromTheEntrysLineAndEndTheFight) {
       SCOPED_TRACE(std::string(c.name) + " group " + std::to_string(g));
       SceneRun r(c.stage, kPlayerOfGroup[g], c.difficulty);
       GameState& s = r.state();
-      if (c.conversationCut > 0) s.bossDialogue.entryCount = c.conversationCut;
+      if (c.conversationCut[g] > 0) s.bossDialogue.entryCount = c.conversationCut[g];
       LoadAfterDefeatSlot(r, kSectionBoss, c.slot, c.entryClosing[g]);
       Actor& boss = r.fighter();
 

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <string>
 
+#include "platform/kit_call_log.h"
 #include "platform/kit_text_encoding.h"
 #include "shell/option_pages.h"
 #include "title_fixture.h"
@@ -105,6 +108,43 @@ TEST_F(OptionTest, AChangeWritesBothFilesWithTheLiveRecords) {
   const std::vector<unsigned char> score = ReadBytes("Score.dat");
   ASSERT_EQ(score.size(), kScoreBlockSize);
   EXPECT_EQ(score[offsetof(ScoreBlock, extraUnlocked)], 1);
+}
+
+// The red line the option pages draw while their last change is not on disk.
+int NotSavedLines(const TitleContext& ctx) {
+  ClearKitCallLog();
+  EnableKitCallLog(true);
+  DrawOptionPages(ctx);
+  EnableKitCallLog(false);
+  int lines = 0;
+  for (const std::string& line : KitCallLog()) {
+    if (line.rfind("DrawTextWithFont ", 0) == 0 && line.find(" ff0000 ") != std::string::npos &&
+        line.find("設定を保存できませんでした") != std::string::npos) {
+      ++lines;
+    }
+  }
+  return lines;
+}
+
+TEST_F(OptionTest, AChangeThatCannotBeWrittenIsToldOnThePage) {
+  // A directory that is not empty where "Config.dat" goes: the new file
+  // cannot be renamed over it, whoever runs the test.
+  std::filesystem::create_directories("Config.dat/keep");
+  OnPage(kScreenOptions, 0);
+  EXPECT_EQ(0, NotSavedLines(Context()));
+  Logic(kLeft);
+  EXPECT_EQ(Config().lives, 7) << "the change is in force all the same";
+  EXPECT_EQ(1, NotSavedLines(Context()));
+  OnPage(kScreenKeyConfig, 0);
+  EXPECT_EQ(1, NotSavedLines(Context())) << "on the sub-pages too";
+  EXPECT_FALSE(Exists("Config.dat.tmp"));
+
+  // Once a change is written again, the line goes.
+  std::filesystem::remove_all("Config.dat");
+  OnPage(kScreenOptions, 0);
+  Logic(kLeft);
+  EXPECT_EQ(0, NotSavedLines(Context()));
+  EXPECT_EQ(ReadBytes("Config.dat").size(), kConfigRecordSize);
 }
 
 TEST_F(OptionTest, ParallaxStepsInTenthsAndAlwaysReachesOffAgain) {

@@ -7,6 +7,15 @@
 #include "shell/stage_end.h"
 #include "tick_world.h"
 
+#include <filesystem>
+#include <vector>
+
+#include "core/temp_working_dir.h"
+#include "platform/kit_call_log.h"
+#include "platform/kit_font.h"
+#include "platform/null/null_backend.h"
+#include "replay_run.h"
+
 namespace {
 
 TEST(ClearBonus, TheWorkedExampleAndEveryLivesSetting) {
@@ -112,6 +121,133 @@ TEST(StageEnd, LivePlayRecordsTheNextStagesStart) {
   s.playMode = 2;  // playback records nothing
   RecordStageEnd(s, untouched, 0, w.actors.data());
   EXPECT_EQ(0, untouched.stageRecords[8].endScore);
+}
+
+// A run longer than the input log (90000 entries): a stage that begins at
+// or past its end is recorded as not played; one that begins before it is
+// recorded, and the next stage's start is kept.
+TEST(StageEnd, AStageThatBeganPastTheEndOfTheLogIsNotInTheReplay) {
+  struct Case {
+    int firstIndex;
+    int lastFrame;
+    std::int32_t endScore;
+    std::int32_t nextFirstIndex;
+  };
+  const Case cases[] = {
+      {89000, 999, 777, 90000},   // the last word at entry 89999
+      {89000, 2397, 777, 91398},  // began inside the log, ran past its end
+      {90000, 50, -1, 90051},
+      {91398, 5000, -1, 96399},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.firstIndex);
+    TickWorld w;
+    GameState& s = *w.state;
+    ReplayHeader header{};
+    s.stageIndex = 4;
+    s.frameIndex = c.lastFrame;
+    s.score = 777;
+    RecordStageEnd(s, header, c.firstIndex, w.actors.data());
+    EXPECT_EQ(c.endScore, header.stageRecords[4].endScore);
+    EXPECT_EQ(c.nextFirstIndex, header.stageRecords[5].firstIndex);
+  }
+}
+
+TEST(StageEnd, TheStagesAReplayHoldsWhenTheRunOutgrewTheLog) {
+  ReplayHeader header{};
+  for (ReplayStageRecord& r : header.stageRecords) r.endScore = -1;
+  for (int k = 0; k < 4; ++k) header.stageRecords[k].endScore = 1000 * (k + 1);
+  struct Case {
+    int firstIndex;
+    int lastFrame;
+    int held;
+  };
+  const Case cases[] = {{0, 89999, -1}, {80000, 9999, -1}, {80000, 10000, 4}, {91398, 12000, 4}, {0, 90000, 4}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.held, ReplayStagesWhenCutShort(header, c.firstIndex, c.lastFrame)) << c.firstIndex << " " << c.lastFrame;
+  }
+}
+
+// The replay save dialog driven by its keys on the null backend, its texts
+// read from the kit's call log: a key is pressed for one pump every 20.
+class SaveDialogTest : public TempWorkingDirTest {};
+
+struct DialogOutcome {
+  bool retry = false;
+  std::vector<std::string> texts;  // the drawn texts, in order
+};
+
+DialogOutcome RunSaveDialog(int stagesWhenCutShort, std::vector<int> keys) {
+  DialogOutcome out;
+  if (!StartHeadlessKit()) return out;
+  TickWorld w;
+  GameState& s = *w.state;
+  s.playMode = kPlayGame;
+  s.popFont20 = MakeFont(nullptr, 20, 3, 3);
+  s.popFont14 = MakeFont(nullptr, 14, 1, 3);
+  ReplayHeader header{};
+  header.playerIndex = 1;
+  auto buffer = std::make_unique<ReplayInputBuffer>();
+  ReplayList replays{};
+  // The dialog's opening second of waiting pumps too: the keys count the
+  // pumps after it.
+  const std::uint64_t opened = NullClockMilliseconds() + 1000;
+  int pump = 0;
+  SetNullInputScript([keys, opened, &pump](NullInput& input, int) {
+    input.padButtons = 0;
+    if (NullClockMilliseconds() < opened) return;
+    pump += 1;
+    if (pump > 20 * static_cast<int>(keys.size() + 3)) CloseNullWindow();
+    if (pump % 20 == 0 && pump / 20 <= static_cast<int>(keys.size())) input.padButtons = keys[pump / 20 - 1];
+  });
+  ClearKitCallLog();
+  EnableKitCallLog(true);
+  out.retry = ReplaySaveDialog(s, header, *buffer, ConfigRecord{}, replays, 0, w.sounds, stagesWhenCutShort);
+  EnableKitCallLog(false);
+  SetNullInputScript(nullptr);
+  for (const std::string& line : KitCallLog()) {
+    if (line.rfind("DrawTextWithFont ", 0) == 0) out.texts.push_back(line);
+  }
+
+  ResetFonts();
+  return out;
+}
+
+int FirstWith(const std::vector<std::string>& texts, const std::string& part) {
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    if (texts[i].find(part) != std::string::npos) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+constexpr int kConfirm = 0x10;
+constexpr int kRight = 0x04;
+
+TEST_F(SaveDialogTest, ACutShortReplaySaysHowManyStagesItHolds) {
+  const DialogOutcome shown = RunSaveDialog(4, {kConfirm, kConfirm});
+  EXPECT_FALSE(shown.retry);
+  EXPECT_GE(FirstWith(shown.texts, "リプレイに残るのは4ステージです"), 0);
+  EXPECT_LT(FirstWith(shown.texts, "保存できませんでした"), 0);
+  EXPECT_EQ(ReadBytes("Replay/rep0.dat").size(), kReplayFileSize);
+
+  const DialogOutcome whole = RunSaveDialog(-1, {kConfirm, kConfirm});
+  EXPECT_LT(FirstWith(whole.texts, "リプレイに残るのは"), 0);
+  EXPECT_GE(FirstWith(whole.texts, "リプレイを残しますか"), 0);
+}
+
+TEST_F(SaveDialogTest, AFailedSaveIsToldAndTheQuestionComesBack) {
+  // "Replay" is a plain file: the directory cannot be made.
+  WriteBytes("Replay", "x", 1);
+  const DialogOutcome out = RunSaveDialog(-1, {kConfirm, kConfirm, kRight, kConfirm});
+  EXPECT_FALSE(out.retry);
+  const int failed = FirstWith(out.texts, "リプレイを保存できませんでした");
+  const int named = FirstWith(out.texts, "名前を入力してください");
+  ASSERT_GE(named, 0);
+  ASSERT_GE(failed, 0);
+  EXPECT_GT(failed, named) << "told only after the save was tried";
+  EXPECT_NE(out.texts[failed].find(" ff0000 "), std::string::npos) << out.texts[failed];
+  EXPECT_GE(FirstWith(std::vector<std::string>(out.texts.begin() + failed, out.texts.end()), "リプレイを残しますか"), 0);
+  EXPECT_EQ(ReadBytes("Replay"), std::vector<unsigned char>{'x'});
 }
 
 TEST(StageEnd, WhenTheSaveDialogAndTheEndingAreDue) {

@@ -156,8 +156,18 @@ TEST_F(StageControllerTest, CapturedCardIsRecordedOnlyWithTimeLeftAndBonusValid)
     int bonusValid;
     bool captured;
     int bonus;
+    int scoreBefore;
+    int scoreAfter;  // with the cancel bonus of 603 for 7 seconds left
   };
-  const Case cases[] = {{7, 1, true, 200000 + 7 * 20000}, {0, 1, false, 0}, {7, 0, false, 0}};
+  const Case cases[] = {
+      {7, 1, true, 200000 + 7 * 20000, 1000, 1603},
+      {0, 1, false, 0, 1000, 1000},
+      {7, 0, false, 0, 1000, 1603},
+      // A score carried in at the top of the int range stays there.
+      {7, 1, true, 200000 + 7 * 20000, 2147483647, 2147483647},
+      {7, 0, false, 0, 2147483000, 2147483603},
+      {7, 0, false, 0, 2147483600, 2147483647},
+  };
   for (const Case& c : cases) {
     GlobalScoreBlock = ScoreBlock{};
     StageRun run(0, 2, 1);
@@ -167,7 +177,7 @@ TEST_F(StageControllerTest, CapturedCardIsRecordedOnlyWithTimeLeftAndBonusValid)
     s.spellBannerTimer = 12;
     s.spellBonusValid = c.bonusValid;
     s.attackTimeLeft = c.seconds;
-    s.score = 1000;
+    s.score = c.scoreBefore;
     // Three live bullets of the boss and one spawned this tick.
     ASSERT_GE(run.boss().groupCapacity[1], 4);
     for (int i = 0; i < 4; ++i) run.boss().groupBullets[1][i].age = i == 3 ? 0.0f : 5.0f;
@@ -175,7 +185,7 @@ TEST_F(StageControllerTest, CapturedCardIsRecordedOnlyWithTimeLeftAndBonusValid)
     StageController(s, run.actors(), run.stage.sprites, run.work, run.stage.sounds);
     const int cancel = c.seconds > 0 ? 200 * 3 + 3 : 0;
     EXPECT_EQ(cancel, s.spellResultCancel);
-    EXPECT_EQ(1000 + cancel, s.score);
+    EXPECT_EQ(c.scoreAfter, s.score);
     EXPECT_EQ(c.bonus, s.spellResultBonus);
     EXPECT_EQ(50, s.spellResultTimer);
     EXPECT_EQ(-1, s.spellBannerTimer);
