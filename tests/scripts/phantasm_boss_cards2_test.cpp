@@ -480,40 +480,39 @@ TEST_F(PhantasmBossCards2, CounterVolleyFiresOnceFromFrame50WhenAMarkerReachedTh
   EXPECT_EQ(0, LiveBullets(4));
 }
 
-// The gaze turns toward its target by pi / 320 a frame and holds once within
-// pi / 128 of it.
-TEST_F(PhantasmBossCards2, GazeTurnsTowardItsTargetAndStopsNearIt) {
+// The gaze turns by pi / 320 a frame about G x F: away from its target G,
+// so the angle between them grows by that step, while they are more than
+// pi / 128 apart. F = -G gives no axis and F stays.
+TEST_F(PhantasmBossCards2, GazeTurnsAwayFromItsTargetByAStepAFrame) {
   struct Case {
-    float startDegrees;  // the angle from the target
-    float endDegrees;
+    double startDegrees;  // F's angle from G = +z, turned toward +x
+    double endDegrees;
   };
-  const float step = 180.0f / 320.0f;
-  const Case cases[] = {{30.0f, 30.0f - step}, {2.0f, 2.0f - step}, {1.4f, 1.4f}, {0.5f, 0.5f}};
+  const double step = 180.0 / 320.0;  // 0.5625
+  const Case cases[] = {
+      {30.0, 30.5625}, {90.0, 90.5625}, {150.0, 150.5625}, {2.0, 2.5625}, {1.5, 2.0625},
+      {1.4, 1.4},                  // within pi / 128 (1.40625 degrees): holds
+      {0.0, 0.0},                  // on the target
+      {180.0, 180.0},              // opposite: G x F has no length
+      {179.8, 360.0 - 180.3625},   // the step carries F past -G
+  };
   for (const Case& c : cases) {
-    const Vector3 target{0.0f, 0.0f, 1.0f};
-    const float a = static_cast<float>(c.startDegrees * kPiD / 180.0);
-    boss().forward = Vector3{std::sin(a), 0.0f, std::cos(a)};
-    boss().up = Vector3{0.0f, 1.0f, 0.0f};
-    Work(0) = target;
+    const double a = c.startDegrees * kPiD / 180.0;
+    const double e = c.endDegrees * kPiD / 180.0;
+    // For every turning case G x F points along +y, so F and U turn in the
+    // x-z plane; U lies square to F in that plane, off the turning axis.
+    boss().forward = Vector3{static_cast<float>(std::sin(a)), 0.0f, static_cast<float>(std::cos(a))};
+    boss().up = Vector3{static_cast<float>(std::cos(a)), 0.0f, static_cast<float>(-std::sin(a))};
+    Work(0) = Vector3{0.0f, 0.0f, 1.0f};
     CallAt(PhantasmBossAttack14, 121);
-    EXPECT_NEAR(c.endDegrees, Degrees(boss().forward, target), 1e-3f) << c.startDegrees;
-    EXPECT_NEAR(0.0f, Dot3(boss().forward, boss().up), 1e-5f);  // both axes turn together
+    const bool turned = c.endDegrees != c.startDegrees;
+    const double f = turned ? a + step * kPiD / 180.0 : e;
+    const Vector3 wantF{static_cast<float>(std::sin(f)), 0.0f, static_cast<float>(std::cos(f))};
+    const Vector3 wantU{static_cast<float>(std::cos(f)), 0.0f, static_cast<float>(-std::sin(f))};
+    EXPECT_NEAR(0.0f, Length(boss().forward - wantF), 2e-6f) << c.startDegrees;
+    EXPECT_NEAR(0.0f, Length(boss().up - wantU), 2e-6f) << c.startDegrees;
+    EXPECT_NEAR(c.endDegrees, Degrees(boss().forward, Work(0)), 2e-3) << c.startDegrees;
   }
-  // Left to itself the gaze closes on a target 150 degrees away and stops.
-  boss().forward = Normalize3(Vector3{0.0f, -1.5f, 1.7f});
-  boss().up = Vector3{0.0f, boss().forward.z, -boss().forward.y};
-  Work(0) = Normalize3(Vector3{0.0f, 1.5f, -1.7f});
-  Work(0) = Normalize3(Work(0) + Vector3{0.5f, 0.0f, 0.0f});
-  const Vector3 target = Work(0);
-  float last = Degrees(boss().forward, target);
-  for (int t = 121; t < 901; t += 2) {  // odd frames: the target stays
-    CallAt(PhantasmBossAttack14, t);
-    const float now = Degrees(boss().forward, target);
-    EXPECT_LE(now, last + 1e-4f) << "t " << t;
-    last = now;
-  }
-  EXPECT_LE(last, 180.0f / 128.0f);
-  EXPECT_GT(last, 180.0f / 128.0f - step - 1e-3f);
 }
 
 TEST_F(PhantasmBossCards2, BeamsLieSquareToTheGazeAndSwingTowardEachOther) {

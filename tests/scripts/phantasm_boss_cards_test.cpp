@@ -15,6 +15,7 @@
 #include "platform/kit_math.h"
 #include "platform/kit_model.h"
 #include "platform/kit_random.h"
+#include "scripts/phantasm_card_run.h"
 #include "scripts/phantasm_fixture.h"
 #include "scripts/stage_routines.h"
 #include "shell/game_tick.h"
@@ -860,79 +861,24 @@ TEST_F(FuseField, FuseFinishesOnlyOnceItsEndIsPastTheWall) {
 
 // ------------------------------------------------------------ whole cards
 
-// A card played in the loaded stage from t = 0 until its time or the boss's
-// life runs out: the tick's clock, forces and bullet motions, the routine,
-// the steering (which also frees bullets that leave the box) and the actor
-// update, frame by frame: the in-game frame with the card's routine in the
-// controller's place.
-struct CardRun {
-  int time = 0;  // the card's time in units of 30 frames
-  int frames = 0;
-  int lifeEndedAt = -1;
-  bool finite = true;
-  std::set<int> groups;  // of Actor 1 that held bullets
-  int maxBullets = 0;
-  // Gravity bullets seen past the side opposite to the one they rested on.
+// Gravity bullets seen past the side opposite to the one they rested on.
+struct RestedBulletsSeen {
   bool roseFromFloorPastCeiling = false;
   bool fellFromCeilingPastFloor = false;
 };
 
-// Roomier groups than the stand-in content gives, so every card fires at its
-// full rate.
-constexpr int kRunGroupCapacity = 256;
-
-CardRun PlayCard(int slot, StageRoutine routine) {
-  CardRun out;
-  StageRun run(7, 0, 4);
-  GameState& s = run.state();
-  Actor* actors = run.actors();
-  Actor& boss = run.boss();
-  std::vector<Bullet> storage(static_cast<std::size_t>(kGroupCount) * kRunGroupCapacity, Bullet{});
-  for (Bullet& b : storage) b.age = b.lifeLimit = kFreedAge;
-  for (int g = 0; g < kGroupCount; ++g) {
-    boss.groupCapacity[g] = kRunGroupCapacity;
-    boss.groupBullets[g] = &storage[static_cast<std::size_t>(g) * kRunGroupCapacity];
-  }
-  s.section = kSectionBoss;
-  s.sectionFrame = -1;
-  out.time = s.bossAttackTime[slot];
-  s.attackTimeLeft = out.time;
-  boss.role = static_cast<int16_t>(slot);
-  boss.life = static_cast<float>(s.bossAttackLife[slot]);
-  boss.position = kBossHome;
-  boss.forward = Vector3{0.0f, 0.0f, 1.0f};
-  boss.up = Vector3{0.0f, 1.0f, 0.0f};
-  GravityDown = 1;
-  while (s.attackTimeLeft > 0 && boss.life > 0.0f) {
-    GameTick(run.work, run.stage.sounds, s, run.stage.config, run.stage.camera, run.stage.sprites, actors);
-    routine(s, actors, run.stage.sprites, run.stage.sounds, run.work);
-    PlayerControl(run.stage.camera, actors, s, run.stage.liveConfig, run.stage.sounds);
-    ActorUpdate(s, run.stage.sprites, actors, *run.stage.drawList, run.stage.camera, &run.stage.sounds);
-    if (boss.life <= 0.0f) out.lifeEndedAt = s.sectionFrame;
-    ++out.frames;
-    int bullets = 0;
+CardObserver WatchRestedBullets(RestedBulletsSeen& seen) {
+  return [&seen](const GameState&, const Actor* actors, const StageWork&) {
+    const Actor& boss = actors[1];
     for (int g = 0; g < kGroupCount; ++g) {
       for (int i = 0; i < boss.groupCapacity[g]; ++i) {
         const Bullet& b = boss.groupBullets[g][i];
-        if (!IsBulletLive(b)) continue;
-        ++bullets;
-        out.groups.insert(g);
-        if (!IsFinite3(b.position) || !IsFinite3(b.velocity)) out.finite = false;
-        if (b.motion == &MotionFallAndLand && b.params[1] == -1.0f && b.position.y > 150.0f) {
-          out.roseFromFloorPastCeiling = true;
-        }
-        if (b.motion == &MotionFallAndLand && b.params[1] == 1.0f && b.position.y < -150.0f) {
-          out.fellFromCeilingPastFloor = true;
-        }
+        if (!IsBulletLive(b) || b.motion != &MotionFallAndLand) continue;
+        if (b.params[1] == -1.0f && b.position.y > 150.0f) seen.roseFromFloorPastCeiling = true;
+        if (b.params[1] == 1.0f && b.position.y < -150.0f) seen.fellFromCeilingPastFloor = true;
       }
     }
-    if (!IsFinite3(boss.position)) out.finite = false;
-    if (bullets > out.maxBullets) out.maxBullets = bullets;
-  }
-  GravityDown = 1;
-  TargetHiddenActors = 0;
-  for (int g = 0; g < kGroupCount; ++g) boss.groupCapacity[g] = 0;  // the storage goes with this run
-  return out;
+  };
 }
 
 class PhantasmBossCardRuns : public TempWorkingDirTest {};
@@ -952,7 +898,8 @@ TEST_F(PhantasmBossCardRuns, EachCardPlaysItsWholeTimeWithinItsGroups) {
       {11, PhantasmBossAttack11, {2, 7, 25, 29}},
   };
   for (const Case& c : cases) {
-    const CardRun r = PlayCard(c.slot, c.routine);
+    RestedBulletsSeen rested;
+    const CardRun r = PlayCard(c.slot, c.routine, c.slot == 7 ? WatchRestedBullets(rested) : CardObserver{});
     const int time = r.time;
     EXPECT_TRUE(r.finite) << "slot " << c.slot;
     EXPECT_GT(r.maxBullets, 0) << "slot " << c.slot;
@@ -961,8 +908,8 @@ TEST_F(PhantasmBossCardRuns, EachCardPlaysItsWholeTimeWithinItsGroups) {
       EXPECT_EQ(30 * time - 5, r.lifeEndedAt);  // ends itself by life
       EXPECT_EQ(30 * time - 4, r.frames);
       // A rested bullet leaves the box on the far side once the pull turns.
-      EXPECT_TRUE(r.roseFromFloorPastCeiling);
-      EXPECT_TRUE(r.fellFromCeilingPastFloor);
+      EXPECT_TRUE(rested.roseFromFloorPastCeiling);
+      EXPECT_TRUE(rested.fellFromCeilingPastFloor);
     } else {
       EXPECT_EQ(-1, r.lifeEndedAt) << "slot " << c.slot;
       EXPECT_EQ(30 * time + 1, r.frames) << "slot " << c.slot;
