@@ -899,7 +899,7 @@ TEST_F(PhantasmBossCardRuns, EachCardPlaysItsWholeTimeWithinItsGroups) {
   };
   for (const Case& c : cases) {
     RestedBulletsSeen rested;
-    const CardRun r = PlayCard(c.slot, c.routine, c.slot == 7 ? WatchRestedBullets(rested) : CardObserver{});
+    const CardRun r = PlayCard(c.slot, c.routine, {.observe = c.slot == 7 ? WatchRestedBullets(rested) : CardObserver{}});
     const int time = r.time;
     EXPECT_TRUE(r.finite) << "slot " << c.slot;
     EXPECT_GT(r.maxBullets, 0) << "slot " << c.slot;

@@ -35,13 +35,20 @@ inline constexpr int kRoomyGroupCapacity = 2048;
 // What a test sees after each frame: the stage as the frame left it.
 using CardObserver = std::function<void(const GameState&, const Actor* actors, const StageWork&)>;
 
-inline CardRun PlayCard(int slot, StageRoutine routine, const CardObserver& observe = {},
-                        int capacity = kRunGroupCapacity) {
+struct CardRunOptions {
+  CardObserver observe;
+  int capacity = kRunGroupCapacity;
+  // Called once the stage is set up, before the first frame.
+  std::function<void(GameState&, Actor* actors)> prepare;
+};
+
+inline CardRun PlayCard(int slot, StageRoutine routine, const CardRunOptions& options = {}) {
   CardRun out;
   StageRun run(7, 0, 4);
   GameState& s = run.state();
   Actor* actors = run.actors();
   Actor& boss = run.boss();
+  const int capacity = options.capacity;
   std::vector<Bullet> storage(static_cast<std::size_t>(kGroupCount) * capacity, Bullet{});
   for (Bullet& b : storage) b.age = b.lifeLimit = kFreedAge;
   for (int g = 0; g < kGroupCount; ++g) {
@@ -58,6 +65,7 @@ inline CardRun PlayCard(int slot, StageRoutine routine, const CardObserver& obse
   boss.forward = Vector3{0.0f, 0.0f, 1.0f};
   boss.up = Vector3{0.0f, 1.0f, 0.0f};
   GravityDown = 1;
+  if (options.prepare) options.prepare(s, actors);
   while (s.attackTimeLeft > 0 && boss.life > 0.0f) {
     GameTick(run.work, run.stage.sounds, s, run.stage.config, run.stage.camera, run.stage.sprites, actors);
     routine(s, actors, run.stage.sprites, run.stage.sounds, run.work);
@@ -77,7 +85,7 @@ inline CardRun PlayCard(int slot, StageRoutine routine, const CardObserver& obse
     }
     if (!IsFinite3(boss.position) || !IsFinite3(boss.forward) || !IsFinite3(boss.up)) out.finite = false;
     if (bullets > out.maxBullets) out.maxBullets = bullets;
-    if (observe) observe(s, actors, run.work);
+    if (options.observe) options.observe(s, actors, run.work);
   }
   GravityDown = 1;
   TargetHiddenActors = 0;
