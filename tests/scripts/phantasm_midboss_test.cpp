@@ -15,6 +15,8 @@
 #include "platform/kit_random.h"
 #include "scripts/phantasm_fixture.h"
 #include "scripts/stage_routines.h"
+#include "scripts/stage_script.h"
+#include "core/direction_helpers.h"
 
 namespace {
 
@@ -55,6 +57,21 @@ void ExpectNear3(Vector3 want, Vector3 got, float tol, const char* what) {
   EXPECT_NEAR(want.x, got.x, tol) << what;
   EXPECT_NEAR(want.y, got.y, tol) << what;
   EXPECT_NEAR(want.z, got.z, tol) << what;
+}
+
+// Replays draws that only need consuming (speed rolls and jitter vectors).
+void Skip(int n) {
+  for (int i = 0; i < n; ++i) RandomUpTo(100);
+}
+// The wall point of a disc about W in the plane x = -175 sigma, drawn in
+// the told order: the radius r, the angle a, the push q along z.
+Vector3 WallSpotReplay(Vector3 w, float sigma) {
+  const int r = RandomUpTo(100);
+  const int a = RandomUpTo(200);
+  const int q = RandomUpTo(50);
+  const double angle = -a * 3.14159265358979323846 / 100.0;
+  return Vector3{-175.0f * sigma, w.y + static_cast<float>(r * std::sin(angle)),
+                 w.z + static_cast<float>(r * std::cos(angle)) + static_cast<float>(q)};
 }
 
 // --- Card 64.
@@ -182,6 +199,43 @@ TEST_F(PhantasmMidboss, SecondCardVolleysAndDraws) {
     return f;
   });
   EXPECT_EQ(65, state->currentSpellCard);
+}
+
+// Card 65 at t = 0 replayed from the generator in the told order: the move
+// target (its x scaled by 0.8), the drizzle's own point T' (its x by 0.6)
+// and its seven bullets (speed roll, then jitter), the slow rings' nine,
+// then the snake's cone 30 to 90 degrees off F.
+TEST_F(PhantasmMidboss, SecondCardDrawsTheMoveTheDrizzlePointThenTheSnake) {
+  FaceBossObliquely();
+  const Vector3 f = boss().forward;
+  SeedRandom(65);
+  CallAt(PhantasmMidbossAttack2, 0);
+  SeedRandom(65);
+  const Vector3 move = BossMoveTarget(1);
+  EXPECT_EQ((Vector3{move.x * 0.8f, move.y, move.z}), boss().moveTarget);
+  const Vector3 t2 = BossMoveTarget(1);
+  const Vector3 centre{0.6f * t2.x, t2.y, t2.z};
+  int poleRoll = 0;
+  Vector3 poleJitter{};
+  for (int i = 0; i < RingSphereCount(6, 3, 2); ++i) {
+    poleRoll = RandomUpTo(100);
+    poleJitter = RandomDirection(3.0f);
+  }
+  const std::vector<const Bullet*> drizzle = BulletsOf(27);
+  ASSERT_EQ(7u, drizzle.size());
+  // The pole: spawned 10 along F from the point with that as its own
+  // reference, so it flies away from (0, 0, -10) past it, along +z turned by
+  // its jitter; speed 2 + roll / 50.
+  const Bullet& pole = *drizzle.back();
+  ExpectNear3(centre + 10.0f * f, pole.position, 1e-3f, "drizzle pole");
+  const float speed = 2.0f + static_cast<float>(poleRoll) * 2.0f / 100.0f;
+  ExpectNear3(Normalize3(Vector3{0, 0, 10} - poleJitter) * speed, pole.velocity, 1e-3f, "drizzle pole");
+  Skip(3 * RingSphereCount(4, 4, 2));
+  const Vector3 d = RandomDirectionInCone(f, kPi / 6.0f, kPi / 2.0f);
+  const std::vector<const Bullet*> snake = BulletsOf(4);
+  ASSERT_EQ(13u, snake.size());
+  ExpectNear3(boss().position + d, snake[0]->position, 1e-4f, "snake head");
+  ExpectNear3(d * 3.0f, snake[0]->velocity, 1e-4f, "snake head");
 }
 
 TEST_F(PhantasmMidboss, SecondCardSnakeFollowsItsHeadAndWaitsForTheLastOne) {
@@ -362,6 +416,62 @@ TEST_F(PhantasmMidboss, ThirdCardStreamsByHalfCycleAndItsProgrammeEnd) {
   }
 }
 
+// Card 66's draws replayed in the told order: the marker point (y, then
+// z) at each half-cycle's start; the leaves (r, a, q three times) in the
+// first half; a line's angle and cone in the second, twenty bullets back
+// along the cone from 100 out on the wall; the sprays (r, a, q, then the
+// spawn's jitter, twice) in the third.
+TEST_F(PhantasmMidboss, ThirdCardDrawsItsPointsInTheToldOrder) {
+  for (int t : {0, 525, 1050}) {
+    const float sigma = t == 525 ? -1.0f : 1.0f;
+    SeedRandom(t + 1);
+    CallAt(PhantasmMidbossAttack3, t);
+    SeedRandom(t + 1);
+    const int y = RandomUpTo(100);
+    const int z = RandomUpTo(150);
+    EXPECT_EQ((Vector3{-175.0f * sigma, static_cast<float>(y - 50), static_cast<float>(z - 75)}), boss().moveTarget)
+        << t;
+  }
+  const Vector3 w{-175.0f, 10.0f, -20.0f};
+  work.records[0] = w;
+  ClearBullets();
+  SeedRandom(80);
+  CallAt(PhantasmMidbossAttack3, 80);  // k = 80 of the first half: leaves, even t into group 14
+  SeedRandom(80);
+  const std::vector<const Bullet*> leaves = BulletsOf(14);
+  ASSERT_EQ(3u, leaves.size());
+  // The wind of the same call has pushed each by 8.75 along +x.
+  for (const Bullet* leaf : leaves) {
+    ExpectNear3(WallSpotReplay(w, 1.0f) + Vector3{8.75f, 0.0f, 0.0f}, leaf->position, 1e-3f, "leaf");
+  }
+  ClearBullets();
+  work.records[0] = Vector3{175.0f, 10.0f, -20.0f};
+  SeedRandom(600);
+  CallAt(PhantasmMidbossAttack3, 600);  // k = 75 of the second half (sigma -1): a line
+  SeedRandom(600);
+  const double a = -RandomUpTo(200) * 3.14159265358979323846 / 100.0;
+  const Vector3 along{0.0f, static_cast<float>(std::sin(a)), static_cast<float>(std::cos(a))};
+  const Vector3 c = Vector3{160.0f, 10.0f, -20.0f} + along * 100.0f;
+  const Vector3 d = RandomDirectionInCone(along, kPi / 16.0f, kPi / 3.0f);
+  const std::vector<const Bullet*> line = BulletsOf(7);
+  ASSERT_EQ(20u, line.size());
+  ExpectNear3(c, line[0]->position, 1e-3f, "line start");
+  ExpectNear3(c - 190.0f * d, line[19]->position, 1e-2f, "line end");
+  ExpectNear3(Vector3{-8.75f, 0.0f, 0.0f}, line[19]->velocity, 1e-4f, "line along +sigma x");
+  ClearBullets();
+  work.records[0] = w;
+  SeedRandom(1125);
+  CallAt(PhantasmMidbossAttack3, 1125);  // k = 75 of the third half (sigma +1): sprays
+  SeedRandom(1125);
+  const std::vector<const Bullet*> sprays = BulletsOf(5);
+  ASSERT_EQ(2u, sprays.size());
+  for (const Bullet* spray : sprays) {
+    ExpectNear3(WallSpotReplay(w, 1.0f), spray->position, 1e-3f, "spray");
+    const Vector3 jitter = RandomDirection(0.4f);
+    ExpectNear3(Normalize3(Vector3{1.0f, 0.0f, 0.0f} - jitter) * 8.75f, spray->velocity, 1e-4f, "spray");
+  }
+}
+
 TEST_F(PhantasmMidboss, ThirdCardLeashMeasuresOnlyYAndZ) {
   const Vector3 w{-175.0f, 10.0f, 20.0f};
   struct Case {
@@ -411,11 +521,33 @@ TEST_F(PhantasmMidboss, FourthCardVanishesIntoTheGapAndReappearsOnTheCircle) {
   GiveActorModel(actors[199], StandInModel());
   const KitHandle gap = *DecorModelSlot(*state, kStageModelCount + kGapModel);
   const int kDome0 = kStageModelCount + kPhantasmDomeFirst;
+  // The card's draws replayed beside it on a second generator state: from
+  // the second cycle on the turn T (0 to 7) at c = 10, then the lit dome r
+  // (0 to 7), with T := T - r; every volley bullet's speed roll and jitter.
+  SeedRandom(67);
+  RandomSnapshot live = SaveRandomState();
+  RandomSnapshot replay = live;
+  int wantT = 2;
+  int wantDome = 2;
   for (int t = 0; t < 510; ++t) {
     const int c = t % 250;
     ClearBullets();
+    RestoreRandomState(live);
     const std::uint64_t draws = CallAt(PhantasmMidbossAttack4, t);
+    live = SaveRandomState();
+    RestoreRandomState(replay);
+    if (c == 10) {
+      if (t > 250) wantT = RandomUpTo(7);
+      wantDome = RandomUpTo(7);
+      wantT -= wantDome;
+    }
     const bool volley = c >= 190 && c < 210 && t % 2 == 0;
+    if (volley) {
+      for (int i = 0; i < 3 * RingSphereCount(16, 10, 8); ++i) RandomUpTo(100);
+    }
+    replay = SaveRandomState();
+    EXPECT_EQ(static_cast<float>(wantDome), work.records[0].x) << t;
+    EXPECT_EQ(static_cast<float>(wantT), work.records[10].x) << t;
     EXPECT_EQ(volley ? RingSphereCount(16, 10, 8) : 0, LiveBullets(4)) << t;
     const std::uint64_t volleyDraws = volley ? static_cast<std::uint64_t>(SphereDraws(81, 10.0f)) : 0u;
     if (t == 0) {
@@ -425,12 +557,10 @@ TEST_F(PhantasmMidboss, FourthCardVanishesIntoTheGapAndReappearsOnTheCircle) {
     if (c == 10) {
       EXPECT_EQ((t > 250 ? 2u : 1u) + volleyDraws, draws) << t;
       EXPECT_FALSE(DecorModelShown(*state, kNightDomeDecor));
-      const int lit = static_cast<int>(work.records[0].x);
-      for (int i = 0; i < kPhantasmDomeCount; ++i) EXPECT_EQ(i == lit, DecorModelShown(*state, kDome0 + i)) << i;
+      for (int i = 0; i < kPhantasmDomeCount; ++i) EXPECT_EQ(i == wantDome, DecorModelShown(*state, kDome0 + i)) << i;
       EXPECT_EQ(1.0f, work.records[0].y);
       EXPECT_TRUE(DecorModelShown(*state, kStageModelCount + kGapModel));
       EXPECT_EQ(0, state->attackActive);
-      if (t == 10) { EXPECT_EQ(2.0f - work.records[0].x, work.records[10].x); }  // T not redrawn on the first cycle
     } else {
       EXPECT_EQ(volleyDraws, draws) << t;
     }
@@ -442,7 +572,7 @@ TEST_F(PhantasmMidboss, FourthCardVanishesIntoTheGapAndReappearsOnTheCircle) {
       EXPECT_FALSE(ActorModelShown(boss()));
       EXPECT_FALSE(ActorModelShown(actors[199]));
       EXPECT_EQ(-1, actors[0].lockTarget);
-      const float alpha = -work.records[10].x * kPi / 4.0f;
+      const float alpha = -static_cast<float>(wantT) * kPi / 4.0f;
       ExpectNear3({-150.0f * std::cos(alpha), 0.0f, 150.0f * std::sin(alpha)}, boss().position, 1e-4f, "reappear");
       EXPECT_EQ(boss().position, boss().moveTarget);
     }
