@@ -141,6 +141,35 @@ TEST_F(PhantasmMidboss, FirstCardLatticeAndStreamSurroundTheirMarkers) {
   }
 }
 
+// The ring stream's first bullet, hand-laid for a boss facing +z with up +y
+// (F = +z, R = +x): 10 R turned about F by the first ring's latitude 5 pi / 12,
+// about R by pi / 2, then about F by the odd ring's half spacing pi / 4 plus
+// the call's longitude (c - 30) pi / 12: (10 cos 75 cos phi, 10 cos 75 sin phi,
+// 10 sin 75) from its marker.
+TEST_F(PhantasmMidboss, FirstCardStreamTurnsByAPiTwelfthPerCall) {
+  const Vector3 m1{70.0f, -30.0f, -90.0f};
+  struct Case {
+    int t;
+    Vector3 offset;
+  };
+  const Case cases[] = {
+      {30, {1.830127f, 1.830127f, 9.659258f}},   // phi = pi / 4
+      {31, {1.294095f, 2.241439f, 9.659258f}},   // phi = pi / 3
+      {35, {-1.294095f, 2.241439f, 9.659258f}},  // phi = 2 pi / 3
+  };
+  for (const Case& c : cases) {
+    ClearBullets();
+    Place(18, 0, {0, 0, 0}, {0, 0, 0}, -5.0f);
+    Place(18, 1, m1, {0, 0, 0}, -5.0f);
+    CallAt(PhantasmMidbossAttack1, c.t);
+    const std::vector<const Bullet*> stream = BulletsOf(13);
+    ASSERT_EQ(8u, stream.size()) << c.t;
+    ExpectNear3(m1 + c.offset, stream[0]->position, 1e-3f, "first stream bullet");
+    // Velocity mode 3 from the marker: outward at 8.
+    ExpectNear3(c.offset * 0.8f, stream[0]->velocity, 1e-3f, "first stream bullet");
+  }
+}
+
 // The freeze at c = 65, the 30 shifts and the release at c = 95, with the
 // midboss at its home point facing +z (so R = +x).
 TEST_F(PhantasmMidboss, FirstCardCarriesBulletsToTheirMirrorImage) {
@@ -687,6 +716,91 @@ TEST_F(PhantasmLastCard, WellsPullCapAndSwallow) {
 
 // Phase C's well holds the speed at 3 instead of damping the step, on the
 // orbs and their rings.
+// The last card's draws replayed in the told order. Face shots: the face
+// r, then its two coordinates in the table's order. Phase A's wall point
+// (n = 1 at t = 180: y, then z) and its cone; A2's plane (a direction, then
+// one square to it). Phase D's dart: the wall r, its one coordinate, the
+// wait, then the cone. Phase E's twist q after the first sphere's rolls.
+TEST_F(PhantasmLastCard, DrawsComeInTheToldOrder) {
+  struct Face {
+    Vector3 point;  // NAN where a coordinate is drawn
+    int first;
+    int second;
+  };
+  const float n = NAN;
+  const Face faces[6] = {{{n, n, 175}, 0, 1},  {{n, n, -175}, 0, 1}, {{175, n, n}, 1, 2},
+                         {{-175, n, n}, 1, 2}, {{n, 150, n}, 0, 2},  {{n, -150, n}, 0, 2}};
+  const int bounds[3] = {350, 300, 350};
+  auto face = [&]() {
+    const int r = RandomUpTo(5);
+    Vector3 p = faces[r].point;
+    float* coords[3] = {&p.x, &p.y, &p.z};
+    for (int axis : {faces[r].first, faces[r].second}) {
+      *coords[axis] = static_cast<float>(RandomUpTo(bounds[axis]) - bounds[axis] / 2);
+    }
+    return p;
+  };
+  // Phase F: six face shots flying at 2 toward the centre (the wells that
+  // follow draw after them and leave the positions).
+  ClearBullets();
+  SeedRandom(2500);
+  CallAt(PhantasmMidbossAttack5, 2500);
+  SeedRandom(2500);
+  const std::vector<const Bullet*> shots = BulletsOf(7);
+  ASSERT_EQ(6u, shots.size());
+  for (const Bullet* b : shots) ExpectNear3(face(), b->position, 1e-4f, "face shot");
+  // Phase A at t = 180: the left wall (-175, y, z), then the cone D within
+  // pi / 6 of the point's direction; the pole, 20 along F and its own
+  // reference point, flies along -D.
+  ClearBullets();
+  SeedRandom(180);
+  CallAt(PhantasmMidbossAttack5, 180);
+  SeedRandom(180);
+  const float y = static_cast<float>(RandomUpTo(250) - 125);
+  const float z = static_cast<float>(RandomUpTo(300) - 150);
+  const Vector3 p{-175.0f, y, z};
+  const Vector3 d = RandomDirectionInCone(Normalize3(p), 0.0f, kPi / 6.0f);
+  const std::vector<const Bullet*> cluster = BulletsOf(18);
+  ASSERT_EQ(10u, cluster.size());
+  ExpectNear3(p + 20.0f * boss().forward, cluster.back()->position, 1e-3f, "cluster pole");
+  ExpectNear3(d * -10.0f, cluster.back()->velocity, 1e-3f, "cluster pole");
+  // A2 at t = 182.
+  SeedRandom(182);
+  CallAt(PhantasmMidbossAttack5, 182);
+  SeedRandom(182);
+  const Vector3 base = RandomDirection(1.0f);
+  EXPECT_EQ(base, work.records[2]);
+  EXPECT_EQ(RandomDirectionOnCone(base, kPi / 2.0f), work.records[1]);
+  // Phase D at t = 1600 (no burst): the dart.
+  ClearBullets();
+  SeedRandom(1600);
+  CallAt(PhantasmMidbossAttack5, 1600);
+  SeedRandom(1600);
+  const int r = RandomUpTo(3);
+  const float across = static_cast<float>(RandomUpTo(300) - 150);
+  const Vector3 starts[4] = {{across, 110, 175}, {across, 110, -175}, {175, 110, across}, {-175, 110, across}};
+  const Vector3 start = starts[r];
+  const int wait = RandomUpTo(5);
+  const Vector3 cone = RandomDirectionInCone(Normalize3(Vector3{start.x, 0.0f, start.z}), 0.0f, kPi / 4.0f);
+  const std::vector<const Bullet*> darts = BulletsOf(21);
+  ASSERT_EQ(1u, darts.size());
+  ExpectNear3(start, darts[0]->position, 1e-4f, "dart");
+  ExpectNear3(cone * -20.0f, darts[0]->velocity, 1e-3f, "dart");
+  EXPECT_EQ(static_cast<float>(2 + wait), darts[0]->params[0]);
+  // Phase E at t = 2070: q after the 81 speed rolls of the group-6 sphere.
+  ClearBullets();
+  SeedRandom(2070);
+  CallAt(PhantasmMidbossAttack5, 2070);
+  SeedRandom(2070);
+  Skip(RingSphereCount(16, 10, 8));
+  const int q = RandomUpTo(100);
+  const std::vector<const Bullet*> great = BulletsOf(2);
+  ASSERT_EQ(2u * RingSphereCount(20, 12, 9), great.size());
+  EXPECT_NEAR(static_cast<float>(q) * kPi / 200.0f, great.front()->params[1], 1e-5f);
+  EXPECT_NEAR(kPi + static_cast<float>(q) * kPi / 200.0f, great.back()->params[1], 1e-5f);
+  EXPECT_EQ(40.0f, great.front()->params[0]);
+}
+
 TEST_F(PhantasmLastCard, PhaseCWellsHoldTheSpeed) {
   for (int group : {1, 31, 14, 16}) {
     ClearBullets();
