@@ -572,7 +572,12 @@ TEST_F(PhantasmMidboss, FourthCardVanishesIntoTheGapAndReappearsOnTheCircle) {
     }
     const bool volley = c >= 190 && c < 210 && t % 2 == 0;
     if (volley) {
-      for (int i = 0; i < 3 * RingSphereCount(16, 10, 8); ++i) RandomUpTo(100);
+      // The first bullet's speed: 6 plus its roll times the spread 4 / 100.
+      const int roll = RandomUpTo(100);
+      const std::vector<const Bullet*> got = BulletsOf(4);
+      ASSERT_FALSE(got.empty()) << t;
+      EXPECT_NEAR(6.0f + static_cast<float>(roll) * 0.04f, Length3(got[0]->velocity), 1e-4f) << t;
+      for (int i = 1; i < 3 * RingSphereCount(16, 10, 8); ++i) RandomUpTo(100);
     }
     replay = SaveRandomState();
     EXPECT_EQ(static_cast<float>(wantDome), work.records[0].x) << t;
@@ -799,6 +804,29 @@ TEST_F(PhantasmLastCard, DrawsComeInTheToldOrder) {
   EXPECT_NEAR(static_cast<float>(q) * kPi / 200.0f, great.front()->params[1], 1e-5f);
   EXPECT_NEAR(kPi + static_cast<float>(q) * kPi / 200.0f, great.back()->params[1], 1e-5f);
   EXPECT_EQ(40.0f, great.front()->params[0]);
+  EXPECT_NEAR(4.5f, Length3(great.front()->velocity), 1e-4f);
+  const std::vector<const Bullet*> pausing = BulletsOf(6);
+  ASSERT_EQ(static_cast<std::size_t>(RingSphereCount(16, 10, 8)), pausing.size());
+  EXPECT_NEAR(4.0f, Length3(pausing.front()->velocity), 1e-4f);
+  EXPECT_EQ(41.0f, pausing.front()->lifeLimit);
+  EXPECT_EQ(3.0f, pausing.front()->sizeFactor);
+}
+
+// Phase A's trails: at t = 153 (j = 3) the direction v is the plane's base
+// (1, 0, 0) turned about its axis (0, 1, 0) by pi / 4, so (cos 45, 0,
+// -sin 45); a trail from a cluster bullet at the origin flies away from v at
+// 0.1 and restarts at the next multiple of 60 (t = 180, 27 ticks on).
+TEST_F(PhantasmLastCard, PhaseATrailsTurnAboutThePlaneAxis) {
+  work.records[2] = Vector3{1.0f, 0.0f, 0.0f};
+  work.records[1] = Vector3{0.0f, 1.0f, 0.0f};
+  Place(18, 0, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, 3.0f);
+  CallAt(PhantasmMidbossAttack5, 153);
+  const std::vector<const Bullet*> trails = BulletsOf(2);
+  ASSERT_EQ(1u, trails.size());
+  const float h = 0.1f * std::sqrt(0.5f);
+  ExpectNear3({-h, 0.0f, h}, trails[0]->velocity, 1e-5f, "trail");
+  EXPECT_EQ(27.0f, trails[0]->params[0]);
+  EXPECT_EQ(60.0f, trails[0]->params[2]);
 }
 
 TEST_F(PhantasmLastCard, PhaseCWellsHoldTheSpeed) {
