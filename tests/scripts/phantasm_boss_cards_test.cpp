@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "objects/actor_update.h"
@@ -18,6 +19,8 @@
 #include "scripts/phantasm_card_run.h"
 #include "scripts/phantasm_fixture.h"
 #include "scripts/stage_routines.h"
+#include "scripts/stage_script.h"
+#include "core/direction_helpers.h"
 #include "shell/game_tick.h"
 #include "stage/stage_fixture.h"
 
@@ -45,6 +48,17 @@ std::vector<const Bullet*> ByMotion(const std::vector<const Bullet*>& bullets, B
     if (b->motion == motion) out.push_back(b);
   }
   return out;
+}
+
+void ExpectNear3(Vector3 want, Vector3 got, float tolerance, const std::string& what) {
+  EXPECT_NEAR(want.x, got.x, tolerance) << what;
+  EXPECT_NEAR(want.y, got.y, tolerance) << what;
+  EXPECT_NEAR(want.z, got.z, tolerance) << what;
+}
+
+// v turned about the unit axis a, square to v, by the angle: v cos + (a x v) sin.
+Vector3 TurnedSquare(Vector3 v, Vector3 a, double angle) {
+  return v * static_cast<float>(std::cos(angle)) + Cross3(a, v) * static_cast<float>(std::sin(angle));
 }
 
 // A value that should be a whole number of tenths (or sixtieths) apart from
@@ -84,6 +98,33 @@ TEST_F(PhantasmBossCards, RainShedsTwoBulletsEveryFrameOutwardFromTheBoss) {
       EXPECT_TRUE(OnGrid(b->params[0], 0.05f, 1.0f / 60.0f)) << b->params[0];
       EXPECT_EQ(0.0f, b->params[1]);  // has never rested
       EXPECT_EQ(&MotionFallAndLand, b->motion);
+    }
+  }
+}
+
+// The rain replayed from the generator in the told order, per bullet: the
+// pull (0.05 + a sixtieth of 0 to 10), the direction of length 10, then the
+// speed (2.5 + a tenth of 0 to 50). Each starts 10 out from the boss and
+// flies straight out; the second is 0.6 the size.
+TEST_F(PhantasmBossCards, RainDrawsPullThenDirectionThenSpeed) {
+  state->bossAttackTime[7] = 90;
+  for (int t : {5, 17}) {
+    ClearBullets();
+    SeedRandom(t);
+    CallAt(PhantasmBossAttack7, t);
+    SeedRandom(t);
+    const std::vector<const Bullet*> got = BulletsOf(26);
+    ASSERT_EQ(2u, got.size());
+    for (int i = 0; i < 2; ++i) {
+      const std::string what = "t " + std::to_string(t) + " #" + std::to_string(i);
+      const float pull = static_cast<float>(RandomUpTo(10)) / 60.0f + 0.05f;
+      const Vector3 d = RandomDirection(10.0f);
+      const float speed = static_cast<float>(RandomUpTo(50)) / 10.0f + 2.5f;
+      const Bullet& b = *got[static_cast<std::size_t>(i)];
+      EXPECT_FLOAT_EQ(pull, b.params[0]) << what;
+      ExpectNear3(boss().position + d, b.position, 1e-4f, what);
+      ExpectNear3(d * (speed / 10.0f), b.velocity, 1e-4f, what);
+      EXPECT_FLOAT_EQ(i == 0 ? 1.0f : 0.6f, b.sizeFactor) << what;
     }
   }
 }
@@ -253,6 +294,35 @@ TEST_F(PhantasmBossCards, SnakesAimAheadOnEveryOtherEvenFrame) {
 
 // The burst leaves 60 to 90 degrees off the forward axis and launches at the
 // frame k = 210, whatever frame of 180 to 208 spawned it.
+// The relaunching burst replayed in the told order, per bullet j: the
+// launch speed p1, the launch direction D1 within pi / 5 of F, the way out
+// D2 60 to 90 degrees off F, then the speed 2.5 to 11.5 (tenths); bullet j
+// goes into group j mod 6 + 2, after that frame's fan bullets.
+TEST_F(PhantasmBossCards, BurstDrawsLaunchThenWayOutThenSpeed) {
+  FaceBossObliquely();
+  const int t = 190;  // k = 190: the fans (no draws), then the burst
+  SeedRandom(t);
+  CallAt(PhantasmBossAttack8, t);
+  SeedRandom(t);
+  std::vector<std::vector<const Bullet*>> byGroup(8);
+  for (int g = 2; g <= 7; ++g) byGroup[static_cast<std::size_t>(g)] = ByMotion(BulletsOf(g), &MotionSlowThenLaunch);
+  for (int j = 0; j < 30; ++j) {
+    const std::string what = "j " + std::to_string(j);
+    const float p1 = static_cast<float>(RandomUpTo(55)) / 10.0f + 0.2f;
+    const Vector3 d1 = RandomDirectionInCone(boss().forward, 0.0f, kPi / 5.0f);
+    const Vector3 d2 = RandomDirectionInCone(boss().forward, kPi / 3.0f, kPi / 2.0f);
+    const float speed = static_cast<float>(RandomUpTo(90)) / 10.0f + 2.5f;
+    const std::vector<const Bullet*>& group = byGroup[static_cast<std::size_t>(j % 6 + 2)];
+    ASSERT_LT(static_cast<std::size_t>(j / 6), group.size()) << what;
+    const Bullet& b = *group[static_cast<std::size_t>(j / 6)];
+    EXPECT_EQ(20.0f, b.params[0]) << what;
+    EXPECT_FLOAT_EQ(p1, b.params[1]) << what;
+    ExpectNear3(d1, Vector3{b.params[3], b.params[4], b.params[5]}, 1e-6f, what);
+    ExpectNear3(boss().position + d2, b.position, 1e-4f, what);
+    ExpectNear3(d2 * speed, b.velocity, 1e-4f, what);
+  }
+}
+
 TEST_F(PhantasmBossCards, BurstLaunchesAllTogetherAtFrame210) {
   const Vector3 forward = boss().forward;
   for (int t : {180, 194, 208, 420}) {
@@ -483,6 +553,41 @@ TEST_F(FountainCard, FirstHeadRisesFromItsFootAndBurstsAboveIt) {
   EXPECT_EQ(2 * RingSphereCount(22, 8, 8), n);
 }
 
+// A launch replayed in the told order: the rise time Wz (30 to 40), the
+// foot's choice r (under the player when 0), the foot's x then z (each -100
+// to 100) unless r = 0, then the head's group (2 to 7); the head starts on
+// its foot in that group and the slot keeps Wz.
+TEST_F(FountainCard, LaunchDrawsRiseTimeFootThenGroup) {
+  int underPlayer = 0;
+  for (int seed = 1; seed <= 12; ++seed) {
+    ClearBullets();
+    for (int k = 0; k < 30; ++k) work.records[static_cast<std::size_t>(2 * k + 1)] = Vector3{0, 0, 0};
+    work.records[60].x = 100.0f;  // past every N: the next call launches
+    SeedRandom(seed);
+    CallAt(PhantasmBossAttack9, 250);
+    SeedRandom(seed);
+    const std::string what = "seed " + std::to_string(seed);
+    const float rise = static_cast<float>(30 + RandomUpTo(10));
+    const int r = RandomUpTo(5);
+    Vector3 foot{actors[0].position.x, -150.0f, actors[0].position.z};
+    if (r != 0) {
+      const float x = static_cast<float>(RandomUpTo(200) - 100);
+      const float z = static_cast<float>(RandomUpTo(200) - 100);
+      foot = Vector3{x, -150.0f, z};
+    } else {
+      ++underPlayer;
+    }
+    const int group = RandomUpTo(5) + 2;
+    EXPECT_EQ(rise, work.records[1].z) << what;
+    EXPECT_EQ(foot, work.records[0]) << what;
+    const std::vector<const Bullet*> heads = BulletsOf(group);
+    ASSERT_EQ(6u, heads.size()) << what;
+    ExpectNear3(foot, heads[0]->position, 1e-4f, what);
+    EXPECT_EQ(1.5f, heads[0]->sizeFactor) << what;
+  }
+  EXPECT_GT(underPlayer, 0);  // the seeds reach the foot under the player too
+}
+
 TEST_F(FountainCard, NoFreeSlotSkipsTheLaunchAndRestartsTheCounter) {
   for (int k = 0; k < 30; ++k) work.records[static_cast<std::size_t>(2 * k + 1)] = Vector3{1, 0, 1000};
   work.records[60].x = 100.0f;
@@ -502,6 +607,44 @@ TEST_F(FountainCard, NoFreeSlotSkipsTheLaunchAndRestartsTheCounter) {
 }
 
 // ------------------------------------------------------------ bubbles
+
+// A bubble replayed in the told order: its size A, the place D along the
+// back wall, then the cone V about straight down (rising) or up (sinking);
+// then the companion's speed roll and jitter. The bubble starts A beyond
+// the floor or ceiling at x = D and flies along -V at 48; the companion,
+// 10 from (D, -150 or 150, -175) along (0, +-sin 22.5, cos 22.5), flies
+// away from that point turned by its jitter, at 1.5 + roll / 50.
+TEST_F(PhantasmBossCards, BubblesDrawSizePlaceThenConeThenTheCompanion) {
+  const double s8 = std::sin(kPi / 8.0);
+  const double c8 = std::cos(kPi / 8.0);
+  for (int t : {20, 21}) {
+    ClearBullets();
+    const bool rising = t % 2 == 0;
+    const std::string what = "t " + std::to_string(t);
+    SeedRandom(t);
+    CallAt(PhantasmBossAttack10, t);
+    SeedRandom(t);
+    const int a = RandomUpTo(200) + (rising ? 20 : 100);
+    const float d = static_cast<float>(RandomUpTo(350) - 175);
+    const Vector3 v = RandomDirectionInCone(Vector3{0.0f, rising ? -1.0f : 1.0f, 0.0f}, 0.0f, kPi / 5.0f);
+    const int group = (rising ? t / 2 : (t - 1) / 2) % 3 + 8;
+    const std::vector<const Bullet*> bubble = BulletsOf(group);
+    ASSERT_EQ(1u, bubble.size()) << what;
+    const float af = static_cast<float>(a);
+    ExpectNear3(Vector3{d, rising ? -150.0f - af : af + 150.0f, -175.0f}, bubble[0]->position, 1e-4f, what);
+    ExpectNear3(v * -48.0f, bubble[0]->velocity, 1e-3f, what);
+    EXPECT_EQ(af, bubble[0]->sizeFactor) << what;
+    EXPECT_EQ(static_cast<float>(a / 48), bubble[0]->params[1]) << what;
+    const int roll = RandomUpTo(100);
+    const Vector3 jitter = RandomDirection(4.0f);
+    const Vector3 out{0.0f, static_cast<float>(rising ? s8 : -s8), static_cast<float>(c8)};
+    const std::vector<const Bullet*> companion = BulletsOf(4);
+    ASSERT_EQ(1u, companion.size()) << what;
+    ExpectNear3(Vector3{d, rising ? -150.0f : 150.0f, -175.0f} + out * 10.0f, companion[0]->position, 1e-3f, what);
+    const float speed = 1.5f + static_cast<float>(roll) * 2.0f / 100.0f;
+    ExpectNear3(Normalize3(out * 10.0f - jitter) * speed, companion[0]->velocity, 1e-3f, what);
+  }
+}
 
 TEST_F(PhantasmBossCards, BubblesAlternateRisingAndSinkingWithACompanion) {
   constexpr int kGroupOf[8] = {8, 8, 9, 9, 10, 10, 8, 8};
@@ -610,6 +753,66 @@ TEST_F(PhantasmBossCards, ArmCardLaysTenFusesOnTheWalls) {
 // The sweeps: the first arm at t = 61, segments drawn on 62-74, shots on
 // 62-73, the quick repeat at 80, the long gap to 160, and the boss heading
 // for the player at each restart.
+// The ten fuses of t = 0 replayed in the told order, per fuse: the wall f,
+// its start point's two coordinates in the table's order, then the
+// direction within a quarter turn of the wall's inward normal.
+TEST_F(PhantasmBossCards, FusesDrawWallPointThenDirection) {
+  struct Wall {
+    Vector3 point;  // NAN where a coordinate is drawn
+    int first;
+    int second;
+    Vector3 inward;
+  };
+  const float n = NAN;
+  const Wall walls[6] = {
+      {{n, n, 175}, 0, 1, {0, 0, -1}}, {{n, n, -175}, 0, 1, {0, 0, 1}}, {{175, n, n}, 1, 2, {-1, 0, 0}},
+      {{-175, n, n}, 1, 2, {1, 0, 0}}, {{n, 150, n}, 0, 2, {0, -1, 0}}, {{n, -150, n}, 0, 2, {0, 1, 0}},
+  };
+  const int bounds[3] = {300, 250, 300};
+  std::set<int> seen;
+  for (int seed : {3, 4, 5}) {
+    SeedRandom(seed);
+    CallAt(PhantasmBossAttack11, 0);
+    SeedRandom(seed);
+    for (int i = 0; i < 10; ++i) {
+      const int f = RandomUpTo(5);
+      seen.insert(f);
+      Vector3 p = walls[f].point;
+      float* coords[3] = {&p.x, &p.y, &p.z};
+      for (int axis : {walls[f].first, walls[f].second}) {
+        *coords[axis] = static_cast<float>(RandomUpTo(bounds[axis]) - bounds[axis] / 2);
+      }
+      const Vector3 dir = RandomDirectionInCone(walls[f].inward, 0.0f, kPi / 4.0f);
+      EXPECT_EQ(p, work.records[static_cast<std::size_t>(12 + 3 * i)]) << "seed " << seed << " fuse " << i;
+      EXPECT_EQ(dir, work.records[static_cast<std::size_t>(13 + 3 * i)]) << "seed " << seed << " fuse " << i;
+    }
+    ClearBullets();
+  }
+  EXPECT_EQ(6u, seen.size());
+}
+
+// A sweep replayed: its one draw places Wp0 50 from the boss square to F;
+// A = unit(Wp0 x F); Wd0 is Wp0 turned by -pi / 2 about A, that is Wp0 x A.
+// The next call swings Wp0 by pi / 13 and Wd0 by 3 pi / 26 about A.
+TEST_F(PhantasmBossCards, SweepDrawsItsStartAndSwingsInTheSenseOfItsAxis) {
+  FaceBossObliquely();
+  for (int i = 0; i < 20; ++i) work.records[static_cast<std::size_t>(14 + 3 * i)].x = -1.0f;  // no fuses
+  work.records[10].y = 1.0f;  // Y = 1: a new sweep
+  SeedRandom(11);
+  CallAt(PhantasmBossAttack11, 100);
+  SeedRandom(11);
+  const Vector3 wp = RandomDirectionOnCone(boss().forward * 50.0f, kPi / 2.0f);
+  const Vector3 axis = Normalize3(Cross3(wp, boss().forward));
+  ExpectNear3(wp, work.records[0], 1e-4f, "Wp0");
+  ExpectNear3(axis, work.records[11], 1e-5f, "A");
+  const Vector3 wd = Cross3(wp, axis);
+  ExpectNear3(wd, work.records[1], 1e-3f, "Wd0");
+  ClearBullets();
+  CallAt(PhantasmBossAttack11, 101);
+  ExpectNear3(TurnedSquare(wp, axis, kPi / 13.0), work.records[0], 1e-3f, "Wp0 swung");
+  ExpectNear3(TurnedSquare(wd, axis, 3.0 * kPi / 26.0), work.records[1], 1e-3f, "Wd0 swung");
+}
+
 TEST_F(PhantasmBossCards, ArmSweepsOnItsSchedule) {
   CallAt(PhantasmBossAttack11, 0);
   std::vector<int> segmentFrames;
