@@ -588,6 +588,36 @@ TEST_F(FountainCard, LaunchDrawsRiseTimeFootThenGroup) {
   EXPECT_GT(underPlayer, 0);  // the seeds reach the foot under the player too
 }
 
+// A head at its apex, at full life (s = 6, n = 6), replayed in the told
+// order, per sphere i = 0, 1: its group (2 to 7), the horizontal A (one
+// draw), then per bullet the speed roll and the jitter of 7. Sphere i's
+// speeds are 8 - 1.5 i plus a hundredth of the roll: the first bullet of
+// each checked; 65 bullets a sphere (eight rings of eight and one pole).
+TEST_F(FountainCard, ApexBurstDrawsGroupThenPlaneThenEachBullet) {
+  work.records[0] = Vector3{20.0f, -150.0f, -40.0f};
+  work.records[1] = Vector3{1.0f, 35.0f, 35.0f};  // rising, at its apex now
+  SeedRandom(9);
+  CallAt(PhantasmBossAttack9, 300);
+  SeedRandom(9);
+  EXPECT_EQ(0.0f, work.records[1].x);
+  const int bullets = RingSphereCount(22, 8, 8);
+  ASSERT_EQ(65, bullets);
+  std::vector<const Bullet*> spheres[2];
+  int groups[2] = {-1, -1};
+  for (int i = 0; i < 2; ++i) {
+    groups[i] = RandomUpTo(5) + 2;
+    RandomDirectionOnCone(Vector3{0.0f, -1.0f, 0.0f}, kPi / 2.0f);
+    const int roll = RandomUpTo(100);
+    for (int k = 0; k < 2 + 3 * (bullets - 1); ++k) RandomUpTo(100);
+    std::vector<const Bullet*> got = ByMotion(BulletsOf(groups[i]), &MotionClearFlagAtAge);
+    ASSERT_GE(got.size(), static_cast<std::size_t>(bullets)) << "sphere " << i;
+    // The first sphere's bullets come first where both share a group.
+    const Bullet& first = *got[i == 1 && groups[0] == groups[1] ? static_cast<std::size_t>(bullets) : 0];
+    EXPECT_NEAR(8.0f - 1.5f * static_cast<float>(i) + static_cast<float>(roll) / 100.0f, Length(first.velocity), 1e-4f)
+        << "sphere " << i;
+  }
+}
+
 TEST_F(FountainCard, NoFreeSlotSkipsTheLaunchAndRestartsTheCounter) {
   for (int k = 0; k < 30; ++k) work.records[static_cast<std::size_t>(2 * k + 1)] = Vector3{1, 0, 1000};
   work.records[60].x = 100.0f;
