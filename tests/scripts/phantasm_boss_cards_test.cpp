@@ -298,6 +298,34 @@ TEST_F(PhantasmBossCards, SnakesAimAheadOnEveryOtherEvenFrame) {
 // launch speed p1, the launch direction D1 within pi / 5 of F, the way out
 // D2 60 to 90 degrees off F, then the speed 2.5 to 11.5 (tenths); bullet j
 // goes into group j mod 6 + 2, after that frame's fan bullets.
+// The snakes' start, hand-laid for a boss at facing +z with up +y: w is U
+// turned about F by k pi / 15, so (-sin, cos, 0) of that angle; the leader
+// starts at P1 + w - F and flies away from the boss at 12, each follower at
+// P1 + w at 8, one in each of groups 3 to 7.
+TEST_F(PhantasmBossCards, SnakesStartOnACircleTurningWithTheClock) {
+  struct Case {
+    int t;
+    Vector3 w;
+  };
+  const Case cases[] = {{0, {0.0f, 1.0f, 0.0f}}, {10, {-0.866025f, -0.5f, 0.0f}}, {4, {-0.743145f, 0.669131f, 0.0f}}};
+  for (const Case& c : cases) {
+    ClearBullets();
+    CallAt(PhantasmBossAttack8, c.t);
+    const std::string what = "t " + std::to_string(c.t);
+    const std::vector<const Bullet*> leader = ByMotion(BulletsOf(2), &MotionSlowThenReaim);
+    ASSERT_EQ(1u, leader.size()) << what;
+    const Vector3 lead = c.w - Vector3{0.0f, 0.0f, 1.0f};
+    ExpectNear3(boss().position + lead, leader[0]->position, 1e-4f, what);
+    ExpectNear3(Normalize3(lead) * 12.0f, leader[0]->velocity, 1e-4f, what);
+    for (int g = 3; g <= 7; ++g) {
+      const std::vector<const Bullet*> follower = ByMotion(BulletsOf(g), &MotionFollowPrevious);
+      ASSERT_EQ(1u, follower.size()) << what << " group " << g;
+      ExpectNear3(boss().position + c.w, follower[0]->position, 1e-4f, what);
+      ExpectNear3(c.w * 8.0f, follower[0]->velocity, 1e-4f, what);
+    }
+  }
+}
+
 TEST_F(PhantasmBossCards, BurstDrawsLaunchThenWayOutThenSpeed) {
   FaceBossObliquely();
   const int t = 190;  // k = 190: the fans (no draws), then the burst
