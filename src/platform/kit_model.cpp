@@ -348,6 +348,9 @@ float ModelOpacity(KitHandle model) {
 }
 
 int SetModelEmissiveScale(KitHandle model, ColorF scale) {
+  if (IsKitCallLogEnabled()) {
+    LogKitCall("SetModelEmissiveScale %d %.3f %.3f %.3f %.3f", model, scale.r, scale.g, scale.b, scale.a);
+  }
   ModelInstance* m = Models().Get(model);
   if (!m) return -1;
   m->emissiveScale = scale;

@@ -135,12 +135,15 @@ void RingEndsMarkers(Actor& boss) {
   }
 }
 
-// The gaze turns toward its target by pi / 320 a frame until within pi / 128
-// of it. The turn is about F x G: with the right-handed rotation, turning F
-// about that axis by a positive angle brings it toward G.
+// The gaze turns by pi / 320 a frame about G x F while G and F are more than
+// pi / 128 apart. With the right-handed rotation that turn carries F away
+// from G; G lies 30 degrees off the reverse of the first forward axis, so
+// turning away from it keeps the boss looking down into the arena. When G and
+// F are parallel the axis has no length and F stays for that frame.
 void TurnGaze(Actor& boss, Vector3 target) {
   if (!(AngleBetween(target, boss.forward) > PiTimes(1, 128.0))) return;
-  const Vector3 axis = Normalize3(Cross3(boss.forward, target));
+  const Vector3 axis = Normalize3(Cross3(target, boss.forward));
+  if (LengthSquared3(axis) == 0.0f) return;
   const Matrix4 m = RotationAboutAxis(axis, PiTimes(1, 320.0));
   boss.forward = TransformDirection(boss.forward, m);
   boss.up = TransformDirection(boss.up, m);

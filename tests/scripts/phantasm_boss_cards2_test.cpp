@@ -11,11 +11,13 @@
 #include "objects/model_visibility.h"
 #include "platform/kit_call_log.h"
 #include "platform/kit_math.h"
+#include "platform/kit_random.h"
 #include "render/drawlist_drawing.h"
 #include "render/render_scene_fixture.h"
 #include "render/world_scenery.h"
 #include "scripts/phantasm_fixture.h"
 #include "scripts/stage_routines.h"
+#include "core/direction_helpers.h"
 #include "core/save_records.h"
 
 namespace {
@@ -300,7 +302,9 @@ TEST_F(PhantasmBossCards2, BallBreaksOnTheFirstWallItMeetsIntoFourEmittersAlongI
     for (int i = 0; i < 180; ++i) Work(i) = Vector3{0.0f, 0.0f, 0.0f};
     Work(190).x = 0.0f;
     Bullet& ball = Put(kBallGroup, 3, c.at, c.age);
+    SeedRandom(13);
     CallAt(PhantasmBossAttack13, 1);
+    SeedRandom(13);
     if (!c.breaks) {
       EXPECT_TRUE(IsBulletLive(ball)) << c.at.x << " " << c.at.y << " " << c.at.z;
       EXPECT_EQ(0.0f, Work(2).x);
@@ -321,6 +325,21 @@ TEST_F(PhantasmBossCards2, BallBreaksOnTheFirstWallItMeetsIntoFourEmittersAlongI
     }
     EXPECT_EQ(0.0f, Work(3 * 4 + 2).x);
     EXPECT_EQ(12, LiveBullets(kEmitterGroup));
+    // The break's draws in the told order, per emitter: its duration (50 to
+    // 110), then its direction square to the wall's normal. Then each
+    // emitter fires three times: its speed (1 to 4, in tenths), then the
+    // jitter of 4; a shot leaves the emitter along -unit(position - P0),
+    // at the player, turned by the jitter.
+    for (int k = 0; k < 4; ++k) {
+      EXPECT_EQ(static_cast<float>(RandomUpTo(60) + 50), Work(3 * k + 2).z) << "emitter " << k;
+      EXPECT_EQ(RandomDirectionOnCone(c.normal, kPi / 2.0f), Work(3 * k + 1)) << "emitter " << k;
+    }
+    const Vector3 d = Normalize3(Work(0) - actors[0].position);
+    const float speed = static_cast<float>(RandomUpTo(30)) / 10.0f + 1.0f;
+    const Vector3 jitter = RandomDirection(4.0f);
+    const Bullet& shot = *BulletsOf(kEmitterGroup)[0];
+    EXPECT_NEAR(0.0f, Length(shot.position - Work(0)), 1e-3f);
+    EXPECT_NEAR(0.0f, Length(shot.velocity - Normalize3(d * -1.0f - jitter) * speed), 1e-4f);
   }
 }
 
@@ -417,6 +436,54 @@ TEST_F(PhantasmBossCards2, RingOpensOnEvenFramesAndMarkersComeEvery20FramesFrom1
   });
 }
 
+// The ring's first bullet, hand-laid for a boss facing +z with up +y (F =
+// +z, R = +x): 10 R turned about F by the latitude L = min((t - 50) / 30,
+// 7 pi / 16), about R by pi / 2, then about F by the longitude t pi / 80:
+// 10 (cos L cos phi, cos L sin phi, sin L), flying outward at 5.
+TEST_F(PhantasmBossCards2, RingOpensToItsLatitudeAndTurnsItsLongitude) {
+  struct Case {
+    int t;
+    Vector3 offset;
+  };
+  const Case cases[] = {
+      {60, {-6.681884f, 6.681884f, 3.271947f}},    // L = 1/3, phi = 3 pi / 4
+      {100, {-1.379497f, -1.379497f, 9.807853f}},  // L = 7 pi / 16 (capped), phi = 5 pi / 4
+  };
+  for (const Case& c : cases) {
+    ClearBullets();
+    boss().forward = Vector3{0.0f, 0.0f, 1.0f};
+    boss().up = Vector3{0.0f, 1.0f, 0.0f};
+    CallAt(PhantasmBossAttack14, c.t);
+    const std::vector<const Bullet*> ring = BulletsOf(kRingGroup);
+    ASSERT_EQ(32u, ring.size()) << c.t;
+    EXPECT_NEAR(0.0f, Length(ring[0]->position - (boss().position + c.offset)), 1e-3f) << c.t;
+    EXPECT_NEAR(0.0f, Length(ring[0]->velocity - c.offset * 0.5f), 1e-3f) << c.t;
+  }
+}
+
+// t = 180 replayed in the told order: the ring's 32 speed rolls, the new
+// gaze target 30 degrees off unit(0, 1.5, -1.7) (one draw), the turn, then
+// the beams' B square to the turned F (one draw). The beams stand 30 from
+// the boss at 30 (cos 135 B + sin 135 F) and 30 (cos 45 B + sin 45 F).
+TEST_F(PhantasmBossCards2, GazeTargetAndBeamsDrawAfterTheRing) {
+  boss().forward = Normalize3(Vector3{0.0f, -1.5f, 1.7f});
+  boss().up = Vector3{0.0f, boss().forward.z, -boss().forward.y};
+  SeedRandom(180);
+  CallAt(PhantasmBossAttack14, 180);
+  SeedRandom(180);
+  for (int i = 0; i < 32; ++i) RandomUpTo(100);
+  const Vector3 g = RandomDirectionOnCone(Normalize3(Vector3{0.0f, 1.5f, -1.7f}), kPi / 6.0f);
+  EXPECT_EQ(g, Work(0));
+  const Vector3 f = boss().forward;  // after this frame's turn
+  const Vector3 b = RandomDirectionOnCone(f, kPi / 2.0f);
+  const std::vector<const Bullet*> beams = BulletsOf(28);
+  ASSERT_EQ(2u, beams.size());
+  const float h = std::sqrt(0.5f);
+  const Vector3 p1 = boss().position;
+  EXPECT_NEAR(0.0f, Length(beams[0]->position - (p1 + 30.0f * (-h * b + h * f))), 1e-3f);
+  EXPECT_NEAR(0.0f, Length(beams[1]->position - (p1 + 30.0f * (h * b + h * f))), 1e-3f);
+}
+
 TEST_F(PhantasmBossCards2, MarkersComeFromTheFourCornersAndTheRingDestroysThoseItTouches) {
   struct Case {
     const char* what;
@@ -480,40 +547,39 @@ TEST_F(PhantasmBossCards2, CounterVolleyFiresOnceFromFrame50WhenAMarkerReachedTh
   EXPECT_EQ(0, LiveBullets(4));
 }
 
-// The gaze turns toward its target by pi / 320 a frame and holds once within
-// pi / 128 of it.
-TEST_F(PhantasmBossCards2, GazeTurnsTowardItsTargetAndStopsNearIt) {
+// The gaze turns by pi / 320 a frame about G x F: away from its target G,
+// so the angle between them grows by that step, while they are more than
+// pi / 128 apart. F = -G gives no axis and F stays.
+TEST_F(PhantasmBossCards2, GazeTurnsAwayFromItsTargetByAStepAFrame) {
   struct Case {
-    float startDegrees;  // the angle from the target
-    float endDegrees;
+    double startDegrees;  // F's angle from G = +z, turned toward +x
+    double endDegrees;
   };
-  const float step = 180.0f / 320.0f;
-  const Case cases[] = {{30.0f, 30.0f - step}, {2.0f, 2.0f - step}, {1.4f, 1.4f}, {0.5f, 0.5f}};
+  const double step = 180.0 / 320.0;  // 0.5625
+  const Case cases[] = {
+      {30.0, 30.5625}, {90.0, 90.5625}, {150.0, 150.5625}, {2.0, 2.5625}, {1.5, 2.0625},
+      {1.4, 1.4},                  // within pi / 128 (1.40625 degrees): holds
+      {0.0, 0.0},                  // on the target
+      {180.0, 180.0},              // opposite: G x F has no length
+      {179.8, 360.0 - 180.3625},   // the step carries F past -G
+  };
   for (const Case& c : cases) {
-    const Vector3 target{0.0f, 0.0f, 1.0f};
-    const float a = static_cast<float>(c.startDegrees * kPiD / 180.0);
-    boss().forward = Vector3{std::sin(a), 0.0f, std::cos(a)};
-    boss().up = Vector3{0.0f, 1.0f, 0.0f};
-    Work(0) = target;
+    const double a = c.startDegrees * kPiD / 180.0;
+    const double e = c.endDegrees * kPiD / 180.0;
+    // For every turning case G x F points along +y, so F and U turn in the
+    // x-z plane; U lies square to F in that plane, off the turning axis.
+    boss().forward = Vector3{static_cast<float>(std::sin(a)), 0.0f, static_cast<float>(std::cos(a))};
+    boss().up = Vector3{static_cast<float>(std::cos(a)), 0.0f, static_cast<float>(-std::sin(a))};
+    Work(0) = Vector3{0.0f, 0.0f, 1.0f};
     CallAt(PhantasmBossAttack14, 121);
-    EXPECT_NEAR(c.endDegrees, Degrees(boss().forward, target), 1e-3f) << c.startDegrees;
-    EXPECT_NEAR(0.0f, Dot3(boss().forward, boss().up), 1e-5f);  // both axes turn together
+    const bool turned = c.endDegrees != c.startDegrees;
+    const double f = turned ? a + step * kPiD / 180.0 : e;
+    const Vector3 wantF{static_cast<float>(std::sin(f)), 0.0f, static_cast<float>(std::cos(f))};
+    const Vector3 wantU{static_cast<float>(std::cos(f)), 0.0f, static_cast<float>(-std::sin(f))};
+    EXPECT_NEAR(0.0f, Length(boss().forward - wantF), 2e-6f) << c.startDegrees;
+    EXPECT_NEAR(0.0f, Length(boss().up - wantU), 2e-6f) << c.startDegrees;
+    EXPECT_NEAR(c.endDegrees, Degrees(boss().forward, Work(0)), 2e-3) << c.startDegrees;
   }
-  // Left to itself the gaze closes on a target 150 degrees away and stops.
-  boss().forward = Normalize3(Vector3{0.0f, -1.5f, 1.7f});
-  boss().up = Vector3{0.0f, boss().forward.z, -boss().forward.y};
-  Work(0) = Normalize3(Vector3{0.0f, 1.5f, -1.7f});
-  Work(0) = Normalize3(Work(0) + Vector3{0.5f, 0.0f, 0.0f});
-  const Vector3 target = Work(0);
-  float last = Degrees(boss().forward, target);
-  for (int t = 121; t < 901; t += 2) {  // odd frames: the target stays
-    CallAt(PhantasmBossAttack14, t);
-    const float now = Degrees(boss().forward, target);
-    EXPECT_LE(now, last + 1e-4f) << "t " << t;
-    last = now;
-  }
-  EXPECT_LE(last, 180.0f / 128.0f);
-  EXPECT_GT(last, 180.0f / 128.0f - step - 1e-3f);
 }
 
 TEST_F(PhantasmBossCards2, BeamsLieSquareToTheGazeAndSwingTowardEachOther) {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "objects/actor_update.h"
@@ -15,8 +16,11 @@
 #include "platform/kit_math.h"
 #include "platform/kit_model.h"
 #include "platform/kit_random.h"
+#include "scripts/phantasm_card_run.h"
 #include "scripts/phantasm_fixture.h"
 #include "scripts/stage_routines.h"
+#include "scripts/stage_script.h"
+#include "core/direction_helpers.h"
 #include "shell/game_tick.h"
 #include "stage/stage_fixture.h"
 
@@ -44,6 +48,17 @@ std::vector<const Bullet*> ByMotion(const std::vector<const Bullet*>& bullets, B
     if (b->motion == motion) out.push_back(b);
   }
   return out;
+}
+
+void ExpectNear3(Vector3 want, Vector3 got, float tolerance, const std::string& what) {
+  EXPECT_NEAR(want.x, got.x, tolerance) << what;
+  EXPECT_NEAR(want.y, got.y, tolerance) << what;
+  EXPECT_NEAR(want.z, got.z, tolerance) << what;
+}
+
+// v turned about the unit axis a, square to v, by the angle: v cos + (a x v) sin.
+Vector3 TurnedSquare(Vector3 v, Vector3 a, double angle) {
+  return v * static_cast<float>(std::cos(angle)) + Cross3(a, v) * static_cast<float>(std::sin(angle));
 }
 
 // A value that should be a whole number of tenths (or sixtieths) apart from
@@ -83,6 +98,33 @@ TEST_F(PhantasmBossCards, RainShedsTwoBulletsEveryFrameOutwardFromTheBoss) {
       EXPECT_TRUE(OnGrid(b->params[0], 0.05f, 1.0f / 60.0f)) << b->params[0];
       EXPECT_EQ(0.0f, b->params[1]);  // has never rested
       EXPECT_EQ(&MotionFallAndLand, b->motion);
+    }
+  }
+}
+
+// The rain replayed from the generator in the told order, per bullet: the
+// pull (0.05 + a sixtieth of 0 to 10), the direction of length 10, then the
+// speed (2.5 + a tenth of 0 to 50). Each starts 10 out from the boss and
+// flies straight out; the second is 0.6 the size.
+TEST_F(PhantasmBossCards, RainDrawsPullThenDirectionThenSpeed) {
+  state->bossAttackTime[7] = 90;
+  for (int t : {5, 17}) {
+    ClearBullets();
+    SeedRandom(t);
+    CallAt(PhantasmBossAttack7, t);
+    SeedRandom(t);
+    const std::vector<const Bullet*> got = BulletsOf(26);
+    ASSERT_EQ(2u, got.size());
+    for (int i = 0; i < 2; ++i) {
+      const std::string what = "t " + std::to_string(t) + " #" + std::to_string(i);
+      const float pull = static_cast<float>(RandomUpTo(10)) / 60.0f + 0.05f;
+      const Vector3 d = RandomDirection(10.0f);
+      const float speed = static_cast<float>(RandomUpTo(50)) / 10.0f + 2.5f;
+      const Bullet& b = *got[static_cast<std::size_t>(i)];
+      EXPECT_FLOAT_EQ(pull, b.params[0]) << what;
+      ExpectNear3(boss().position + d, b.position, 1e-4f, what);
+      ExpectNear3(d * (speed / 10.0f), b.velocity, 1e-4f, what);
+      EXPECT_FLOAT_EQ(i == 0 ? 1.0f : 0.6f, b.sizeFactor) << what;
     }
   }
 }
@@ -252,6 +294,63 @@ TEST_F(PhantasmBossCards, SnakesAimAheadOnEveryOtherEvenFrame) {
 
 // The burst leaves 60 to 90 degrees off the forward axis and launches at the
 // frame k = 210, whatever frame of 180 to 208 spawned it.
+// The relaunching burst replayed in the told order, per bullet j: the
+// launch speed p1, the launch direction D1 within pi / 5 of F, the way out
+// D2 60 to 90 degrees off F, then the speed 2.5 to 11.5 (tenths); bullet j
+// goes into group j mod 6 + 2, after that frame's fan bullets.
+// The snakes' start, hand-laid for a boss at facing +z with up +y: w is U
+// turned about F by k pi / 15, so (-sin, cos, 0) of that angle; the leader
+// starts at P1 + w - F and flies away from the boss at 12, each follower at
+// P1 + w at 8, one in each of groups 3 to 7.
+TEST_F(PhantasmBossCards, SnakesStartOnACircleTurningWithTheClock) {
+  struct Case {
+    int t;
+    Vector3 w;
+  };
+  const Case cases[] = {{0, {0.0f, 1.0f, 0.0f}}, {10, {-0.866025f, -0.5f, 0.0f}}, {4, {-0.743145f, 0.669131f, 0.0f}}};
+  for (const Case& c : cases) {
+    ClearBullets();
+    CallAt(PhantasmBossAttack8, c.t);
+    const std::string what = "t " + std::to_string(c.t);
+    const std::vector<const Bullet*> leader = ByMotion(BulletsOf(2), &MotionSlowThenReaim);
+    ASSERT_EQ(1u, leader.size()) << what;
+    const Vector3 lead = c.w - Vector3{0.0f, 0.0f, 1.0f};
+    ExpectNear3(boss().position + lead, leader[0]->position, 1e-4f, what);
+    ExpectNear3(Normalize3(lead) * 12.0f, leader[0]->velocity, 1e-4f, what);
+    for (int g = 3; g <= 7; ++g) {
+      const std::vector<const Bullet*> follower = ByMotion(BulletsOf(g), &MotionFollowPrevious);
+      ASSERT_EQ(1u, follower.size()) << what << " group " << g;
+      ExpectNear3(boss().position + c.w, follower[0]->position, 1e-4f, what);
+      ExpectNear3(c.w * 8.0f, follower[0]->velocity, 1e-4f, what);
+    }
+  }
+}
+
+TEST_F(PhantasmBossCards, BurstDrawsLaunchThenWayOutThenSpeed) {
+  FaceBossObliquely();
+  const int t = 190;  // k = 190: the fans (no draws), then the burst
+  SeedRandom(t);
+  CallAt(PhantasmBossAttack8, t);
+  SeedRandom(t);
+  std::vector<std::vector<const Bullet*>> byGroup(8);
+  for (int g = 2; g <= 7; ++g) byGroup[static_cast<std::size_t>(g)] = ByMotion(BulletsOf(g), &MotionSlowThenLaunch);
+  for (int j = 0; j < 30; ++j) {
+    const std::string what = "j " + std::to_string(j);
+    const float p1 = static_cast<float>(RandomUpTo(55)) / 10.0f + 0.2f;
+    const Vector3 d1 = RandomDirectionInCone(boss().forward, 0.0f, kPi / 5.0f);
+    const Vector3 d2 = RandomDirectionInCone(boss().forward, kPi / 3.0f, kPi / 2.0f);
+    const float speed = static_cast<float>(RandomUpTo(90)) / 10.0f + 2.5f;
+    const std::vector<const Bullet*>& group = byGroup[static_cast<std::size_t>(j % 6 + 2)];
+    ASSERT_LT(static_cast<std::size_t>(j / 6), group.size()) << what;
+    const Bullet& b = *group[static_cast<std::size_t>(j / 6)];
+    EXPECT_EQ(20.0f, b.params[0]) << what;
+    EXPECT_FLOAT_EQ(p1, b.params[1]) << what;
+    ExpectNear3(d1, Vector3{b.params[3], b.params[4], b.params[5]}, 1e-6f, what);
+    ExpectNear3(boss().position + d2, b.position, 1e-4f, what);
+    ExpectNear3(d2 * speed, b.velocity, 1e-4f, what);
+  }
+}
+
 TEST_F(PhantasmBossCards, BurstLaunchesAllTogetherAtFrame210) {
   const Vector3 forward = boss().forward;
   for (int t : {180, 194, 208, 420}) {
@@ -482,6 +581,71 @@ TEST_F(FountainCard, FirstHeadRisesFromItsFootAndBurstsAboveIt) {
   EXPECT_EQ(2 * RingSphereCount(22, 8, 8), n);
 }
 
+// A launch replayed in the told order: the rise time Wz (30 to 40), the
+// foot's choice r (under the player when 0), the foot's x then z (each -100
+// to 100) unless r = 0, then the head's group (2 to 7); the head starts on
+// its foot in that group and the slot keeps Wz.
+TEST_F(FountainCard, LaunchDrawsRiseTimeFootThenGroup) {
+  int underPlayer = 0;
+  for (int seed = 1; seed <= 12; ++seed) {
+    ClearBullets();
+    for (int k = 0; k < 30; ++k) work.records[static_cast<std::size_t>(2 * k + 1)] = Vector3{0, 0, 0};
+    work.records[60].x = 100.0f;  // past every N: the next call launches
+    SeedRandom(seed);
+    CallAt(PhantasmBossAttack9, 250);
+    SeedRandom(seed);
+    const std::string what = "seed " + std::to_string(seed);
+    const float rise = static_cast<float>(30 + RandomUpTo(10));
+    const int r = RandomUpTo(5);
+    Vector3 foot{actors[0].position.x, -150.0f, actors[0].position.z};
+    if (r != 0) {
+      const float x = static_cast<float>(RandomUpTo(200) - 100);
+      const float z = static_cast<float>(RandomUpTo(200) - 100);
+      foot = Vector3{x, -150.0f, z};
+    } else {
+      ++underPlayer;
+    }
+    const int group = RandomUpTo(5) + 2;
+    EXPECT_EQ(rise, work.records[1].z) << what;
+    EXPECT_EQ(foot, work.records[0]) << what;
+    const std::vector<const Bullet*> heads = BulletsOf(group);
+    ASSERT_EQ(6u, heads.size()) << what;
+    ExpectNear3(foot, heads[0]->position, 1e-4f, what);
+    EXPECT_EQ(1.5f, heads[0]->sizeFactor) << what;
+  }
+  EXPECT_GT(underPlayer, 0);  // the seeds reach the foot under the player too
+}
+
+// A head at its apex, at full life (s = 6, n = 6), replayed in the told
+// order, per sphere i = 0, 1: its group (2 to 7), the horizontal A (one
+// draw), then per bullet the speed roll and the jitter of 7. Sphere i's
+// speeds are 8 - 1.5 i plus a hundredth of the roll: the first bullet of
+// each checked; 65 bullets a sphere (eight rings of eight and one pole).
+TEST_F(FountainCard, ApexBurstDrawsGroupThenPlaneThenEachBullet) {
+  work.records[0] = Vector3{20.0f, -150.0f, -40.0f};
+  work.records[1] = Vector3{1.0f, 35.0f, 35.0f};  // rising, at its apex now
+  SeedRandom(9);
+  CallAt(PhantasmBossAttack9, 300);
+  SeedRandom(9);
+  EXPECT_EQ(0.0f, work.records[1].x);
+  const int bullets = RingSphereCount(22, 8, 8);
+  ASSERT_EQ(65, bullets);
+  std::vector<const Bullet*> spheres[2];
+  int groups[2] = {-1, -1};
+  for (int i = 0; i < 2; ++i) {
+    groups[i] = RandomUpTo(5) + 2;
+    RandomDirectionOnCone(Vector3{0.0f, -1.0f, 0.0f}, kPi / 2.0f);
+    const int roll = RandomUpTo(100);
+    for (int k = 0; k < 2 + 3 * (bullets - 1); ++k) RandomUpTo(100);
+    std::vector<const Bullet*> got = ByMotion(BulletsOf(groups[i]), &MotionClearFlagAtAge);
+    ASSERT_GE(got.size(), static_cast<std::size_t>(bullets)) << "sphere " << i;
+    // The first sphere's bullets come first where both share a group.
+    const Bullet& first = *got[i == 1 && groups[0] == groups[1] ? static_cast<std::size_t>(bullets) : 0];
+    EXPECT_NEAR(8.0f - 1.5f * static_cast<float>(i) + static_cast<float>(roll) / 100.0f, Length(first.velocity), 1e-4f)
+        << "sphere " << i;
+  }
+}
+
 TEST_F(FountainCard, NoFreeSlotSkipsTheLaunchAndRestartsTheCounter) {
   for (int k = 0; k < 30; ++k) work.records[static_cast<std::size_t>(2 * k + 1)] = Vector3{1, 0, 1000};
   work.records[60].x = 100.0f;
@@ -501,6 +665,44 @@ TEST_F(FountainCard, NoFreeSlotSkipsTheLaunchAndRestartsTheCounter) {
 }
 
 // ------------------------------------------------------------ bubbles
+
+// A bubble replayed in the told order: its size A, the place D along the
+// back wall, then the cone V about straight down (rising) or up (sinking);
+// then the companion's speed roll and jitter. The bubble starts A beyond
+// the floor or ceiling at x = D and flies along -V at 48; the companion,
+// 10 from (D, -150 or 150, -175) along (0, +-sin 22.5, cos 22.5), flies
+// away from that point turned by its jitter, at 1.5 + roll / 50.
+TEST_F(PhantasmBossCards, BubblesDrawSizePlaceThenConeThenTheCompanion) {
+  const double s8 = std::sin(kPi / 8.0);
+  const double c8 = std::cos(kPi / 8.0);
+  for (int t : {20, 21}) {
+    ClearBullets();
+    const bool rising = t % 2 == 0;
+    const std::string what = "t " + std::to_string(t);
+    SeedRandom(t);
+    CallAt(PhantasmBossAttack10, t);
+    SeedRandom(t);
+    const int a = RandomUpTo(200) + (rising ? 20 : 100);
+    const float d = static_cast<float>(RandomUpTo(350) - 175);
+    const Vector3 v = RandomDirectionInCone(Vector3{0.0f, rising ? -1.0f : 1.0f, 0.0f}, 0.0f, kPi / 5.0f);
+    const int group = (rising ? t / 2 : (t - 1) / 2) % 3 + 8;
+    const std::vector<const Bullet*> bubble = BulletsOf(group);
+    ASSERT_EQ(1u, bubble.size()) << what;
+    const float af = static_cast<float>(a);
+    ExpectNear3(Vector3{d, rising ? -150.0f - af : af + 150.0f, -175.0f}, bubble[0]->position, 1e-4f, what);
+    ExpectNear3(v * -48.0f, bubble[0]->velocity, 1e-3f, what);
+    EXPECT_EQ(af, bubble[0]->sizeFactor) << what;
+    EXPECT_EQ(static_cast<float>(a / 48), bubble[0]->params[1]) << what;
+    const int roll = RandomUpTo(100);
+    const Vector3 jitter = RandomDirection(4.0f);
+    const Vector3 out{0.0f, static_cast<float>(rising ? s8 : -s8), static_cast<float>(c8)};
+    const std::vector<const Bullet*> companion = BulletsOf(4);
+    ASSERT_EQ(1u, companion.size()) << what;
+    ExpectNear3(Vector3{d, rising ? -150.0f : 150.0f, -175.0f} + out * 10.0f, companion[0]->position, 1e-3f, what);
+    const float speed = 1.5f + static_cast<float>(roll) * 2.0f / 100.0f;
+    ExpectNear3(Normalize3(out * 10.0f - jitter) * speed, companion[0]->velocity, 1e-3f, what);
+  }
+}
 
 TEST_F(PhantasmBossCards, BubblesAlternateRisingAndSinkingWithACompanion) {
   constexpr int kGroupOf[8] = {8, 8, 9, 9, 10, 10, 8, 8};
@@ -609,6 +811,66 @@ TEST_F(PhantasmBossCards, ArmCardLaysTenFusesOnTheWalls) {
 // The sweeps: the first arm at t = 61, segments drawn on 62-74, shots on
 // 62-73, the quick repeat at 80, the long gap to 160, and the boss heading
 // for the player at each restart.
+// The ten fuses of t = 0 replayed in the told order, per fuse: the wall f,
+// its start point's two coordinates in the table's order, then the
+// direction within a quarter turn of the wall's inward normal.
+TEST_F(PhantasmBossCards, FusesDrawWallPointThenDirection) {
+  struct Wall {
+    Vector3 point;  // NAN where a coordinate is drawn
+    int first;
+    int second;
+    Vector3 inward;
+  };
+  const float n = NAN;
+  const Wall walls[6] = {
+      {{n, n, 175}, 0, 1, {0, 0, -1}}, {{n, n, -175}, 0, 1, {0, 0, 1}}, {{175, n, n}, 1, 2, {-1, 0, 0}},
+      {{-175, n, n}, 1, 2, {1, 0, 0}}, {{n, 150, n}, 0, 2, {0, -1, 0}}, {{n, -150, n}, 0, 2, {0, 1, 0}},
+  };
+  const int bounds[3] = {300, 250, 300};
+  std::set<int> seen;
+  for (int seed : {3, 4, 5}) {
+    SeedRandom(seed);
+    CallAt(PhantasmBossAttack11, 0);
+    SeedRandom(seed);
+    for (int i = 0; i < 10; ++i) {
+      const int f = RandomUpTo(5);
+      seen.insert(f);
+      Vector3 p = walls[f].point;
+      float* coords[3] = {&p.x, &p.y, &p.z};
+      for (int axis : {walls[f].first, walls[f].second}) {
+        *coords[axis] = static_cast<float>(RandomUpTo(bounds[axis]) - bounds[axis] / 2);
+      }
+      const Vector3 dir = RandomDirectionInCone(walls[f].inward, 0.0f, kPi / 4.0f);
+      EXPECT_EQ(p, work.records[static_cast<std::size_t>(12 + 3 * i)]) << "seed " << seed << " fuse " << i;
+      EXPECT_EQ(dir, work.records[static_cast<std::size_t>(13 + 3 * i)]) << "seed " << seed << " fuse " << i;
+    }
+    ClearBullets();
+  }
+  EXPECT_EQ(6u, seen.size());
+}
+
+// A sweep replayed: its one draw places Wp0 50 from the boss square to F;
+// A = unit(Wp0 x F); Wd0 is Wp0 turned by -pi / 2 about A, that is Wp0 x A.
+// The next call swings Wp0 by pi / 13 and Wd0 by 3 pi / 26 about A.
+TEST_F(PhantasmBossCards, SweepDrawsItsStartAndSwingsInTheSenseOfItsAxis) {
+  FaceBossObliquely();
+  for (int i = 0; i < 20; ++i) work.records[static_cast<std::size_t>(14 + 3 * i)].x = -1.0f;  // no fuses
+  work.records[10].y = 1.0f;  // Y = 1: a new sweep
+  SeedRandom(11);
+  CallAt(PhantasmBossAttack11, 100);
+  SeedRandom(11);
+  const Vector3 wp = RandomDirectionOnCone(boss().forward * 50.0f, kPi / 2.0f);
+  const Vector3 axis = Normalize3(Cross3(wp, boss().forward));
+  ExpectNear3(wp, work.records[0], 1e-4f, "Wp0");
+  ExpectNear3(axis, work.records[11], 1e-5f, "A");
+  const Vector3 wd = Cross3(wp, axis);
+  ExpectNear3(wd, work.records[1], 1e-3f, "Wd0");
+  ClearBullets();
+  CallAt(PhantasmBossAttack11, 101);
+  ExpectNear3(TurnedSquare(wp, axis, kPi / 13.0), work.records[0], 1e-3f, "Wp0 swung");
+  ExpectNear3(TurnedSquare(wd, axis, 3.0 * kPi / 26.0), work.records[1], 1e-3f, "Wd0 swung");
+}
+
 TEST_F(PhantasmBossCards, ArmSweepsOnItsSchedule) {
   CallAt(PhantasmBossAttack11, 0);
   std::vector<int> segmentFrames;
@@ -860,79 +1122,24 @@ TEST_F(FuseField, FuseFinishesOnlyOnceItsEndIsPastTheWall) {
 
 // ------------------------------------------------------------ whole cards
 
-// A card played in the loaded stage from t = 0 until its time or the boss's
-// life runs out: the tick's clock, forces and bullet motions, the routine,
-// the steering (which also frees bullets that leave the box) and the actor
-// update, frame by frame: the in-game frame with the card's routine in the
-// controller's place.
-struct CardRun {
-  int time = 0;  // the card's time in units of 30 frames
-  int frames = 0;
-  int lifeEndedAt = -1;
-  bool finite = true;
-  std::set<int> groups;  // of Actor 1 that held bullets
-  int maxBullets = 0;
-  // Gravity bullets seen past the side opposite to the one they rested on.
+// Gravity bullets seen past the side opposite to the one they rested on.
+struct RestedBulletsSeen {
   bool roseFromFloorPastCeiling = false;
   bool fellFromCeilingPastFloor = false;
 };
 
-// Roomier groups than the stand-in content gives, so every card fires at its
-// full rate.
-constexpr int kRunGroupCapacity = 256;
-
-CardRun PlayCard(int slot, StageRoutine routine) {
-  CardRun out;
-  StageRun run(7, 0, 4);
-  GameState& s = run.state();
-  Actor* actors = run.actors();
-  Actor& boss = run.boss();
-  std::vector<Bullet> storage(static_cast<std::size_t>(kGroupCount) * kRunGroupCapacity, Bullet{});
-  for (Bullet& b : storage) b.age = b.lifeLimit = kFreedAge;
-  for (int g = 0; g < kGroupCount; ++g) {
-    boss.groupCapacity[g] = kRunGroupCapacity;
-    boss.groupBullets[g] = &storage[static_cast<std::size_t>(g) * kRunGroupCapacity];
-  }
-  s.section = kSectionBoss;
-  s.sectionFrame = -1;
-  out.time = s.bossAttackTime[slot];
-  s.attackTimeLeft = out.time;
-  boss.role = static_cast<int16_t>(slot);
-  boss.life = static_cast<float>(s.bossAttackLife[slot]);
-  boss.position = kBossHome;
-  boss.forward = Vector3{0.0f, 0.0f, 1.0f};
-  boss.up = Vector3{0.0f, 1.0f, 0.0f};
-  GravityDown = 1;
-  while (s.attackTimeLeft > 0 && boss.life > 0.0f) {
-    GameTick(run.work, run.stage.sounds, s, run.stage.config, run.stage.camera, run.stage.sprites, actors);
-    routine(s, actors, run.stage.sprites, run.stage.sounds, run.work);
-    PlayerControl(run.stage.camera, actors, s, run.stage.liveConfig, run.stage.sounds);
-    ActorUpdate(s, run.stage.sprites, actors, *run.stage.drawList, run.stage.camera, &run.stage.sounds);
-    if (boss.life <= 0.0f) out.lifeEndedAt = s.sectionFrame;
-    ++out.frames;
-    int bullets = 0;
+CardObserver WatchRestedBullets(RestedBulletsSeen& seen) {
+  return [&seen](const GameState&, const Actor* actors, const StageWork&) {
+    const Actor& boss = actors[1];
     for (int g = 0; g < kGroupCount; ++g) {
       for (int i = 0; i < boss.groupCapacity[g]; ++i) {
         const Bullet& b = boss.groupBullets[g][i];
-        if (!IsBulletLive(b)) continue;
-        ++bullets;
-        out.groups.insert(g);
-        if (!IsFinite3(b.position) || !IsFinite3(b.velocity)) out.finite = false;
-        if (b.motion == &MotionFallAndLand && b.params[1] == -1.0f && b.position.y > 150.0f) {
-          out.roseFromFloorPastCeiling = true;
-        }
-        if (b.motion == &MotionFallAndLand && b.params[1] == 1.0f && b.position.y < -150.0f) {
-          out.fellFromCeilingPastFloor = true;
-        }
+        if (!IsBulletLive(b) || b.motion != &MotionFallAndLand) continue;
+        if (b.params[1] == -1.0f && b.position.y > 150.0f) seen.roseFromFloorPastCeiling = true;
+        if (b.params[1] == 1.0f && b.position.y < -150.0f) seen.fellFromCeilingPastFloor = true;
       }
     }
-    if (!IsFinite3(boss.position)) out.finite = false;
-    if (bullets > out.maxBullets) out.maxBullets = bullets;
-  }
-  GravityDown = 1;
-  TargetHiddenActors = 0;
-  for (int g = 0; g < kGroupCount; ++g) boss.groupCapacity[g] = 0;  // the storage goes with this run
-  return out;
+  };
 }
 
 class PhantasmBossCardRuns : public TempWorkingDirTest {};
@@ -952,7 +1159,8 @@ TEST_F(PhantasmBossCardRuns, EachCardPlaysItsWholeTimeWithinItsGroups) {
       {11, PhantasmBossAttack11, {2, 7, 25, 29}},
   };
   for (const Case& c : cases) {
-    const CardRun r = PlayCard(c.slot, c.routine);
+    RestedBulletsSeen rested;
+    const CardRun r = PlayCard(c.slot, c.routine, {.observe = c.slot == 7 ? WatchRestedBullets(rested) : CardObserver{}});
     const int time = r.time;
     EXPECT_TRUE(r.finite) << "slot " << c.slot;
     EXPECT_GT(r.maxBullets, 0) << "slot " << c.slot;
@@ -961,8 +1169,8 @@ TEST_F(PhantasmBossCardRuns, EachCardPlaysItsWholeTimeWithinItsGroups) {
       EXPECT_EQ(30 * time - 5, r.lifeEndedAt);  // ends itself by life
       EXPECT_EQ(30 * time - 4, r.frames);
       // A rested bullet leaves the box on the far side once the pull turns.
-      EXPECT_TRUE(r.roseFromFloorPastCeiling);
-      EXPECT_TRUE(r.fellFromCeilingPastFloor);
+      EXPECT_TRUE(rested.roseFromFloorPastCeiling);
+      EXPECT_TRUE(rested.fellFromCeilingPastFloor);
     } else {
       EXPECT_EQ(-1, r.lifeEndedAt) << "slot " << c.slot;
       EXPECT_EQ(30 * time + 1, r.frames) << "slot " << c.slot;

@@ -18,6 +18,8 @@
 #include "platform/kit_random.h"
 #include "scripts/phantasm_fixture.h"
 #include "scripts/stage_routines.h"
+#include "scripts/stage_script.h"
+#include "core/direction_helpers.h"
 
 namespace {
 
@@ -48,6 +50,98 @@ class PhantasmBossNormal : public PhantasmField {
 
 // Ring spheres (12, 8, 4) of attacks 1 and 2 and their pole bullet.
 const int kConeSphere = RingSphereCount(12, 8, 4);
+
+// Replays draws that only need consuming (a volley's speed rolls).
+void Skip(int n) {
+  for (int i = 0; i < n; ++i) RandomUpTo(100);
+}
+// A spawn's jitter vector as the spawner draws it: two draws when above 0.
+Vector3 Jitter(float jitter) { return jitter > 0.0f ? RandomDirection(jitter) : Vector3{0.0f, 0.0f, 0.0f}; }
+
+void ExpectNear(Vector3 want, Vector3 got, float tolerance, const std::string& what) {
+  EXPECT_NEAR(want.x, got.x, tolerance) << what;
+  EXPECT_NEAR(want.y, got.y, tolerance) << what;
+  EXPECT_NEAR(want.z, got.z, tolerance) << what;
+}
+
+// The volleys of attacks 1 and 2 replayed from the generator in the order
+// they are told: the move (on multiples of 30), the cone D within pi / 12 of
+// F (tilt, then twist), then per bullet its speed roll and, with a jitter,
+// its jitter vector. Each sphere's pole stands 10 along D and flies outward
+// from the boss, turned by its jitter, at the sphere's speed.
+TEST_F(PhantasmBossNormal, ConeVolleysDrawTheMoveThenTheConeThenEachBullet) {
+  struct Case {
+    StageRoutine routine;
+    int t;
+    int group;
+    std::vector<float> speeds;  // one per sphere
+    float jitter;
+    float slowAge;
+  };
+  const Case cases[] = {
+      {PhantasmBossAttack1, 10, 2, {10.0f, 11.6f, 13.2f, 14.8f, 16.4f}, 0.0f, 20.0f},
+      {PhantasmBossAttack1, 60, 6, {10.0f, 11.6f, 13.2f, 14.8f, 16.4f}, 0.0f, 20.0f},
+      {PhantasmBossAttack2, 20, 5, {6.0f, 7.5f, 9.0f}, 4.0f, 15.0f},
+      {PhantasmBossAttack2, 30, 4, {12.0f, 13.5f, 15.0f, 16.5f, 18.0f}, 0.0f, 15.0f},
+  };
+  for (const Case& c : cases) {
+    ClearBullets();
+    FaceBossObliquely();
+    const std::string what = "t " + std::to_string(c.t);
+    SeedRandom(c.t);
+    CallAt(c.routine, c.t);
+    const std::vector<const Bullet*> got = BulletsOf(c.group);
+    ASSERT_EQ(c.speeds.size() * static_cast<std::size_t>(kConeSphere), got.size()) << what;
+    SeedRandom(c.t);
+    if (c.t % 30 == 0) EXPECT_EQ(BossMoveTarget(1), boss().moveTarget) << what;
+    const Vector3 d = RandomDirectionInCone(boss().forward, 0.0f, kPi / 12.0f);
+    for (std::size_t k = 0; k < c.speeds.size(); ++k) {
+      Vector3 poleJitter{};
+      for (int i = 0; i < kConeSphere; ++i) {
+        Skip(1);
+        poleJitter = Jitter(c.jitter);
+      }
+      const Bullet& pole = *got[(k + 1) * static_cast<std::size_t>(kConeSphere) - 1];
+      ExpectNear(boss().position + 10.0f * d, pole.position, 1e-3f, what + " pole position");
+      ExpectNear(Normalize3(10.0f * d - poleJitter) * c.speeds[k], pole.velocity, 1e-3f, what + " pole velocity");
+      EXPECT_EQ(c.slowAge, pole.params[0]) << what;
+      EXPECT_EQ(&MotionSlowDownUntil, pole.motion) << what;
+      EXPECT_GT(pole.lifeLimit, 9999.0f) << what;
+    }
+  }
+}
+
+// Attack 3's meridian sphere about the axes (D, E): D drawn within pi / 12
+// of F (two draws), then E square to D (one draw). The first bullet of the
+// first meridian is 10 x E turned about D by pi / 12, the sixth 10 x (D x E);
+// both fly outward at 10.
+TEST_F(PhantasmBossNormal, Attack3DrawsItsConeThenTheTwistAndLaysTheMeridiansOnThem) {
+  struct Case {
+    int t;
+    int group;
+  };
+  const Case cases[] = {{60, 6}, {72, 35}, {112, 35}};
+  for (const Case& c : cases) {
+    ClearBullets();
+    FaceBossObliquely();
+    const std::string what = "t " + std::to_string(c.t);
+    SeedRandom(c.t);
+    CallAt(PhantasmBossAttack3, c.t);
+    const std::vector<const Bullet*> got = BulletsOf(c.group);
+    ASSERT_EQ(static_cast<std::size_t>(MeridianSphereCount(12, 12)), got.size()) << what;
+    SeedRandom(c.t);
+    if (c.t % 60 == 0) EXPECT_EQ(BossMoveTarget(1), boss().moveTarget) << what;
+    const Vector3 d = RandomDirectionInCone(boss().forward, 0.0f, kPi / 12.0f);
+    const Vector3 e = RandomDirectionOnCone(d, kPi / 2.0f);
+    const double a = kPi / 12.0;
+    const Vector3 de = Cross3(d, e);
+    const Vector3 first = e * static_cast<float>(std::cos(a)) + de * static_cast<float>(std::sin(a));
+    ExpectNear(boss().position + 10.0f * first, got[0]->position, 1e-3f, what + " first");
+    ExpectNear(first * 10.0f, got[0]->velocity, 1e-3f, what + " first");
+    ExpectNear(boss().position + 10.0f * de, got[5]->position, 1e-3f, what + " sixth");
+    ExpectNear(de * 10.0f, got[5]->velocity, 1e-3f, what + " sixth");
+  }
+}
 
 TEST_F(PhantasmBossNormal, Attack1FiresFiveSpheresEveryTenFramesInAlternatingGroups) {
   CheckFrames(PhantasmBossAttack1, -3, 62, [](int t) {
@@ -230,6 +324,54 @@ TEST_F(PhantasmBossNormal, Attack4BeamsStandAtTheWallPointsDrawnHalfACycleBefore
   for (int k = 0; k < 60; ++k) EXPECT_EQ((Vector3{500, 500, 500}), work.records[static_cast<std::size_t>(k)]) << k;
 }
 
+// A whole recording half replayed from the generator in the order told:
+// on multiples of 60 the move (two draws), then on every fifth frame the
+// wall w, the wall point's coordinates in the table's order and the cone
+// within pi / 3 of the wall's inward axis (tilt, then twist), and on
+// multiples of 16 the kira rings' 68 speed rolls.
+TEST_F(PhantasmBossNormal, Attack4RecordsWallPointsDrawnInTheTableOrder) {
+  struct Wall {
+    Vector3 point;  // with NAN where a coordinate is drawn
+    int first;      // 0 x, 1 y, 2 z: drawn first
+    int second;
+    Vector3 inward;
+  };
+  const float n = NAN;
+  const Wall walls[6] = {
+      {{n, n, 175}, 0, 1, {0, 0, -400}},  {{n, n, -175}, 0, 1, {0, 0, 400}}, {{175, n, n}, 1, 2, {-400, 0, 0}},
+      {{-175, n, n}, 1, 2, {400, 0, 0}},  {{n, 150, n}, 0, 2, {0, -400, 0}}, {{n, -150, n}, 0, 2, {0, 400, 0}},
+  };
+  CallAt(PhantasmBossAttack4, -1);
+  SeedRandom(99);
+  for (int t = 0; t < 150; ++t) {
+    CallAt(PhantasmBossAttack4, t);
+    ClearBullets();
+  }
+  std::set<int> seen;
+  SeedRandom(99);
+  for (int t = 0; t < 150; ++t) {
+    if (t % 60 == 0) RandomDirection(130.0f);  // the move
+    if (t % 5 == 0) {
+      const int w = RandomUpTo(5);
+      ASSERT_GE(w, 0);
+      ASSERT_LE(w, 5);
+      seen.insert(w);
+      Vector3 p = walls[w].point;
+      float* coords[3] = {&p.x, &p.y, &p.z};
+      const int bounds[3] = {350, 300, 350};
+      for (int axis : {walls[w].first, walls[w].second}) {
+        *coords[axis] = static_cast<float>(RandomUpTo(bounds[axis]) - bounds[axis] / 2);
+      }
+      const Vector3 d = RandomDirectionInCone(walls[w].inward, 0.0f, kPi / 3.0f);
+      const int k = t * 2 / 5;
+      EXPECT_EQ(p, work.records[static_cast<std::size_t>(k)]) << "t " << t << " wall " << w;
+      EXPECT_EQ(p + d, work.records[static_cast<std::size_t>(k + 1)]) << "t " << t << " wall " << w;
+    }
+    if (t % 16 == 0) Skip(4 * RingSphereCount(72, 8, 2));
+  }
+  EXPECT_EQ(6u, seen.size());  // the seed reaches every wall
+}
+
 // The four rings' poles sit 10 toward the player; the speeds 6.5 to 11.
 TEST_F(PhantasmBossNormal, Attack4KiraRingsAimAtThePlayer) {
   actors[0].position = Vector3{100.0f, 50.0f, 0.0f};
@@ -305,6 +447,44 @@ TEST_F(PhantasmBossNormal, Attack5FiresChainedSnakes) {
     }
   }
   EXPECT_GE(groups.size(), 4u);  // the group is drawn anew for each snake
+}
+
+// The bouncers replayed from the generator in the order told: attack 5
+// draws the group (2 to 7), then the cone within pi / 4 of F (tilt, then
+// twist) and puts its snake one unit along it; attack 6 draws the group,
+// the direction (two draws), then the speed 5 to 10.
+TEST_F(PhantasmBossNormal, BouncersDrawTheirGroupThenTheirDirectionThenTheirSpeed) {
+  for (int t : {8, 16, 96, 184}) {
+    ClearBullets();
+    FaceBossObliquely();
+    SeedRandom(t);
+    CallAt(PhantasmBossAttack5, t);
+    SeedRandom(t);
+    if (t % 90 == 0) RandomDirection(130.0f);  // the move
+    const int group = RandomUpTo(5) + 2;
+    const Vector3 d = RandomDirectionInCone(boss().forward, 0.0f, kPi / 4.0f);
+    const std::vector<const Bullet*> snake = BulletsOf(group);
+    ASSERT_EQ(5u, snake.size()) << "attack 5 t " << t;
+    for (std::size_t i = 0; i < 5; ++i) {
+      const float speed = i == 0 ? 8.0f : 6.0f;
+      ExpectNear(boss().position + d, snake[i]->position, 1e-4f, "attack 5 t " + std::to_string(t));
+      ExpectNear(d * speed, snake[i]->velocity, 1e-4f, "attack 5 t " + std::to_string(t));
+    }
+  }
+  for (int t : {2, 4, 90, 176}) {
+    ClearBullets();
+    SeedRandom(t);
+    CallAt(PhantasmBossAttack6, t);
+    SeedRandom(t);
+    if (t % 90 == 0) RandomDirection(130.0f);  // the move
+    const int group = RandomUpTo(5) + 2;
+    const Vector3 d = RandomDirection(1.0f);
+    const float speed = static_cast<float>(RandomUpTo(5) + 5);
+    const std::vector<const Bullet*> got = BulletsOf(group);
+    ASSERT_EQ(1u, got.size()) << "attack 6 t " << t;
+    ExpectNear(boss().position + d, got[0]->position, 1e-4f, "attack 6 t " + std::to_string(t));
+    ExpectNear(d * speed, got[0]->velocity, 1e-4f, "attack 6 t " + std::to_string(t));
+  }
 }
 
 // A bullet every second frame from t = 0 (four draws), shot1 on every second

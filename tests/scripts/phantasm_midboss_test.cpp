@@ -15,6 +15,8 @@
 #include "platform/kit_random.h"
 #include "scripts/phantasm_fixture.h"
 #include "scripts/stage_routines.h"
+#include "scripts/stage_script.h"
+#include "core/direction_helpers.h"
 
 namespace {
 
@@ -55,6 +57,21 @@ void ExpectNear3(Vector3 want, Vector3 got, float tol, const char* what) {
   EXPECT_NEAR(want.x, got.x, tol) << what;
   EXPECT_NEAR(want.y, got.y, tol) << what;
   EXPECT_NEAR(want.z, got.z, tol) << what;
+}
+
+// Replays draws that only need consuming (speed rolls and jitter vectors).
+void Skip(int n) {
+  for (int i = 0; i < n; ++i) RandomUpTo(100);
+}
+// The wall point of a disc about W in the plane x = -175 sigma, drawn in
+// the told order: the radius r, the angle a, the push q along z.
+Vector3 WallSpotReplay(Vector3 w, float sigma) {
+  const int r = RandomUpTo(100);
+  const int a = RandomUpTo(200);
+  const int q = RandomUpTo(50);
+  const double angle = -a * 3.14159265358979323846 / 100.0;
+  return Vector3{-175.0f * sigma, w.y + static_cast<float>(r * std::sin(angle)),
+                 w.z + static_cast<float>(r * std::cos(angle)) + static_cast<float>(q)};
 }
 
 // --- Card 64.
@@ -124,6 +141,35 @@ TEST_F(PhantasmMidboss, FirstCardLatticeAndStreamSurroundTheirMarkers) {
   }
 }
 
+// The ring stream's first bullet, hand-laid for a boss facing +z with up +y
+// (F = +z, R = +x): 10 R turned about F by the first ring's latitude 5 pi / 12,
+// about R by pi / 2, then about F by the odd ring's half spacing pi / 4 plus
+// the call's longitude (c - 30) pi / 12: (10 cos 75 cos phi, 10 cos 75 sin phi,
+// 10 sin 75) from its marker.
+TEST_F(PhantasmMidboss, FirstCardStreamTurnsByAPiTwelfthPerCall) {
+  const Vector3 m1{70.0f, -30.0f, -90.0f};
+  struct Case {
+    int t;
+    Vector3 offset;
+  };
+  const Case cases[] = {
+      {30, {1.830127f, 1.830127f, 9.659258f}},   // phi = pi / 4
+      {31, {1.294095f, 2.241439f, 9.659258f}},   // phi = pi / 3
+      {35, {-1.294095f, 2.241439f, 9.659258f}},  // phi = 2 pi / 3
+  };
+  for (const Case& c : cases) {
+    ClearBullets();
+    Place(18, 0, {0, 0, 0}, {0, 0, 0}, -5.0f);
+    Place(18, 1, m1, {0, 0, 0}, -5.0f);
+    CallAt(PhantasmMidbossAttack1, c.t);
+    const std::vector<const Bullet*> stream = BulletsOf(13);
+    ASSERT_EQ(8u, stream.size()) << c.t;
+    ExpectNear3(m1 + c.offset, stream[0]->position, 1e-3f, "first stream bullet");
+    // Velocity mode 3 from the marker: outward at 8.
+    ExpectNear3(c.offset * 0.8f, stream[0]->velocity, 1e-3f, "first stream bullet");
+  }
+}
+
 // The freeze at c = 65, the 30 shifts and the release at c = 95, with the
 // midboss at its home point facing +z (so R = +x).
 TEST_F(PhantasmMidboss, FirstCardCarriesBulletsToTheirMirrorImage) {
@@ -182,6 +228,43 @@ TEST_F(PhantasmMidboss, SecondCardVolleysAndDraws) {
     return f;
   });
   EXPECT_EQ(65, state->currentSpellCard);
+}
+
+// Card 65 at t = 0 replayed from the generator in the told order: the move
+// target (its x scaled by 0.8), the drizzle's own point T' (its x by 0.6)
+// and its seven bullets (speed roll, then jitter), the slow rings' nine,
+// then the snake's cone 30 to 90 degrees off F.
+TEST_F(PhantasmMidboss, SecondCardDrawsTheMoveTheDrizzlePointThenTheSnake) {
+  FaceBossObliquely();
+  const Vector3 f = boss().forward;
+  SeedRandom(65);
+  CallAt(PhantasmMidbossAttack2, 0);
+  SeedRandom(65);
+  const Vector3 move = BossMoveTarget(1);
+  EXPECT_EQ((Vector3{move.x * 0.8f, move.y, move.z}), boss().moveTarget);
+  const Vector3 t2 = BossMoveTarget(1);
+  const Vector3 centre{0.6f * t2.x, t2.y, t2.z};
+  int poleRoll = 0;
+  Vector3 poleJitter{};
+  for (int i = 0; i < RingSphereCount(6, 3, 2); ++i) {
+    poleRoll = RandomUpTo(100);
+    poleJitter = RandomDirection(3.0f);
+  }
+  const std::vector<const Bullet*> drizzle = BulletsOf(27);
+  ASSERT_EQ(7u, drizzle.size());
+  // The pole: spawned 10 along F from the point with that as its own
+  // reference, so it flies away from (0, 0, -10) past it, along +z turned by
+  // its jitter; speed 2 + roll / 50.
+  const Bullet& pole = *drizzle.back();
+  ExpectNear3(centre + 10.0f * f, pole.position, 1e-3f, "drizzle pole");
+  const float speed = 2.0f + static_cast<float>(poleRoll) * 2.0f / 100.0f;
+  ExpectNear3(Normalize3(Vector3{0, 0, 10} - poleJitter) * speed, pole.velocity, 1e-3f, "drizzle pole");
+  Skip(3 * RingSphereCount(4, 4, 2));
+  const Vector3 d = RandomDirectionInCone(f, kPi / 6.0f, kPi / 2.0f);
+  const std::vector<const Bullet*> snake = BulletsOf(4);
+  ASSERT_EQ(13u, snake.size());
+  ExpectNear3(boss().position + d, snake[0]->position, 1e-4f, "snake head");
+  ExpectNear3(d * 3.0f, snake[0]->velocity, 1e-4f, "snake head");
 }
 
 TEST_F(PhantasmMidboss, SecondCardSnakeFollowsItsHeadAndWaitsForTheLastOne) {
@@ -362,6 +445,62 @@ TEST_F(PhantasmMidboss, ThirdCardStreamsByHalfCycleAndItsProgrammeEnd) {
   }
 }
 
+// Card 66's draws replayed in the told order: the marker point (y, then
+// z) at each half-cycle's start; the leaves (r, a, q three times) in the
+// first half; a line's angle and cone in the second, twenty bullets back
+// along the cone from 100 out on the wall; the sprays (r, a, q, then the
+// spawn's jitter, twice) in the third.
+TEST_F(PhantasmMidboss, ThirdCardDrawsItsPointsInTheToldOrder) {
+  for (int t : {0, 525, 1050}) {
+    const float sigma = t == 525 ? -1.0f : 1.0f;
+    SeedRandom(t + 1);
+    CallAt(PhantasmMidbossAttack3, t);
+    SeedRandom(t + 1);
+    const int y = RandomUpTo(100);
+    const int z = RandomUpTo(150);
+    EXPECT_EQ((Vector3{-175.0f * sigma, static_cast<float>(y - 50), static_cast<float>(z - 75)}), boss().moveTarget)
+        << t;
+  }
+  const Vector3 w{-175.0f, 10.0f, -20.0f};
+  work.records[0] = w;
+  ClearBullets();
+  SeedRandom(80);
+  CallAt(PhantasmMidbossAttack3, 80);  // k = 80 of the first half: leaves, even t into group 14
+  SeedRandom(80);
+  const std::vector<const Bullet*> leaves = BulletsOf(14);
+  ASSERT_EQ(3u, leaves.size());
+  // The wind of the same call has pushed each by 8.75 along +x.
+  for (const Bullet* leaf : leaves) {
+    ExpectNear3(WallSpotReplay(w, 1.0f) + Vector3{8.75f, 0.0f, 0.0f}, leaf->position, 1e-3f, "leaf");
+  }
+  ClearBullets();
+  work.records[0] = Vector3{175.0f, 10.0f, -20.0f};
+  SeedRandom(600);
+  CallAt(PhantasmMidbossAttack3, 600);  // k = 75 of the second half (sigma -1): a line
+  SeedRandom(600);
+  const double a = -RandomUpTo(200) * 3.14159265358979323846 / 100.0;
+  const Vector3 along{0.0f, static_cast<float>(std::sin(a)), static_cast<float>(std::cos(a))};
+  const Vector3 c = Vector3{160.0f, 10.0f, -20.0f} + along * 100.0f;
+  const Vector3 d = RandomDirectionInCone(along, kPi / 16.0f, kPi / 3.0f);
+  const std::vector<const Bullet*> line = BulletsOf(7);
+  ASSERT_EQ(20u, line.size());
+  ExpectNear3(c, line[0]->position, 1e-3f, "line start");
+  ExpectNear3(c - 190.0f * d, line[19]->position, 1e-2f, "line end");
+  ExpectNear3(Vector3{-8.75f, 0.0f, 0.0f}, line[19]->velocity, 1e-4f, "line along +sigma x");
+  ClearBullets();
+  work.records[0] = w;
+  SeedRandom(1125);
+  CallAt(PhantasmMidbossAttack3, 1125);  // k = 75 of the third half (sigma +1): sprays
+  SeedRandom(1125);
+  const std::vector<const Bullet*> sprays = BulletsOf(5);
+  ASSERT_EQ(2u, sprays.size());
+  for (const Bullet* spray : sprays) {
+    ExpectNear3(WallSpotReplay(w, 1.0f), spray->position, 1e-3f, "spray");
+    const Vector3 jitter = RandomDirection(0.4f);
+    ExpectNear3(Normalize3(Vector3{1.0f, 0.0f, 0.0f} - jitter) * 8.75f, spray->velocity, 1e-4f, "spray");
+  }
+}
+
 TEST_F(PhantasmMidboss, ThirdCardLeashMeasuresOnlyYAndZ) {
   const Vector3 w{-175.0f, 10.0f, 20.0f};
   struct Case {
@@ -411,11 +550,38 @@ TEST_F(PhantasmMidboss, FourthCardVanishesIntoTheGapAndReappearsOnTheCircle) {
   GiveActorModel(actors[199], StandInModel());
   const KitHandle gap = *DecorModelSlot(*state, kStageModelCount + kGapModel);
   const int kDome0 = kStageModelCount + kPhantasmDomeFirst;
+  // The card's draws replayed beside it on a second generator state: from
+  // the second cycle on the turn T (0 to 7) at c = 10, then the lit dome r
+  // (0 to 7), with T := T - r; every volley bullet's speed roll and jitter.
+  SeedRandom(67);
+  RandomSnapshot live = SaveRandomState();
+  RandomSnapshot replay = live;
+  int wantT = 2;
+  int wantDome = 2;
   for (int t = 0; t < 510; ++t) {
     const int c = t % 250;
     ClearBullets();
+    RestoreRandomState(live);
     const std::uint64_t draws = CallAt(PhantasmMidbossAttack4, t);
+    live = SaveRandomState();
+    RestoreRandomState(replay);
+    if (c == 10) {
+      if (t > 250) wantT = RandomUpTo(7);
+      wantDome = RandomUpTo(7);
+      wantT -= wantDome;
+    }
     const bool volley = c >= 190 && c < 210 && t % 2 == 0;
+    if (volley) {
+      // The first bullet's speed: 6 plus its roll times the spread 4 / 100.
+      const int roll = RandomUpTo(100);
+      const std::vector<const Bullet*> got = BulletsOf(4);
+      ASSERT_FALSE(got.empty()) << t;
+      EXPECT_NEAR(6.0f + static_cast<float>(roll) * 0.04f, Length3(got[0]->velocity), 1e-4f) << t;
+      for (int i = 1; i < 3 * RingSphereCount(16, 10, 8); ++i) RandomUpTo(100);
+    }
+    replay = SaveRandomState();
+    EXPECT_EQ(static_cast<float>(wantDome), work.records[0].x) << t;
+    EXPECT_EQ(static_cast<float>(wantT), work.records[10].x) << t;
     EXPECT_EQ(volley ? RingSphereCount(16, 10, 8) : 0, LiveBullets(4)) << t;
     const std::uint64_t volleyDraws = volley ? static_cast<std::uint64_t>(SphereDraws(81, 10.0f)) : 0u;
     if (t == 0) {
@@ -425,12 +591,10 @@ TEST_F(PhantasmMidboss, FourthCardVanishesIntoTheGapAndReappearsOnTheCircle) {
     if (c == 10) {
       EXPECT_EQ((t > 250 ? 2u : 1u) + volleyDraws, draws) << t;
       EXPECT_FALSE(DecorModelShown(*state, kNightDomeDecor));
-      const int lit = static_cast<int>(work.records[0].x);
-      for (int i = 0; i < kPhantasmDomeCount; ++i) EXPECT_EQ(i == lit, DecorModelShown(*state, kDome0 + i)) << i;
+      for (int i = 0; i < kPhantasmDomeCount; ++i) EXPECT_EQ(i == wantDome, DecorModelShown(*state, kDome0 + i)) << i;
       EXPECT_EQ(1.0f, work.records[0].y);
       EXPECT_TRUE(DecorModelShown(*state, kStageModelCount + kGapModel));
       EXPECT_EQ(0, state->attackActive);
-      if (t == 10) { EXPECT_EQ(2.0f - work.records[0].x, work.records[10].x); }  // T not redrawn on the first cycle
     } else {
       EXPECT_EQ(volleyDraws, draws) << t;
     }
@@ -442,7 +606,7 @@ TEST_F(PhantasmMidboss, FourthCardVanishesIntoTheGapAndReappearsOnTheCircle) {
       EXPECT_FALSE(ActorModelShown(boss()));
       EXPECT_FALSE(ActorModelShown(actors[199]));
       EXPECT_EQ(-1, actors[0].lockTarget);
-      const float alpha = -work.records[10].x * kPi / 4.0f;
+      const float alpha = -static_cast<float>(wantT) * kPi / 4.0f;
       ExpectNear3({-150.0f * std::cos(alpha), 0.0f, 150.0f * std::sin(alpha)}, boss().position, 1e-4f, "reappear");
       EXPECT_EQ(boss().position, boss().moveTarget);
     }
@@ -557,6 +721,114 @@ TEST_F(PhantasmLastCard, WellsPullCapAndSwallow) {
 
 // Phase C's well holds the speed at 3 instead of damping the step, on the
 // orbs and their rings.
+// The last card's draws replayed in the told order. Face shots: the face
+// r, then its two coordinates in the table's order. Phase A's wall point
+// (n = 1 at t = 180: y, then z) and its cone; A2's plane (a direction, then
+// one square to it). Phase D's dart: the wall r, its one coordinate, the
+// wait, then the cone. Phase E's twist q after the first sphere's rolls.
+TEST_F(PhantasmLastCard, DrawsComeInTheToldOrder) {
+  struct Face {
+    Vector3 point;  // NAN where a coordinate is drawn
+    int first;
+    int second;
+  };
+  const float n = NAN;
+  const Face faces[6] = {{{n, n, 175}, 0, 1},  {{n, n, -175}, 0, 1}, {{175, n, n}, 1, 2},
+                         {{-175, n, n}, 1, 2}, {{n, 150, n}, 0, 2},  {{n, -150, n}, 0, 2}};
+  const int bounds[3] = {350, 300, 350};
+  auto face = [&]() {
+    const int r = RandomUpTo(5);
+    Vector3 p = faces[r].point;
+    float* coords[3] = {&p.x, &p.y, &p.z};
+    for (int axis : {faces[r].first, faces[r].second}) {
+      *coords[axis] = static_cast<float>(RandomUpTo(bounds[axis]) - bounds[axis] / 2);
+    }
+    return p;
+  };
+  // Phase F: six face shots flying at 2 toward the centre (the wells that
+  // follow draw after them and leave the positions).
+  ClearBullets();
+  SeedRandom(2500);
+  CallAt(PhantasmMidbossAttack5, 2500);
+  SeedRandom(2500);
+  const std::vector<const Bullet*> shots = BulletsOf(7);
+  ASSERT_EQ(6u, shots.size());
+  for (const Bullet* b : shots) ExpectNear3(face(), b->position, 1e-4f, "face shot");
+  // Phase A at t = 180: the left wall (-175, y, z), then the cone D within
+  // pi / 6 of the point's direction; the pole, 20 along F and its own
+  // reference point, flies along -D.
+  ClearBullets();
+  SeedRandom(180);
+  CallAt(PhantasmMidbossAttack5, 180);
+  SeedRandom(180);
+  const float y = static_cast<float>(RandomUpTo(250) - 125);
+  const float z = static_cast<float>(RandomUpTo(300) - 150);
+  const Vector3 p{-175.0f, y, z};
+  const Vector3 d = RandomDirectionInCone(Normalize3(p), 0.0f, kPi / 6.0f);
+  const std::vector<const Bullet*> cluster = BulletsOf(18);
+  ASSERT_EQ(10u, cluster.size());
+  ExpectNear3(p + 20.0f * boss().forward, cluster.back()->position, 1e-3f, "cluster pole");
+  ExpectNear3(d * -10.0f, cluster.back()->velocity, 1e-3f, "cluster pole");
+  // A2 at t = 182.
+  SeedRandom(182);
+  CallAt(PhantasmMidbossAttack5, 182);
+  SeedRandom(182);
+  const Vector3 base = RandomDirection(1.0f);
+  EXPECT_EQ(base, work.records[2]);
+  EXPECT_EQ(RandomDirectionOnCone(base, kPi / 2.0f), work.records[1]);
+  // Phase D at t = 1600 (no burst): the dart.
+  ClearBullets();
+  SeedRandom(1600);
+  CallAt(PhantasmMidbossAttack5, 1600);
+  SeedRandom(1600);
+  const int r = RandomUpTo(3);
+  const float across = static_cast<float>(RandomUpTo(300) - 150);
+  const Vector3 starts[4] = {{across, 110, 175}, {across, 110, -175}, {175, 110, across}, {-175, 110, across}};
+  const Vector3 start = starts[r];
+  const int wait = RandomUpTo(5);
+  const Vector3 cone = RandomDirectionInCone(Normalize3(Vector3{start.x, 0.0f, start.z}), 0.0f, kPi / 4.0f);
+  const std::vector<const Bullet*> darts = BulletsOf(21);
+  ASSERT_EQ(1u, darts.size());
+  ExpectNear3(start, darts[0]->position, 1e-4f, "dart");
+  ExpectNear3(cone * -20.0f, darts[0]->velocity, 1e-3f, "dart");
+  EXPECT_EQ(static_cast<float>(2 + wait), darts[0]->params[0]);
+  // Phase E at t = 2070: q after the 81 speed rolls of the group-6 sphere.
+  ClearBullets();
+  SeedRandom(2070);
+  CallAt(PhantasmMidbossAttack5, 2070);
+  SeedRandom(2070);
+  Skip(RingSphereCount(16, 10, 8));
+  const int q = RandomUpTo(100);
+  const std::vector<const Bullet*> great = BulletsOf(2);
+  ASSERT_EQ(2u * RingSphereCount(20, 12, 9), great.size());
+  EXPECT_NEAR(static_cast<float>(q) * kPi / 200.0f, great.front()->params[1], 1e-5f);
+  EXPECT_NEAR(kPi + static_cast<float>(q) * kPi / 200.0f, great.back()->params[1], 1e-5f);
+  EXPECT_EQ(40.0f, great.front()->params[0]);
+  EXPECT_NEAR(4.5f, Length3(great.front()->velocity), 1e-4f);
+  const std::vector<const Bullet*> pausing = BulletsOf(6);
+  ASSERT_EQ(static_cast<std::size_t>(RingSphereCount(16, 10, 8)), pausing.size());
+  EXPECT_NEAR(4.0f, Length3(pausing.front()->velocity), 1e-4f);
+  EXPECT_EQ(41.0f, pausing.front()->lifeLimit);
+  EXPECT_EQ(3.0f, pausing.front()->sizeFactor);
+}
+
+// Phase A's trails: at t = 153 (j = 3) the direction v is the plane's base
+// (1, 0, 0) turned about its axis (0, 1, 0) by pi / 4, so (cos 45, 0,
+// -sin 45); a trail from a cluster bullet at the origin flies away from v at
+// 0.1 and restarts at the next multiple of 60 (t = 180, 27 ticks on).
+TEST_F(PhantasmLastCard, PhaseATrailsTurnAboutThePlaneAxis) {
+  work.records[2] = Vector3{1.0f, 0.0f, 0.0f};
+  work.records[1] = Vector3{0.0f, 1.0f, 0.0f};
+  Place(18, 0, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, 3.0f);
+  CallAt(PhantasmMidbossAttack5, 153);
+  const std::vector<const Bullet*> trails = BulletsOf(2);
+  ASSERT_EQ(1u, trails.size());
+  const float h = 0.1f * std::sqrt(0.5f);
+  ExpectNear3({-h, 0.0f, h}, trails[0]->velocity, 1e-5f, "trail");
+  EXPECT_EQ(27.0f, trails[0]->params[0]);
+  EXPECT_EQ(60.0f, trails[0]->params[2]);
+}
+
 TEST_F(PhantasmLastCard, PhaseCWellsHoldTheSpeed) {
   for (int group : {1, 31, 14, 16}) {
     ClearBullets();

@@ -75,6 +75,8 @@ std::array<float, 6> Units(Vector3 a, Vector3 b) {
 // fill by kind (5 before 6 before 7), and in spawn order within a kind.
 TEST_F(PhantasmRoads, FixedWavesSpawnAtTheirFramesWithTheirSettings) {
   const auto s1 = Units({-1, 0.2f, -0.1f}, {0.2f, -1, -1});
+  const auto s2 = Units({1, 0.2f, -0.1f}, {0.2f, 1, 1});
+  const auto s3 = Units({-1, -0.5f, -4}, {1, 4, -2});
   const auto s4 = Units({1, -0.5f, -4}, {1, -4, 2});
   const std::array<float, 6> rightIn{-1, -1, 0, 0, 0, 1};
   const std::array<float, 6> leftIn{1, -1, 0, 0, 0, 1};
@@ -90,6 +92,12 @@ TEST_F(PhantasmRoads, FixedWavesSpawnAtTheirFramesWithTheirSettings) {
       {154, {{5, {150, -40, -60}, s1, 2, 34, 0, 0, 2}}},
       {202, {{5, {150, -40, -60}, s1, 2, 34, 0, 0, 3}}},  // last member of stream 1
       {206, {}},
+      {210, {{5, {-150, -40, -60}, s2, 2, 34, 0, 1, 1}}},
+      {262, {{5, {-150, -40, -60}, s2, 2, 34, 0, 1, 3}}},  // last member of stream 2
+      {270, {{5, {150, -120, -20}, s3, 2, 34, 1, 2, 1}}},
+      {278, {{5, {150, -120, -20}, s3, 2, 34, 1, 2, 1}}},
+      {314, {{5, {150, -120, -20}, s3, 2, 34, 1, 2, 3}}},  // last member of stream 3
+      {318, {}},
       {330, {{5, {-150, -120, -20}, s4, 2, 34, 1, 3, 1}}},
       {374, {{5, {-150, -120, -20}, s4, 2, 34, 1, 3, 3}}},  // last member of stream 4
       {540, {{6, {175, 40, -150}, rightIn, 50, 35, 0, 4, 3}, {6, {-175, 40, -150}, leftIn, 50, 35, 0, 4, 3}}},
@@ -209,6 +217,58 @@ TEST_F(PhantasmRoads, RisingFamiliarDrawsBeforeTheFairyOfTheSameFrame) {
   EXPECT_EQ(5, riser.variant);
   EXPECT_EQ(3, riser.drop);
   EXPECT_EQ((Vector3{0, 1, 0}), actors[static_cast<std::size_t>(6)].moveTarget);
+}
+
+// Each fairy line's first and last member, and the frames where two lines
+// overlap: where each fairy stands, its drop, and its heading from its own
+// two draws (tilt, then twist) within a quarter turn of +z, in the order of
+// the lines. Where a rising familiar comes in the same frame, its two draws
+// (x, then h) come first.
+TEST_F(PhantasmRoads, FairyLinesSpawnWhereTheirTableSaysInLineOrder) {
+  struct Fairy {
+    Vector3 position;
+    int drop;
+  };
+  struct Case {
+    int t;
+    bool riserFirst;  // t = 1100 + 6n, n <= 89
+    std::vector<Fairy> fairies;
+  };
+  const Case cases[] = {
+      {1040, false, {{{150, -100, -175}, 1}}},                               // line 1, n = 0
+      {1160, true, {{{-90, -100, -175}, 1}, {{-150, 100, -175}, 1}}},        // line 1 n = 12, line 2 n = 0
+      {1180, false, {{{-130, -100, -175}, 1}, {{-110, 100, -175}, 1}}},      // line 1 n = 14, line 2 n = 2
+      {1280, true, {{{90, 100, -175}, 1}, {{-100, -150, -175}, 1}}},         // line 2 n = 12, line 3 n = 0
+      {1300, false, {{{130, 100, -175}, 1}, {{-100, -110, -175}, 1}}},       // line 2 n = 14, line 3 n = 2
+      {1400, true, {{{-100, 90, -175}, 1}, {{100, 150, -175}, 1}}},          // line 3 n = 12, line 4 n = 0
+      {1420, false, {{{-100, 130, -175}, 1}, {{100, 110, -175}, 1}}},        // line 3 n = 14, line 4 n = 2
+      {1540, false, {{{100, -130, -175}, 1}}},                               // line 4 n = 14
+      {1650, false, {{{120, 120, -175}, 2}}},                                // line 5 n = 1
+      {1730, false, {{{-120, -120, -175}, 2}}},                              // line 5 n = 9
+      {1850, false, {{{-150, 150, -175}, 1}}},  {1940, false, {{{120, -120, -175}, 2}}},  // line 6
+      {2060, false, {{{-150, -150, -175}, 1}}}, {2150, false, {{{120, 120, -175}, 2}}},   // line 7
+      {2270, false, {{{150, -150, -175}, 1}}},  {2360, false, {{{-120, 120, -175}, 2}}},  // line 8
+  };
+  for (const Case& c : cases) {
+    SeedRandom(c.t);
+    const std::uint64_t draws = CallAt(PhantasmRoad1, c.t);
+    EXPECT_EQ((c.riserFirst ? 2u : 0u) + 2u * c.fairies.size(), draws) << "t " << c.t;
+    std::vector<SpawnedEnemy> got = TakeEnemies();
+    std::erase_if(got, [](const SpawnedEnemy& e) { return e.kind != 6; });
+    ASSERT_EQ(c.fairies.size(), got.size()) << "t " << c.t;
+    SeedRandom(c.t);
+    if (c.riserFirst) {
+      RandomUpTo(300);  // the familiar's x
+      RandomUpTo(250);  // its height
+    }
+    for (std::size_t i = 0; i < got.size(); ++i) {
+      EXPECT_EQ(c.fairies[i].position, got[i].position) << "t " << c.t << " #" << i;
+      EXPECT_EQ(c.fairies[i].drop, got[i].drop) << "t " << c.t << " #" << i;
+      EXPECT_EQ(3, got[i].role) << "t " << c.t;
+      const Vector3 heading = RandomDirectionInCone(Vector3{0, 0, 1}, 0.0f, kPi / 4.0f);
+      EXPECT_EQ(heading, got[i].p012) << "t " << c.t << " #" << i;
+    }
+  }
 }
 
 // The whole first road: how many of each wave, the first and last frame of
