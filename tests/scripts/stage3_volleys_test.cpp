@@ -135,7 +135,8 @@ TEST_F(Stage3Volleys, VolleysTakeTheirDrawsInOrder) {
        [home](Stage3Field& f, Replay& r) {
          const Vec spark = r.Direction(1.0);
          const Vec w = r.Direction(4.0);
-         const double first = r.SphereSpeed(2.4, 3.0, true);
+         const double first = 2.4 + r.UpTo(100) * 0.03;
+         const Vec jitter = r.Direction(3.0);
          const double second = r.SphereSpeed(2.4, 3.0, true);
          const int sphere = RingSphereCount(12, 8, 6);
          for (int i = 2; i < sphere; ++i) r.SphereSpeed(2.4, 3.0, true);
@@ -147,6 +148,9 @@ TEST_F(Stage3Volleys, VolleysTakeTheirDrawsInOrder) {
          // the sphere stands 12 units along world z, shifted by w.
          ExpectNear3(home + ToFloat(w) + Vector3{2.3912f, 0.9905f, 12.0f + 9.6593f}, b[0]->position, 1e-3f);
          EXPECT_NEAR(first, Speed(*b[0]), 1e-4);
+         // Out from the sphere's centre moved by the jitter, not from the midboss.
+         const Vector3 out = Vector3{2.3912f, 0.9905f, 9.6593f} - ToFloat(jitter);
+         ExpectNear3(Normalize3(out), Normalize3(b[0]->velocity), 1e-3f);
          EXPECT_NEAR(second, Speed(*b[1]), 1e-4);
        },
        true},

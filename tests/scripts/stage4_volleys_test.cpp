@@ -186,7 +186,8 @@ TEST_F(Stage4Volleys, SphereCardsDrawTheirParametersFirst) {
          const Vec p = r.Direction(length);
          const Vector3 o{static_cast<float>(p.x), static_cast<float>(p.y), 0.2f * static_cast<float>(p.z)};
          const double pole = r.SphereSpeed(2.0, 4.0, false);
-         const double ring = r.SphereSpeed(2.0, 3.0, true);
+         const double ring = 2.0 + r.UpTo(100) * 0.03;
+         const Vec jitter = r.Direction(5.0);
          SkipSphere(r, RingSphereCount(6, 6, 3) - 1, true);
          const std::vector<const Bullet*> first = f.BulletsOf(10);
          ASSERT_EQ(1u, first.size());
@@ -197,6 +198,9 @@ TEST_F(Stage4Volleys, SphereCardsDrawTheirParametersFirst) {
          // First ring i = 2 of a = 6: latitude pi / 3, longitude 0.
          ExpectNear3(home + o + Vector3{5.0f, 0.0f, 8.6603f}, second[0]->position, 1e-2f);
          EXPECT_NEAR(ring, Speed(*second[0]), 1e-4);
+         // Out from the sphere's centre (the offset) moved by the jitter.
+         const Vector3 out = Vector3{5.0f, 0.0f, 8.6603f} - ToFloat(jitter);
+         ExpectNear3(Normalize3(out), Normalize3(second[0]->velocity), 2e-3f);
        }},
       {"card 31 on Normal: the first sphere's pole draws its jitter", Stage4BossAttack20, 1, 0, 20,
        [home](Stage4Field& f, Replay& r) {
