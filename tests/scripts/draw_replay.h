@@ -76,6 +76,11 @@ class Replay {
   }
   // RandomDirectionOnCone(axis, angle): one draw, the twist.
   Vec OnCone(Vec axis, double angle) { return ConeDirection(axis, angle, Angle()); }
+  // BossMoveTarget mode 1: v = RandomDirection(30), the point (4 v.x, 4 v.y, v.z - 130).
+  Vec MoveTarget() {
+    const Vec v = Direction(30.0);
+    return Vec{4.0 * v.x, 4.0 * v.y, v.z - 130.0};
+  }
   // A sphere bullet's speed: base + RandomUpTo(100) x spread / 100, then
   // the jitter's two draws when the jitter is above 0.
   double SphereSpeed(double base, double spread, bool jitter) {

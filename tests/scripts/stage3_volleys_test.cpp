@@ -180,6 +180,21 @@ TEST_F(Stage3Volleys, VolleysTakeTheirDrawsInOrder) {
            EXPECT_NEAR(static_cast<float>(speed) / 15.0f + 1.5f, Speed(*b[static_cast<std::size_t>(i)]), 1e-4f) << i;
          }
        }},
+      {"boss attack 3 at c = 200: the grid's draws, then the move", Stage3BossAttack3, 0, 440,
+       [](Stage3Field& f, Replay& r) {
+         for (int i = 0; i < 36; ++i) {
+           r.UpTo(30);
+           r.Skip(2);
+         }
+         ExpectNear3(ToFloat(r.MoveTarget()), f.boss().moveTarget, 1e-3f);
+         EXPECT_EQ(0.0f, f.work.records[0].x);
+       }},
+      {"midboss at c = 126: the move, then the burst", Stage3MidbossAttack1, 1, 126,
+       [](Stage3Field& f, Replay& r) {
+         ExpectNear3(ToFloat(r.MoveTarget()), f.boss().moveTarget, 1e-3f);
+         r.Skip(RingSphereCount(42, 21, 21));
+         EXPECT_EQ(RingSphereCount(42, 21, 21), f.LiveBullets(7));
+       }},
       {"boss attack 8's rays on Easy: speed draw then jitter, per bullet", Stage3BossAttack8, 0, 5,
        [](Stage3Field& f, Replay& r) {
          // j = 0 fills group 9 first: five bullets i = 1 .. 5.

@@ -169,6 +169,22 @@ TEST_F(Stage4Volleys, SphereCardsDrawTheirParametersFirst) {
          r.Skip(2 * 4 + 3);
          EXPECT_EQ(0, f.AllLiveBullets());
        }},
+      {"card 27 at c = 0: the turning volley, then the move", Stage4BossAttack16, 0, 0, 80,
+       [](Stage4Field& f, Replay& r) {
+         r.Skip(6);
+         SkipSphere(r, RingSphereCount(8, 8, 4), true);
+         ExpectNear3(ToFloat(r.MoveTarget()), f.boss().moveTarget, 1e-3f);
+       }},
+      {"card 29 at c = 0: the two spheres, then the move", Stage4BossAttack18, 1, 0, 100,
+       [](Stage4Field& f, Replay& r) {
+         SkipSphere(r, 2 * RingSphereCount(14, 9, 5), false);
+         ExpectNear3(ToFloat(r.MoveTarget()), f.boss().moveTarget, 1e-3f);
+       }},
+      {"midboss at r = 80: the move", Stage4MidbossAttack1, 2, 0, 200,
+       [](Stage4Field& f, Replay& r) {
+         ExpectNear3(ToFloat(r.MoveTarget()), f.boss().moveTarget, 1e-3f);
+         EXPECT_EQ(1u, f.TakeEnemies().size());
+       }},
       {"card 26: m, then three grids", Stage4BossAttack12, 2, 0, 20,
        [](Stage4Field& f, Replay& r) {
          const float m = static_cast<float>(r.UpTo(6)) * 0.5f + 1.0f;
