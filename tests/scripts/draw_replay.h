@@ -52,6 +52,8 @@ inline Vec ConeDirection(Vec axis, double tilt, double twist) {
 class Replay {
  public:
   explicit Replay(int seed) { SeedRandom(seed); }
+  // Continues from the generator's current state.
+  Replay() = default;
 
   int UpTo(int max) {
     ++count_;
