@@ -250,6 +250,8 @@ struct SpeedRow {
 
 const SpeedRow kSpeeds[] = {
     {"midboss spray", Stage3MidbossAttack1, 0, 0, 5, 0, 2.4f, 100, 0.03f, 2, 10000},
+    {"midboss spray", Stage3MidbossAttack1, 1, 0, 5, 0, 2.8f, 100, 0.03f, 2, 10000},
+    {"midboss spray", Stage3MidbossAttack1, 2, 0, 5, 0, 3.2f, 100, 0.03f, 2, 10000},
     {"midboss spray", Stage3MidbossAttack1, 3, 0, 5, 0, 3.6f, 100, 0.03f, 2, 10000},
     {"midboss pair, first", Stage3MidbossAttack1, 2, 84, 0, 0, 4.5f, 0, 0, 0, 10000},
     {"midboss pair, second", Stage3MidbossAttack1, 2, 84, 0, RingSphereCount(16, 12, 15), 5.3f, 0, 0, 0, 10000},
@@ -260,25 +262,42 @@ const SpeedRow kSpeeds[] = {
     {"flower 7, second of pair", Stage3MidbossAttack2, 1, 6, 1, 1, 5.0f, 0, 0, 0, 10000},
     {"flower 8, first of pair", Stage3MidbossAttack3, 2, 6, 1, 0, 5.5f, 0, 0, 0, 10000},
     {"flower 8, second of pair", Stage3MidbossAttack3, 3, 6, 1, 1, 5.2f, 0, 0, 0, 10000},
+    {"flower 7 ring sphere", Stage3MidbossAttack2, 0, 39, 0, 0, 3.0f, 0, 0, 0, 10000},
     {"flower 7 ring sphere", Stage3MidbossAttack2, 1, 39, 0, 0, 3.5f, 0, 0, 0, 10000},
+    {"flower 8 ring sphere", Stage3MidbossAttack3, 2, 79, 0, 0, 4.0f, 0, 0, 0, 10000},
     {"flower 8 ring sphere", Stage3MidbossAttack3, 3, 79, 0, 0, 4.5f, 0, 0, 0, 10000},
     {"boss 1 meridian c = 0", Stage3BossAttack1, 2, 100, 0, 0, 5.0f, 0, 0, 0, 10000},
     {"boss 1 meridian c = 35", Stage3BossAttack1, 0, 135, 0, 0, 6.5f, 0, 0, 0, 10000},
+    {"boss 1 meridian c = 50", Stage3BossAttack1, 1, 150, 0, 0, 9.0f, 0, 0, 0, 10000},
+    {"boss 1 meridian c = 10", Stage3BossAttack1, 3, 110, 0, 0, 7.0f, 0, 0, 0, 10000},
+    {"boss 1 ring", Stage3BossAttack1, 0, 155, 0, 0, 8.0f, 0, 0, 0, 10000},
+    {"boss 1 ring", Stage3BossAttack1, 1, 155, 0, 0, 9.0f, 0, 0, 0, 10000},
+    {"boss 1 ring", Stage3BossAttack1, 2, 155, 0, 0, 10.0f, 0, 0, 0, 10000},
     {"boss 1 ring", Stage3BossAttack1, 3, 155, 0, 0, 11.0f, 0, 0, 0, 10000},
     {"boss 2 fan A", Stage3BossAttack2, 0, 10, 0, 0, 6.5f, 0, 0, 0, 10000},
     {"boss 2 fan B", Stage3BossAttack2, 0, 10, 2, 3, 3.25f, 0, 0, 0, 10000},
+    {"boss 3 meridian", Stage3BossAttack3, 0, 245, 5, 0, 5.0f, 0, 0, 0, 10000},
+    {"boss 3 meridian", Stage3BossAttack3, 1, 245, 5, 0, 5.5f, 0, 0, 0, 10000},
+    {"boss 3 meridian", Stage3BossAttack3, 2, 245, 5, 0, 6.0f, 0, 0, 0, 10000},
     {"boss 3 meridian", Stage3BossAttack3, 3, 245, 5, 0, 6.5f, 0, 0, 0, 10000},
+    {"boss 3 grid", Stage3BossAttack3, 1, 400, 5, 0, 1.5f, 30, 1.0f / 15.0f, 0, 10000},
+    {"boss 3 grid", Stage3BossAttack3, 2, 400, 5, 0, 2.0f, 30, 1.0f / 15.0f, 0, 10000},
     {"boss 3 grid", Stage3BossAttack3, 0, 400, 5, 0, 1.0f, 30, 1.0f / 15.0f, 0, 10000},
     {"boss 3 grid", Stage3BossAttack3, 3, 400, 5, 0, 2.5f, 30, 1.0f / 15.0f, 0, 10000},
     {"boss 4 pentagon, first half", Stage3BossAttack4, 2, 15, 5, 0, 5.0f, 0, 0, 0, 10000},
     {"boss 4 pentagon, second half", Stage3BossAttack4, 3, 45, 5, 0, 5.0f, 0, 0, 0, 10000},
+    {"boss 4 pentagon, first half", Stage3BossAttack4, 3, 75, 5, 0, 6.0f, 0, 0, 0, 10000},
+    {"boss 4 pentagon, second half", Stage3BossAttack4, 2, 30, 5, 0, 4.0f, 0, 0, 0, 10000},
     {"boss 5 fan shell k = 0", Stage3BossAttack5, 0, 0, 6, 0, 2.0f, 0, 0, 0, 10000},
+    {"boss 5 fan shell k = 1", Stage3BossAttack5, 1, 0, 6, 54, 4.5f, 0, 0, 0, 10000},
+    {"boss 5 fan shell k = 2", Stage3BossAttack5, 2, 30, 10, 154, 7.0f, 0, 0, 0, 10000},
     {"boss 5 fan shell k = 3", Stage3BossAttack5, 3, 30, 10, 312, 9.5f, 0, 0, 0, 10000},
     {"boss 5 burst", Stage3BossAttack5, 1, 60, 8, 0, 2.0f, 100, 0.03f, 0, 10000},
     {"boss 6 stream", Stage3BossAttack6, 3, 5, 9, 0, 2.0f, 0, 0, 0, 10000},
     {"boss 6 swirl", Stage3BossAttack6, 2, 100, 0, 0, 5.0f, 0, 0, 0, 10000},
     {"boss 7 swirl", Stage3BossAttack7, 1, 15, 2, 0, 5.0f, 0, 0, 0, 10000},
     {"boss 8 rays", Stage3BossAttack8, 1, 45, 9, 0, 2.0f, 30, 1.0f / 15.0f, 0, 10000},
+    {"boss 8 swirl", Stage3BossAttack8, 0, 100, 0, 0, 4.0f, 0, 0, 0, 10000},
     {"boss 8 swirl", Stage3BossAttack8, 1, 100, 0, 0, 5.0f, 0, 0, 0, 10000},
 };
 
@@ -297,6 +316,32 @@ TEST_F(Stage3Volleys, OneBulletOfEachVolleyKindHasItsSpeedAndLifeLimit) {
     if (row.bound > 0) want += static_cast<float>(draw_replay::DrawAt(kSeed, row.drawIndex, row.bound)) * row.step;
     EXPECT_NEAR(want, Speed(bullet), 1e-4f) << at;
     EXPECT_EQ(row.lifeLimit, bullet.lifeLimit) << at;
+  }
+}
+
+// Accelerating volleys gain the forward axis (+z here) divided by their own
+// number per tick: 9 - d for card 12's stream, 11 for card 11's rays, 10 - d
+// for the kunai burst.
+TEST_F(Stage3Volleys, AcceleratingVolleysGainTheirShareOfTheForwardAxis) {
+  const struct {
+    StageRoutine routine;
+    int d;
+    int t;
+    int group;
+    float divisor;
+  } rows[] = {{Stage3BossAttack6, 2, 5, 9, 7.0f},  {Stage3BossAttack6, 3, 5, 9, 6.0f},
+              {Stage3BossAttack8, 0, 5, 9, 11.0f}, {Stage3BossAttack8, 1, 5, 9, 11.0f},
+              {Stage3BossAttack5, 0, 60, 8, 10.0f}, {Stage3BossAttack5, 3, 60, 8, 7.0f}};
+  for (const auto& row : rows) {
+    ClearBullets();
+    work.records[0].x = 1.0f;
+    state->difficulty = row.d;
+    CallAt(row.routine, row.t);
+    const std::vector<const Bullet*> b = BulletsOf(row.group);
+    ASSERT_FALSE(b.empty());
+    EXPECT_EQ(0.0f, b[0]->params[0]);
+    EXPECT_EQ(0.0f, b[0]->params[1]);
+    EXPECT_FLOAT_EQ(1.0f / row.divisor, b[0]->params[2]) << "d " << row.d << " t " << row.t;
   }
 }
 
@@ -339,6 +384,13 @@ TEST_F(Stage3Volleys, ShapesStandWhereTheAnglesPutThem) {
       // turning against fan A.
       {"fan B t 10", Stage3BossAttack2, 0, 10, 1, 3, {13.4500f, -4.3702f, 14.1421f}, true},
       {"fan B t 210", Stage3BossAttack2, 0, 210, 1, 3, {13.4500f, 4.3702f, 14.1421f}, true},
+      // Fan B's odd h sit half a step further out: h = 1, i = 2 at latitude
+      // 5 pi / 16, longitude pi / 8 - pi / 10 (after fan A's h = 2 in group 2).
+      {"fan B h 1", Stage3BossAttack2, 0, 10, 2, 3, {11.0772f, 0.8718f, 16.6294f}, true},
+      // The kunai burst turns about -f: ring i = 9 of a = 20, longitude pi / 8,
+      // lies behind the boss; its pole 20 units behind.
+      {"kunai burst ring", Stage3BossAttack5, 0, 60, 8, 0, {2.8905f, -1.1973f, -19.7538f}, false},
+      {"kunai burst pole", Stage3BossAttack5, 0, 60, 8, 48, {0.0f, 0.0f, -20.0f}, false},
       // Kunai fans: m = 1, i = 1, the spoke tilted by -pi / 10 about the side axis.
       {"kunai fan near pole", Stage3BossAttack5, 0, 30, 10, 4, {19.0211f, 5.8779f, -1.9098f}, true},
       {"kunai fan far pole", Stage3BossAttack5, 0, 0, 6, 4, {-19.0211f, 5.8779f, -1.9098f}, true},
