@@ -7,6 +7,7 @@
 #include "objects/test_support.h"
 #include "platform/kit_math.h"
 #include "platform/kit_random.h"
+#include "scripts/replayed_draws.h"
 #include "scripts/stage_routines.h"
 #include "scripts/stage3_fixture.h"
 #include "core/direction_helpers.h"
@@ -174,9 +175,10 @@ TEST_F(Stage3Roads, StreamDrawsComeBeforeTheRandomEnemyOfTheSameFrame) {
   state->difficulty = 3;
   const RandomSnapshot before = SaveRandomState();
   const int role = RandomUpTo(60);
-  const Vector3 p = RandomDirectionInCone(Vector3{0, 0, 1}, 0.0f, kPiF / 4.0f);
-  const int x = RandomUpTo(200) - 100;
-  const int y = RandomUpTo(200) - 100;
+  draw_replay::Replay r;
+  const Vector3 p = draw_replay::ToFloat(r.InCone({0, 0, 1}, 0.0, draw_replay::kPiD / 4.0));
+  const int x = r.UpTo(200) - 100;
+  const int y = r.UpTo(200) - 100;
   RestoreRandomState(before);
   EXPECT_EQ(5u, CallAt(Stage3Road1, 1381));
   const std::vector<SpawnedEnemy> got = TakeEnemies();
@@ -185,7 +187,7 @@ TEST_F(Stage3Roads, StreamDrawsComeBeforeTheRandomEnemyOfTheSameFrame) {
   const SpawnedEnemy& stream = got[0].kind == 6 ? got[0] : got[1];
   EXPECT_EQ(role, stream.role);
   ExpectNear3(Vector3{static_cast<float>(x), static_cast<float>(y), -175.0f}, random.position);
-  ExpectNear3(p, random.p012);
+  ExpectNear3(p, random.p012, 1e-4f);
   EXPECT_EQ(10, random.behaviour);
   EXPECT_EQ(6, random.variant);
   EXPECT_EQ(1, random.drop);
@@ -232,8 +234,9 @@ TEST_F(Stage3Roads, FormationsStandWhereTheirSizesPutThem) {
     }
     const RandomSnapshot before = SaveRandomState();
     std::vector<Vector3> cones;
+    draw_replay::Replay r;
     for (std::size_t i = 0; i < where.size(); ++i) {
-      cones.push_back(RandomDirectionInCone(Vector3{0, 0, 1}, 0.0f, kPiF / 3.0f));
+      cones.push_back(draw_replay::ToFloat(r.InCone({0, 0, 1}, 0.0, draw_replay::kPiD / 3.0)));
     }
     RestoreRandomState(before);
     EXPECT_EQ(2 * where.size(), CallAt(c.routine, c.t));
@@ -241,7 +244,7 @@ TEST_F(Stage3Roads, FormationsStandWhereTheirSizesPutThem) {
     ASSERT_EQ(where.size(), got.size()) << c.t;
     for (std::size_t i = 0; i < got.size(); ++i) {
       ExpectNear3(where[i], got[i].position);
-      ExpectNear3(cones[i], got[i].p012);
+      ExpectNear3(cones[i], got[i].p012, 1e-4f);
       EXPECT_EQ(variant[i], got[i].variant);
       EXPECT_EQ(c.kind, got[i].kind);
       EXPECT_EQ(c.behaviour, got[i].behaviour);
@@ -314,7 +317,8 @@ TEST_F(Stage3Roads, FirstRoadStartsTheMidbossFightWithSparkles) {
   work.records[0].x = 1.0f;
   const RandomSnapshot before = SaveRandomState();
   Vector3 offsets[4];
-  for (Vector3& o : offsets) o = RandomDirection(5.0f);
+  draw_replay::Replay r;
+  for (Vector3& o : offsets) o = draw_replay::ToFloat(r.Direction(5.0));
   RestoreRandomState(before);
   EXPECT_EQ(8u, CallAt(Stage3Road1, 1767));
   EXPECT_EQ(kSectionMidboss, state->section);
@@ -328,7 +332,7 @@ TEST_F(Stage3Roads, FirstRoadStartsTheMidbossFightWithSparkles) {
   EXPECT_EQ(0.0f, work.records[0].x);
   EXPECT_EQ(16, sprites[0].size);
   for (int i = 1; i <= 3; ++i) EXPECT_EQ(12, sprites[i].size);
-  for (int i = 0; i < 4; ++i) ExpectNear3(Vector3{-150, 150, -175} + offsets[i], sprites[i].position);
+  for (int i = 0; i < 4; ++i) ExpectNear3(Vector3{-150, 150, -175} + offsets[i], sprites[i].position, 1e-4f);
   EXPECT_EQ(0, sprites[4].size);
 }
 

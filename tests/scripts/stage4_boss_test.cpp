@@ -6,6 +6,7 @@
 
 #include "platform/kit_math.h"
 #include "scripts/stage4_fixture.h"
+#include "scripts/replayed_draws.h"
 #include "scripts/stage_routines.h"
 
 namespace {
@@ -143,7 +144,11 @@ TEST_F(Stage4Field, NormalAttacksMoveTheBossToARandomPointNearHome) {
   const RandomSnapshot before = SaveRandomState();
   CallAt(&Stage4BossAttack2, 75);
   RestoreRandomState(before);
-  EXPECT_TRUE(boss().moveTarget == BossMoveTarget(1));
+  draw_replay::Replay r;
+  const Vector3 want = draw_replay::ToFloat(r.MoveTarget());
+  EXPECT_NEAR(want.x, boss().moveTarget.x, 1e-3f);
+  EXPECT_NEAR(want.y, boss().moveTarget.y, 1e-3f);
+  EXPECT_NEAR(want.z, boss().moveTarget.z, 1e-3f);
 }
 
 }  // namespace

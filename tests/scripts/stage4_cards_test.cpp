@@ -8,6 +8,7 @@
 
 #include "platform/kit_math.h"
 #include "scripts/stage4_fixture.h"
+#include "scripts/replayed_draws.h"
 #include "scripts/stage_routines.h"
 #include "core/direction_helpers.h"
 
@@ -218,6 +219,7 @@ TEST_F(Stage4Field, WallStreamPointsFollowTheirDraws) {
       const RandomSnapshot before = SaveRandomState();
       CallAt(c.routine, t);
       RestoreRandomState(before);
+      draw_replay::Replay r;
       const auto bullets = BulletsOf(c.group);
       const int repeats = c.side == 0.0f ? 2 * c.d : c.d + 2;
       ASSERT_EQ(std::size_t(repeats), bullets.size());
@@ -225,17 +227,17 @@ TEST_F(Stage4Field, WallStreamPointsFollowTheirDraws) {
         Vector3 p{};
         Vector3 axis{};
         if (c.side == 0.0f) {
-          const int u = RandomUpTo(350);
-          const int w = RandomUpTo(300);
+          const int u = r.UpTo(350);
+          const int w = r.UpTo(300);
           p = Vector3{float((i % 2) * 300 - 150), float(w - 150), float(u - 175)};
           axis = Vector3{float((i % 2) * 20 - 10), 0.0f, -10.0f};
         } else {
-          const int u = RandomUpTo(650);
-          const int w = RandomUpTo(300);
+          const int u = r.UpTo(650);
+          const int w = r.UpTo(300);
           p = u >= 300 ? Vector3{c.side, float(w - 150), float(u - 475)} : Vector3{float(150 - u), float(w - 150), -175.0f};
           axis = Vector3{c.side / 15.0f, 0.0f, -10.0f};
         }
-        const Vector3 dir = RandomDirectionInCone(axis, 0.0f, kPi / 8.0f);
+        const Vector3 dir = draw_replay::ToFloat(r.InCone(draw_replay::Of(axis), 0.0, draw_replay::kPiD / 8.0));
         EXPECT_NEAR(p.x, bullets[i]->position.x, 1e-3f);
         EXPECT_NEAR(p.y, bullets[i]->position.y, 1e-3f);
         EXPECT_NEAR(p.z, bullets[i]->position.z, 1e-3f);
@@ -257,12 +259,13 @@ TEST_F(Stage4Field, PauseAndTurnVolleysShareOneRandomTurn) {
     const RandomSnapshot before = SaveRandomState();
     CallAt(&Stage4BossAttack13, 5 * (volley + 1));
     RestoreRandomState(before);
-    Vector3 g = RandomDirectionInCone(Vector3{0.0f, 1.0f, 0.0f}, 0.0f, kPi / 8.0f);
-    const float roll = float(RandomUpTo(359)) * kPi / 180.0f;
-    g = TransformDirection(g, RotationAboutAxis(Vector3{0.0f, 0.0f, 1.0f}, roll));
-    const int p0 = RandomUpTo(30) + 20;
-    const int p1 = p0 + 5 + RandomUpTo(20);
-    const int k = RandomUpTo(12) - 6;
+    draw_replay::Replay r;
+    const draw_replay::Vec cone = r.InCone({0, 1, 0}, 0.0, draw_replay::kPiD / 8.0);
+    const double roll = r.UpTo(359) * draw_replay::kPiD / 180.0;
+    const Vector3 g = draw_replay::ToFloat(draw_replay::Turn(cone, {0, 0, 1}, roll));
+    const int p0 = r.UpTo(30) + 20;
+    const int p1 = p0 + 5 + r.UpTo(20);
+    const int k = r.UpTo(12) - 6;
     const float p2Table[13] = {-kPi / 2.0f, -5.0f * kPi / 12.0f, -kPi / 3.0f, -kPi / 4.0f, -kPi / 6.0f,
                                -kPi / 6.0f, 0.0f, kPi / 6.0f, kPi / 6.0f, kPi / 4.0f,
                                kPi / 3.0f,  5.0f * kPi / 12.0f, kPi / 2.0f};
@@ -272,9 +275,9 @@ TEST_F(Stage4Field, PauseAndTurnVolleysShareOneRandomTurn) {
       EXPECT_FLOAT_EQ(float(p0), b->params[0]);
       EXPECT_FLOAT_EQ(float(p1), b->params[1]);
       EXPECT_NEAR(p2Table[k + 6], b->params[2], 1e-6f) << "k " << k;
-      EXPECT_FLOAT_EQ(g.x, b->params[3]);
-      EXPECT_FLOAT_EQ(g.y, b->params[4]);
-      EXPECT_FLOAT_EQ(g.z, b->params[5]);
+      EXPECT_NEAR(g.x, b->params[3], 1e-4f);
+      EXPECT_NEAR(g.y, b->params[4], 1e-4f);
+      EXPECT_NEAR(g.z, b->params[5], 1e-4f);
     }
     turns.insert(k);
     ClearBullets();
@@ -288,16 +291,16 @@ TEST_F(Stage4Field, SetVelocityCardsCarryTheirCommonVelocity) {
   CallAt(&Stage4BossAttack11, 15);
   const auto bullets = BulletsOf(11);
   ASSERT_EQ(63u, bullets.size());
-  const Vector3 f{0.0f, 0.0f, 1.0f};
-  const Vector3 s{1.0f, 0.0f, 0.0f};
   for (int i = 0; i < 3; ++i) {
     for (int j = 0; j < 3; ++j) {
-      Vector3 v = TransformDirection(s * 4.0f, RotationAboutAxis(f, float(i) * kPi / 3.0f));
-      v = TransformDirection(v, RotationAboutAxis(s, float(j) * kPi / 3.0f));
+      // F = +z, S = +x: 4 (cos a, sin a cos b, sin a sin b) for a = i pi / 3, b = j pi / 3.
+      const double a = i * draw_replay::kPiD / 3.0;
+      const double bj = j * draw_replay::kPiD / 3.0;
+      const Vector3 v{float(4 * std::cos(a)), float(4 * std::sin(a) * std::cos(bj)), float(4 * std::sin(a) * std::sin(bj))};
       const Bullet* b = bullets[std::size_t((i * 3 + j) * 7)];
-      EXPECT_FLOAT_EQ(v.x, b->params[0]);
-      EXPECT_FLOAT_EQ(v.y, b->params[1]);
-      EXPECT_FLOAT_EQ(v.z, b->params[2]);
+      EXPECT_NEAR(v.x, b->params[0], 1e-4f);
+      EXPECT_NEAR(v.y, b->params[1], 1e-4f);
+      EXPECT_NEAR(v.z, b->params[2], 1e-4f);
       EXPECT_FLOAT_EQ(35.0f, b->params[3]);
     }
   }

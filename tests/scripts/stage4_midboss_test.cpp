@@ -5,6 +5,7 @@
 
 #include "platform/kit_math.h"
 #include "scripts/stage4_fixture.h"
+#include "scripts/replayed_draws.h"
 #include "scripts/stage_routines.h"
 
 namespace {
@@ -78,7 +79,11 @@ TEST_F(Stage4Field, MidbossHoldsItsLockWhileFiringThenMovesAndCallsFamiliars) {
   const RandomSnapshot before = SaveRandomState();
   EXPECT_EQ(2u, CallAt(&Stage4MidbossAttack1, 80));
   RestoreRandomState(before);
-  EXPECT_TRUE(boss().moveTarget == BossMoveTarget(1));
+  draw_replay::Replay r;
+  const Vector3 want = draw_replay::ToFloat(r.MoveTarget());
+  EXPECT_NEAR(want.x, boss().moveTarget.x, 1e-3f);
+  EXPECT_NEAR(want.y, boss().moveTarget.y, 1e-3f);
+  EXPECT_NEAR(want.z, boss().moveTarget.z, 1e-3f);
   EXPECT_EQ(0, boss().lockTarget);
   EXPECT_EQ(0, actors[199].lockTarget);
   EXPECT_EQ(0, AllLiveBullets());

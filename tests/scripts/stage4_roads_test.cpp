@@ -7,6 +7,8 @@
 
 #include "platform/kit_math.h"
 #include "scripts/stage4_fixture.h"
+#include "objects/test_support.h"
+#include "scripts/replayed_draws.h"
 #include "scripts/stage_routines.h"
 #include "core/direction_helpers.h"
 
@@ -169,10 +171,11 @@ TEST_F(Stage4Field, MidbossSwitchClearsTheArenaAndTurnsBulletsIntoScoreItems) {
   // length 5.
   RestoreRandomState(before);
   const int sizes[4] = {16, 12, 12, 12};
+  draw_replay::Replay r;
   for (int i = 0; i < 4; ++i) {
     EXPECT_EQ(sizes[i], sprites[i].size);
-    const Vector3 v = RandomDirection(5.0f);
-    EXPECT_TRUE(sprites[i].position == kBossHome + v) << i;
+    const Vector3 v = draw_replay::ToFloat(r.Direction(5.0));
+    ExpectNear3(kBossHome + v, sprites[i].position, 1e-4f);
   }
   EXPECT_EQ(0, sprites[4].size);
 }
