@@ -74,7 +74,7 @@ RunRecord PlayPhantasm(int playerIndex, Seen& seen) {
 //   python3 tools/renew_run_references.py <build dir>
 // (see tests/stage/run_reference.h).
 constexpr RunReference kReferences[] = {
-    {"phantasm", 39011u, 0x51e0ab8f3c215696ull},
+    {"phantasm", 39011u, 0x46117c43f7aac75eull},
 };
 
 class PhantasmRun : public TempWorkingDirTest {
