@@ -321,22 +321,39 @@ TEST_F(ExtraDrawOrder, ColourBulletsDrawXThenYThenSpeed) {
     }
     EXPECT_EQ(static_cast<int>(want.size()), AllLiveBullets()) << "t " << t;
   };
-  // The right wall at c = 150: the move, then seven rows of eleven on the
-  // plane x = 150 (jiggled), z = 550 - 450 - 10 m.
-  SeedRandom(kSeed);
-  CallAt(ExtraBossAttack14, 150);
-  SeedRandom(kSeed);
-  ExpectNear(ReplayMoveTarget(), boss().moveTarget, 1e-4f, "move");
-  std::vector<Want> wall;
-  for (int m = 0; m <= 6; ++m) {
-    for (int v = -150; v <= 150; v += 30) {
-      const float x = 150.0f + ReplayR(20) - 10.0f;
-      const float y = static_cast<float>(v) + ReplayR(20) - 10.0f;
-      const float speed = ReplayR(8) + 2.0f;
-      wall.push_back({kColour[m], {x, y, 100.0f - 10.0f * static_cast<float>(m)}, speed});
+  // The walls: the right one at c = 150 (the move first) and c = 160, the
+  // left one at c = 240 (the move first) and c = 256; seven rows of eleven
+  // on the plane x = X (jiggled) at depth Z - 10 m, Z = 550 - 3 c on the
+  // right and 820 - 3 c on the left.
+  struct Wall {
+    int t;
+    bool move;
+    float x;
+    float z;
+  };
+  for (const Wall& c : {Wall{150, true, 150, 100}, Wall{160, false, 0, 70}, Wall{240, true, -150, 100},
+                        Wall{256, false, 90, 52}}) {
+    ClearBullets();
+    boss().moveTarget = Vector3{0.0f, 300.0f, -130.0f};
+    SeedRandom(kSeed);
+    CallAt(ExtraBossAttack14, c.t);
+    SeedRandom(kSeed);
+    if (c.move) {
+      ExpectNear(ReplayMoveTarget(), boss().moveTarget, 1e-4f, "move");
+    } else {
+      EXPECT_EQ((Vector3{0.0f, 300.0f, -130.0f}), boss().moveTarget);
     }
+    std::vector<Want> wall;
+    for (int m = 0; m <= 6; ++m) {
+      for (int v = -150; v <= 150; v += 30) {
+        const float x = c.x + ReplayR(20) - 10.0f;
+        const float y = static_cast<float>(v) + ReplayR(20) - 10.0f;
+        const float speed = ReplayR(8) + 2.0f;
+        wall.push_back({kColour[m], {x, y, c.z - 10.0f * static_cast<float>(m)}, speed});
+      }
+    }
+    check(wall, c.t);
   }
-  check(wall, 150);
   // The rings at c = 92: radius 22 about a jiggled centre at depth -40 - 2 m,
   // bullet i at angle i pi/18 turned about -z: (cos, -sin) in x and y.
   ClearBullets();
@@ -370,6 +387,14 @@ TEST_F(ExtraDrawOrder, CrossSalvoDrawsItsAxisThenSpeedsBeforeJitter) {
   const std::vector<const Bullet*> first = BulletsOf(6);
   ASSERT_EQ(13u, first.size());
   ExpectNear(boss().position + d * 15.0f, first[12]->position, 1e-3f, "pole along d");
+  // Its first ring bullet: latitude 3 pi/8, longitude pi/6 (half a spacing),
+  // from (0, 0, -1) turned about d: 15 (d sin L + cos L ((0, 0, -1) cos phi +
+  // (d x (0, 0, -1)) sin phi)).
+  const Vector3 in{0.0f, 0.0f, -1.0f};
+  const float lat = 3.0f * kPi / 8.0f;
+  const float lon = kPi / 6.0f;
+  const Vector3 ring = (d * std::sin(lat) + (in * std::cos(lon) + Cross3(d, in) * std::sin(lon)) * std::cos(lat)) * 15.0f;
+  ExpectNear(boss().position + ring, first[0]->position, 1e-3f, "first ring bullet");
   SkipDraws(13);
   const std::vector<const Bullet*> second = BulletsOf(14);
   ASSERT_EQ(61u, second.size());
@@ -453,6 +478,8 @@ TEST_F(ExtraDrawOrder, GreatSphereDrawsItsAxesThenItsCentre) {
   ASSERT_EQ(702u, got.size());
   ExpectNear(centre + u * 10.0f, got[700]->position, 1e-3f, "north pole");
   ExpectNear(centre - u * 10.0f, got[701]->position, 1e-3f, "south pole");
+  // Outward from C at 4.
+  ExpectNear(Normalize3(got[0]->position - centre) * 4.0f, got[0]->velocity, 1e-3f, "outward from C");
   const Vector3 first = got[0]->position - centre;
   const float lat = 17.0f * kPi / 36.0f;
   EXPECT_NEAR(10.0f * std::sin(lat), Dot3(first, u), 1e-3f);
