@@ -391,4 +391,34 @@ TEST_F(ExtraLayouts, EighthSpheresStepTheirLongitude) {
   }
 }
 
+// Spheres the boss fires along its own forward axis (axis rows F, U x F, F,
+// outward from the boss): the pole 10 along F, flying along F at the
+// sphere's speed.
+TEST_F(ExtraLayouts, BossSpheresPointAlongItsForwardAxis) {
+  struct Case {
+    StageRoutine routine;
+    int t;
+    int group;
+    int pole;  // record index of the pole
+    float speed;
+  };
+  const Case cases[] = {
+      {ExtraBossAttack12, 270, 7, 13, 8.0f},    // after the single shot: 12 ring bullets, the pole
+      {ExtraBossAttack16, 90, 0, 120, 4.0f},    // (28, 10, 12)
+      {ExtraBossAttack16, 290, 0, 100, 8.0f},   // (24, 10, 10)
+      {ExtraBossAttack17, 60, 1, 8, 1.0f},      // (4, 4, 2)
+  };
+  FaceBossObliquely();
+  for (const Case& c : cases) {
+    ClearBullets();
+    CallAt(c.routine, c.t);
+    const std::vector<const Bullet*> got = BulletsOf(c.group);
+    ASSERT_EQ(static_cast<std::size_t>(c.pole + 1), got.size()) << "t " << c.t;
+    const Bullet& pole = *got[static_cast<std::size_t>(c.pole)];
+    const std::string what = "t " + std::to_string(c.t);
+    ExpectNear(boss().position + boss().forward * 10.0f, pole.position, 1e-3f, what);
+    ExpectNear(boss().forward * c.speed, pole.velocity, 1e-4f, what + " flight");
+  }
+}
+
 }  // namespace
