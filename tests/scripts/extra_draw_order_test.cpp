@@ -231,6 +231,16 @@ TEST_F(ExtraDrawOrder, CopiesMoveInTurnThenTheLockOnIsDrawn) {
   ASSERT_EQ(49u, got.size());
   // The boss sphere's pole stands along the first axis row from the copy.
   ExpectNear(d, Normalize3(got[48]->position - copy.position), 1e-4f, "pole");
+  // Its first ring (latitude 7 pi/16, longitude pi/8) about d, second axis
+  // U x d, flying outward from the copy at 3.5.
+  const Vector3 across = Cross3(copy.up, d);
+  const float lat = 7.0f * kPi / 16.0f;
+  const float lon = kPi / 8.0f;
+  const Vector3 ring = (d * std::sin(lat) + (Normalize3(across) * std::cos(lon) + Cross3(d, Normalize3(across)) * std::sin(lon)) *
+                                                std::cos(lat)) *
+                       (10.0f * Length3(across));
+  ExpectNear(copy.position + ring, got[0]->position, 1e-3f, "first ring bullet");
+  ExpectNear(Normalize3(ring) * 3.5f, got[0]->velocity, 1e-4f, "outward from the copy");
 }
 
 // Card 57: the twelve anchor coordinates in their order (each entry's first
@@ -458,6 +468,12 @@ TEST_F(ExtraDrawOrder, HiddenBossJumpAndEmitterAim) {
   ASSERT_EQ(18u, got.size());
   // The emitter's sphere (the second nine) has its pole 10 along dir.
   ExpectNear(work.records[0] + dir * 10.0f, got[17]->position, 1e-3f, "emitter pole");
+  // Its first ring (latitude pi/4, longitude pi/4) about dir with perp as
+  // the second axis, flying outward from the emitter at 1.
+  const float q = kPi / 4.0f;
+  const Vector3 ring = (dir * std::sin(q) + (perp * std::cos(q) + Cross3(dir, perp) * std::sin(q)) * std::cos(q)) * 10.0f;
+  ExpectNear(work.records[0] + ring, got[9]->position, 1e-3f, "emitter ring");
+  ExpectNear(ring * 0.1f, got[9]->velocity, 1e-4f, "outward from the emitter");
 }
 
 // Card 63: u, then v perpendicular to it, then the centre C; the great

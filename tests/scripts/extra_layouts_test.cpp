@@ -137,6 +137,11 @@ TEST_F(ExtraLayouts, HeavySpheresPointAlongTheShootersForward) {
   ASSERT_EQ(190u, heavy.size());
   ExpectNear(copy.position + copy.forward * 10.0f, heavy[18]->position, 1e-3f, "copy pole");
   ExpectNear(copy.forward * 2.5f, heavy[18]->velocity, 1e-4f, "copy pole flight");
+  // Its first ring: latitude 3 pi/8, longitude pi/6, second axis the copy's
+  // own U x F.
+  const Vector3 ring = RingPoint(copy.forward, Cross3(copy.up, copy.forward), 10.0f, 3.0f * kPi / 8.0f, kPi / 6.0f);
+  ExpectNear(copy.position + ring, heavy[0]->position, 1e-3f, "copy ring");
+  ExpectNear(ring * 0.25f, heavy[0]->velocity, 1e-4f, "copy ring flight");
   FaceBossObliquely();
   ClearBullets();
   CallAt(ExtraBossAttack11, 390);
@@ -393,20 +398,24 @@ TEST_F(ExtraLayouts, EighthSpheresStepTheirLongitude) {
 
 // Spheres the boss fires along its own forward axis (axis rows F, U x F, F,
 // outward from the boss): the pole 10 along F, flying along F at the
-// sphere's speed.
+// sphere's speed, and the first ring at its latitude and longitude.
 TEST_F(ExtraLayouts, BossSpheresPointAlongItsForwardAxis) {
   struct Case {
     StageRoutine routine;
     int t;
     int group;
-    int pole;  // record index of the pole
+    int first;  // record index of the first ring bullet
+    int pole;   // and of the pole
     float speed;
+    float lat;  // of the first ring: pi (a/2 - 1) / a
+    float lon;  // its half spacing on odd rings: pi / per ring
   };
   const Case cases[] = {
-      {ExtraBossAttack12, 270, 7, 13, 8.0f},    // after the single shot: 12 ring bullets, the pole
-      {ExtraBossAttack16, 90, 0, 120, 4.0f},    // (28, 10, 12)
-      {ExtraBossAttack16, 290, 0, 100, 8.0f},   // (24, 10, 10)
-      {ExtraBossAttack17, 60, 1, 8, 1.0f},      // (4, 4, 2)
+      // After the single shot: (6, 6, 2).
+      {ExtraBossAttack12, 270, 7, 1, 13, 8.0f, kPi / 3.0f, 0.0f},
+      {ExtraBossAttack16, 90, 0, 0, 120, 4.0f, 13.0f * kPi / 28.0f, kPi / 10.0f},  // (28, 10, 12)
+      {ExtraBossAttack16, 290, 0, 0, 100, 8.0f, 11.0f * kPi / 24.0f, kPi / 10.0f},  // (24, 10, 10)
+      {ExtraBossAttack17, 60, 1, 0, 8, 1.0f, kPi / 4.0f, kPi / 4.0f},  // (4, 4, 2)
   };
   FaceBossObliquely();
   for (const Case& c : cases) {
@@ -418,6 +427,10 @@ TEST_F(ExtraLayouts, BossSpheresPointAlongItsForwardAxis) {
     const std::string what = "t " + std::to_string(c.t);
     ExpectNear(boss().position + boss().forward * 10.0f, pole.position, 1e-3f, what);
     ExpectNear(boss().forward * c.speed, pole.velocity, 1e-4f, what + " flight");
+    const Vector3 ring = RingPoint(boss().forward, Cross3(boss().up, boss().forward), 10.0f, c.lat, c.lon);
+    const Bullet& first = *got[static_cast<std::size_t>(c.first)];
+    ExpectNear(boss().position + ring, first.position, 1e-3f, what + " ring");
+    ExpectNear(ring * (0.1f * c.speed), first.velocity, 1e-4f, what + " ring flight");
   }
 }
 
