@@ -154,7 +154,7 @@ TEST_F(ExtraLayouts, HeavySpheresPointAlongTheShootersForward) {
 // Card 57: five clock values after the walls stand on the arena's walls the
 // planes are 25 closer (s = 125) and the depth planes 29.15 (5.83 x 5) in;
 // the y-sweep's first step (k = 300) stands on y = +-150 at the depths of
-// entries 1 and 3.
+// entries 1 and 3; the x-sweep's sub-waves move in 5 per clock value.
 TEST_F(ExtraLayouts, ClosingPlanesMoveInAndTheSweepsUseTheirAnchors) {
   CallAt(ExtraBossAttack12, 90);
   const auto a = [&](int i) { return work.records[static_cast<std::size_t>(i)]; };
@@ -178,6 +178,22 @@ TEST_F(ExtraLayouts, ClosingPlanesMoveInAndTheSweepsUseTheirAnchors) {
   ExpectNear(Vector3{-150, 150, a(1).z}, sweep[0]->position, 1e-3f, "y-sweep top");
   ExpectNear(Vector3{-150, -150, a(3).z}, sweep[1]->position, 1e-3f, "y-sweep bottom");
   ExpectNear(Vector3{-125, 150, a(1).z}, sweep[2]->position, 1e-3f, "y-sweep next");
+  // The x-sweep at k = 225 (t = 315): sub-wave 0, begun at k = 210, is 75 in
+  // from the side walls and 75 deeper than its anchors (drawn at t = 300);
+  // sub-wave 1 begins on the walls at the depths entries 6 and 8 hold.
+  work.records[6].z = 12.0f;
+  work.records[8].z = -34.0f;
+  ClearBullets();
+  CallAt(ExtraBossAttack12, 300);
+  ClearBullets();
+  CallAt(ExtraBossAttack12, 315);
+  const std::vector<const Bullet*> x = BulletsOf(2);
+  ASSERT_EQ(52u, x.size());
+  ExpectNear(Vector3{75, -150, 75 + a(0).z}, x[0]->position, 1e-3f, "x-sweep 0 right");
+  ExpectNear(Vector3{-75, -150, 75 + a(2).z}, x[1]->position, 1e-3f, "x-sweep 0 left");
+  ExpectNear(Vector3{75, 150, 75 + a(0).z}, x[24]->position, 1e-3f, "x-sweep 0 top");
+  ExpectNear(Vector3{150, -150, 12}, x[26]->position, 1e-3f, "x-sweep 1 right");
+  ExpectNear(Vector3{-150, -150, -34}, x[27]->position, 1e-3f, "x-sweep 1 left");
 }
 
 // Card 58: the burst's fourteen singles ring the direction d behind the
