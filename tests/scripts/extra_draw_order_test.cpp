@@ -71,12 +71,14 @@ TEST_F(ExtraDrawOrder, NormalSalvoDrawsItsConeThenItsFanAxis) {
     int t;
     int spheres;
     int perSphere;  // rings x per ring + the pole, the pole last
+    int group;
     bool fanned;
   };
   const Case cases[] = {
-      {ExtraBossAttack1, 27, 2, 97, false}, {ExtraBossAttack2, 13, 2, 61, false}, {ExtraBossAttack3, 27, 3, 73, false},
-      {ExtraBossAttack4, 55, 2, 85, false}, {ExtraBossAttack5, 13, 2, 61, false}, {ExtraBossAttack6, 13, 2, 85, false},
-      {ExtraBossAttack7, 13, 3, 61, true},
+      {ExtraBossAttack1, 27, 2, 97, 10, false}, {ExtraBossAttack2, 13, 2, 61, 10, false},
+      {ExtraBossAttack3, 27, 3, 73, 10, false}, {ExtraBossAttack4, 55, 2, 85, 11, false},
+      {ExtraBossAttack5, 13, 2, 61, 11, false}, {ExtraBossAttack6, 13, 2, 85, 11, false},
+      {ExtraBossAttack7, 13, 3, 61, 11, true},
   };
   FaceBossObliquely();
   for (const Case& c : cases) {
@@ -86,10 +88,7 @@ TEST_F(ExtraDrawOrder, NormalSalvoDrawsItsConeThenItsFanAxis) {
     SeedRandom(kSeed);
     Vector3 v = RandomDirectionInCone(boss().forward, 0.0f, kPi / 32.0f);
     const Vector3 w = c.fanned ? RandomDirectionOnCone(v, kPi / 2.0f) : Vector3{0.0f, 0.0f, 0.0f};
-    const int group = c.routine == ExtraBossAttack1 || c.routine == ExtraBossAttack2 || c.routine == ExtraBossAttack3
-                          ? 10
-                          : 11;
-    const std::vector<const Bullet*> got = BulletsOf(group);
+    const std::vector<const Bullet*> got = BulletsOf(c.group);
     ASSERT_EQ(static_cast<std::size_t>(c.spheres * c.perSphere), got.size()) << "t " << c.t;
     for (int i = 0; i < c.spheres; ++i) {
       if (c.fanned) v = Turned(v, w, kPi / 96.0f);

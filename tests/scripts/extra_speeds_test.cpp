@@ -37,8 +37,6 @@ struct Row {
   std::vector<float> params;  // leading motion parameters, when set
 };
 
-constexpr float kQuarter = 0.78539816f;  // pi/4
-
 const std::vector<Row>& Rows() {
   static const std::vector<Row> rows = {
       // Midboss card 51: rings, the straight-ahead bullet, the rain 1 to 5.
@@ -102,8 +100,8 @@ const std::vector<Row>& Rows() {
       {"62 curtain B slow", ExtraBossAttack17, 1110, Prep::None, 1, 0, 2.0f, 2.0f, 10000, {}},
       {"62 curtain B fast", ExtraBossAttack17, 1110, Prep::None, 1, 2, 3.5f, 3.5f, 10000, {}},
       {"62 curtain C", ExtraBossAttack17, 1260, Prep::None, 2, 0, 3.0f, 3.0f, 10000, {}},
-      {"62 curtain D left", ExtraBossAttack17, 1410, Prep::None, 3, 0, 4.0f, 4.0f, 10000, {kQuarter, 40.0f, 5.0f}},
-      {"62 curtain D right", ExtraBossAttack17, 1560, Prep::None, 3, 415, 4.0f, 4.0f, 10000, {-kQuarter, 40.0f, 5.0f}},
+      {"62 curtain D left", ExtraBossAttack17, 1410, Prep::None, 3, 0, 4.0f, 4.0f, 10000, {kPi / 4.0f, 40.0f, 5.0f}},
+      {"62 curtain D right", ExtraBossAttack17, 1560, Prep::None, 3, 415, 4.0f, 4.0f, 10000, {-kPi / 4.0f, 40.0f, 5.0f}},
       // Card 63: the great sphere at 4.
       {"63 great sphere", ExtraBossAttack18, 60, Prep::WeakBoss, 11, 0, 4.0f, 4.0f, 10000, {}},
   };
