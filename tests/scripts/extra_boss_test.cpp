@@ -10,20 +10,11 @@
 #include "platform/kit_math.h"
 #include "platform/kit_random.h"
 #include "scripts/extra_fixture.h"
-#include "scripts/stage3_fixture.h"
 #include "scripts/stage_routines.h"
 
 namespace {
 
-class ExtraBossAttacks : public Stage3Field {
- public:
-  void SetUp() override {
-    Stage3Field::SetUp();
-    state->stageIndex = 6;
-    state->difficulty = 4;
-    for (int i = 0; i < kActorCount; ++i) actors[static_cast<std::size_t>(i)].kind = ExtraPoolKind(i);
-  }
-};
+class ExtraBossAttacks : public ExtraField {};
 
 struct Row {
   StageRoutine routine;
@@ -62,6 +53,7 @@ TEST_F(ExtraBossAttacks, SalvoAtTheEndOfEachPeriodWithItsSpheresAndSpeeds) {
           const Bullet& bullet = *got[static_cast<std::size_t>(i * row.perSphere + b)];
           EXPECT_NEAR(row.speeds[static_cast<std::size_t>(i)], Length3(bullet.velocity), 1e-3f)
               << "slot " << r + 1 << " sphere " << i + 1;
+          EXPECT_EQ(10000.0f, bullet.lifeLimit) << "slot " << r + 1;  // lifetime 1: no limit
         }
       }
     }

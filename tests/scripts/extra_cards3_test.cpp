@@ -9,21 +9,11 @@
 #include "platform/kit_math.h"
 #include "platform/kit_random.h"
 #include "scripts/extra_fixture.h"
-#include "scripts/stage3_fixture.h"
 #include "scripts/stage_routines.h"
 
 namespace {
 
-class ExtraCards3 : public Stage3Field {
- public:
-  void SetUp() override {
-    Stage3Field::SetUp();
-    state->stageIndex = 6;
-    state->difficulty = 4;
-    for (int i = 0; i < kActorCount; ++i) actors[static_cast<std::size_t>(i)].kind = ExtraPoolKind(i);
-    work.records.assign(250, Vector3{0.0f, 0.0f, 0.0f});
-  }
-};
+class ExtraCards3 : public ExtraField {};
 
 float AngleOf(Vector3 a, Vector3 b) {
   return std::acos(std::clamp(Dot3(Normalize3(a), Normalize3(b)), -1.0f, 1.0f));

@@ -7,21 +7,11 @@
 #include "platform/kit_math.h"
 #include "platform/kit_random.h"
 #include "scripts/extra_fixture.h"
-#include "scripts/stage3_fixture.h"
 #include "scripts/stage_routines.h"
 
 namespace {
 
-class ExtraCards4 : public Stage3Field {
- public:
-  void SetUp() override {
-    Stage3Field::SetUp();
-    state->stageIndex = 6;
-    state->difficulty = 4;
-    for (int i = 0; i < kActorCount; ++i) actors[static_cast<std::size_t>(i)].kind = ExtraPoolKind(i);
-    work.records.assign(250, Vector3{0.0f, 0.0f, 0.0f});
-  }
-};
+class ExtraCards4 : public ExtraField {};
 
 // The big salvo: (8, 6, 2) 13 bullets, (24, 10, 6) 61 with jitter, (64, 16,
 // 12) 193 with jitter; a speed draw per bullet, two more for each jitter.

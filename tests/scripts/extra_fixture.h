@@ -1,8 +1,14 @@
-// The Extra stage's enemy pool as its loader lays it out, for tests that call
-// its routines without loading the models.
+// The Extra stage's enemy pool as its loader lays it out, and a field for
+// calling the Extra routines one frame at a time with the loader's beam
+// groups and the stage's full StageWork.
 #pragma once
 
 #include <cstdint>
+
+#include "core/direction_helpers.h"
+#include "platform/kit_math.h"
+#include "platform/kit_random.h"
+#include "scripts/stage3_fixture.h"
 
 // Slot runs: 2-4 boss copies (kind 3), 5-84 kind 4, 85-114 kind 5, 115-124
 // kind 6, 125-129 kind 7, 130-144 kind 8, 145-149 kind 9; the rest end the
@@ -17,4 +23,33 @@ inline int16_t ExtraPoolKind(int slot) {
     if (slot <= r.last) return r.kind;
   }
   return -1;
+}
+
+// Actor 1 with the Extra loader's pool, difficulty 4, the stage's 250-entry
+// StageWork, and groups 8 and 9 as beam groups (a beam keeps its speed in
+// velocity.x and its direction in forward).
+class ExtraField : public Stage3Field {
+ public:
+  void SetUp() override {
+    Stage3Field::SetUp();
+    state->stageIndex = 6;
+    state->difficulty = 4;
+    for (int i = 0; i < kActorCount; ++i) actors[static_cast<std::size_t>(i)].kind = ExtraPoolKind(i);
+    work.records.assign(250, Vector3{0.0f, 0.0f, 0.0f});
+    boss().groupType[8] = 2;
+    boss().groupType[9] = 2;
+  }
+};
+
+// Replays of the generator in a routine's own order: R(n) and the boss's
+// random move (the home point (0, 0, -130) plus a random offset of length 30
+// whose x and y are scaled by 4).
+inline float ReplayR(int n) { return static_cast<float>(RandomUpTo(n)); }
+inline Vector3 ReplayMoveTarget() {
+  const Vector3 r = RandomDirection(30.0f);
+  return Vector3{4.0f * r.x, 4.0f * r.y, r.z - 130.0f};
+}
+// Skips n draws (sphere speeds whose spread is 0).
+inline void SkipDraws(int n) {
+  for (int i = 0; i < n; ++i) RandomUpTo(100);
 }

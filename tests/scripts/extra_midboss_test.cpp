@@ -11,21 +11,11 @@
 #include "platform/kit_random.h"
 #include "scripts/extra_common.h"
 #include "scripts/extra_fixture.h"
-#include "scripts/stage3_fixture.h"
 #include "scripts/stage_routines.h"
 
 namespace {
 
-class ExtraMidboss : public Stage3Field {
- public:
-  void SetUp() override {
-    Stage3Field::SetUp();
-    state->stageIndex = 6;
-    state->difficulty = 4;
-    for (int i = 0; i < kActorCount; ++i) actors[static_cast<std::size_t>(i)].kind = ExtraPoolKind(i);
-    work.records.assign(250, Vector3{0.0f, 0.0f, 0.0f});
-  }
-};
+class ExtraMidboss : public ExtraField {};
 
 TEST_F(ExtraMidboss, ShellVerticesLieOnOneSphereInTheirOrder) {
   for (int k = 0; k < 60; ++k) EXPECT_NEAR(1.652f, Length3(TruncatedIcosahedronVertex(k)), 1e-3f) << k;
@@ -129,6 +119,7 @@ TEST_F(ExtraMidboss, SecondCardShellsTurnAndGrowThroughTheirPhases) {
     for (const Bullet* b : got) {
       EXPECT_NEAR(s.radius, Length3(b->position), 1e-2f * s.radius) << "t " << t;
       EXPECT_NEAR(s.speed, Length3(b->velocity), 1e-3f) << "t " << t;
+      EXPECT_EQ(10000.0f, b->lifeLimit) << "t " << t;  // lifetime 1: no limit
     }
     if (t % 480 < 135) {
       // Phase 1: both bullets of a vertex fly straight outward together.

@@ -11,22 +11,19 @@
 #include "platform/null/null_backend.h"
 #include "core/direction_helpers.h"
 #include "scripts/extra_fixture.h"
-#include "scripts/stage3_fixture.h"
 #include "scripts/stage_routines.h"
 
 namespace {
 
-class ExtraRoads : public Stage3Field {
+class ExtraRoads : public ExtraField {
  public:
   void SetUp() override {
-    Stage3Field::SetUp();
+    ExtraField::SetUp();
     ResetNullBackend();
-    state->stageIndex = 6;
-    for (int i = 0; i < kActorCount; ++i) actors[static_cast<std::size_t>(i)].kind = ExtraPoolKind(i);
   }
   void TearDown() override {
     ResetNullBackend();
-    Stage3Field::TearDown();
+    ExtraField::TearDown();
   }
 };
 
