@@ -292,6 +292,17 @@ struct PhysicsJoint {
   std::array<uint32_t, 24> words{};
 };
 
+// An inverse kinematics chain: after the motion is applied, its links turn
+// so that the effector frame reaches the goal frame's position.
+struct IkChain {
+  int goal = -1;      // the frame whose position the chain reaches for
+  int effector = -1;  // the frame brought onto it
+  int iterations = 0;
+  float limit = 0.0f;  // the control weight as stored (see SolveModelIk)
+  std::vector<int> links;      // frames, from the effector's parent outward
+  std::vector<uint8_t> knees;  // per link: 1 when it turns only about its x axis
+};
+
 struct KeySet {
   int kind = 0;     // ModelKeyKind
   int target = 0;   // ModelKeyTarget (the stored data kind)
@@ -362,6 +373,8 @@ struct ModelBase {
   float gravity = 0.0f;
   std::vector<RigidBody> rigidBodies;
   std::vector<PhysicsJoint> joints;
+
+  std::vector<IkChain> ikChains;  // solved in this order
 
   std::vector<KeySet> keySets;
   std::vector<float> keyTimes;

@@ -215,6 +215,32 @@ bool AddShapes(Build* b, int geometryFrame) {
   return true;
 }
 
+// Code page 932 names of the knee bones, which bend only about their x axis.
+const char* const kKneeNames[] = {"\x8d\xb6\x82\xd0\x82\xb4" /* left knee */, "\x89\x45\x82\xd0\x82\xb4" /* right knee */};
+
+bool IsKnee(const std::string& name) {
+  for (const char* knee : kKneeNames) {
+    if (name == knee) return true;
+  }
+  return false;
+}
+
+// The file's IK chains in file order; frame i is bone i.
+void AddIkChains(const PmdFile& f, ModelBase* m) {
+  for (const PmdIkChain& c : f.ikChains) {
+    IkChain chain;
+    chain.goal = c.bone;
+    chain.effector = c.target;
+    chain.iterations = c.iterations;
+    chain.limit = c.limit;
+    for (uint16_t link : c.links) {
+      chain.links.push_back(link);
+      chain.knees.push_back(IsKnee(f.bones[link].name) ? 1 : 0);
+    }
+    m->ikChains.push_back(std::move(chain));
+  }
+}
+
 void AddSkinBones(ModelBase* m, int geometryFrame, int bones) {
   m->skinBones.resize(bones);
   m->boneList.resize(bones);
@@ -268,6 +294,7 @@ PmdResult PmdBuildModel(const PmdFile& file, const ModelReadRequest& request, Mo
   }
   FinishModel(&m);
   AddSkinBones(&m, geometryFrame, bones);
+  AddIkChains(file, &m);
   b.result.status = PmdStatus::kOk;
   b.result.message.clear();
   return b.result;

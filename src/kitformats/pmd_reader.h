@@ -5,9 +5,10 @@
 // What a PMD model becomes:
 //  - Frames: frame i is bone i (same name and parent); its translation is
 //    its position minus its parent's, with no rotation, so its bind-pose
-//    world matrix is a translation to the bone's model-space position. IK
-//    bones and chains are kept as plain frames: nothing solves IK, so a
-//    motion moves only the bones it keys directly.
+//    world matrix is a translation to the bone's model-space position.
+//  - IK chains become the model's ikChains in file order (goal: the IK
+//    bone, effector: its target bone, links as listed); links named
+//    "左ひざ" or "右ひざ" (the knees) are marked to turn only about x.
 //  - One more top-level frame, the last, holds the geometry (named after the
 //    model, identity transform): one mesh per material that owns triangles
 //    (material order), each with its own copy of the vertices it uses.

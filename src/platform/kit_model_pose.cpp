@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "platform/kit_math.h"
+#include "platform/kit_model_ik.h"
 
 namespace {
 
@@ -262,6 +263,7 @@ void PoseModelFrames(const ModelBase& base, const std::vector<AnimationAttachmen
       state[*it] = 2;
     }
   }
+  SolveModelIk(base, &local, world);
 }
 
 void BuildModelPalette(const ModelBase& base, const std::vector<Matrix4>& frameWorld, const Matrix4& instance,

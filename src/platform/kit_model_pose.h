@@ -25,6 +25,8 @@ int FindAnimationSetByNumber(const ModelBase& base, int number);
 // rotation by normalised quaternion sums. When the weights of the driving
 // attachments add up to less than 1, the bind pose fills the rest; above 1
 // they are scaled to 1. A frame no attachment drives keeps its bind pose.
+// Then, while any attachment has a weight, the model's IK chains are solved
+// on that pose (SolveModelIk), so drawing and collision share it.
 void PoseModelFrames(const ModelBase& base, const std::vector<AnimationAttachment>& attachments,
                      std::vector<Matrix4>* world);
 
