@@ -202,6 +202,14 @@ StandInColour StandInColourOf(const std::string& path) {
   }
 }
 
+float StandInRoomHalfWidth(const std::string& path) {
+  const std::string lower = Lower(path);
+  for (const char* sunk : {"dome/talvo/dome.mv1", "dome/tutorial/dome.mv1"}) {
+    if (lower == sunk) return 300.0f;
+  }
+  return 40.0f;
+}
+
 StandInColour StandInPanelGround(StandInColour c) {
   // A quarter of the colour: at most 64 of 255 a channel.
   return {static_cast<uint8_t>(c.r / 4), static_cast<uint8_t>(c.g / 4), static_cast<uint8_t>(c.b / 4)};
@@ -257,7 +265,7 @@ std::vector<StandInFile> MakeStandInFiles(const std::string& path, std::string* 
       }
       break;
     case StandInKind::Jpeg: bytes = EncodeJpeg(PanelPicture(colour), 90); break;
-    case StandInKind::Room: bytes = StandInRoomModel(Muted(colour)); break;
+    case StandInKind::Room: bytes = StandInRoomModel(Muted(colour), StandInRoomHalfWidth(path)); break;
     case StandInKind::Prop: bytes = StandInPropModel(Muted(colour)); break;
     case StandInKind::Actor: bytes = StandInActorModel(Float(colour)); break;
     case StandInKind::Shot: bytes = StandInShotModel(Float(colour)); break;

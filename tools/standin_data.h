@@ -48,6 +48,16 @@ std::string StandInWordsOf(const std::string& path);
 inline constexpr StandInColour kStandInInk{255, 255, 255};
 inline constexpr StandInColour kStandInSelectedInk{255, 224, 32};
 
+// Half the width of the box a dome or arena is made as. The game scales
+// most domes by 40 or 50 about the camera, so a box 80 units wide holds the
+// whole scene well inside the far clip; the domes it scales by only 6 and
+// sinks 600 units (the third stage's, which the phantasm stage loads too, and the
+// tutorial's)
+// are made 600 units wide so they still enclose the camera, and the dark
+// dome, not the stage's pale clear colour, lies behind the life bar and
+// the HUD.
+float StandInRoomHalfWidth(const std::string& path);
+
 // The body of a panel made for a colour, and the tone of scenery (domes,
 // arenas, slabs) made for it: dark, so texts and the HUD read over them.
 StandInColour StandInPanelGround(StandInColour c);

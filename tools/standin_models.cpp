@@ -107,8 +107,8 @@ std::vector<uint8_t> Finish(ModelBase m) {
 
 }  // namespace
 
-std::vector<uint8_t> StandInRoomModel(ColorF colour) {
-  return Finish(SingleMeshModel(BoxGeometry(Vector3{40.0f, 40.0f, 40.0f}, true), colour));
+std::vector<uint8_t> StandInRoomModel(ColorF colour, float halfWidth) {
+  return Finish(SingleMeshModel(BoxGeometry(Vector3{halfWidth, halfWidth, halfWidth}, true), colour));
 }
 
 std::vector<uint8_t> StandInPropModel(ColorF colour) {

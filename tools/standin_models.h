@@ -9,8 +9,8 @@
 // The one bone of the PMD stand-ins, which their motions turn.
 inline constexpr const char* kStandInPmdBone = "root";
 
-// A dome or arena: a box 80 units wide seen from inside.
-std::vector<uint8_t> StandInRoomModel(ColorF colour);
+// A dome or arena: a box 2 x halfWidth units wide seen from inside.
+std::vector<uint8_t> StandInRoomModel(ColorF colour, float halfWidth);
 // Scenery inside a dome: a flat slab 60 units wide.
 std::vector<uint8_t> StandInPropModel(ColorF colour);
 // An enemy, boss or player: a box 4 x 6 x 4 with five animation sets.

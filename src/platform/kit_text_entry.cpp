@@ -10,6 +10,10 @@
 namespace {
 
 constexpr int kEntryLineHeight = 16;
+// The field reaches below the line, over the descenders and the caret,
+// which the default face draws down to the row just below the line, so
+// they read on the field's black, not on whatever lies around it.
+constexpr int kEntryFieldHeight = kEntryLineHeight + 4;
 constexpr int kEntryFramePause = 16;
 
 // Byte length of the last character of code page 932 text (found by walking
@@ -79,7 +83,7 @@ int ReadTextEntry(int x, int y, int maxBytes, char* buffer, int cancellable) {
       break;
     }
     // The field is drawn over whatever the back buffer shows.
-    DrawRect(x, y, x + fieldWidth, y + kEntryLineHeight, PackRgb(0, 0, 0), 1);
+    DrawRect(x, y, x + fieldWidth, y + kEntryFieldHeight, PackRgb(0, 0, 0), 1);
     DrawTextDefault(x, y, (entry + "_").c_str(), PackRgb(255, 255, 255), 0);
     PresentFrame();
     if (WaitMilliseconds(kEntryFramePause) != 0) break;

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -178,9 +179,46 @@ void ExpectEnemiesAndBullets(int stageFrame) {
       << std::hex << ground;
 }
 
+// WCAG 2 relative luminance of a captured pixel, and its contrast with white.
+double Linear(int channel) {
+  const double c = channel / 255.0;
+  return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+double ContrastWithWhite(uint32_t pixel) {
+  const double l = 0.2126 * Linear(Channel(pixel, 16)) + 0.7152 * Linear(Channel(pixel, 8)) +
+                   0.0722 * Linear(Channel(pixel, 0));
+  return 1.05 / (l + 0.05);
+}
+
+// What lies behind the white life bar (the band it is drawn in across the
+// top) and behind the HUD's texts (the column on the right) reads dark
+// enough for them: the typical pixel there (the median by contrast, the
+// white bar, texts and bullet cores left out) gives white a contrast of at
+// least 4.5 to 1.
+void ExpectDarkBehindTheHud(int stageFrame) {
+  const CapturedPixels& frame = Display().captures["stage_" + std::to_string(stageFrame)];
+  const struct {
+    const char* name;
+    int left, top, right, bottom;
+  } regions[] = {{"life bar", 120, 14, 720, 36}, {"HUD", 640, 60, 790, 320}};
+  for (const auto& r : regions) {
+    std::vector<double> contrasts;
+    for (int y = r.top; y < r.bottom; ++y) {
+      for (int x = r.left; x < r.right; ++x) {
+        const uint32_t pixel = frame.pixels[static_cast<size_t>(y) * frame.width + x];
+        if (!IsWhite(pixel)) contrasts.push_back(ContrastWithWhite(pixel));
+      }
+    }
+    ASSERT_GT(contrasts.size(), 100u) << r.name;
+    std::nth_element(contrasts.begin(), contrasts.begin() + contrasts.size() / 2, contrasts.end());
+    EXPECT_GE(contrasts[contrasts.size() / 2], 4.5) << "behind the " << r.name << " at stage frame " << stageFrame;
+  }
+}
+
 // One run of the game for every check (a run costs seconds of software
 // drawing): it reaches the stage finding every file, its frames match their
-// references, and enemies and bullets show in the play area.
+// references, enemies and bullets show in the play area, and the ground
+// behind the life bar and the HUD is dark.
 TEST(GameDisplay, TitleToStageWithTheStandInSet) {
   if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display (the test command runs these under Xvfb)";
   ASSERT_TRUE(SelectKitBackend(ScriptedSdlGl()));
@@ -203,7 +241,10 @@ TEST(GameDisplay, TitleToStageWithTheStandInSet) {
     ASSERT_EQ(frame.height, 600);
     CompareWithReference("game_" + name, HalvedCapture(frame));
   }
-  for (int f : kStageFrames) ExpectEnemiesAndBullets(f);
+  for (int f : kStageFrames) {
+    ExpectEnemiesAndBullets(f);
+    ExpectDarkBehindTheHud(f);
+  }
 }
 
 }  // namespace

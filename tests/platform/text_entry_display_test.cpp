@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "display_fixture.h"
 
@@ -56,6 +57,17 @@ TEST_F(DisplayKit, TextEntryTakesTypedTextUntilEnter) {
   EXPECT_GT(black, 500);
   EXPECT_GT(white, 3);
   EXPECT_EQ(Pixel(frame, 240, 300), 0x000080u);
+  // The caret and the glyphs (descenders too) lie inside the black field, so
+  // they read on black whatever lies around it: no white pixel touches the
+  // ground.
+  for (int y = 291; y < 330; ++y) {
+    for (int x = 241; x < 355; ++x) {
+      if (Pixel(frame, x, y) != 0xFFFFFFu) continue;
+      for (const auto [dx, dy] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
+        EXPECT_NE(Pixel(frame, x + dx, y + dy), 0x000080u) << "white at " << x << ", " << y << " touches the ground";
+      }
+    }
+  }
 }
 
 TEST_F(DisplayKit, TextEntryCancelsOrEndsWithTheWindow) {
