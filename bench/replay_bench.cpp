@@ -1,11 +1,12 @@
 // Headless playback of the game through the in-game scene on the null
 // backend, as fast as it goes. A scripted run is recorded once, then played
 // back; the counters give microseconds per frame of playback and how many
-// times faster than real time (60 frames a second) that is.
+// times faster than real time that is (the game paces a frame at 34 ms).
 // - BM_StagePlayback: the first 3000 frames of stage 1 (index 0), stage 6
 //   (5) and Extra (6), whose later sections are the heaviest of the game.
-// - BM_WholeStage: stage 1 from its start to its clear (or to the frame
-//   limit), the stage's set-up included.
+// - BM_WholeStage: stage 1 from its start to its clear, the stage's set-up
+//   included; the script's seed is one whose run reaches the clear (the
+//   benchmark fails when it does not).
 // - BM_HeavyPhase: the spell practice of one of the heaviest cards (Extra's
 //   card 53, stage 6's card 50), the frames of the card only.
 // - BM_EmptyField: the first frames of stage 1, before its first wave: the
@@ -20,6 +21,7 @@
 #include <chrono>
 #include <filesystem>
 #include <numeric>
+#include <string>
 
 #include "replay_run.h"
 #include "scripts/spell_cards.h"
@@ -27,7 +29,8 @@
 
 namespace {
 
-constexpr double kRealFrameMicros = 1e6 / 60.0;
+// The game's frame: 34 ms of pacing.
+constexpr double kRealFrameMicros = 34000.0;
 
 // Runs the benchmark's body in a fresh temporary directory (the game writes
 // its score and log files there), empty or holding the stand-in data set
@@ -92,21 +95,28 @@ void BM_StagePlayback(benchmark::State& st) {
   }
   st.counters["frames/s"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
   st.counters["us_per_frame"] = benchmark::Counter(frames * 1e-6, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  st.counters["x_real_time"] = benchmark::Counter(frames * kRealFrameMicros * 1e-6, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_StagePlayback)->Args({0, 3000})->Args({5, 3000})->Args({6, 3000})->Unit(benchmark::kMillisecond);
 
-// The whole of stage 1 with eight lives: the script's player may still be
-// shot down for good, so the counters give the frames actually played.
+// The whole of stage 1 with eight lives. The script with input seed
+// kWholeStageSeed plays it to the clear (with seed 5 the player is shot down
+// for good at the boss); a run that does not reach the clear is reported as
+// an error rather than timed as a shorter stage.
+constexpr std::uint32_t kWholeStageSeed = 2;
+
 void BM_WholeStage(benchmark::State& st) {
   TemporaryDirectory dir(st.range(1) != 0);
   if (!dir.Made()) return st.SkipWithError("no temporary directory");
   ScriptedStage script;
   script.stageIndex = static_cast<int>(st.range(0));
   script.frames = 20000;
-  script.inputSeed = 5;
+  script.inputSeed = kWholeStageSeed;
   script.config.lives = 8;
   ReplayData recorded;
-  RecordScriptedStage(script, recorded);
+  const StageReport live = RecordScriptedStage(script, recorded);
+  if (!live.cleared) return st.SkipWithError("the scripted run did not reach the clear");
+  st.SetLabel("input seed " + std::to_string(kWholeStageSeed));
   double frames = 0;
   double micros = 0;
   for (auto _ : st) {

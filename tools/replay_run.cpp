@@ -317,6 +317,7 @@ void AfterPass(void* context, ScenePass pass) {
 void StageEnd(void* context, const SceneView& view) {
   auto& run = *static_cast<RunContext*>(context);
   run.report->hash = HashPlayState(*view.state, view.actors, view.sprites);
+  run.report->cleared = view.state->gameOutcome == kOutcomeCleared;
   NullBackendInput() = NullInput{};
   NullBackendInput().padButtons = 0x10;
   gAnswers.pumps = 0;

@@ -39,6 +39,7 @@ struct StageReport {
   // closed to end the run, and the run's result is not to be trusted.
   bool modalTimedOut = false;
   bool replaySaved = false;  // recording with a slot: the replay file was written
+  bool cleared = false;      // the last attempt ended with the stage cleared
 };
 
 // The message pumps a modal wait may take before the run is ended.

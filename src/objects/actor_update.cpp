@@ -138,9 +138,10 @@ ViewAxis ViewAxisOf(const CameraRecord& camera) {
   return ViewAxis{camera.eye, axis, Length3(axis)};
 }
 
-bool BulletInViewCone(const ViewAxis& view, Vector3 p) {
+bool BulletInViewCone(const ViewAxis& view, Vector3 p) { return BulletInViewConeAtDepth(view, p, ViewDepth(view, p)); }
+
+bool BulletInViewConeAtDepth(const ViewAxis& view, Vector3 p, float d) {
   static const float kTanHalfCone = std::tan(kPi / 3.0f);
-  const float d = ViewDepth(view, p);
   if (!(d > kNearDepth)) return false;
   // d * tan(acos(d / L)) is the distance from the axis, sqrt(L^2 - d^2); a
   // rounding that leaves d above L counts as on the axis.

@@ -45,6 +45,9 @@ inline constexpr float kNearDepth = 2.0f;
 // Whether a bullet at p is inside the view cone of half-angle pi/3 about
 // the view axis (with a margin of 12) and beyond the near distance.
 bool BulletInViewCone(const ViewAxis& view, Vector3 p);
+// The same test given the point's ViewDepth, worked out once by a caller
+// that lists the bullet at that depth too.
+bool BulletInViewConeAtDepth(const ViewAxis& view, Vector3 p, float depth);
 
 // The midboss presentation: Actor 199's model stands in for Actor 1's while
 // the section is -1 or 1 in stage indexes 1, 3, 5, 6 and 7.

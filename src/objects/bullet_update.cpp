@@ -107,8 +107,8 @@ void ListBullet(Actor* actors, const Bullet& b, const GroupView& g, int index, D
   const bool chained = b.motion == &MotionFollowPrevious;
   const bool alwaysListed =
       g.type == kGroupModelBeams || b.motion == &MotionSetZSpeedAtAge || chained || g.phantasmGroup20;
-  if (!alwaysListed && !BulletInViewCone(view, b.position)) return;
   const float depth = ViewDepth(view, b.position);
+  if (!alwaysListed && !BulletInViewConeAtDepth(view, b.position, depth)) return;
   const float ownDepth = (g.phantasmGroup20 && index <= 1) ? 1000.0f : depth;  // drawn behind everything
   int last = Append(list, DrawListEntry{&b, ownDepth, g.slot, g.group, index, kZero, 0});
   if (chained) {

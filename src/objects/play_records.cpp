@@ -27,6 +27,7 @@ bool AppendDrawListEntry(DrawList& list, const DrawListEntry& entry) {
   if (!std::isfinite(entry.depth)) return false;
   if (list.count < 0 || list.count >= kDrawListCapacity) return false;
   list.entries[list.count] = entry;
+  list.order[list.count] = static_cast<std::uint16_t>(list.count);
   ++list.count;
   return true;
 }

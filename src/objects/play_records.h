@@ -163,10 +163,15 @@ struct DrawListEntry {
 struct DrawList {
   int count;
   DrawListEntry entries[kDrawListCapacity];
+  // The drawing order, as indexes into entries: the order of appending until
+  // the list is sorted, far to near after. The entries themselves never move.
+  std::uint16_t order[kDrawListCapacity];
 };
+static_assert(kDrawListCapacity <= 65536, "DrawList::order holds 16-bit indexes");
 
-// Appends an entry; an entry whose depth is not finite, or one that finds the
-// list full, is dropped. Returns whether it was added.
+// Appends an entry (last in the drawing order); an entry whose depth is not
+// finite, or one that finds the list full, is dropped. Returns whether it was
+// added.
 bool AppendDrawListEntry(DrawList& list, const DrawListEntry& entry);
 
 // Free markers.

@@ -2,24 +2,6 @@
 
 #include <cmath>
 
-namespace {
-constexpr float kZeroLengthSquared = 1e-12f;
-constexpr float kLengthFloorSquared = 1e-7f;
-}  // namespace
-
-Vector3 Normalize3(Vector3 a) {
-  const float squared = LengthSquared3(a);
-  if (!(squared >= kZeroLengthSquared)) return {0.0f, 0.0f, 0.0f};
-  const float length = std::sqrt(squared);
-  return {a.x / length, a.y / length, a.z / length};
-}
-
-float Length3(Vector3 a) {
-  const float squared = LengthSquared3(a);
-  if (squared < kLengthFloorSquared) return 0.0f;
-  return std::sqrt(squared);
-}
-
 float AngleBetween(Vector3 a, Vector3 b) {
   const float lengths = Length3(a) * Length3(b);
   if (lengths == 0.0f) return 0.0f;

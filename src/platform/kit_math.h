@@ -6,9 +6,15 @@
 // bullet or actor turns into NaN from a zero axis.
 #pragma once
 
+#include <cmath>
+
 #include "platform/kit_types.h"
 
 inline constexpr float kPi = 3.14159265358979323846f;
+// Squared lengths below these count as zero: for a direction (Normalize3 and
+// the rotations) and for a length (Length3).
+inline constexpr float kZeroLengthSquared = 1e-12f;
+inline constexpr float kLengthFloorSquared = 1e-7f;
 
 constexpr Vector3 MakeVector3(float x, float y, float z) { return Vector3{x, y, z}; }
 
@@ -28,10 +34,20 @@ constexpr Vector3 Cross3(Vector3 a, Vector3 b) {
 }
 constexpr float LengthSquared3(Vector3 a) { return a.x * a.x + a.y * a.y + a.z * a.z; }
 
-// Unit vector along a; (0, 0, 0) when a is (nearly) zero.
-Vector3 Normalize3(Vector3 a);
+// Unit vector along a; (0, 0, 0) when a is (nearly) zero. Inline, as the
+// per-bullet work calls it thousands of times a frame.
+inline Vector3 Normalize3(Vector3 a) {
+  const float squared = LengthSquared3(a);
+  if (!(squared >= kZeroLengthSquared)) return {0.0f, 0.0f, 0.0f};
+  const float length = std::sqrt(squared);
+  return {a.x / length, a.y / length, a.z / length};
+}
 // Length of a; 0 when its squared length is below 1e-7.
-float Length3(Vector3 a);
+inline float Length3(Vector3 a) {
+  const float squared = LengthSquared3(a);
+  if (squared < kLengthFloorSquared) return 0.0f;
+  return std::sqrt(squared);
+}
 // Angle in radians between a and b (0..pi); 0 when either is zero.
 float AngleBetween(Vector3 a, Vector3 b);
 // Distance of point p from the segment from a to b.

@@ -406,5 +406,8 @@ void DrawDrawListEntry(const RenderView& v, const DrawListEntry& e) {
 
 void DrawDrawList(const RenderView& v, const DrawList& list) {
   const int count = std::clamp(list.count, 0, kDrawListCapacity);
-  for (int i = 0; i < count; ++i) DrawDrawListEntry(v, list.entries[i]);
+  for (int i = 0; i < count; ++i) {
+    const int at = list.order[i];
+    if (at < count) DrawDrawListEntry(v, list.entries[at]);
+  }
 }

@@ -190,6 +190,8 @@ std::uint32_t FarToNearKey(float depth) {
 
 constexpr int kInsertionSortLimit = 48;
 
+// A depth key with the index of its entry: 8 bytes to move per pass instead
+// of the 40-byte entry.
 struct SortKey {
   std::uint32_t key;
   std::uint32_t index;
@@ -199,7 +201,6 @@ struct SortKey {
 struct DrawListSortSpace {
   SortKey keys[kDrawListCapacity];
   SortKey spare[kDrawListCapacity];
-  DrawListEntry entries[kDrawListCapacity];
 };
 
 // A stable insertion sort of a short key list: the order the radix passes
@@ -213,20 +214,23 @@ void InsertionSortKeys(SortKey* keys, int count) {
   }
 }
 
-// LSD radix passes of 11 bits over the keys in `from`, with `to` as working
-// space; answers the array that holds the sorted keys.
+// Stable LSD radix passes of 8 bits over the keys in `from`, with `to` as
+// working space; answers the array that holds the sorted keys.
 SortKey* RadixSortKeys(SortKey* from, SortKey* to, int count) {
-  constexpr int kBits = 11;
-  constexpr int kPasses = 3;
+  constexpr int kBits = 8;
+  constexpr int kPasses = 4;
   constexpr std::uint32_t kMask = (1u << kBits) - 1u;
-  // The three digit counts in one read; a digit that every key shares
-  // leaves the order as it is, so its pass is skipped (depths of one frame
-  // mostly share their top bits).
+  // The four digit counts in one read; a digit that every key shares leaves
+  // the order as it is, so its pass is skipped (depths of one frame mostly
+  // share their top bits).
   static int counts[kPasses][kMask + 2];
   std::memset(counts, 0, sizeof counts);
   for (int i = 0; i < count; ++i) {
     const std::uint32_t key = from[i].key;
-    for (int p = 0; p < kPasses; ++p) ++counts[p][((key >> (p * kBits)) & kMask) + 1];
+    ++counts[0][(key & kMask) + 1];
+    ++counts[1][((key >> 8) & kMask) + 1];
+    ++counts[2][((key >> 16) & kMask) + 1];
+    ++counts[3][(key >> 24) + 1];
   }
   for (int p = 0; p < kPasses; ++p) {
     const int shift = p * kBits;
@@ -241,11 +245,11 @@ SortKey* RadixSortKeys(SortKey* from, SortKey* to, int count) {
 
 }  // namespace
 
-// Sorts by key, (depth key, index) pairs, then moves the entries into their
-// places once.
+// Sorts (depth key, entry index) pairs by key, stably, and keeps the indexes
+// as the drawing order.
 void SortDrawList(DrawList& list) {
   const int count = std::clamp(list.count, 0, kDrawListCapacity);
-  if (count < 2) return;
+  if (count < 1) return;
   static DrawListSortSpace space;
   SortKey* keys = space.keys;
   for (int i = 0; i < count; ++i) keys[i] = SortKey{FarToNearKey(list.entries[i].depth), static_cast<std::uint32_t>(i)};
@@ -254,8 +258,7 @@ void SortDrawList(DrawList& list) {
   } else {
     keys = RadixSortKeys(keys, space.spare, count);
   }
-  for (int i = 0; i < count; ++i) space.entries[i] = list.entries[keys[i].index];
-  std::copy(space.entries, space.entries + count, list.entries);
+  for (int i = 0; i < count; ++i) list.order[i] = static_cast<std::uint16_t>(keys[i].index);
 }
 
 int InGameScene(ReplayHeader& header, ReplayInputBuffer& buffer, ConfigRecord stageConfig, ConfigRecord& liveConfig,

@@ -23,7 +23,8 @@ int InGameScene(ReplayHeader& header, ReplayInputBuffer& buffer, ConfigRecord st
 
 // The DrawList order: 0 for equal depths, -1 when a is deeper, 1 otherwise.
 int CompareDrawEntries(const DrawListEntry& a, const DrawListEntry& b);
-// Sorts the DrawList's entries far to near, in place.
+// Sorts the DrawList far to near: fills its drawing order, equal depths in
+// the order of their entries; the entries stay where they are.
 void SortDrawList(DrawList& list);
 
 // The clear bonus: N = ((stageIndex + 1) x 100 + graze) x pointItems x 10,

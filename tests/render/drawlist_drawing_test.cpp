@@ -283,6 +283,7 @@ TEST_F(DrawListDrawingTest, EntriesOutsideTheirRecordsDrawNothing) {
   s.list->entries[1] = DrawListEntry{nullptr, 10.0f, 250, 0, 0, {}, 0};  // no such Actor
   s.list->entries[2] = DrawListEntry{nullptr, 10.0f, 1, -2, 25, {}, 0};  // no such sprite
   s.list->entries[3] = DrawListEntry{nullptr, 10.0f, 2, -1, 0, {}, 0};   // no record
+  for (int i = 0; i < 4; ++i) s.list->order[i] = static_cast<std::uint16_t>(i);
   s.list->count = 4;
   Draw();
   EXPECT_TRUE(LoggedCalls({"DrawCameraSprite", "RenderModel", "DrawQuadBillboard"}).empty());

@@ -1,5 +1,6 @@
-// The DrawList sort: far to near by depth, every entry kept once, for the
-// depths a frame can hold (negative, zero of either sign, tiny and huge).
+// The DrawList sort: far to near by depth, every entry kept once, equal
+// depths in the order of their entries, for the depths a frame can hold
+// (negative, zero of either sign, tiny and huge).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -19,18 +20,27 @@ std::unique_ptr<DrawList> ListOf(const std::vector<float>& depths) {
   return list;
 }
 
+// The i-th entry in drawing order.
+const DrawListEntry& Drawn(const DrawList& list, int i) { return list.entries[list.order[i]]; }
+
 void ExpectSortedPermutation(const std::vector<float>& depths) {
   auto list = ListOf(depths);
   SortDrawList(*list);
   std::vector<int> seen(depths.size(), 0);
   for (int i = 0; i < list->count; ++i) {
-    const DrawListEntry& e = list->entries[i];
+    ASSERT_LT(list->order[i], list->count);
+    const DrawListEntry& e = Drawn(*list, i);
     ASSERT_GE(e.index, 0);
     ASSERT_LT(e.index, list->count);
     ++seen[static_cast<std::size_t>(e.index)];
-    EXPECT_EQ(depths[static_cast<std::size_t>(e.index)], e.depth);  // the entry moved whole
+    EXPECT_EQ(depths[static_cast<std::size_t>(e.index)], e.depth);  // the entries stay in place
     if (i > 0) {
-      EXPECT_LE(CompareDrawEntries(list->entries[i - 1], e), 0) << "at " << i;
+      const DrawListEntry& before = Drawn(*list, i - 1);
+      EXPECT_LE(CompareDrawEntries(before, e), 0) << "at " << i;
+      // Equal depths keep the order of their entries.
+      if (CompareDrawEntries(before, e) == 0) {
+        EXPECT_LT(before.index, e.index) << "at " << i;
+      }
     }
   }
   for (int n : seen) EXPECT_EQ(1, n);
@@ -78,6 +88,51 @@ TEST(DrawListSort, FullListsInANarrowBandOfDepths) {
     SCOPED_TRACE(spread);
     ExpectSortedPermutation(FullListOfDepths(
         88172645u, [spread](std::uint32_t x) { return 256.0f + spread * static_cast<float>(x % 1000u) / 1000.0f; }));
+  }
+}
+
+// Depths whose keys share whole bytes: the passes of those bytes change no
+// order, and the ones left must still sort. Powers of two share the three
+// low bytes of their keys; depths of one binade and sign share the top byte
+// (and 256 to 257 the top two); the 60-entry lists take the radix passes,
+// the short ones the insertion sort.
+TEST(DrawListSort, KeysSharingWholeBytes) {
+  std::vector<std::vector<float>> cases = {
+      {1.0f, 4.0f, -2.0f, 0.5f, 1024.0f, -0.25f, 8.0f, 1.0f, -2.0f},
+      {256.5f, 256.25f, 256.75f, 256.125f, 256.5f, 256.0f},
+  };
+  std::vector<float> powers;
+  std::vector<float> binade;
+  std::vector<float> narrow;
+  for (int i = 0; i < 60; ++i) {
+    powers.push_back(std::ldexp(i % 2 == 0 ? 1.0f : -1.0f, (i * 7) % 40 - 20));
+    binade.push_back(256.0f + static_cast<float>((i * 37) % 60) * 4.0f);
+    narrow.push_back(256.0f + static_cast<float>((i * 13) % 30) / 32.0f);
+  }
+  cases.push_back(powers);
+  cases.push_back(binade);
+  cases.push_back(narrow);
+  for (const auto& c : cases) ExpectSortedPermutation(c);
+}
+
+// Ties keep the order of their entries, in a list the radix passes sort and
+// in a short one.
+TEST(DrawListSort, EqualDepthsKeepTheirOrder) {
+  for (const int n : {60, 7000, 12}) {
+    SCOPED_TRACE(n);
+    std::vector<float> depths(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) depths[static_cast<std::size_t>(i)] = i % 3 == 1 ? -5.0f : 50.0f;
+    auto list = ListOf(depths);
+    SortDrawList(*list);
+    // 50 first (entries 0, 2, 3, 5, ...), then -5 (1, 4, 7, ...).
+    std::vector<int> expected;
+    for (int i = 0; i < n; ++i) {
+      if (i % 3 != 1) expected.push_back(i);
+    }
+    for (int i = 0; i < n; ++i) {
+      if (i % 3 == 1) expected.push_back(i);
+    }
+    for (int i = 0; i < n; ++i) ASSERT_EQ(expected[static_cast<std::size_t>(i)], Drawn(*list, i).index) << "at " << i;
   }
 }
 

@@ -286,13 +286,13 @@ TEST(DrawList, SortedFarToNear) {
   list->count = 5;
   for (int i = 0; i < 5; ++i) list->entries[i].depth = depths[i];
   SortDrawList(*list);
-  EXPECT_EQ(90.0f, list->entries[0].depth);
-  EXPECT_EQ(90.0f, list->entries[1].depth);
-  EXPECT_EQ(40.0f, list->entries[2].depth);
-  EXPECT_EQ(3.0f, list->entries[4].depth);
-  EXPECT_EQ(0, CompareDrawEntries(list->entries[0], list->entries[1]));
-  EXPECT_EQ(-1, CompareDrawEntries(list->entries[0], list->entries[2]));
-  EXPECT_EQ(1, CompareDrawEntries(list->entries[4], list->entries[2]));
+  // Drawing order: entries 1 and 3 (90, in entry order), 4 (40), 0 (5), 2 (3).
+  const int expected[] = {1, 3, 4, 0, 2};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(expected[i], list->order[i]) << i;
+  EXPECT_EQ(5.0f, list->entries[0].depth);  // the entries stay in place
+  EXPECT_EQ(0, CompareDrawEntries(list->entries[1], list->entries[3]));
+  EXPECT_EQ(-1, CompareDrawEntries(list->entries[1], list->entries[4]));
+  EXPECT_EQ(1, CompareDrawEntries(list->entries[2], list->entries[4]));
 }
 
 }  // namespace
