@@ -13,7 +13,7 @@
 #include "objects/test_support.h"
 #include "platform/kit_math.h"
 #include "platform/kit_random.h"
-#include "scripts/replayed_draws.h"
+#include "scripts/draw_replay.h"
 #include "scripts/stage4_fixture.h"
 #include "scripts/stage_routines.h"
 
