@@ -24,6 +24,7 @@
 #include "objects/bullet_motions.h"
 #include "platform/kit_math.h"
 #include "platform/kit_random.h"
+#include "scripts/draw_replay.h"
 #include "scripts/stage5_fixture.h"
 #include "scripts/stage_routines.h"
 
@@ -37,15 +38,10 @@ using Stage5Volleys = Stage5Field;
 float Speed(const Bullet& b) { return Length3(b.velocity); }
 
 Vector3 DirectionFromDraws(int i, int j, float length) {
-  const float a = static_cast<float>(i) * 6.2831855f / 1000.0f;
-  const float b = static_cast<float>(j) * 6.2831855f / 1000.0f;
-  return Vector3{std::cos(a) * std::cos(b), std::sin(a) * std::cos(b), std::sin(b)} * length;
+  return draw_replay::ToFloat(draw_replay::DirectionFromDraws(i, j, length));
 }
 
-Vector3 MoveTargetFromDraws(int i, int j) {
-  const Vector3 v = DirectionFromDraws(i, j, 30.0f);
-  return Vector3{4.0f * v.x, 4.0f * v.y, v.z - 130.0f};
-}
+Vector3 MoveTargetFromDraws(int i, int j) { return draw_replay::ToFloat(draw_replay::MoveTargetFromDraws(i, j)); }
 
 Vector3 RingPoint(Vector3 f, Vector3 r, float distance, float latitude, float longitude) {
   return (r * (std::cos(latitude) * std::cos(longitude)) + Cross3(f, r) * (std::cos(latitude) * std::sin(longitude)) +
@@ -55,7 +51,9 @@ Vector3 RingPoint(Vector3 f, Vector3 r, float distance, float latitude, float lo
 
 // The generator's sequence from `seed`, replayed on a copy of its own: each
 // draw taken as RandomUpTo(max) with the max the routine uses for it, while
-// the generator itself is left as it was.
+// the generator itself is left as it was (unlike draw_replay::Replay, which
+// draws from the generator itself, so these tests can take the draws
+// before or while the routine draws from the same seed).
 struct Draws {
   explicit Draws(int seed) {
     const RandomSnapshot keep = SaveRandomState();
