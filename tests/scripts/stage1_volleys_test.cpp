@@ -11,6 +11,7 @@
 #include "scripts/draw_replay.h"
 #include "scripts/stage1_fixture.h"
 #include "scripts/stage_routines.h"
+#include "scripts/volley_checks.h"
 
 namespace {
 
@@ -25,15 +26,7 @@ using Stage1Volleys = Stage1Field;
 
 // --- Draw order ---------------------------------------------------------
 
-// One frame of an attack, seeded; `check` takes the draws in the order the
-// attack should make them and compares what the attack did with them.
-struct DrawOrderCase {
-  const char* name;
-  StageRoutine routine;
-  int d;
-  int t;
-  std::function<void(Stage1Volleys&, Replay&)> check;
-};
+using DrawOrder = DrawOrderCase<Stage1Volleys>;
 
 // A move drawn before anything else of its frame.
 void MoveFirst(Stage1Volleys& f, Replay& r) {
@@ -65,7 +58,7 @@ std::function<void(Stage1Volleys&, Replay&)> AimedPair(int d, int g1, int g2) {
 }
 
 TEST_F(Stage1Volleys, EachFrameDrawsInTheOrderOfItsSteps) {
-  const DrawOrderCase cases[] = {
+  const DrawOrder cases[] = {
       {"midboss 1 move", Stage1MidbossAttack1, 1, 290, MoveFirst},
       {"midboss 1 pair 0", Stage1MidbossAttack1, 1, 204, AimedPair(1, 9, 3)},
       {"midboss 1 pair 4", Stage1MidbossAttack1, 3, 216, AimedPair(3, 13, 15)},
@@ -83,17 +76,7 @@ TEST_F(Stage1Volleys, EachFrameDrawsInTheOrderOfItsSteps) {
       {"boss 10 at c = 60", Stage1BossAttack10, 2, 210, MoveFirst},
   };
   FaceBossObliquely();
-  for (const DrawOrderCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    ClearBullets();
-    state->difficulty = c.d;
-    boss().moveTarget = Vector3{0.0f, 300.0f, -130.0f};
-    const std::uint32_t seed = 300u + static_cast<std::uint32_t>(c.t);
-    SeedRandom(seed);
-    ASSERT_GT(CallAt(c.routine, c.t), 0u);
-    Replay replay(seed);
-    c.check(*this, replay);
-  }
+  RunDrawOrderCases(*this, cases, 300u);
 }
 
 // --- Speeds and life limits ------------------------------------------------

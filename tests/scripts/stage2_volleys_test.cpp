@@ -12,6 +12,7 @@
 #include "scripts/draw_replay.h"
 #include "scripts/stage2_fixture.h"
 #include "scripts/stage_routines.h"
+#include "scripts/volley_checks.h"
 
 namespace {
 
@@ -25,13 +26,7 @@ using Stage2Volleys = Stage2Field;
 
 // --- Draw order ---------------------------------------------------------
 
-struct DrawOrderCase {
-  const char* name;
-  StageRoutine routine;
-  int d;
-  int t;
-  std::function<void(Stage2Volleys&, Replay&)> check;
-};
+using DrawOrder = DrawOrderCase<Stage2Volleys>;
 
 void Move(Stage2Volleys& f, Replay& r) {
   ExpectNear3(r.MoveTarget(), f.boss().moveTarget, 1e-3, "move target");
@@ -53,7 +48,7 @@ void FirstJittered(Stage2Volleys& f, Replay& r, int group, double base, double s
 }
 
 TEST_F(Stage2Volleys, EachFrameDrawsInTheOrderOfItsSteps) {
-  const DrawOrderCase cases[] = {
+  const DrawOrder cases[] = {
       {"boss 1: move, then the spheres", Stage2BossAttack1, 2, 240, Move},
       {"boss 3: move, then speed and jitter", Stage2BossAttack3, 1, 240,
        [](Stage2Volleys& f, Replay& r) {
@@ -96,18 +91,7 @@ TEST_F(Stage2Volleys, EachFrameDrawsInTheOrderOfItsSteps) {
        }},
   };
   FaceBossObliquely();
-  for (const DrawOrderCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    ClearBullets();
-    state->difficulty = c.d;
-    boss().moveTarget = Vector3{0.0f, 300.0f, -130.0f};
-    boss().position = Vector3{8.0f, -6.0f, -125.0f};
-    const std::uint32_t seed = 600u + static_cast<std::uint32_t>(c.t);
-    SeedRandom(seed);
-    ASSERT_GT(CallAt(c.routine, c.t), 0u);
-    Replay replay(seed);
-    c.check(*this, replay);
-  }
+  RunDrawOrderCases(*this, cases, 600u, Vector3{8.0f, -6.0f, -125.0f});
 }
 
 // --- Speeds and life limits ------------------------------------------------
