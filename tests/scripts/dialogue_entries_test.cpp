@@ -15,6 +15,11 @@
 
 namespace {
 
+using draw_replay::ExpectNear3;
+using draw_replay::Of;
+using draw_replay::Replay;
+using draw_replay::Vec;
+
 constexpr int kPlayerOfGroup[3] = {0, 2, 4};
 
 // The level of a share (in tenths) of the music volume.
@@ -344,9 +349,9 @@ TEST_F(SceneTest, EachAppearanceSetsItsValuesAndDrawsThePlayersTargetBeforeTheSp
     EXPECT_EQ(0, s.barStartPos);
     EXPECT_EQ(kBossHome, fighter.moveTarget);
 
-    DrawReplay replay(seed);
+    Replay replay(seed);
     if (c.moveDraws == 2) {
-      const Vec3d target = replay.MoveTarget();
+      const Vec target = replay.MoveTarget();
       if (c.playerTarget) ExpectNear3(target, player.moveTarget, 1e-3, "the player's move target");
     }
     if (!c.playerTarget) {
@@ -357,7 +362,7 @@ TEST_F(SceneTest, EachAppearanceSetsItsValuesAndDrawsThePlayersTargetBeforeTheSp
       const std::string which = "sparkle " + std::to_string(i);
       if (c.sparkles) {
         EXPECT_EQ(sizes[i], sprites[i].size) << which;
-        ExpectNear3(ToD(arrival) + replay.Direction(5.0), sprites[i].position, 1e-3, which);
+        ExpectNear3(Of(arrival) + replay.Direction(5.0), sprites[i].position, 1e-3, which);
       } else if (i > 0) {
         EXPECT_EQ(3, sprites[i].size) << which;
         EXPECT_EQ(untouched, sprites[i].position) << which;

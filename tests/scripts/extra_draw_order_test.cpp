@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/direction_helpers.h"
+#include "objects/test_support.h"
 #include "platform/kit_math.h"
 #include "platform/kit_random.h"
 #include "scripts/extra_common.h"
@@ -18,12 +19,6 @@
 namespace {
 
 class ExtraDrawOrder : public ExtraField {};
-
-void ExpectNear(Vector3 want, Vector3 got, float tolerance, const std::string& what) {
-  EXPECT_NEAR(want.x, got.x, tolerance) << what;
-  EXPECT_NEAR(want.y, got.y, tolerance) << what;
-  EXPECT_NEAR(want.z, got.z, tolerance) << what;
-}
 
 Vector3 Turned(Vector3 v, Vector3 axis, float angle) { return TransformDirection(v, RotationAboutAxis(axis, angle)); }
 
@@ -55,9 +50,9 @@ TEST_F(ExtraDrawOrder, SparklesDrawEachSizeBeforeItsPlace) {
       const float size = ReplayR(20) + static_cast<float>(c.sizeBase);
       const Vector3 at = boss().position + RandomDirection(300.0f);
       EXPECT_EQ(static_cast<int>(size), sprites[i].size) << "t " << c.t << " sprite " << i;
-      ExpectNear(at, sprites[i].position, 1e-3f, "t " + std::to_string(c.t) + " sprite " + std::to_string(i));
+      ExpectNear3(at, sprites[i].position, 1e-3f, "t " + std::to_string(c.t) + " sprite " + std::to_string(i));
     }
-    if (c.moveAfter) ExpectNear(ReplayMoveTarget(), boss().moveTarget, 1e-4f, "move after the sparkles");
+    if (c.moveAfter) ExpectNear3(ReplayMoveTarget(), boss().moveTarget, 1e-4f, "move after the sparkles");
   }
 }
 
@@ -93,7 +88,7 @@ TEST_F(ExtraDrawOrder, NormalSalvoDrawsItsConeThenItsFanAxis) {
     for (int i = 0; i < c.spheres; ++i) {
       if (c.fanned) v = Turned(v, w, kPi / 96.0f);
       const Bullet& pole = *got[static_cast<std::size_t>(i * c.perSphere + c.perSphere - 1)];
-      ExpectNear(boss().position + v * 10.0f, pole.position, 1e-3f, "sphere " + std::to_string(i + 1));
+      ExpectNear3(boss().position + v * 10.0f, pole.position, 1e-3f, "sphere " + std::to_string(i + 1));
     }
   }
 }
@@ -127,7 +122,7 @@ TEST_F(ExtraDrawOrder, RainDrawsItsPointThenItsSpeedAfterTheSpheres) {
       EXPECT_NEAR(speed, Length3(b->velocity), 1e-4f) << "t " << c.t;
       EXPECT_NEAR(-speed, b->velocity.y, 1e-4f) << "t " << c.t;
     }
-    if (c.moveAfter) ExpectNear(ReplayMoveTarget(), boss().moveTarget, 1e-4f, "move");
+    if (c.moveAfter) ExpectNear3(ReplayMoveTarget(), boss().moveTarget, 1e-4f, "move");
   }
 }
 
@@ -159,32 +154,32 @@ TEST_F(ExtraDrawOrder, ShellSetUpsDrawPointsThenAxesInTheirOrder) {
     for (Use u : c.draws) drawn[static_cast<int>(u)] = RandomDirection(1.0f);
     const auto entry = [&](int i) { return work.records[static_cast<std::size_t>(i)]; };
     const std::string at = "c " + std::to_string(c.c);
-    ExpectNear(drawn[static_cast<int>(Use::AxisA)], entry(240), 1e-5f, at + " axis A");
-    if (c.c != 0) ExpectNear(drawn[static_cast<int>(Use::AxisB)], entry(241), 1e-5f, at + " axis B");
+    ExpectNear3(drawn[static_cast<int>(Use::AxisA)], entry(240), 1e-5f, at + " axis A");
+    if (c.c != 0) ExpectNear3(drawn[static_cast<int>(Use::AxisB)], entry(241), 1e-5f, at + " axis B");
     const auto placed = [&](int k, Use u) {
       return TransformDirection(Normalize3(TruncatedIcosahedronVertex(k)),
                                 RotationBetween(Vector3{1.0f, 0.0f, 0.0f}, drawn[static_cast<int>(u)]));
     };
     for (int k : {0, 7, 19}) {
       const std::string what = at + " point " + std::to_string(k);
-      ExpectNear(Turned(placed(k, Use::A), entry(240), kPi / 30.0f) * c.radius, entry(k), 1e-3f * c.radius, what + " A");
+      ExpectNear3(Turned(placed(k, Use::A), entry(240), kPi / 30.0f) * c.radius, entry(k), 1e-3f * c.radius, what + " A");
       if (c.c != 0) {
-        ExpectNear(Turned(placed(k, Use::B), entry(241), kPi / 30.0f) * c.radius, entry(60 + k), 1e-3f * c.radius,
+        ExpectNear3(Turned(placed(k, Use::B), entry(241), kPi / 30.0f) * c.radius, entry(60 + k), 1e-3f * c.radius,
                    what + " B");
       }
       if (c.c == 135) {
-        ExpectNear(Turned(placed(k, Use::A), drawn[static_cast<int>(Use::FlightA)], kPi / 2.0f), entry(120 + k), 1e-4f,
+        ExpectNear3(Turned(placed(k, Use::A), drawn[static_cast<int>(Use::FlightA)], kPi / 2.0f), entry(120 + k), 1e-4f,
                    what + " flight A");
-        ExpectNear(Turned(placed(k, Use::A), drawn[static_cast<int>(Use::FlightB)], kPi / 2.0f), entry(180 + k), 1e-4f,
+        ExpectNear3(Turned(placed(k, Use::A), drawn[static_cast<int>(Use::FlightB)], kPi / 2.0f), entry(180 + k), 1e-4f,
                    what + " flight B");
       }
     }
     if (c.c == 360) {
       // Flights 40 on come from shell B's first points, already turned.
       for (int k : {40, 59}) {
-        ExpectNear(Turned(entry(20 + k), drawn[static_cast<int>(Use::TurnA)], kPi / 36.0f), entry(120 + k), 1e-2f,
+        ExpectNear3(Turned(entry(20 + k), drawn[static_cast<int>(Use::TurnA)], kPi / 36.0f), entry(120 + k), 1e-2f,
                    at + " turn A " + std::to_string(k));
-        ExpectNear(Turned(entry(20 + k), drawn[static_cast<int>(Use::TurnB)], kPi / 36.0f), entry(180 + k), 1e-2f,
+        ExpectNear3(Turned(entry(20 + k), drawn[static_cast<int>(Use::TurnB)], kPi / 36.0f), entry(180 + k), 1e-2f,
                    at + " turn B " + std::to_string(k));
       }
     }
@@ -200,10 +195,10 @@ TEST_F(ExtraDrawOrder, LaserStrokeMovesThenDrawsItsPlane) {
   SeedRandom(kSeed);
   const Vector3 move = ReplayMoveTarget();
   const Vector3 across = RandomDirectionOnCone(boss().forward, kPi / 2.0f);
-  ExpectNear(move, boss().moveTarget, 1e-4f, "move");
+  ExpectNear3(move, boss().moveTarget, 1e-4f, "move");
   EXPECT_EQ(boss().position, work.records[0]);
-  ExpectNear(across, work.records[3], 1e-5f, "entry 3");
-  ExpectNear(Cross3(across, boss().forward), work.records[2], 1e-5f, "entry 2");
+  ExpectNear3(across, work.records[3], 1e-5f, "entry 3");
+  ExpectNear3(Cross3(across, boss().forward), work.records[2], 1e-5f, "entry 2");
 }
 
 // Card 56: the copies' three moves in turn, then the lock-on's R(3); a copy's
@@ -213,7 +208,7 @@ TEST_F(ExtraDrawOrder, CopiesMoveInTurnThenTheLockOnIsDrawn) {
   SeedRandom(kSeed);
   CallAt(ExtraBossAttack11, 30);
   SeedRandom(kSeed);
-  for (int k = 2; k <= 4; ++k) ExpectNear(ReplayMoveTarget(), actors[k].moveTarget, 1e-4f, "copy " + std::to_string(k));
+  for (int k = 2; k <= 4; ++k) ExpectNear3(ReplayMoveTarget(), actors[k].moveTarget, 1e-4f, "copy " + std::to_string(k));
   EXPECT_EQ(static_cast<int>(ReplayR(3)) + 1, actors[0].lockTarget);
 
   Actor& copy = actors[2];
@@ -225,11 +220,11 @@ TEST_F(ExtraDrawOrder, CopiesMoveInTurnThenTheLockOnIsDrawn) {
   CallAt(ExtraBossAttack11, 60);  // Actor 2's volley alone (60 = 3 x 20)
   SeedRandom(kSeed);
   const Vector3 d = RandomDirectionInCone(copy.forward, 0.0f, kPi / 32.0f);
-  ExpectNear(ReplayMoveTarget(), copy.moveTarget, 1e-4f, "copy move");
+  ExpectNear3(ReplayMoveTarget(), copy.moveTarget, 1e-4f, "copy move");
   const std::vector<const Bullet*> got = BulletsOf(10);
   ASSERT_EQ(49u, got.size());
   // The boss sphere's pole stands along the first axis row from the copy.
-  ExpectNear(d, Normalize3(got[48]->position - copy.position), 1e-4f, "pole");
+  ExpectNear3(d, Normalize3(got[48]->position - copy.position), 1e-4f, "pole");
   // Its first ring (latitude 7 pi/16, longitude pi/8) about d, second axis
   // U x d, flying outward from the copy at 3.5.
   const Vector3 across = Cross3(copy.up, d);
@@ -238,8 +233,8 @@ TEST_F(ExtraDrawOrder, CopiesMoveInTurnThenTheLockOnIsDrawn) {
   const Vector3 ring = (d * std::sin(lat) + (Normalize3(across) * std::cos(lon) + Cross3(d, Normalize3(across)) * std::sin(lon)) *
                                                 std::cos(lat)) *
                        (10.0f * Length3(across));
-  ExpectNear(copy.position + ring, got[0]->position, 1e-3f, "first ring bullet");
-  ExpectNear(Normalize3(ring) * 3.5f, got[0]->velocity, 1e-4f, "outward from the copy");
+  ExpectNear3(copy.position + ring, got[0]->position, 1e-3f, "first ring bullet");
+  ExpectNear3(Normalize3(ring) * 3.5f, got[0]->velocity, 1e-4f, "outward from the copy");
 }
 
 // Card 57: the twelve anchor coordinates in their order (each entry's first
@@ -290,7 +285,7 @@ TEST_F(ExtraDrawOrder, ClosingWallAnchorsAndSweepAnchorsInOrder) {
   EXPECT_EQ((Vector3{-150, -150, sz2}), sweep[1]->position);
   const std::vector<const Bullet*> shots = BulletsOf(7);
   ASSERT_EQ(1u, shots.size());
-  ExpectNear(shot * 8.0f, shots[0]->velocity, 1e-4f, "shot along its cone");
+  ExpectNear3(shot * 8.0f, shots[0]->velocity, 1e-4f, "shot along its cone");
 }
 
 // Card 58 at a new cycle: the turning axis first, then the burst's cone.
@@ -302,11 +297,11 @@ TEST_F(ExtraDrawOrder, NewCycleDrawsTheTurningAxisBeforeTheBurst) {
   SeedRandom(kSeed);
   const Vector3 turnAxis = RandomDirectionOnCone(aim, kPi / 2.0f);
   const Vector3 d = RandomDirectionInCone(aim, 0.0f, kPi / 9.0f);
-  ExpectNear(turnAxis, work.records[1], 1e-5f, "turning axis");
+  ExpectNear3(turnAxis, work.records[1], 1e-5f, "turning axis");
   const std::vector<const Bullet*> big = BulletsOf(5);
   ASSERT_EQ(253u, big.size());
-  ExpectNear(boss().position + d * 2.0f, big[252]->position, 1e-4f, "pole along d");
-  ExpectNear(Turned(aim, turnAxis, kPi / 6.0f), work.records[0], 1e-5f, "aim turned");
+  ExpectNear3(boss().position + d * 2.0f, big[252]->position, 1e-4f, "pole along d");
+  ExpectNear3(Turned(aim, turnAxis, kPi / 6.0f), work.records[0], 1e-5f, "aim turned");
 }
 
 // Card 59: per bullet its centre's x, then y, then its speed R(8) + 2 last;
@@ -325,7 +320,7 @@ TEST_F(ExtraDrawOrder, ColourBulletsDrawXThenYThenSpeed) {
       const int i = seen[w.group]++;
       ASSERT_LT(static_cast<std::size_t>(i), got.size()) << "t " << t << " bullet " << n;
       const Bullet& b = *got[static_cast<std::size_t>(i)];
-      ExpectNear(w.position, b.position, 1e-3f, "t " + std::to_string(t) + " bullet " + std::to_string(n));
+      ExpectNear3(w.position, b.position, 1e-3f, "t " + std::to_string(t) + " bullet " + std::to_string(n));
       EXPECT_NEAR(w.speed, Length3(b.velocity), 1e-4f) << "t " << t << " bullet " << n;
     }
     EXPECT_EQ(static_cast<int>(want.size()), AllLiveBullets()) << "t " << t;
@@ -348,7 +343,7 @@ TEST_F(ExtraDrawOrder, ColourBulletsDrawXThenYThenSpeed) {
     CallAt(ExtraBossAttack14, c.t);
     SeedRandom(kSeed);
     if (c.move) {
-      ExpectNear(ReplayMoveTarget(), boss().moveTarget, 1e-4f, "move");
+      ExpectNear3(ReplayMoveTarget(), boss().moveTarget, 1e-4f, "move");
     } else {
       EXPECT_EQ((Vector3{0.0f, 300.0f, -130.0f}), boss().moveTarget);
     }
@@ -395,7 +390,7 @@ TEST_F(ExtraDrawOrder, CrossSalvoDrawsItsAxisThenSpeedsBeforeJitter) {
   EXPECT_NEAR(0.0f, d.z, 1e-5f);
   const std::vector<const Bullet*> first = BulletsOf(6);
   ASSERT_EQ(13u, first.size());
-  ExpectNear(boss().position + d * 15.0f, first[12]->position, 1e-3f, "pole along d");
+  ExpectNear3(boss().position + d * 15.0f, first[12]->position, 1e-3f, "pole along d");
   // Its first ring bullet: latitude 3 pi/8, longitude pi/6 (half a spacing),
   // from (0, 0, -1) turned about d: 15 (d sin L + cos L ((0, 0, -1) cos phi +
   // (d x (0, 0, -1)) sin phi)).
@@ -403,7 +398,7 @@ TEST_F(ExtraDrawOrder, CrossSalvoDrawsItsAxisThenSpeedsBeforeJitter) {
   const float lat = 3.0f * kPi / 8.0f;
   const float lon = kPi / 6.0f;
   const Vector3 ring = (d * std::sin(lat) + (in * std::cos(lon) + Cross3(d, in) * std::sin(lon)) * std::cos(lat)) * 15.0f;
-  ExpectNear(boss().position + ring, first[0]->position, 1e-3f, "first ring bullet");
+  ExpectNear3(boss().position + ring, first[0]->position, 1e-3f, "first ring bullet");
   SkipDraws(13);
   const std::vector<const Bullet*> second = BulletsOf(14);
   ASSERT_EQ(61u, second.size());
@@ -412,7 +407,7 @@ TEST_F(ExtraDrawOrder, CrossSalvoDrawsItsAxisThenSpeedsBeforeJitter) {
     const Vector3 jitter = RandomDirection(2.0f);
     const Bullet& b = *second[static_cast<std::size_t>(i)];
     EXPECT_NEAR(speed, Length3(b.velocity), 1e-4f) << i;
-    ExpectNear(Normalize3(b.position - (boss().position + jitter)) * speed, b.velocity, 1e-3f, "jittered");
+    ExpectNear3(Normalize3(b.position - (boss().position + jitter)) * speed, b.velocity, 1e-3f, "jittered");
   }
 }
 
@@ -430,10 +425,10 @@ TEST_F(ExtraDrawOrder, EmittersDrawLengthPointAxisPerpendicularDrift) {
     const Vector3 w = RandomDirectionInCone(Vector3{0.0f, 0.0f, 2.0f}, 0.0f, kPi / 2.0f);
     const std::string what = "emitter " + std::to_string(e);
     const auto entry = [&](int i) { return work.records[static_cast<std::size_t>(4 * e + i)]; };
-    ExpectNear(point + w, entry(0), 1e-3f, what + " point");
-    ExpectNear(u, entry(1), 1e-5f, what + " u");
-    ExpectNear(v, entry(2), 1e-5f, what + " v");
-    ExpectNear(w, entry(3), 1e-5f, what + " w");
+    ExpectNear3(point + w, entry(0), 1e-3f, what + " point");
+    ExpectNear3(u, entry(1), 1e-5f, what + " u");
+    ExpectNear3(v, entry(2), 1e-5f, what + " v");
+    ExpectNear3(w, entry(3), 1e-5f, what + " w");
   }
 }
 
@@ -447,7 +442,7 @@ TEST_F(ExtraDrawOrder, HiddenBossJumpAndEmitterAim) {
   SkipDraws(9);
   const float length = ReplayR(100) + 20.0f;
   const Vector3 jump = RandomDirection(length);
-  ExpectNear(jump, boss().position, 1e-4f, "jump");
+  ExpectNear3(jump, boss().position, 1e-4f, "jump");
   EXPECT_EQ(boss().position, boss().moveTarget);
 
   actors[0].position = Vector3{30.0f, -40.0f, 140.0f};
@@ -461,18 +456,18 @@ TEST_F(ExtraDrawOrder, HiddenBossJumpAndEmitterAim) {
   const Vector3 gap = actors[0].position - corner;
   const Vector3 dir = Normalize3(gap);
   const Vector3 perp = RandomDirectionOnCone(dir, kPi / 2.0f);
-  ExpectNear(dir, work.records[1], 1e-5f, "dir");
-  ExpectNear(perp, work.records[2], 1e-5f, "perp");
+  ExpectNear3(dir, work.records[1], 1e-5f, "dir");
+  ExpectNear3(perp, work.records[2], 1e-5f, "perp");
   const std::vector<const Bullet*> got = BulletsOf(1);
   ASSERT_EQ(18u, got.size());
   // The emitter's sphere (the second nine) has its pole 10 along dir.
-  ExpectNear(work.records[0] + dir * 10.0f, got[17]->position, 1e-3f, "emitter pole");
+  ExpectNear3(work.records[0] + dir * 10.0f, got[17]->position, 1e-3f, "emitter pole");
   // Its first ring (latitude pi/4, longitude pi/4) about dir with perp as
   // the second axis, flying outward from the emitter at 1.
   const float q = kPi / 4.0f;
   const Vector3 ring = (dir * std::sin(q) + (perp * std::cos(q) + Cross3(dir, perp) * std::sin(q)) * std::cos(q)) * 10.0f;
-  ExpectNear(work.records[0] + ring, got[9]->position, 1e-3f, "emitter ring");
-  ExpectNear(ring * 0.1f, got[9]->velocity, 1e-4f, "outward from the emitter");
+  ExpectNear3(work.records[0] + ring, got[9]->position, 1e-3f, "emitter ring");
+  ExpectNear3(ring * 0.1f, got[9]->velocity, 1e-4f, "outward from the emitter");
 }
 
 // Card 63: u, then v perpendicular to it, then the centre C; the great
@@ -491,10 +486,10 @@ TEST_F(ExtraDrawOrder, GreatSphereDrawsItsAxesThenItsCentre) {
   const Vector3 centre = ReplayMoveTarget();
   const std::vector<const Bullet*> got = BulletsOf(11);
   ASSERT_EQ(702u, got.size());
-  ExpectNear(centre + u * 10.0f, got[700]->position, 1e-3f, "north pole");
-  ExpectNear(centre - u * 10.0f, got[701]->position, 1e-3f, "south pole");
+  ExpectNear3(centre + u * 10.0f, got[700]->position, 1e-3f, "north pole");
+  ExpectNear3(centre - u * 10.0f, got[701]->position, 1e-3f, "south pole");
   // Outward from C at 4.
-  ExpectNear(Normalize3(got[0]->position - centre) * 4.0f, got[0]->velocity, 1e-3f, "outward from C");
+  ExpectNear3(Normalize3(got[0]->position - centre) * 4.0f, got[0]->velocity, 1e-3f, "outward from C");
   const Vector3 first = got[0]->position - centre;
   const float lat = 17.0f * kPi / 36.0f;
   EXPECT_NEAR(10.0f * std::sin(lat), Dot3(first, u), 1e-3f);

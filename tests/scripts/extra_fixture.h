@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "core/direction_helpers.h"
 #include "platform/kit_math.h"
 #include "platform/kit_random.h"
+#include "scripts/draw_replay.h"
 #include "scripts/stage3_fixture.h"
 
 // Slot runs: 2-4 boss copies (kind 3), 5-84 kind 4, 85-114 kind 5, 115-124
@@ -41,15 +41,10 @@ class ExtraField : public Stage3Field {
   }
 };
 
-// Replays of the generator in a routine's own order: R(n) and the boss's
-// random move (the home point (0, 0, -130) plus a random offset of length 30
-// whose x and y are scaled by 4).
+// Replays of the generator, continuing from where it stands, in a routine's
+// own order: R(n), the boss's random move (worked out by the shared replay,
+// apart from the game's direction helpers), and skipped draws (sphere speeds
+// whose spread is 0).
 inline float ReplayR(int n) { return static_cast<float>(RandomUpTo(n)); }
-inline Vector3 ReplayMoveTarget() {
-  const Vector3 r = RandomDirection(30.0f);
-  return Vector3{4.0f * r.x, 4.0f * r.y, r.z - 130.0f};
-}
-// Skips n draws (sphere speeds whose spread is 0).
-inline void SkipDraws(int n) {
-  for (int i = 0; i < n; ++i) RandomUpTo(100);
-}
+inline Vector3 ReplayMoveTarget() { return draw_replay::ToFloat(draw_replay::Replay().MoveTarget()); }
+inline void SkipDraws(int n) { draw_replay::Replay().Skip(n); }

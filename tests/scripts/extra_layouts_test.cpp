@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/direction_helpers.h"
+#include "objects/test_support.h"
 #include "platform/kit_math.h"
 #include "platform/kit_random.h"
 #include "scripts/extra_fixture.h"
@@ -24,12 +25,6 @@
 namespace {
 
 class ExtraLayouts : public ExtraField {};
-
-void ExpectNear(Vector3 want, Vector3 got, float tolerance, const std::string& what) {
-  EXPECT_NEAR(want.x, got.x, tolerance) << what;
-  EXPECT_NEAR(want.y, got.y, tolerance) << what;
-  EXPECT_NEAR(want.z, got.z, tolerance) << what;
-}
 
 Vector3 RingPoint(Vector3 a0, Vector3 r1, float distance, float lat, float lon) {
   const Vector3 side = Cross3(a0, r1);
@@ -83,9 +78,9 @@ TEST_F(ExtraLayouts, CurtainPointsAndAims) {
     for (std::size_t i = 0; i < c.points.size(); ++i) {
       const Bullet& b = *got[c.first + i];
       const std::string what = "t " + std::to_string(c.t) + " point " + std::to_string(i);
-      ExpectNear(c.points[i], b.position, 1e-3f, what);
+      ExpectNear3(c.points[i], b.position, 1e-3f, what);
       const Vector3 target = c.group == 1 ? actors[0].position : Vector3{0.0f, 0.0f, 0.0f};
-      ExpectNear(Normalize3(target - c.points[i]) * 1.8f, b.velocity, 1e-4f, what + " aim");
+      ExpectNear3(Normalize3(target - c.points[i]) * 1.8f, b.velocity, 1e-4f, what + " aim");
     }
   }
 }
@@ -105,21 +100,21 @@ TEST_F(ExtraLayouts, LaserStartAndTheSpheresAlongIt) {
   const Vector3 along = (e3 - f) * (1.0f / std::sqrt(2.0f));
   const std::vector<const Bullet*> lasers = BulletsOf(9);
   ASSERT_EQ(1u, lasers.size());
-  ExpectNear(boss().position + along * 30.0f, lasers[0]->position, 1e-3f, "laser start");
-  ExpectNear(along, lasers[0]->forward, 1e-4f, "laser forward");
-  ExpectNear(boss().position, Vector3{lasers[0]->params[0], lasers[0]->params[1], lasers[0]->params[2]}, 1e-5f, "pivot");
-  ExpectNear(e2, Vector3{lasers[0]->params[3], lasers[0]->params[4], lasers[0]->params[5]}, 1e-6f, "turn axis");
+  ExpectNear3(boss().position + along * 30.0f, lasers[0]->position, 1e-3f, "laser start");
+  ExpectNear3(along, lasers[0]->forward, 1e-4f, "laser forward");
+  ExpectNear3(boss().position, Vector3{lasers[0]->params[0], lasers[0]->params[1], lasers[0]->params[2]}, 1e-5f, "pivot");
+  ExpectNear3(e2, Vector3{lasers[0]->params[3], lasers[0]->params[4], lasers[0]->params[5]}, 1e-6f, "turn axis");
   const Vector3 side = Cross3(e2, along);
   const std::vector<const Bullet*> spheres = BulletsOf(10);
   ASSERT_EQ(20u, spheres.size());
   for (int j = 1; j <= 5; ++j) {
     const Bullet& pole = *spheres[static_cast<std::size_t>(4 * j - 1)];
     const Vector3 centre = boss().position + along * (60.0f * static_cast<float>(j));
-    ExpectNear(centre + side, pole.position, 1e-3f, "pole " + std::to_string(j));
+    ExpectNear3(centre + side, pole.position, 1e-3f, "pole " + std::to_string(j));
     // Its ring bullets fly outward from the centre at 4.
     const Bullet& ring = *spheres[static_cast<std::size_t>(4 * j - 4)];
     EXPECT_NEAR(1.0f, Length3(ring.position - centre), 1e-3f) << j;
-    ExpectNear(Normalize3(ring.position - centre) * 4.0f, ring.velocity, 1e-3f, "flight " + std::to_string(j));
+    ExpectNear3(Normalize3(ring.position - centre) * 4.0f, ring.velocity, 1e-3f, "flight " + std::to_string(j));
   }
 }
 
@@ -135,20 +130,20 @@ TEST_F(ExtraLayouts, HeavySpheresPointAlongTheShootersForward) {
   CallAt(ExtraBossAttack11, 270);
   const std::vector<const Bullet*> heavy = BulletsOf(12);
   ASSERT_EQ(190u, heavy.size());
-  ExpectNear(copy.position + copy.forward * 10.0f, heavy[18]->position, 1e-3f, "copy pole");
-  ExpectNear(copy.forward * 2.5f, heavy[18]->velocity, 1e-4f, "copy pole flight");
+  ExpectNear3(copy.position + copy.forward * 10.0f, heavy[18]->position, 1e-3f, "copy pole");
+  ExpectNear3(copy.forward * 2.5f, heavy[18]->velocity, 1e-4f, "copy pole flight");
   // Its first ring: latitude 3 pi/8, longitude pi/6, second axis the copy's
   // own U x F.
   const Vector3 ring = RingPoint(copy.forward, Cross3(copy.up, copy.forward), 10.0f, 3.0f * kPi / 8.0f, kPi / 6.0f);
-  ExpectNear(copy.position + ring, heavy[0]->position, 1e-3f, "copy ring");
-  ExpectNear(ring * 0.25f, heavy[0]->velocity, 1e-4f, "copy ring flight");
+  ExpectNear3(copy.position + ring, heavy[0]->position, 1e-3f, "copy ring");
+  ExpectNear3(ring * 0.25f, heavy[0]->velocity, 1e-4f, "copy ring flight");
   FaceBossObliquely();
   ClearBullets();
   CallAt(ExtraBossAttack11, 390);
   const std::vector<const Bullet*> triple = BulletsOf(14);
   ASSERT_EQ(99u, triple.size());
-  ExpectNear(boss().position + boss().forward * 10.0f, triple[32]->position, 1e-3f, "boss pole");
-  ExpectNear(boss().forward * 2.5f, triple[32]->velocity, 1e-4f, "boss pole flight");
+  ExpectNear3(boss().position + boss().forward * 10.0f, triple[32]->position, 1e-3f, "boss pole");
+  ExpectNear3(boss().forward * 2.5f, triple[32]->velocity, 1e-4f, "boss pole flight");
 }
 
 // Card 57: five clock values after the walls stand on the arena's walls the
@@ -168,16 +163,16 @@ TEST_F(ExtraLayouts, ClosingPlanesMoveInAndTheSweepsUseTheirAnchors) {
                           {-150, a(5).y, 145.85f}};
   for (int i = 0; i < 10; ++i) {
     const Bullet& b = *got[static_cast<std::size_t>(i < 4 ? i : 40 + i)];
-    ExpectNear(want[i], b.position, 1e-3f, "bullet " + std::to_string(i));
-    ExpectNear(Normalize3(want[i] - boss().position) * 4.0f, b.velocity, 1e-4f, "waiting " + std::to_string(i));
+    ExpectNear3(want[i], b.position, 1e-3f, "bullet " + std::to_string(i));
+    ExpectNear3(Normalize3(want[i] - boss().position) * 4.0f, b.velocity, 1e-4f, "waiting " + std::to_string(i));
   }
   ClearBullets();
   CallAt(ExtraBossAttack12, 390);
   const std::vector<const Bullet*> sweep = BulletsOf(2);
   ASSERT_EQ(26u, sweep.size());
-  ExpectNear(Vector3{-150, 150, a(1).z}, sweep[0]->position, 1e-3f, "y-sweep top");
-  ExpectNear(Vector3{-150, -150, a(3).z}, sweep[1]->position, 1e-3f, "y-sweep bottom");
-  ExpectNear(Vector3{-125, 150, a(1).z}, sweep[2]->position, 1e-3f, "y-sweep next");
+  ExpectNear3(Vector3{-150, 150, a(1).z}, sweep[0]->position, 1e-3f, "y-sweep top");
+  ExpectNear3(Vector3{-150, -150, a(3).z}, sweep[1]->position, 1e-3f, "y-sweep bottom");
+  ExpectNear3(Vector3{-125, 150, a(1).z}, sweep[2]->position, 1e-3f, "y-sweep next");
   // The x-sweep at k = 225 (t = 315): sub-wave 0, begun at k = 210, is 75 in
   // from the side walls and 75 deeper than its anchors (drawn at t = 300);
   // sub-wave 1 begins on the walls at the depths entries 6 and 8 hold.
@@ -189,11 +184,11 @@ TEST_F(ExtraLayouts, ClosingPlanesMoveInAndTheSweepsUseTheirAnchors) {
   CallAt(ExtraBossAttack12, 315);
   const std::vector<const Bullet*> x = BulletsOf(2);
   ASSERT_EQ(52u, x.size());
-  ExpectNear(Vector3{75, -150, 75 + a(0).z}, x[0]->position, 1e-3f, "x-sweep 0 right");
-  ExpectNear(Vector3{-75, -150, 75 + a(2).z}, x[1]->position, 1e-3f, "x-sweep 0 left");
-  ExpectNear(Vector3{75, 150, 75 + a(0).z}, x[24]->position, 1e-3f, "x-sweep 0 top");
-  ExpectNear(Vector3{150, -150, 12}, x[26]->position, 1e-3f, "x-sweep 1 right");
-  ExpectNear(Vector3{-150, -150, -34}, x[27]->position, 1e-3f, "x-sweep 1 left");
+  ExpectNear3(Vector3{75, -150, 75 + a(0).z}, x[0]->position, 1e-3f, "x-sweep 0 right");
+  ExpectNear3(Vector3{-75, -150, 75 + a(2).z}, x[1]->position, 1e-3f, "x-sweep 0 left");
+  ExpectNear3(Vector3{75, 150, 75 + a(0).z}, x[24]->position, 1e-3f, "x-sweep 0 top");
+  ExpectNear3(Vector3{150, -150, 12}, x[26]->position, 1e-3f, "x-sweep 1 right");
+  ExpectNear3(Vector3{-150, -150, -34}, x[27]->position, 1e-3f, "x-sweep 1 left");
 }
 
 // Card 58: the burst's fourteen singles ring the direction d behind the
@@ -215,13 +210,13 @@ TEST_F(ExtraLayouts, BurstRingsItsDirection) {
     const Vector3 off = singles[static_cast<std::size_t>(i)]->position - boss().position;
     EXPECT_NEAR(-1.5867066f, Dot3(off, d), 1e-3f) << i;
     const float lon = 2.0f * kPi * static_cast<float>(i) / 14.0f - kPi / 14.0f;
-    ExpectNear(RingPoint(d, e, 2.0f, -7.0f * kPi / 24.0f, lon), off, 1e-3f, "single " + std::to_string(i));
+    ExpectNear3(RingPoint(d, e, 2.0f, -7.0f * kPi / 24.0f, lon), off, 1e-3f, "single " + std::to_string(i));
   }
   const std::vector<const Bullet*> big = BulletsOf(5);
   ASSERT_EQ(253u, big.size());
-  ExpectNear(RingPoint(d, e, 2.0f, 11.0f * kPi / 24.0f, kPi / 14.0f), big[0]->position - boss().position, 1e-3f,
+  ExpectNear3(RingPoint(d, e, 2.0f, 11.0f * kPi / 24.0f, kPi / 14.0f), big[0]->position - boss().position, 1e-3f,
              "big ring");
-  ExpectNear(Normalize3(big[0]->position - boss().position) * 3.0f, big[0]->velocity, 1e-4f, "outward");
+  ExpectNear3(Normalize3(big[0]->position - boss().position) * 3.0f, big[0]->velocity, 1e-4f, "outward");
 }
 
 // Card 59's large ring: radius |140 - 20 (c - 330)|, 60 at c = 340 (past
@@ -242,7 +237,7 @@ TEST_F(ExtraLayouts, LargeRingRadiusPassesZero) {
     const std::vector<const Bullet*> got = BulletsOf(g);
     const int k = seen[g]++;
     ASSERT_LT(static_cast<std::size_t>(k), got.size());
-    ExpectNear(Vector3{x + 60.0f * std::cos(a), y - 60.0f * std::sin(a), -70.0f}, got[static_cast<std::size_t>(k)]->position,
+    ExpectNear3(Vector3{x + 60.0f * std::cos(a), y - 60.0f * std::sin(a), -70.0f}, got[static_cast<std::size_t>(k)]->position,
                1e-3f, "bullet " + std::to_string(i));
   }
   EXPECT_EQ(72, AllLiveBullets());
@@ -265,10 +260,10 @@ TEST_F(ExtraLayouts, SalvoSpheresFaceThePlayerSide) {
     CallAt(ExtraBossAttack15, c.t);
     const std::vector<const Bullet*> got = BulletsOf(6);
     ASSERT_EQ(static_cast<std::size_t>(c.pole + 1), got.size()) << c.t;
-    ExpectNear(boss().position + c.ring, got[0]->position, 1e-3f, "ring t " + std::to_string(c.t));
-    ExpectNear(boss().position + Vector3{0.0f, 0.0f, -15.0f}, got[static_cast<std::size_t>(c.pole)]->position, 1e-3f,
+    ExpectNear3(boss().position + c.ring, got[0]->position, 1e-3f, "ring t " + std::to_string(c.t));
+    ExpectNear3(boss().position + Vector3{0.0f, 0.0f, -15.0f}, got[static_cast<std::size_t>(c.pole)]->position, 1e-3f,
                "pole t " + std::to_string(c.t));
-    ExpectNear(Vector3{0.0f, 0.0f, -6.0f}, got[static_cast<std::size_t>(c.pole)]->velocity, 1e-4f, "pole flight");
+    ExpectNear3(Vector3{0.0f, 0.0f, -6.0f}, got[static_cast<std::size_t>(c.pole)]->velocity, 1e-4f, "pole flight");
   }
 }
 
@@ -291,9 +286,9 @@ TEST_F(ExtraLayouts, MarkersTurnAboutTheirEmittersAxis) {
         const Vector3 off = (v * std::cos(a) + Cross3(u, v) * std::sin(a)) * 10.0f;
         const Bullet& b = *got[static_cast<std::size_t>(4 * e + q)];
         const std::string what = "t " + std::to_string(t) + " e " + std::to_string(e) + " q " + std::to_string(q);
-        ExpectNear(at + off, b.position, 1e-3f, what);
-        ExpectNear(off * 0.1f, b.forward, 1e-4f, what + " forward");
-        ExpectNear(at, Vector3{b.params[0], b.params[1], b.params[2]}, 1e-5f, what + " pivot");
+        ExpectNear3(at + off, b.position, 1e-3f, what);
+        ExpectNear3(off * 0.1f, b.forward, 1e-4f, what + " forward");
+        ExpectNear3(at, Vector3{b.params[0], b.params[1], b.params[2]}, 1e-5f, what + " pivot");
       }
     }
   }
@@ -312,16 +307,16 @@ TEST_F(ExtraLayouts, EmittersLeaveTheirCornersForThePlayer) {
     CallAt(ExtraBossAttack17, s);
     const Vector3 step = (actors[0].position - corners[e]) * 0.025f;
     const auto entry = [&](int i) { return work.records[static_cast<std::size_t>(4 * e + i)]; };
-    ExpectNear(corners[e] + step, entry(0), 1e-3f, "emitter " + std::to_string(e));
-    ExpectNear(step, entry(3), 1e-4f, "step " + std::to_string(e));
-    ExpectNear(Normalize3(actors[0].position - corners[e]), entry(1), 1e-5f, "dir " + std::to_string(e));
+    ExpectNear3(corners[e] + step, entry(0), 1e-3f, "emitter " + std::to_string(e));
+    ExpectNear3(step, entry(3), 1e-4f, "step " + std::to_string(e));
+    ExpectNear3(Normalize3(actors[0].position - corners[e]), entry(1), 1e-5f, "dir " + std::to_string(e));
   }
   work.records[0] = Vector3{100.0f, 100.0f, 100.0f};
   work.records[3] = Vector3{-2.0f, -2.0f, -2.0f};
   CallAt(ExtraBossAttack17, 445);
-  ExpectNear(Vector3{98.0f, 98.0f, 98.0f}, work.records[0], 1e-4f, "stepped");
-  ExpectNear(Normalize3(Vector3{-68.0f, -138.0f, 42.0f}), work.records[1], 1e-5f, "re-aimed dir");
-  ExpectNear(Vector3{-1.7f, -3.45f, 1.05f}, work.records[3], 1e-4f, "re-aimed step");
+  ExpectNear3(Vector3{98.0f, 98.0f, 98.0f}, work.records[0], 1e-4f, "stepped");
+  ExpectNear3(Normalize3(Vector3{-68.0f, -138.0f, 42.0f}), work.records[1], 1e-5f, "re-aimed dir");
+  ExpectNear3(Vector3{-1.7f, -3.45f, 1.05f}, work.records[3], 1e-4f, "re-aimed step");
 }
 
 // Card 62's curtains: B flies along each wall's inward normal (2, then 3.5
@@ -358,8 +353,8 @@ TEST_F(ExtraLayouts, CurtainsFlyInward) {
     ASSERT_LT(static_cast<std::size_t>(c.index), got.size());
     const Bullet& b = *got[static_cast<std::size_t>(c.index)];
     const std::string what = "t " + std::to_string(c.t) + " #" + std::to_string(c.index);
-    ExpectNear(c.position, b.position, 1e-3f, what);
-    ExpectNear(c.velocity, b.velocity, 1e-4f, what + " flight");
+    ExpectNear3(c.position, b.position, 1e-3f, what);
+    ExpectNear3(c.velocity, b.velocity, 1e-4f, what + " flight");
   }
 }
 
@@ -381,17 +376,17 @@ TEST_F(ExtraLayouts, MidbossRingsTurnOnTwoFramesOfFive) {
     CallAt(ExtraMidbossAttack1, c.t);
     const std::vector<const Bullet*> got = BulletsOf(5);
     ASSERT_EQ(15u, got.size());
-    ExpectNear(boss().position + RingPoint(back, kX, 10.0f, c.lat, c.lon), got[0]->position, 1e-3f,
+    ExpectNear3(boss().position + RingPoint(back, kX, 10.0f, c.lat, c.lon), got[0]->position, 1e-3f,
                "t " + std::to_string(c.t));
-    ExpectNear(boss().position + back * 10.0f, got[14]->position, 1e-3f, "pole t " + std::to_string(c.t));
-    ExpectNear(back * 6.5f, got[14]->velocity, 1e-4f, "pole flight");
+    ExpectNear3(boss().position + back * 10.0f, got[14]->position, 1e-3f, "pole t " + std::to_string(c.t));
+    ExpectNear3(back * 6.5f, got[14]->velocity, 1e-4f, "pole flight");
   }
   ClearBullets();
   CallAt(ExtraMidbossAttack1, 120);
   const std::vector<const Bullet*> got = BulletsOf(5);
   ASSERT_EQ(101u, got.size());
-  ExpectNear(boss().position + kZ * 10.0f, got[100]->position, 1e-4f, "straight ahead");
-  ExpectNear(kZ * 6.5f, got[100]->velocity, 1e-4f, "straight ahead flight");
+  ExpectNear3(boss().position + kZ * 10.0f, got[100]->position, 1e-4f, "straight ahead");
+  ExpectNear3(kZ * 6.5f, got[100]->velocity, 1e-4f, "straight ahead flight");
 }
 
 // Normal attack 8 at a resting player straight ahead: sphere i's first
@@ -407,8 +402,8 @@ TEST_F(ExtraLayouts, EighthSpheresStepTheirLongitude) {
     const float lon = static_cast<float>(i) * kPi / 8.0f;
     const Vector3 off{5.0f * std::cos(lon), 5.0f * std::sin(lon), 8.660254f};
     const Bullet& b = *got[static_cast<std::size_t>(9 * (i - 1))];
-    ExpectNear(boss().position + off, b.position, 1e-3f, "sphere " + std::to_string(i));
-    ExpectNear(off * (0.1f * (2.5f * static_cast<float>(i) + 3.0f)), b.velocity, 1e-3f, "flight " + std::to_string(i));
+    ExpectNear3(boss().position + off, b.position, 1e-3f, "sphere " + std::to_string(i));
+    ExpectNear3(off * (0.1f * (2.5f * static_cast<float>(i) + 3.0f)), b.velocity, 1e-3f, "flight " + std::to_string(i));
   }
 }
 
@@ -441,12 +436,12 @@ TEST_F(ExtraLayouts, BossSpheresPointAlongItsForwardAxis) {
     ASSERT_EQ(static_cast<std::size_t>(c.pole + 1), got.size()) << "t " << c.t;
     const Bullet& pole = *got[static_cast<std::size_t>(c.pole)];
     const std::string what = "t " + std::to_string(c.t);
-    ExpectNear(boss().position + boss().forward * 10.0f, pole.position, 1e-3f, what);
-    ExpectNear(boss().forward * c.speed, pole.velocity, 1e-4f, what + " flight");
+    ExpectNear3(boss().position + boss().forward * 10.0f, pole.position, 1e-3f, what);
+    ExpectNear3(boss().forward * c.speed, pole.velocity, 1e-4f, what + " flight");
     const Vector3 ring = RingPoint(boss().forward, Cross3(boss().up, boss().forward), 10.0f, c.lat, c.lon);
     const Bullet& first = *got[static_cast<std::size_t>(c.first)];
-    ExpectNear(boss().position + ring, first.position, 1e-3f, what + " ring");
-    ExpectNear(ring * (0.1f * c.speed), first.velocity, 1e-4f, what + " ring flight");
+    ExpectNear3(boss().position + ring, first.position, 1e-3f, what + " ring");
+    ExpectNear3(ring * (0.1f * c.speed), first.velocity, 1e-4f, what + " ring flight");
   }
 }
 

@@ -13,6 +13,7 @@
 #include "objects/lock_on.h"
 #include "objects/model_visibility.h"
 #include "objects/player_control.h"
+#include "objects/test_support.h"
 #include "platform/kit_math.h"
 #include "platform/kit_model.h"
 #include "platform/kit_random.h"
@@ -48,12 +49,6 @@ std::vector<const Bullet*> ByMotion(const std::vector<const Bullet*>& bullets, B
     if (b->motion == motion) out.push_back(b);
   }
   return out;
-}
-
-void ExpectNear3(Vector3 want, Vector3 got, float tolerance, const std::string& what) {
-  EXPECT_NEAR(want.x, got.x, tolerance) << what;
-  EXPECT_NEAR(want.y, got.y, tolerance) << what;
-  EXPECT_NEAR(want.z, got.z, tolerance) << what;
 }
 
 // v turned about the unit axis a, square to v, by the angle: v cos + (a x v) sin.

@@ -10,6 +10,7 @@
 #include "objects/bullet_motions.h"
 #include "objects/lock_on.h"
 #include "objects/model_visibility.h"
+#include "objects/test_support.h"
 #include "platform/kit_math.h"
 #include "platform/kit_model.h"
 #include "platform/kit_random.h"
@@ -52,12 +53,6 @@ class PhantasmMidboss : public PhantasmField {
     return h;
   }
 };
-
-void ExpectNear3(Vector3 want, Vector3 got, float tol, const char* what) {
-  EXPECT_NEAR(want.x, got.x, tol) << what;
-  EXPECT_NEAR(want.y, got.y, tol) << what;
-  EXPECT_NEAR(want.z, got.z, tol) << what;
-}
 
 // Replays draws that only need consuming (speed rolls and jitter vectors).
 void Skip(int n) {

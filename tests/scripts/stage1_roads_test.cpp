@@ -13,6 +13,10 @@
 
 namespace {
 
+using draw_replay::ExpectNear3;
+using draw_replay::Replay;
+using draw_replay::Vec;
+
 using Stage1Roads = Stage1Field;
 
 struct Want {
@@ -113,8 +117,8 @@ TEST_F(Stage1Roads, RandomSpawnsDrawDirectionThenXThenY) {
     const std::uint32_t seed = static_cast<std::uint32_t>(c.t + 7);
     SeedRandom(seed);
     EXPECT_EQ(3u, CallAt(c.road, c.t)) << "t " << c.t;
-    DrawReplay replay(seed);
-    const Vec3d p = replay.OnCone(Vec3d{0.0, 0.0, -1.0}, 1.5707964);
+    Replay replay(seed);
+    const Vec p = replay.OnCone(Vec{0.0, 0.0, -1.0}, 1.5707964);
     const int x = replay.UpTo(200) - 100;
     const int y = replay.UpTo(200) - 100;
     const std::vector<SpawnedEnemy> got = TakeEnemies();
@@ -180,11 +184,11 @@ TEST_F(Stage1Roads, MidbossSwitchPlacesTheMidbossAndItsSparkles) {
     EXPECT_EQ(0, state->lifeBarsLeft);
     EXPECT_EQ(-200, state->sectionFrame);
     // Sparkles 0 to 3 in turn, each a direction of length 5 about the midboss.
-    DrawReplay replay(kSeed);
+    Replay replay(kSeed);
     const int sizes[4] = {16, 12, 12, 12};
     for (int i = 0; i < 4; ++i) {
       EXPECT_EQ(sizes[i], sprites[i].size) << "sprite " << i;
-      ExpectNear3(Vec3d{-150.0, 150.0, -175.0} + replay.Direction(5.0), sprites[i].position, 1e-3,
+      ExpectNear3(Vec{-150.0, 150.0, -175.0} + replay.Direction(5.0), sprites[i].position, 1e-3,
                   "sprite " + std::to_string(i));
     }
   }

@@ -11,25 +11,25 @@
 #include "scripts/draw_replay.h"
 #include "scripts/stage1_fixture.h"
 #include "scripts/stage_routines.h"
+#include "scripts/volley_checks.h"
 
 namespace {
+
+using draw_replay::Cross;
+using draw_replay::ExpectNear3;
+using draw_replay::Of;
+using draw_replay::Replay;
+using draw_replay::Turn;
+using draw_replay::Vec;
 
 using Stage1Volleys = Stage1Field;
 
 // --- Draw order ---------------------------------------------------------
 
-// One frame of an attack, seeded; `check` takes the draws in the order the
-// attack should make them and compares what the attack did with them.
-struct DrawOrderCase {
-  const char* name;
-  StageRoutine routine;
-  int d;
-  int t;
-  std::function<void(Stage1Volleys&, DrawReplay&)> check;
-};
+using DrawOrder = DrawOrderCase<Stage1Volleys>;
 
 // A move drawn before anything else of its frame.
-void MoveFirst(Stage1Volleys& f, DrawReplay& r) {
+void MoveFirst(Stage1Volleys& f, Replay& r) {
   ExpectNear3(r.MoveTarget(), f.boss().moveTarget, 1e-3, "move target");
 }
 
@@ -38,9 +38,9 @@ void MoveFirst(Stage1Volleys& f, DrawReplay& r) {
 // the first sphere's first bullet lies on its top ring (i = d + 2 of
 // a = 2d + 6, odd rings turned by half of 2pi / (2d + 6)): 10 (u x v) turned
 // about v by the latitude, about u x v by pi/2, about v by the ring's turn.
-std::function<void(Stage1Volleys&, DrawReplay&)> AimedPair(int d, int g1, int g2) {
-  return [d, g1, g2](Stage1Volleys& f, DrawReplay& r) {
-    const Vec3d v = r.InCone(ToD(f.boss().forward), 0.0, 0.39269909);
+std::function<void(Stage1Volleys&, Replay&)> AimedPair(int d, int g1, int g2) {
+  return [d, g1, g2](Stage1Volleys& f, Replay& r) {
+    const Vec v = r.InCone(Of(f.boss().forward), 0.0, 0.39269909);
     for (int g : {g1, g2}) {
       const std::vector<const Bullet*> got = f.BulletsOf(g);
       ASSERT_FALSE(got.empty()) << "group " << g;
@@ -49,16 +49,16 @@ std::function<void(Stage1Volleys&, DrawReplay&)> AimedPair(int d, int g1, int g2
     const int a = 2 * d + 6;
     const int ring = a / 2 - 1;
     const double pi = 3.14159265358979;
-    const Vec3d side = CrossD(ToD(f.boss().up), v);
-    Vec3d offset = TurnD(side * 10.0, v, pi * ring / a);
-    offset = TurnD(offset, side, pi / 2.0);
-    offset = TurnD(offset, v, pi * (ring % 2) / (2 * d + 6));
-    ExpectNear3(ToD(f.boss().position) + offset, f.BulletsOf(g1).front()->position, 1e-3, "first ring bullet");
+    const Vec side = Cross(Of(f.boss().up), v);
+    Vec offset = Turn(side * 10.0, v, pi * ring / a);
+    offset = Turn(offset, side, pi / 2.0);
+    offset = Turn(offset, v, pi * (ring % 2) / (2 * d + 6));
+    ExpectNear3(Of(f.boss().position) + offset, f.BulletsOf(g1).front()->position, 1e-3, "first ring bullet");
   };
 }
 
 TEST_F(Stage1Volleys, EachFrameDrawsInTheOrderOfItsSteps) {
-  const DrawOrderCase cases[] = {
+  const DrawOrder cases[] = {
       {"midboss 1 move", Stage1MidbossAttack1, 1, 290, MoveFirst},
       {"midboss 1 pair 0", Stage1MidbossAttack1, 1, 204, AimedPair(1, 9, 3)},
       {"midboss 1 pair 4", Stage1MidbossAttack1, 3, 216, AimedPair(3, 13, 15)},
@@ -76,17 +76,7 @@ TEST_F(Stage1Volleys, EachFrameDrawsInTheOrderOfItsSteps) {
       {"boss 10 at c = 60", Stage1BossAttack10, 2, 210, MoveFirst},
   };
   FaceBossObliquely();
-  for (const DrawOrderCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    ClearBullets();
-    state->difficulty = c.d;
-    boss().moveTarget = Vector3{0.0f, 300.0f, -130.0f};
-    const std::uint32_t seed = 300u + static_cast<std::uint32_t>(c.t);
-    SeedRandom(seed);
-    ASSERT_GT(CallAt(c.routine, c.t), 0u);
-    DrawReplay replay(seed);
-    c.check(*this, replay);
-  }
+  RunDrawOrderCases(*this, cases, 300u);
 }
 
 // --- Speeds and life limits ------------------------------------------------
@@ -180,7 +170,7 @@ TEST_F(Stage1Volleys, OneBulletOfEachVolleyHasItsSpeedAndLifeLimit) {
       continue;
     }
     EXPECT_NEAR(c.speed, Length3(b.velocity), 1e-4f);
-    ExpectNear3(ToD(Normalize3(b.position - boss().position)), Normalize3(b.velocity), 1e-4, "radial");
+    ExpectNear3(Of(Normalize3(b.position - boss().position)), Normalize3(b.velocity), 1e-4, "radial");
   }
 }
 
@@ -196,7 +186,7 @@ TEST_F(Stage1Volleys, FansAndRingsLieWhereTheirAnglesPutThem) {
     int t;
     int group;
     int index;
-    Vec3d offset;  // from the boss
+    Vec offset;  // from the boss
   };
   const Case cases[] = {
       // Fan 1 (a0 = 3pi/4): j = 0 at pi/2, j = 2 at pi/2 + pi/8;
@@ -217,7 +207,7 @@ TEST_F(Stage1Volleys, FansAndRingsLieWhereTheirAnglesPutThem) {
     CallAt(c.routine, c.t);
     const std::vector<const Bullet*> got = BulletsOf(c.group);
     ASSERT_GT(got.size(), static_cast<std::size_t>(c.index));
-    ExpectNear3(ToD(boss().position) + c.offset, got[static_cast<std::size_t>(c.index)]->position, 1e-3, c.name);
+    ExpectNear3(Of(boss().position) + c.offset, got[static_cast<std::size_t>(c.index)]->position, 1e-3, c.name);
   }
 }
 

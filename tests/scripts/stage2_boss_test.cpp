@@ -17,6 +17,9 @@
 
 namespace {
 
+using draw_replay::ExpectNear3;
+using draw_replay::Replay;
+
 using Stage2Boss = Stage2Field;
 
 constexpr int kCycle = 240;
@@ -131,7 +134,7 @@ TEST_F(Stage2Boss, Attack3StandsTheBossWhileItThrowsThenMovesIt) {
   boss().velocity = moving;
   SeedRandom(8);
   CallAt(Stage2BossAttack3, 146);
-  ExpectNear3(DrawReplay(8).MoveTarget(), boss().moveTarget, 1e-3, "move target");
+  ExpectNear3(Replay(8).MoveTarget(), boss().moveTarget, 1e-3, "move target");
   const Vector3 target = boss().moveTarget;
   EXPECT_EQ(0, boss().lockTarget);
   EXPECT_EQ(moving, boss().velocity);

@@ -16,9 +16,15 @@
 
 namespace {
 
+using draw_replay::Dot;
+using draw_replay::ExpectNear3;
+using draw_replay::Of;
+using draw_replay::Replay;
+using draw_replay::Vec;
+
 using Stage2Cards = Stage2Field;
 
-constexpr double kPiD = 3.14159265358979323846;
+using draw_replay::kPiD;
 
 float Length(Vector3 v) { return std::sqrt(Dot3(v, v)); }
 
@@ -59,7 +65,7 @@ TEST_F(Stage2Cards, Attack2StopTimeIsOneDrawPerVolleyAndTheTurnFallsThroughTheCy
       boss().moveTarget = Vector3{0.0f, 300.0f, -130.0f};
       SeedRandom(40 + t);
       CallAt(Stage2BossAttack2, t);
-      DrawReplay replay(40 + t);
+      Replay replay(40 + t);
       if (v == 5) {  // the move comes first at c = 100
         ExpectNear3(replay.MoveTarget(), boss().moveTarget, 1e-3, "move target");
       }
@@ -152,14 +158,14 @@ TEST_F(Stage2Cards, Attack5LaysEachSphereAboutARandomPoint) {
       ClearBullets();
       SeedRandom(t + d);
       CallAt(Stage2BossAttack5, t);
-      DrawReplay replay(t + d);
+      Replay replay(t + d);
       const int rho = replay.UpTo(40) + 15;
-      const Vec3d centre = ToD(kBossHome) + replay.Direction(rho);
+      const Vec centre = Of(kBossHome) + replay.Direction(rho);
       const auto got = BulletsOf(1);
       ASSERT_EQ(static_cast<std::size_t>(bullets), got.size());
       for (const Bullet* b : got) {
-        const Vec3d off = ToD(b->position) - centre;
-        EXPECT_NEAR(10.0, std::sqrt(DotD(off, off)), 1e-3) << "t " << t;
+        const Vec off = Of(b->position) - centre;
+        EXPECT_NEAR(10.0, std::sqrt(Dot(off, off)), 1e-3) << "t " << t;
         EXPECT_GE(Length(b->velocity), 1.0f - 1e-4f);
         EXPECT_LE(Length(b->velocity), 5.0f + 1e-4f);
       }

@@ -12,6 +12,11 @@
 
 namespace {
 
+using draw_replay::ExpectNear3;
+using draw_replay::Of;
+using draw_replay::Replay;
+using draw_replay::Vec;
+
 using Stage2Midboss = Stage2Field;
 
 constexpr int kCycle = 412;
@@ -123,15 +128,15 @@ TEST_F(Stage2Midboss, JumpsFlashAtTheOldPlaceAndLandAtOnce) {
     SeedRandom(c.c);
     EXPECT_EQ(4u, CallAt(Stage2MidbossAttack1, kCycle + c.c));
     // The flash's direction first, then the boss move.
-    DrawReplay replay(c.c);
-    const Vec3d v = replay.Direction(1.0);
-    const Vec3d p = replay.MoveTarget();
+    Replay replay(c.c);
+    const Vec v = replay.Direction(1.0);
+    const Vec p = replay.MoveTarget();
     ExpectNear3(p, boss().position, 1e-3, "jump");
     EXPECT_EQ(boss().position, boss().moveTarget) << c.c;
     EXPECT_EQ(0, boss().lockTarget) << c.c;
     ASSERT_EQ(1, LiveSparks());
     const Bullet& spark = sparks[0];
-    ExpectNear3(ToD(old) + v, spark.position, 1e-4, "flash");
+    ExpectNear3(Of(old) + v, spark.position, 1e-4, "flash");
     EXPECT_EQ(6.0f, spark.lifeLimit);
     ExpectNear3(v * 0.01, spark.velocity, 1e-5, "flash's drift");
   }

@@ -15,6 +15,10 @@
 
 namespace {
 
+using draw_replay::ExpectNear3;
+using draw_replay::Replay;
+using draw_replay::Vec;
+
 using Stage2Roads = Stage2Field;
 
 constexpr double kQuarterPi = 0.78539819;
@@ -24,15 +28,15 @@ constexpr double kQuarterPi = 0.78539819;
 // (tilt, then twist), then x and y.
 struct RandomSpawn {
   int delay;
-  Vec3d p;
+  Vec p;
   Vector3 position;
 };
 
 RandomSpawn ReplayRandomSpawn(std::uint32_t seed, int delayRange) {
-  DrawReplay replay(seed);
+  Replay replay(seed);
   RandomSpawn s{};
   if (delayRange > 0) s.delay = replay.UpTo(delayRange);
-  s.p = replay.InCone(Vec3d{0.0, 0.0, 1.0}, 0.0, kQuarterPi);
+  s.p = replay.InCone(Vec{0.0, 0.0, 1.0}, 0.0, kQuarterPi);
   const int x = replay.UpTo(200) - 100;
   const int y = replay.UpTo(200) - 100;
   s.position = Vector3{static_cast<float>(x), static_cast<float>(y), -175.0f};
@@ -190,11 +194,11 @@ TEST_F(Stage2Switches, Road1StartsTheMidbossFightAt1132) {
   EXPECT_TRUE(ActorModelShown(a[199]));
   EXPECT_TRUE(ActorModelShown(a[1]));
   // Sparkles 0 to 3 in turn, a direction of length 5 each about the midboss.
-  DrawReplay replay(31);
+  Replay replay(31);
   const int sizes[] = {16, 12, 12, 12};
   for (int i = 0; i < 4; ++i) {
     EXPECT_EQ(sizes[i], run.stage.sprites[i].size) << i;
-    ExpectNear3(Vec3d{-150.0, 150.0, -175.0} + replay.Direction(5.0), run.stage.sprites[i].position, 1e-3,
+    ExpectNear3(Vec{-150.0, 150.0, -175.0} + replay.Direction(5.0), run.stage.sprites[i].position, 1e-3,
                 "sprite " + std::to_string(i));
   }
   // The next frame loads midboss slot 1: its clock restarts at -50 and it

@@ -12,22 +12,23 @@
 #include "scripts/draw_replay.h"
 #include "scripts/stage2_fixture.h"
 #include "scripts/stage_routines.h"
+#include "scripts/volley_checks.h"
 
 namespace {
+
+using draw_replay::ExpectNear3;
+using draw_replay::Of;
+using draw_replay::Replay;
+using draw_replay::Unit;
+using draw_replay::Vec;
 
 using Stage2Volleys = Stage2Field;
 
 // --- Draw order ---------------------------------------------------------
 
-struct DrawOrderCase {
-  const char* name;
-  StageRoutine routine;
-  int d;
-  int t;
-  std::function<void(Stage2Volleys&, DrawReplay&)> check;
-};
+using DrawOrder = DrawOrderCase<Stage2Volleys>;
 
-void Move(Stage2Volleys& f, DrawReplay& r) {
+void Move(Stage2Volleys& f, Replay& r) {
   ExpectNear3(r.MoveTarget(), f.boss().moveTarget, 1e-3, "move target");
 }
 
@@ -35,73 +36,62 @@ void Move(Stage2Volleys& f, DrawReplay& r) {
 // then its jitter (a direction of that length), which shifts the point the
 // velocity leaves from (mode 2) or is added to the forward axis (mode 0).
 // Every volley told here has a positive lifetime: no age limit.
-void FirstJittered(Stage2Volleys& f, DrawReplay& r, int group, double base, double spread, double jitter,
+void FirstJittered(Stage2Volleys& f, Replay& r, int group, double base, double spread, double jitter,
                    bool alongForward) {
   const std::vector<const Bullet*> got = f.BulletsOf(group);
   ASSERT_FALSE(got.empty());
   const double speed = base + r.UpTo(100) * spread / 100.0;
-  const Vec3d j = r.Direction(jitter);
-  const Vec3d dir = alongForward ? ToD(f.boss().forward) + j : ToD(got[0]->position) - (ToD(f.boss().position) + j);
-  ExpectNear3(UnitD(dir) * speed, got[0]->velocity, 1e-3, "first bullet's velocity");
+  const Vec j = r.Direction(jitter);
+  const Vec dir = alongForward ? Of(f.boss().forward) + j : Of(got[0]->position) - (Of(f.boss().position) + j);
+  ExpectNear3(Unit(dir) * speed, got[0]->velocity, 1e-3, "first bullet's velocity");
   EXPECT_EQ(10000.0f, got[0]->lifeLimit);
 }
 
 TEST_F(Stage2Volleys, EachFrameDrawsInTheOrderOfItsSteps) {
-  const DrawOrderCase cases[] = {
+  const DrawOrder cases[] = {
       {"boss 1: move, then the spheres", Stage2BossAttack1, 2, 240, Move},
       {"boss 3: move, then speed and jitter", Stage2BossAttack3, 1, 240,
-       [](Stage2Volleys& f, DrawReplay& r) {
+       [](Stage2Volleys& f, Replay& r) {
          Move(f, r);
          FirstJittered(f, r, 0, 5.5, 0.0, 1.0, false);
        }},
       {"boss 3: speed before jitter", Stage2BossAttack3, 3, 250,
-       [](Stage2Volleys& f, DrawReplay& r) { FirstJittered(f, r, 0, 6.5, 0.0, 1.0, false); }},
+       [](Stage2Volleys& f, Replay& r) { FirstJittered(f, r, 0, 6.5, 0.0, 1.0, false); }},
       {"boss 3: the move after the throws", Stage2BossAttack3, 2, 146, Move},
       {"card 5: move, then speed spread and jitter", Stage2BossAttack4, 1, 400,
-       [](Stage2Volleys& f, DrawReplay& r) {
+       [](Stage2Volleys& f, Replay& r) {
          Move(f, r);
          FirstJittered(f, r, 3, 2.5, 4.0, 4.0, false);
        }},
       {"card 5: the flash", Stage2BossAttack4, 2, 345,
-       [](Stage2Volleys& f, DrawReplay& r) {
-         const Vec3d v = r.Direction(1.0);
+       [](Stage2Volleys& f, Replay& r) {
+         const Vec v = r.Direction(1.0);
          ASSERT_EQ(1, f.LiveSparks());
          const Bullet& spark = f.sparks[0];
-         ExpectNear3(ToD(f.boss().position) + v, spark.position, 1e-4, "flash");
+         ExpectNear3(Of(f.boss().position) + v, spark.position, 1e-4, "flash");
          ExpectNear3(v * 0.01, spark.velocity, 1e-5, "flash's drift");
          EXPECT_EQ(12.0f, spark.lifeLimit);
        }},
       {"card 6: move, radius, centre, then speed and jitter", Stage2BossAttack5, 2, 40,
-       [](Stage2Volleys& f, DrawReplay& r) {
+       [](Stage2Volleys& f, Replay& r) {
          Move(f, r);
-         const Vec3d centre = ToD(f.boss().position) + r.Direction(r.UpTo(40) + 15);
+         const Vec centre = Of(f.boss().position) + r.Direction(r.UpTo(40) + 15);
          const std::vector<const Bullet*> got = f.BulletsOf(1);
          ASSERT_FALSE(got.empty());
-         ExpectNear3(centre + ToD(f.boss().forward) * 10.0, got.back()->position, 1e-3, "pole about the centre");
+         ExpectNear3(centre + Of(f.boss().forward) * 10.0, got.back()->position, 1e-3, "pole about the centre");
          FirstJittered(f, r, 1, 1.0, 4.0, 6.0, true);
        }},
       {"card 6 without a move", Stage2BossAttack5, 0, 45,
-       [](Stage2Volleys& f, DrawReplay& r) {
-         const Vec3d centre = ToD(f.boss().position) + r.Direction(r.UpTo(40) + 15);
+       [](Stage2Volleys& f, Replay& r) {
+         const Vec centre = Of(f.boss().position) + r.Direction(r.UpTo(40) + 15);
          const std::vector<const Bullet*> got = f.BulletsOf(1);
          ASSERT_FALSE(got.empty());
-         ExpectNear3(centre + ToD(f.boss().forward) * 10.0, got.back()->position, 1e-3, "pole about the centre");
+         ExpectNear3(centre + Of(f.boss().forward) * 10.0, got.back()->position, 1e-3, "pole about the centre");
          FirstJittered(f, r, 1, 1.0, 4.0, 6.0, true);
        }},
   };
   FaceBossObliquely();
-  for (const DrawOrderCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    ClearBullets();
-    state->difficulty = c.d;
-    boss().moveTarget = Vector3{0.0f, 300.0f, -130.0f};
-    boss().position = Vector3{8.0f, -6.0f, -125.0f};
-    const std::uint32_t seed = 600u + static_cast<std::uint32_t>(c.t);
-    SeedRandom(seed);
-    ASSERT_GT(CallAt(c.routine, c.t), 0u);
-    DrawReplay replay(seed);
-    c.check(*this, replay);
-  }
+  RunDrawOrderCases(*this, cases, 600u, Vector3{8.0f, -6.0f, -125.0f});
 }
 
 // --- Speeds and life limits ------------------------------------------------
@@ -171,7 +161,7 @@ TEST_F(Stage2Volleys, OneBulletOfEachVolleyHasItsSpeedAndLifeLimit) {
     EXPECT_NEAR(c.speed, Length3(b.velocity), 1e-4f);
     if (c.leaves == Leaves::Jittered) continue;
     const Vector3 from = boss().position + (c.leaves == Leaves::FromAhead ? boss().forward * 11.0f : Vector3{});
-    ExpectNear3(ToD(Normalize3(b.position - from)), Normalize3(b.velocity), 1e-4, "direction");
+    ExpectNear3(Of(Normalize3(b.position - from)), Normalize3(b.velocity), 1e-4, "direction");
   }
 }
 
@@ -186,7 +176,7 @@ TEST_F(Stage2Volleys, HalfTurnsAndSpokesLieWhereTheirAnglesPutThem) {
     int t;
     int group;
     int index;
-    Vec3d offset;  // from the boss
+    Vec offset;  // from the boss
   };
   const Case cases[] = {
       // Card 4 on Hard (w = pi/6): point (i, j) at angles (j w + w/2 (+ w/2
@@ -208,7 +198,7 @@ TEST_F(Stage2Volleys, HalfTurnsAndSpokesLieWhereTheirAnglesPutThem) {
     CallAt(c.routine, c.t);
     const std::vector<const Bullet*> got = BulletsOf(c.group);
     ASSERT_GT(got.size(), static_cast<std::size_t>(c.index));
-    ExpectNear3(ToD(boss().position) + c.offset, got[static_cast<std::size_t>(c.index)]->position, 1e-3, c.name);
+    ExpectNear3(Of(boss().position) + c.offset, got[static_cast<std::size_t>(c.index)]->position, 1e-3, c.name);
   }
 }
 

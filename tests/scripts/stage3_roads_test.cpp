@@ -7,7 +7,7 @@
 #include "objects/test_support.h"
 #include "platform/kit_math.h"
 #include "platform/kit_random.h"
-#include "scripts/replayed_draws.h"
+#include "scripts/draw_replay.h"
 #include "scripts/stage_routines.h"
 #include "scripts/stage3_fixture.h"
 #include "core/direction_helpers.h"

@@ -13,9 +13,10 @@
 #include "objects/test_support.h"
 #include "platform/kit_math.h"
 #include "platform/kit_random.h"
-#include "scripts/replayed_draws.h"
+#include "scripts/draw_replay.h"
 #include "scripts/stage3_fixture.h"
 #include "scripts/stage_routines.h"
+#include "scripts/volley_checks.h"
 
 namespace {
 
@@ -414,12 +415,7 @@ TEST_F(Stage3Volleys, ShapesStandWhereTheAnglesPutThem) {
     work.records[0].x = 1.0f;
     state->difficulty = row.d;
     CallAt(row.routine, row.t);
-    const std::vector<const Bullet*> b = BulletsOf(row.group);
-    ASSERT_GT(b.size(), static_cast<std::size_t>(row.index)) << row.name;
-    const Bullet& bullet = *b[static_cast<std::size_t>(row.index)];
-    SCOPED_TRACE(row.name);
-    ExpectNear3(kBossHome + row.offset, bullet.position, 2e-3f);
-    if (row.radial) ExpectNear3(Normalize3(row.offset), Normalize3(bullet.velocity), 1e-4f);
+    ExpectStandsAt(BulletsOf(row.group), row.index, kBossHome, row.offset, row.radial, row.name);
   }
 }
 

@@ -8,7 +8,7 @@
 
 #include "platform/kit_math.h"
 #include "scripts/stage4_fixture.h"
-#include "scripts/replayed_draws.h"
+#include "scripts/draw_replay.h"
 #include "scripts/stage_routines.h"
 #include "core/direction_helpers.h"
 

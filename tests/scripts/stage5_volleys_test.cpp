@@ -22,8 +22,10 @@
 #include <vector>
 
 #include "objects/bullet_motions.h"
+#include "objects/test_support.h"
 #include "platform/kit_math.h"
 #include "platform/kit_random.h"
+#include "scripts/draw_replay.h"
 #include "scripts/stage5_fixture.h"
 #include "scripts/stage_routines.h"
 
@@ -37,15 +39,10 @@ using Stage5Volleys = Stage5Field;
 float Speed(const Bullet& b) { return Length3(b.velocity); }
 
 Vector3 DirectionFromDraws(int i, int j, float length) {
-  const float a = static_cast<float>(i) * 6.2831855f / 1000.0f;
-  const float b = static_cast<float>(j) * 6.2831855f / 1000.0f;
-  return Vector3{std::cos(a) * std::cos(b), std::sin(a) * std::cos(b), std::sin(b)} * length;
+  return draw_replay::ToFloat(draw_replay::DirectionFromDraws(i, j, length));
 }
 
-Vector3 MoveTargetFromDraws(int i, int j) {
-  const Vector3 v = DirectionFromDraws(i, j, 30.0f);
-  return Vector3{4.0f * v.x, 4.0f * v.y, v.z - 130.0f};
-}
+Vector3 MoveTargetFromDraws(int i, int j) { return draw_replay::ToFloat(draw_replay::MoveTargetFromDraws(i, j)); }
 
 Vector3 RingPoint(Vector3 f, Vector3 r, float distance, float latitude, float longitude) {
   return (r * (std::cos(latitude) * std::cos(longitude)) + Cross3(f, r) * (std::cos(latitude) * std::sin(longitude)) +
@@ -55,7 +52,9 @@ Vector3 RingPoint(Vector3 f, Vector3 r, float distance, float latitude, float lo
 
 // The generator's sequence from `seed`, replayed on a copy of its own: each
 // draw taken as RandomUpTo(max) with the max the routine uses for it, while
-// the generator itself is left as it was.
+// the generator itself is left as it was (unlike draw_replay::Replay, which
+// draws from the generator itself, so these tests can take the draws
+// before or while the routine draws from the same seed).
 struct Draws {
   explicit Draws(int seed) {
     const RandomSnapshot keep = SaveRandomState();
@@ -73,12 +72,6 @@ struct Draws {
   }
   RandomSnapshot own{};
 };
-
-void ExpectNear(Vector3 want, Vector3 got, float tolerance, const char* what) {
-  EXPECT_NEAR(want.x, got.x, tolerance) << what;
-  EXPECT_NEAR(want.y, got.y, tolerance) << what;
-  EXPECT_NEAR(want.z, got.z, tolerance) << what;
-}
 
 // Where the boss moves comes first in every routine that moves and then
 // fires: the move target is made of the frame's first two draws.
@@ -107,7 +100,7 @@ TEST_F(Stage5Volleys, MovesDrawBeforeTheVolleysOfTheirFrame) {
     SeedRandom(777);
     const std::uint64_t draws = CallAt(c.routine, c.t);
     EXPECT_GT(draws, 1u) << c.what;
-    ExpectNear(MoveTargetFromDraws(i, j), boss().moveTarget, 1e-3f, c.what);
+    ExpectNear3(MoveTargetFromDraws(i, j), boss().moveTarget, 1e-3f, c.what);
   }
 }
 
@@ -124,7 +117,7 @@ TEST_F(Stage5Volleys, ChargeUpDrawsEachSpritesSizeThenItsPlace) {
       const int i = replay.Next(1000);
       const int j = replay.Next(1000);
       EXPECT_EQ(size, sprites[s].size) << s;
-      ExpectNear(boss().position + DirectionFromDraws(i, j, 300.0f), sprites[s].position, 2e-3f, "sprite");
+      ExpectNear3(boss().position + DirectionFromDraws(i, j, 300.0f), sprites[s].position, 2e-3f, "sprite");
     }
   }
 }
@@ -202,7 +195,7 @@ TEST_F(Stage5Volleys, TimeStopSpheresDrawConeThenLongitudeThenLatitude) {
     const float l = kPiF * static_cast<float>(i) / static_cast<float>(c.a) + latitude;
     const float phi = kPiF * static_cast<float>(i % 2) / static_cast<float>(c.perRing) + longitude;
     const Bullet& first = *got[0];
-    ExpectNear(centre + RingPoint(f, r, distance, l, phi), first.position, 2e-2f, "first ring bullet");
+    ExpectNear3(centre + RingPoint(f, r, distance, l, phi), first.position, 2e-2f, "first ring bullet");
     const Vector3 heading = c.closing ? p - first.position : first.position - centre;
     EXPECT_NEAR(1.0f, Dot3(Normalize3(heading), Normalize3(first.velocity)), 1e-5f);
     EXPECT_NEAR(c.speed, Speed(first), 1e-4f);
@@ -267,7 +260,7 @@ TEST_F(Stage5Volleys, JitteredBurstsDrawSpeedThenJitterPerBullet) {
         if (k != 0 || (s != 0 && s != c.bursts - 1)) continue;
         const Bullet& first = *got[static_cast<std::size_t>(s * c.perSphere)];
         const Vector3 at = centre + RingPoint(f, r, c.distance, l, phi);
-        ExpectNear(at, first.position, 2e-3f, "first bullet");
+        ExpectNear3(at, first.position, 2e-3f, "first bullet");
         EXPECT_NEAR(speed, Speed(first), 1e-4f) << "sphere " << s;
         // Outward from the sphere's centre moved by the jitter.
         const Vector3 away = at - (centre + DirectionFromDraws(u, v, c.jitter));
@@ -277,7 +270,7 @@ TEST_F(Stage5Volleys, JitteredBurstsDrawSpeedThenJitterPerBullet) {
     if (c.centred) {
       const int u = replay.Next(1000);
       const int v = replay.Next(1000);
-      ExpectNear(MoveTargetFromDraws(u, v), boss().moveTarget, 1e-3f, "the release's move");
+      ExpectNear3(MoveTargetFromDraws(u, v), boss().moveTarget, 1e-3f, "the release's move");
       EXPECT_EQ(0, state->freeze);
     }
   }
@@ -338,8 +331,8 @@ TEST_F(Stage5Volleys, ConversionsDrawIndexByIndexFirstGroupFirst) {
         const int v = replay.Next(1000);
         EXPECT_FALSE(IsBulletLive(src)) << "group " << c.from[g] << " index " << i;
         ASSERT_TRUE(IsBulletLive(dst)) << "group " << c.to[g] << " index " << i;
-        ExpectNear(DirectionFromDraws(u, v, c.speed), dst.velocity, 1e-3f, "converted velocity");
-        ExpectNear(Vector3{static_cast<float>(i), static_cast<float>(10 * g), -100.0f}, dst.position, 0.0f,
+        ExpectNear3(DirectionFromDraws(u, v, c.speed), dst.velocity, 1e-3f, "converted velocity");
+        ExpectNear3(Vector3{static_cast<float>(i), static_cast<float>(10 * g), -100.0f}, dst.position, 0.0f,
                    "converted position");
       }
     }
@@ -469,8 +462,8 @@ TEST_F(Stage5Volleys, PatternsLieWhereTheirAnglesPutThem) {
     const std::vector<const Bullet*> got = BulletsOf(c.group);
     ASSERT_FALSE(got.empty()) << c.what;
     const Bullet& b = c.index < 0 ? *got.back() : *got[static_cast<std::size_t>(c.index)];
-    ExpectNear(home + c.offset, b.position, 1e-3f, c.what);
-    ExpectNear(c.direction, Normalize3(b.velocity), 1e-4f, c.what);
+    ExpectNear3(home + c.offset, b.position, 1e-3f, c.what);
+    ExpectNear3(c.direction, Normalize3(b.velocity), 1e-4f, c.what);
   }
 }
 
@@ -507,8 +500,8 @@ TEST_F(Stage5Volleys, MidbossArcsLieAtTheirLatitudesAndRoll) {
       const float a = (c.a0 + 10.0f * static_cast<float>(i)) * kDeg;
       const float b = c.roll * kDeg;
       const Vector3 dir = r * (std::cos(a) * std::cos(b)) + u * (std::cos(a) * std::sin(b)) + f * std::sin(a);
-      ExpectNear(home + dir * 5.0f, got[static_cast<std::size_t>(i)]->position, 1e-3f, "arc bullet");
-      ExpectNear(dir, Normalize3(got[static_cast<std::size_t>(i)]->velocity), 1e-4f, "arc direction");
+      ExpectNear3(home + dir * 5.0f, got[static_cast<std::size_t>(i)]->position, 1e-3f, "arc bullet");
+      ExpectNear3(dir, Normalize3(got[static_cast<std::size_t>(i)]->velocity), 1e-4f, "arc direction");
     }
   }
 }
@@ -536,7 +529,7 @@ TEST_F(Stage5Volleys, LastCardsTiltedSetsTurnByTheirTwist) {
       const float g = (c.twist[set - 1] - 45.0f) * kDeg;
       const Vector3 want{0.5f * std::cos(g), 0.5f * std::sin(g), 0.866025f};
       const Bullet& pole = *got[static_cast<std::size_t>(set * 5 * one + one - 1)];
-      ExpectNear(home + want * 15.0f, pole.position, 1e-3f, "tilted pole");
+      ExpectNear3(home + want * 15.0f, pole.position, 1e-3f, "tilted pole");
     }
   }
 }

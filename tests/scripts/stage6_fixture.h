@@ -12,6 +12,7 @@
 
 #include "platform/kit_math.h"
 #include "platform/kit_random.h"
+#include "scripts/draw_replay.h"
 #include "scripts/stage3_fixture.h"
 
 class Stage6Field : public Stage3Field {
@@ -25,48 +26,17 @@ class Stage6Field : public Stage3Field {
 
 namespace s6 {
 
-inline constexpr double kPiD = 3.14159265358979323846;
+using draw_replay::kPiD;
 inline constexpr int kSeed = 4242;
 
-// A random angle from a draw of RandomUpTo(1000): n turns of 2 pi / 1000.
-inline double Angle(int n) { return n * 2.0 * kPiD / 1000.0; }
-
-// RandomDirection(length) from its two draws i then j.
+// The shared replay's constructions, in the floats the stage 6 tests compare.
+inline double Angle(int n) { return draw_replay::DrawnAngle(n); }
 inline Vector3 Direction(int i, int j, double length) {
-  const double a1 = Angle(i);
-  const double a2 = Angle(j);
-  return Vector3{static_cast<float>(length * std::cos(a1) * std::cos(a2)),
-                 static_cast<float>(length * std::sin(a1) * std::cos(a2)),
-                 static_cast<float>(length * std::sin(a2))};
+  return draw_replay::ToFloat(draw_replay::DirectionFromDraws(i, j, length));
 }
-
-// BossMoveTarget(1) from its two draws: the home point plus (4 x, 4 y, z) of
-// RandomDirection(30).
-inline Vector3 MoveTarget(int i, int j) {
-  const Vector3 v = Direction(i, j, 30.0);
-  return Vector3{4.0f * v.x, 4.0f * v.y, v.z - 130.0f};
-}
-
-// v turned by angle about the axis (normalised) in the right-hand sense:
-// v cos + (a x v) sin + a (a . v)(1 - cos).
-inline Vector3 Turned(Vector3 v, Vector3 axis, double angle) {
-  const double n = std::sqrt(double(axis.x) * axis.x + double(axis.y) * axis.y + double(axis.z) * axis.z);
-  const double ax = axis.x / n, ay = axis.y / n, az = axis.z / n;
-  const double c = std::cos(angle), s = std::sin(angle);
-  const double dot = ax * v.x + ay * v.y + az * v.z;
-  const double cx = ay * v.z - az * v.y, cy = az * v.x - ax * v.z, cz = ax * v.y - ay * v.x;
-  return Vector3{static_cast<float>(v.x * c + cx * s + ax * dot * (1.0 - c)),
-                 static_cast<float>(v.y * c + cy * s + ay * dot * (1.0 - c)),
-                 static_cast<float>(v.z * c + cz * s + az * dot * (1.0 - c))};
-}
-
-// The axis tilted by `tilt` about its perpendicular unit(1, 1, -(x + y) / z)
-// (z = 0 taken as 0.0001), then turned about itself by `twist`.
+inline Vector3 MoveTarget(int i, int j) { return draw_replay::ToFloat(draw_replay::MoveTargetFromDraws(i, j)); }
 inline Vector3 OnCone(Vector3 axis, double tilt, double twist) {
-  const float z = axis.z == 0.0f ? 0.0001f : axis.z;
-  const Vector3 a{axis.x, axis.y, z};
-  const Vector3 p{1.0f, 1.0f, -(a.x + a.y) / a.z};
-  return Turned(Turned(a, p, tilt), a, twist);
+  return draw_replay::ToFloat(draw_replay::ConeDirection(draw_replay::Of(axis), tilt, twist));
 }
 
 inline double Length(Vector3 v) { return std::sqrt(double(v.x) * v.x + double(v.y) * v.y + double(v.z) * v.z); }

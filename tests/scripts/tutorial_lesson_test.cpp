@@ -21,6 +21,11 @@
 
 namespace {
 
+using draw_replay::ExpectNear3;
+using draw_replay::Of;
+using draw_replay::Replay;
+using draw_replay::Vec;
+
 constexpr int kItemCapacity = 64;
 constexpr int kKeep = -99;  // the table's "left as it was"
 constexpr int kSentinelAdvance = 7;
@@ -304,14 +309,14 @@ TEST_F(TutorialLesson, PointItemsComeEveryThirtyFramesFromNearTheBossTowardThePl
     // one unit in front of (and leave the generator where the call left it).
     const RandomSnapshot after = SaveRandomState();
     RestoreRandomState(before);
-    Vec3d v;
+    Vec v;
     {
-      DrawReplay replay = DrawReplay::Continuing();
+      Replay replay;
       v = replay.MoveTarget();
     }
     RestoreRandomState(after);
     const Bullet& item = items[static_cast<std::size_t>(live)];
-    ExpectNear3(v + Vec3d{0.0, 0.0, 1.0}, item.position, 1e-3, "item at t " + std::to_string(t));
+    ExpectNear3(v + Vec{0.0, 0.0, 1.0}, item.position, 1e-3, "item at t " + std::to_string(t));
     EXPECT_EQ(0.0f, item.velocity.x);
     EXPECT_EQ(0.0f, item.velocity.y);
     EXPECT_FLOAT_EQ(3.0f, item.velocity.z);
@@ -340,7 +345,7 @@ TEST_F(TutorialLockOn, TwoSteeredTargetsHeadForRandomPoints) {
   SeedRandom(kSeed);
   EXPECT_EQ(4u, CallAt(TutorialBossAttack1, 1));
   ASSERT_EQ(2, LiveEnemies());
-  DrawReplay replay(kSeed);
+  Replay replay(kSeed);
   for (int slot : {2, 3}) {
     const Actor& a = actors[static_cast<std::size_t>(slot)];
     EXPECT_EQ(100.0f, a.life);
@@ -384,7 +389,7 @@ TEST_F(TutorialLockOn, AVolleyPlaysShot1ThenDrawsTheNewPointBeforeTheSpheresSpee
     EnableKitCallLog(false);
     EXPECT_EQ(1, shot1);
 
-    DrawReplay replay(kSeed);
+    Replay replay(kSeed);
     ExpectNear3(replay.MoveTarget(), target.moveTarget, 1e-3, "the new point");
     EXPECT_EQ(otherTarget, actors[static_cast<std::size_t>(c.other)].moveTarget);
 
@@ -392,13 +397,13 @@ TEST_F(TutorialLockOn, AVolleyPlaysShot1ThenDrawsTheNewPointBeforeTheSpheresSpee
     ASSERT_EQ(19u, got.size());
     // First ring (i = 3, odd: turned by half of pi/3), first bullet:
     // 10 (sin 3pi/8, cos 3pi/8 sin pi/6, -cos 3pi/8 cos pi/6) from the centre.
-    const Vec3d first{9.2387953, 1.9134172, -3.3141357};
-    ExpectNear3(ToD(centre) + first, got[0]->position, 1e-3, "first ring bullet");
+    const Vec first{9.2387953, 1.9134172, -3.3141357};
+    ExpectNear3(Of(centre) + first, got[0]->position, 1e-3, "first ring bullet");
     ExpectNear3(first * 0.3, got[0]->velocity, 1e-4, "first ring bullet's velocity");
     // Second ring (i = 2, even), first bullet: 10 (sin pi/4, 0, -cos pi/4).
-    ExpectNear3(ToD(centre) + Vec3d{7.0710678, 0.0, -7.0710678}, got[6]->position, 1e-3, "second ring");
-    ExpectNear3(ToD(centre) + Vec3d{10.0, 0.0, 0.0}, got[18]->position, 1e-3, "pole");
-    ExpectNear3(Vec3d{3.0, 0.0, 0.0}, got[18]->velocity, 1e-4, "pole's velocity");
+    ExpectNear3(Of(centre) + Vec{7.0710678, 0.0, -7.0710678}, got[6]->position, 1e-3, "second ring");
+    ExpectNear3(Of(centre) + Vec{10.0, 0.0, 0.0}, got[18]->position, 1e-3, "pole");
+    ExpectNear3(Vec{3.0, 0.0, 0.0}, got[18]->velocity, 1e-4, "pole's velocity");
     for (const Bullet* b : got) EXPECT_EQ(10000.0f, b->lifeLimit);
   }
 }
