@@ -7,6 +7,7 @@
 #include "objects/bullet_live_range.h"
 #include "objects/bullet_motions.h"
 #include "objects/bullet_spawn.h"
+#include "objects/bullets.h"
 #include "platform/kit_math.h"
 #include "platform/kit_model.h"
 #include "core/game_state.h"
@@ -72,8 +73,7 @@ void OrientBullet(Bullet& b, const GroupView& g, const ViewAxis& view) {
     return;
   }
   if (IsZero(b.step)) return;
-  b.forward = Normalize3(b.step);
-  b.up = UpAxisForForward(b.forward);
+  OrientAlongStep(b);
   if (model) OrientModelByAxes(b.handle, -b.forward, b.up, 0.0f);
 }
 

@@ -56,6 +56,14 @@ struct Bullet {
   Vector3 forward;
   Vector3 up;
   BulletMotion motion;
+  // The axes last worked out from a step (forward = unit(step), up = the up
+  // axis for that forward) and the step they came from. Most bullets keep
+  // their step for many ticks; while it stays bit for bit the same the
+  // actor update copies these instead of working them out again. Not play
+  // state: the values are those of the step alone (objects/bullets.h).
+  Vector3 orientedStep;
+  Vector3 orientedForward;
+  Vector3 orientedUp;
 };
 
 // Names Bullet record `index` of group `group` of Actor `actor`.
