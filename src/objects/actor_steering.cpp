@@ -4,6 +4,7 @@
 
 #include "objects/bullet_live_range.h"
 #include "objects/bullet_motions.h"
+#include "objects/bullets.h"
 #include "objects/model_visibility.h"
 #include "platform/kit_math.h"
 #include "platform/kit_model.h"
@@ -43,12 +44,6 @@ int PartStep(float along) {
   if (along > 0.0f) return -1;
   if (along < 0.0f) return 1;
   return 0;
-}
-
-void FreeBullet(Bullet& b, int groupType) {
-  if (groupType > 1 && groupType != 3) ShowModel(b.handle, 0);
-  b.age = kFreedAge;
-  b.lifeLimit = kFreedAge;
 }
 
 void ReflectBouncingBullet(Bullet& b, Vector3 half) {
@@ -225,17 +220,14 @@ void KeepBulletsInBox(Actor* actors, const GameState& state, Vector3 half) {
     Actor& owner = actors[slot];
     for (int g = 0; g < kGroupCount; ++g) {
       const int type = owner.groupType[g];
-      const int end = GroupLiveEnd(owner, g);
-      for (int i = 0; i < end; ++i) {
-        Bullet& b = owner.groupBullets[g][i];
-        if (!IsBulletLive(b)) continue;
+      ForEachLiveBullet(owner, g, [&](Bullet& b, int) {
         ReflectBouncingBullet(b, half);
-        if (b.motion == &MotionPeriodicTurn) continue;
-        if (!IsOutOfBox(b, half, phantasmBossFight)) continue;
-        if (slot == 1 && g == 20 && phantasm) continue;
-        if (b.motion == &MotionSetZSpeedAtAge && b.position.z <= 400.0f) continue;
+        if (b.motion == &MotionPeriodicTurn) return;
+        if (!IsOutOfBox(b, half, phantasmBossFight)) return;
+        if (slot == 1 && g == 20 && phantasm) return;
+        if (b.motion == &MotionSetZSpeedAtAge && b.position.z <= 400.0f) return;
         FreeBullet(b, type);
-      }
+      });
     }
   }
 }

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "objects/actor_update.h"
-#include "objects/bullet_live_range.h"
 #include "objects/bullet_motions.h"
 #include "objects/bullet_spawn.h"
 #include "objects/bullets.h"
@@ -144,12 +143,10 @@ void actor_update_detail::UpdateBulletsOf(const GameState& state, Actor* actors,
     const int capacity = owner.groupCapacity[group];
     if (!records || capacity <= 0) continue;
     const GroupView g{slot, group, owner.groupType[group], phantasmBoss && group == 19, phantasmBoss && group == 20};
-    for (int i = 0; i < GroupLiveEnd(owner, group); ++i) {
-      Bullet& b = records[i];
-      if (!IsBulletLive(b)) continue;
+    ForEachLiveBullet(owner, group, [&](Bullet& b, int i) {
       if (steps) StepBullet(b, g);
       OrientBullet(b, g, view);
       ListBullet(actors, b, g, i, drawList, view);
-    }
+    });
   }
 }

@@ -5,6 +5,7 @@
 
 #include "objects/bullet_live_range.h"
 #include "objects/bullet_spawn.h"
+#include "objects/bullets.h"
 #include "objects/enemy_defeat.h"
 #include "objects/model_visibility.h"
 #include "platform/kit_math.h"
@@ -213,12 +214,9 @@ void Pickup(Pass& p, int g, Bullet& item) {
   const float batch = item.params[4];
   Actor& player = p.actors[0];
   for (int group : {5, 6, 11, 12}) {
-    const int end = GroupLiveEnd(player, group);
-    for (int r = 0; r < end; ++r) {
-      Bullet& other = player.groupBullets[group][r];
-      if (other.age < 0.0f || other.motion == &MotionHomeToTag || other.params[4] != batch) continue;
-      other.motion = &MotionHomeToTag;
-    }
+    ForEachLiveBullet(player, group, [batch](Bullet& other, int) {
+      if (other.motion != &MotionHomeToTag && other.params[4] == batch) other.motion = &MotionHomeToTag;
+    });
   }
 }
 
@@ -237,7 +235,7 @@ void RemoveAfterContact(Pass& p, int j, int g, Bullet& b) {
     b.lifeLimit = 10005.0f;
     return;
   }
-  FreeBulletNow(b, type);
+  FreeBullet(b, type);
 }
 
 void PlayerHit(Pass& p, int g) {

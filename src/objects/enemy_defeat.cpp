@@ -2,6 +2,7 @@
 
 #include "objects/bullet_live_range.h"
 #include "objects/bullet_spawn.h"
+#include "objects/bullets.h"
 #include "objects/sphere_patterns.h"
 #include "platform/kit_math.h"
 #include "platform/kit_model.h"
@@ -10,12 +11,6 @@
 
 const int kDropTable[kDropTableSize] = {1, 1, 0, 1, 0, 1, 1, 0, 0, 0, 1, 1, 1, 0, 0, 1,
                                         0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 1, 0, 0, 0, 1, 2};
-
-void FreeBulletNow(Bullet& b, int groupType) {
-  if (groupType == kGroupModelBeams || groupType == kGroupModels) ShowModel(b.handle, 0);
-  b.age = kFreedAge;
-  b.lifeLimit = kFreedAge;
-}
 
 void SpawnScoreItem(Actor* actors, Vector3 position, float value, bool tagMarker) {
   BulletSpawn s{};
@@ -39,13 +34,10 @@ void ConvertAllEnemyBullets(Actor* actors, bool (*keep)(const GameState&, const 
       const int capacity = a.groupCapacity[g];
       if (capacity <= 0) continue;
       if (keep && keep(state, actors, g)) continue;
-      const int end = GroupLiveEnd(a, g);
-      for (int r = 0; r < end; ++r) {
-        Bullet& b = a.groupBullets[g][r];
-        if (b.age < 0.0f) continue;
+      ForEachLiveBullet(a, g, [&](Bullet& b, int) {
         SpawnScoreItem(actors, b.position, 100.0f, true);
-        FreeBulletNow(b, a.groupType[g]);
-      }
+        FreeBullet(b, a.groupType[g]);
+      });
     }
   }
 }
@@ -209,7 +201,7 @@ int BulletCancel(Actor* actors, GameState& state, int secondsLeft, int graze) {
         bonus += 200 + items;
         ++items;
       }
-      FreeBulletNow(b, type);
+      FreeBullet(b, type);
     }
   }
 

@@ -28,10 +28,6 @@ inline constexpr int kLifeItemGroup = 12;
 inline constexpr int kDropTableSize = 32;
 extern const int kDropTable[kDropTableSize];
 
-// Frees a bullet at once; the model of a model group (types 2 and 4) is
-// hidden first.
-void FreeBulletNow(Bullet& bullet, int groupType);
-
 // A score item worth `value` at `position`, homing on the player (speed 8,
 // 300 ticks). `tagMarker` also marks the tag as the shooter through the
 // third angle (the item's tag is the player either way).

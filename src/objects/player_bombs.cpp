@@ -5,6 +5,7 @@
 
 #include "objects/bullet_live_range.h"
 #include "objects/bullet_spawn.h"
+#include "objects/bullets.h"
 #include "objects/collisions.h"
 #include "objects/enemy_defeat.h"
 #include "objects/model_visibility.h"
@@ -31,7 +32,7 @@ bool SparedGroup(const GameState& state, const Actor* actors, int g) {
 
 void Convert(Actor* actors, Bullet& b, int groupType) {
   SpawnScoreItem(actors, b.position, 100.0f, false);
-  FreeBulletNow(b, groupType);
+  FreeBullet(b, groupType);
 }
 
 // Converts every candidate bullet of Actor j for which `inside` holds.
@@ -296,8 +297,7 @@ void Petals(GameState& state, Actor* actors, float t) {
       }
       if (!burst) continue;
       const Vector3 at = petal.position - player.position;
-      petal.age = kFreedAge;
-      petal.lifeLimit = kFreedAge;
+      FreeBullet(petal, player.groupType[g]);
       BulletSpawn s = PlayerBullet(20 + k, at, 10.0f, kVelocityRadial, 0.001f, -15.0f, &MotionConstant);
       s.additive = 1;
       SpawnBullet(actors, 0, s);

@@ -3,6 +3,7 @@
 
 #include "objects/bullet_live_range.h"
 #include "objects/bullet_spawn.h"
+#include "objects/bullets.h"
 #include "platform/kit_math.h"
 #include "platform/kit_model.h"
 #include "platform/kit_random.h"
@@ -129,9 +130,7 @@ void ConvertBullet(Actor* actors, int from, int to, int i, float v) {
   dst.lifeLimit = 10000.0f;
   NoteRecordUsed(boss, to, i);
   dst.tag = 0;
-  ShowModel(src.handle, 0);
-  src.age = kFreedAge;
-  src.lifeLimit = kFreedAge;
+  FreeBullet(src, boss.groupType[from]);
 }
 
 void ConvertGroup(Actor* actors, int from, int to, float v) {

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "objects/bullet_live_range.h"
 #include "objects/bullet_motions.h"
 #include "objects/bullet_spawn.h"
+#include "objects/bullets.h"
 #include "objects/model_visibility.h"
 #include "platform/kit_draw2d.h"
 #include "platform/kit_font.h"
@@ -58,24 +58,6 @@ void ScrollDecor(GameState& state) {
   }
 }
 
-// Removes every live bullet of Actor 1 while the miss clears the field,
-// except the groups that the Phantasm stage keeps.
-void ClearBossBullets(const GameState& state, Actor* actors) {
-  Actor& boss = actors[1];
-  for (int g = 0; g < kGroupCount; ++g) {
-    if (state.stageIndex == 7 && (g == 20 || (g == 15 && boss.role == 14))) continue;
-    const int type = boss.groupType[g];
-    const int end = GroupLiveEnd(boss, g);
-    for (int i = 0; i < end; ++i) {
-      Bullet& b = boss.groupBullets[g][i];
-      if (b.age < 0.0f) continue;
-      b.age = kFreedAge;
-      b.lifeLimit = kFreedAge;
-      if (type == kGroupModelBeams || type == kGroupModels) ShowModel(b.handle, 0);
-    }
-  }
-}
-
 void MissSequence(GameState& state, const ConfigRecord& config, const SoundSet& sounds, Actor* actors) {
   Actor& player = actors[0];
   if (player.role == 1) {
@@ -90,14 +72,14 @@ void MissSequence(GameState& state, const ConfigRecord& config, const SoundSet& 
         player.role = -1;
       }
     }
-    if (player.timer > 5.0f && player.timer < 30.0f) ClearBossBullets(state, actors);
+    if (player.timer > 5.0f && player.timer < 30.0f) ClearBossBulletsOnMiss(state, actors);
     if (player.role == 1 && player.timer == 0.0f) {
       player.role = 0;
       state.bombs = config.bombs;
     }
   } else if (player.role == -1) {
     player.timer -= 1.0f;
-    if (player.timer > 5.0f && player.timer < 30.0f) ClearBossBullets(state, actors);
+    if (player.timer > 5.0f && player.timer < 30.0f) ClearBossBulletsOnMiss(state, actors);
     if (player.timer == 0.0f) {
       if (ContinuePrompt(state, sounds)) {
         player.role = 0;
@@ -204,40 +186,6 @@ void SpawnMissItems(Actor* actors) {
   const float last[6] = {0.0f, 0.0f, 0.4f, 30.0f, -7.0f, 1.0f};
   for (int p = 0; p < 6; ++p) spawn.params[p] = last[p];
   SpawnBullet(actors, 0, spawn);
-}
-
-void AgeAndMoveBullets(GameState& state, Actor* actors, float& motionClock) {
-  for (int actor = 0; actor < 2; ++actor) {
-    Actor& owner = actors[actor];
-    for (int g = 0; g < kGroupCount; ++g) {
-      const int type = owner.groupType[g];
-      Bullet* records = owner.groupBullets[g];
-      // The end is read again each step: a motion may fill a record above.
-      for (int i = 0; i < GroupLiveEnd(owner, g); ++i) {
-        Bullet& b = records[i];
-        if (b.age < 0.0f) continue;
-        BulletRef ref{actor, g, i};
-        if (state.freeze == 0) b.age += 1.0f;
-        if (b.motion != nullptr) {
-          b.step = b.motion(actors, ref, b.age, b.tag, b.params, b.step, b.velocity, b.forward, b.up, motionClock);
-        }
-        const float radiusScale = owner.groupRadius[g] / 100.0f;
-        if (b.age > 10000.0f && type == kGroupModels) {
-          const float s = radiusScale * (b.lifeLimit - b.age) / 5.0f;
-          ScaleModel(b.handle, Vector3{s, s, s});
-        }
-        if (b.age > b.lifeLimit) {
-          if (type == kGroupModels && b.age > 10000.0f) {
-            ScaleModel(b.handle, Vector3{radiusScale, radiusScale, radiusScale});
-          }
-          if (type == kGroupModelBeams || type == kGroupModels) ShowModel(b.handle, 0);
-          b.age = kFreedAge;
-          b.lifeLimit = kFreedAge;
-        }
-      }
-      TrimGroupLiveEnd(owner, g);
-    }
-  }
 }
 
 bool ContinuePrompt(GameState& state, const SoundSet& sounds) {

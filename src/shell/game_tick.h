@@ -18,11 +18,6 @@ struct GameState;
 void GameTick(StageWork& work, SoundSet& sounds, GameState& state, ConfigRecord stageConfig, CameraRecord& camera,
               EffectSprite* sprites, Actor* actors);
 
-// The bullet pass on its own (step 9 of the tick): every live bullet of
-// Actors 0 and 1 is aged (unless frozen), moved by its motion and expired
-// past its life limit. `motionClock` is the StageWork's first float.
-void AgeAndMoveBullets(GameState& state, Actor* actors, float& motionClock);
-
 // The score thresholds of the extends.
 inline constexpr int kExtendScores[5] = {10000000, 20000000, 40000000, 60000000, 100000000};
 // Whether going from `previous` to `score` passes an extend threshold (the

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "objects/actor_update.h"
+#include "objects/bullets.h"
 #include "objects/bullet_motions.h"
 #include "platform/kit_math.h"
 #include "platform/kit_random.h"
@@ -11,7 +12,6 @@
 #include "scripts/stage2_fixture.h"
 #include "scripts/stage_routines.h"
 #include "scripts/stage_script.h"
-#include "shell/game_tick.h"
 #include "stage/stage_fixture.h"
 
 namespace {
