@@ -16,9 +16,9 @@ constexpr int kLiveEnemy = 2;
 constexpr int kFreeEnemy = 3;
 
 // A small field: in the boss's group 3 of 8 records, record 0 flies,
-// record 1 was used and freed, record 2 flies, record 3 holds what the
-// restart gives every record; records 4-7 lie past the group's live end: 4
-// was used and freed, 5-7 hold the restart's values. Slot 2
+// record 1 was used and freed, record 2 holds what the restart gives every
+// record, record 3 flies; records 4-7 lie past the group's live end: 4 was
+// used and freed, 5-7 hold the restart's values. Slot 2
 // is an enemy in play, slot 3 a free slot of kind 3 that an enemy used.
 struct Field {
   Arena arena;
@@ -27,7 +27,7 @@ struct Field {
     arena.state->score = 1200;
     arena.SetGroup(kBoss, kGroup, 8);
     Fly(Record(0), Vector3{1.0f, 2.0f, 3.0f});
-    Fly(Record(2), Vector3{-4.0f, 0.0f, 9.0f});
+    Fly(Record(3), Vector3{-4.0f, 0.0f, 9.0f});
     UseAndFree(Record(1), Vector3{7.0f, 7.0f, 7.0f});
     UseAndFree(Record(4), Vector3{8.0f, 8.0f, 8.0f});
     arena.actors[kBoss].groupFreeTail[kGroup] = 4;
@@ -94,10 +94,10 @@ struct Change {
 const Change kChanges[] = {
     // Records in use count in full.
     {"flying record's position", [](Field& f) { f.Record(0).position.x += 1.0f; }, true, true},
-    {"flying record's param 5", [](Field& f) { f.Record(2).params[5] = 1.0f; }, true, true},
+    {"flying record's param 5", [](Field& f) { f.Record(3).params[5] = 1.0f; }, true, true},
     {"flying record's tag", [](Field& f) { f.Record(0).tag = 1; }, true, true},
     {"flying record's step", [](Field& f) { f.Record(0).step.y = 0.25f; }, true, true},
-    {"flying record's motion", [](Field& f) { f.Record(2).motion = &MotionHomeToTag; }, true, true},
+    {"flying record's motion", [](Field& f) { f.Record(3).motion = &MotionHomeToTag; }, true, true},
     {"flying record's subtractive flag", [](Field& f) { f.Record(0).flagB = 1; }, true, true},
     {"flying record's age", [](Field& f) { f.Record(0).age = 13.0f; }, true, true},
     // A record freed with a life limit of 1 is still tested by the collision pass.
@@ -119,11 +119,11 @@ const Change kChanges[] = {
     {"freed record's additive flag", [](Field& f) { f.Record(1).flagA = 1; }, true, false},
     {"freed record's age marker", [](Field& f) { f.Record(1).age = -1.0f; }, true, true},
     {"freed record's life limit marker", [](Field& f) { f.Record(1).lifeLimit = -1.0f; }, true, true},
-    {"restart record's forward", [](Field& f) { f.Record(3).forward = Vector3{0.0f, 0.0f, 1.0f}; }, true, false},
-    {"restart record's velocity -0", [](Field& f) { f.Record(3).velocity.x = -0.0f; }, true, false},
-    {"freed record moved to another place",
+    {"restart record's forward", [](Field& f) { f.Record(2).forward = Vector3{0.0f, 0.0f, 1.0f}; }, true, false},
+    {"restart record's velocity -0", [](Field& f) { f.Record(2).velocity.x = -0.0f; }, true, false},
+    {"freed record moved one place on",
      [](Field& f) {
-       f.Record(3) = f.Record(1);
+       f.Record(2) = f.Record(1);
        f.Record(1).forward = Vector3{0.0f, 0.0f, -1.0f};
        f.Record(1).up = Vector3{0.0f, 1.0f, 0.0f};
        f.Record(1).velocity = Vector3{0.0f, 0.0f, 0.0f};
@@ -135,8 +135,8 @@ const Change kChanges[] = {
     {"freed record's motion", [](Field& f) { f.Record(1).motion = &MotionHomeToTag; }, false, false},
     {"bullet handle", [](Field& f) { f.Record(0).handle = 9; }, false, false},
     // A record holding the restart's values: what an earlier attempt left.
-    {"restart record's position", [](Field& f) { f.Record(3).position.y = 4.0f; }, false, false},
-    {"restart record's param 3", [](Field& f) { f.Record(3).params[3] = 4.0f; }, false, false},
+    {"restart record's position", [](Field& f) { f.Record(2).position.y = 4.0f; }, false, false},
+    {"restart record's param 3", [](Field& f) { f.Record(2).params[3] = 4.0f; }, false, false},
     // Records past the live end.
     {"freed record past the end, forward", [](Field& f) { f.Record(4).forward.y = 1.0f; }, false, false},
     {"freed record past the end, position", [](Field& f) { f.Record(4).position.y = 1.0f; }, false, false},
