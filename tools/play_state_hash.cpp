@@ -253,9 +253,9 @@ void HashBulletInUse(LiveHasher& h, const Bullet& b, MotionIndexes& motions) {
 // - age and life limit, the free markers (scripts free records with other
 //   negative ages than the usual one, and a life limit of 0 or 1 brings the
 //   record back into the collision pass);
-// - velocity, forward and up: a spawn sets forward and up only in model and
-//   beam groups, and of a model beam's velocity only x, while the motions
-//   read the axes from the first tick on;
+// - velocity, forward and up: a spawn sets the axes only of a model bullet
+//   (of a model beam, forward alone) and of a model beam's velocity only x,
+//   while the motions read the axes from the first tick on;
 // - params, size and blend flags: the Stage 5 time stop revives records by
 //   hand without setting them;
 // - position (and params): a chained bullet follows its freed leader, and
@@ -268,10 +268,10 @@ void HashFreeBullet(LiveHasher& h, const Bullet& b) {
   h.Word(std::uint64_t{b.flagA} | std::uint64_t{b.flagB} << 8);
 }
 
-// The stage restart gives every record these markers and axes, and leaves
-// the rest as it was: after a retry, a free record holds the position,
-// params, size and flags the earlier attempt left, which the retried
-// attempt's own replay does not have. A free record that still holds the
+// The stage restart gives every record these markers, velocity and axes
+// (and its tag and step) but leaves its position, params, size, flags and
+// motion: after a retry, a free record holds what the earlier attempt left
+// there, which the retried attempt's own replay does not have. A free record that still holds the
 // restart's markers and axes (as a rule, one not used since the restart)
 // adds nothing to the hash: the places of the records hashed say which ones
 // they were.
