@@ -19,8 +19,8 @@ namespace {
 
 constexpr const char* kTool = "qv-replay";
 constexpr const char* kUsage =
-    "usage: qv-replay [--stage 0..8] [--frames N] [--every N] [--bench] FILE\n"
-    "       qv-replay --record 0..11 [--stage 0..7] [--frames N] [--seed N] [--player 0..5]\n"
+    "usage: qv-replay [--stage 0..8] [--frames N] [--every N] [--bench] [--full-hash] FILE\n"
+    "       qv-replay --record 0..11 [--stage 0..7] [--frames N] [--seed N] [--player 0..5] [--full-hash]\n"
     "  --stage   the stage index to start from (default: the first stage whose\n"
     "            end score is above 0)\n"
     "  --frames  at most this many frames per stage\n"
@@ -29,11 +29,13 @@ constexpr const char* kUsage =
     "  --record  play a stage live from the scripted input (a seeded random walk\n"
     "            with Shot held) and save it as Replay/rep<SLOT>.dat\n"
     "  --seed    the script's seed (default 1)\n"
-    "  --player  the player and shot type of the recording (default 0)\n";
+    "  --player  the player and shot type of the recording (default 0)\n"
+    "  --full-hash  hash every record field by field, free ones too, as earlier\n"
+    "            builds did, so that their output compares (slower)\n";
 
 constexpr ToolOption kOptions[] = {
     {"--stage", true}, {"--frames", true}, {"--every", true}, {"--bench", false},
-    {"--record", true}, {"--seed", true},  {"--player", true},
+    {"--record", true}, {"--seed", true},  {"--player", true}, {"--full-hash", false},
 };
 
 struct IntOption {
@@ -54,6 +56,7 @@ int main(int argc, char** argv) {
   int seed = 1;
   int player = 0;
   bool bench = false;
+  PlayStateHash hash = HashPlayState;
   // Every number is checked against its range here, before any file is read.
   const IntOption ints[] = {
       {"--stage", &stage, 0, kReplayStageCount - 1}, {"--frames", &frames, 0, 1000000000},
@@ -63,6 +66,10 @@ int main(int argc, char** argv) {
   for (const ToolArguments::Given& given : args.options) {
     if (given.name == "--bench") {
       bench = true;
+      continue;
+    }
+    if (given.name == "--full-hash") {
+      hash = HashPlayStateEveryRecord;
       continue;
     }
     for (const IntOption& option : ints) {
@@ -86,7 +93,7 @@ int main(int argc, char** argv) {
     script.inputSeed = static_cast<std::uint32_t>(seed);
     script.playerIndex = player;
     ReplayData replay;
-    const StageReport r = RecordScriptedStage(script, replay, record);
+    const StageReport r = RecordScriptedStage(script, replay, record, hash);
     if (r.modalTimedOut) {
       std::fprintf(stderr, "qv-replay: a prompt was still waiting after %d message pumps; run ended\n",
                    kModalPumpLimit);
@@ -107,7 +114,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   const auto start = std::chrono::steady_clock::now();
-  const std::vector<StageReport> reports = PlayBackReplay(replay, stage, frames, every > 0);
+  const std::vector<StageReport> reports = PlayBackReplay(replay, stage, frames, every > 0, false, hash);
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   if (reports.empty()) {
     std::fprintf(stderr, "qv-replay: nothing was played (no stage with an end score above 0; try --stage)\n");

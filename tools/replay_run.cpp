@@ -7,9 +7,7 @@
 #include <cstring>
 #include <cstdlib>
 
-#include "objects/bullet_motions.h"
 #include "platform/kit_backend.h"
-#include "platform/kit_random.h"
 #include "platform/kit_system.h"
 #include "platform/null/null_backend.h"
 #include "scripts/spell_cards.h"
@@ -21,147 +19,9 @@
 
 namespace {
 
-// Folds 64-bit values into the hash one at a time (a multiply-xorshift mix
-// per value; the order of the values matters).
-struct Hasher {
-  std::uint64_t h = 14695981039346656037ull;
-  void Word(std::uint64_t v) {
-    h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
-    h *= 0xFF51AFD7ED558CCDull;
-    h ^= h >> 33;
-  }
-  void Bytes(const void* p, std::size_t n) {
-    const auto* b = static_cast<const unsigned char*>(p);
-    std::size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-      std::uint64_t v;
-      std::memcpy(&v, b + i, 8);
-      Word(v);
-    }
-    for (; i < n; ++i) Word(b[i]);
-  }
-  void Int(std::int64_t v) { Word(static_cast<std::uint64_t>(v)); }
-  void Float(float f) {
-    std::uint32_t bits;
-    std::memcpy(&bits, &f, sizeof bits);
-    Int(bits);
-  }
-  void Vec(Vector3 v) {
-    Float(v.x);
-    Float(v.y);
-    Float(v.z);
-  }
-  template <typename T, std::size_t N>
-  void Ints(const T (&a)[N]) {
-    for (const T& v : a) Int(v);
-  }
-};
-
-int MotionIndex(BulletMotion motion) {
-  for (int i = 0; i < kBulletMotionCount; ++i) {
-    if (kBulletMotions[i].motion == motion) return i;
-  }
-  return motion == nullptr ? -1 : -2;
-}
-
-// The banner widths are left out: they are text measurements of the
-// installed fonts, for drawing only.
-void HashState(Hasher& h, const GameState& s) {
-  for (std::int64_t v :
-       {std::int64_t{s.difficulty}, std::int64_t{s.stageIndex}, std::int64_t{s.playerIndex},
-        std::int64_t{s.stageSeed}, std::int64_t{s.stageStartScore}, std::int64_t{s.score}, std::int64_t{s.previousScore},
-        std::int64_t{s.startLives}, std::int64_t{s.bombs}, std::int64_t{s.continuesUsed}, std::int64_t{s.sectionFrame},
-        std::int64_t{s.pointItems}, std::int64_t{s.power}, std::int64_t{s.attackActive}, std::int64_t{s.attackCheckHold},
-        std::int64_t{s.dialogueAutoAdvance}, std::int64_t{s.allowDuringSuspend}, std::int64_t{s.shotCycleTimer},
-        std::int64_t{s.section}, std::int64_t{s.gameOutcome}, std::int64_t{s.shotFlag}, std::int64_t{s.attackTimeLeft},
-        std::int64_t{s.lifeBarsLeft}, std::int64_t{s.spellBonusValid}, std::int64_t{s.graze},
-        std::int64_t{s.spellBannerTimer}, std::int64_t{s.bombBannerTimer}, std::int64_t{s.fullPowerTimer},
-        std::int64_t{s.spellResultTimer}, std::int64_t{s.spellResultBonus}, std::int64_t{s.spellResultCancel},
-        std::int64_t{s.frameIndex}, std::int64_t{s.cheatFlag}, std::int64_t{s.sequencePos}, std::int64_t{s.barStartPos},
-        std::int64_t{s.padWord}, std::int64_t{s.extraWord}, std::int64_t{s.zoomHeld}, std::int64_t{s.lockHeld},
-        std::int64_t{s.dialogueKeyLatch},
-        std::int64_t{s.freeze}, std::int64_t{s.tickCounter}, std::int64_t{s.frameStop}, std::int64_t{s.dropIndex},
-        std::int64_t{s.dropCounter}, std::int64_t{s.hitCounter}, std::int64_t{s.forcedSkip},
-        std::int64_t{s.playerOpacity}, std::int64_t{s.currentSpellCard}}) {
-    h.Int(v);
-  }
-  h.Float(s.moveSpeedFactor);
-  h.Ints(s.bossAttackTime);
-  h.Ints(s.midbossAttackTime);
-  h.Ints(s.bossAttackLife);
-  h.Ints(s.midbossAttackLife);
-  h.Ints(s.bossSequence);
-  h.Ints(s.midbossSequence);
-  for (float f : s.shotDamage) h.Float(f);
-  h.Float(s.aimAngle);
-  // `bombOrigin` is left out: every bomb writes it at its start before
-  // reading it, so what an earlier attempt's bomb left there never counts.
-  h.Vec(s.aimDirection);
-  h.Vec(s.cameraVector);
-  h.Ints(s.decorShown);
-  for (float f : s.decorOpacity) h.Float(f);
-  for (const DialogueTable* t : {&s.bossDialogue, &s.midbossDialogue}) {
-    h.Int(t->line);
-    h.Int(t->timer);
-    h.Int(t->nameFlag);
-    h.Int(t->boxState);
-  }
-}
-
-// A free record (age below 0) counts by its markers only: what a freed
-// bullet left in the rest of its record is never read again.
-void HashBullet(Hasher& h, const Bullet& b) {
-  if (b.age < 0.0f) {
-    h.Float(b.age);
-    h.Float(b.lifeLimit);
-    return;
-  }
-  h.Int(b.tag);
-  for (float f : b.params) h.Float(f);
-  h.Float(b.age);
-  h.Float(b.lifeLimit);
-  h.Float(b.sizeFactor);
-  h.Int(b.flagA);
-  h.Int(b.flagB);
-  h.Vec(b.position);
-  h.Vec(b.step);
-  h.Vec(b.velocity);
-  h.Vec(b.forward);
-  h.Vec(b.up);
-  h.Int(MotionIndex(b.motion));
-}
-
-void HashActor(Hasher& h, const Actor& a, int index) {
-  h.Int(a.role);
-  h.Int(a.lockTarget);
-  h.Float(a.life);
-  h.Int(a.motionCode);
-  h.Int(a.behaviourNumber);
-  h.Int(a.portraitWidth);
-  h.Int(a.kind);
-  h.Int(a.variant);
-  h.Int(a.dropKind);
-  h.Int(a.modelShown);
-  // `tilt` is left out: only the model's drawn pitch follows it, and the
-  // attempt restart keeps the value the previous attempt left, so a retried
-  // stage and its playback differ there while playing the same.
-  for (float f : {a.mass, a.radius, a.thrust, a.timer, a.sideBlend, a.forwardBlend}) h.Float(f);
-  for (Vector3 v : {a.position, a.velocity, a.acceleration, a.force, a.forward, a.up, a.moveTarget}) h.Vec(v);
-  for (float f : a.params) h.Float(f);
-  for (int g = 0; g < kGroupCount; ++g) {
-    h.Int(a.groupCapacity[g]);
-    h.Int(a.groupType[g]);
-    h.Int(a.groupPierce[g]);
-    h.Float(a.groupRadius[g]);
-    h.Float(a.groupDrawScale[g]);
-    if (index < 2 && a.groupBullets[g] != nullptr) {
-      for (int k = 0; k < a.groupCapacity[g]; ++k) HashBullet(h, a.groupBullets[g][k]);
-    }
-  }
-}
-
 struct RunContext {
   StageReport* report = nullptr;
+  PlayStateHash hash = HashPlayState;
   bool keepFrameHashes = false;
   bool keepFrameTimes = false;
   std::chrono::steady_clock::time_point frameStart{};
@@ -316,7 +176,7 @@ void AfterPass(void* context, ScenePass pass) {
 // The stage's final hash is taken here, after the last completed frame.
 void StageEnd(void* context, const SceneView& view) {
   auto& run = *static_cast<RunContext*>(context);
-  run.report->hash = HashPlayState(*view.state, view.actors, view.sprites);
+  run.report->hash = run.hash(*view.state, view.actors, view.sprites);
   run.report->cleared = view.state->gameOutcome == kOutcomeCleared;
   NullBackendInput() = NullInput{};
   NullBackendInput().padButtons = 0x10;
@@ -333,7 +193,7 @@ void AfterFrame(void* context, const SceneView& view) {
     report.frameMicros.push_back(spent.count());
   }
   if (run.keepFrameHashes) {
-    report.frameHashes.push_back(HashPlayState(*view.state, view.actors, view.sprites));
+    report.frameHashes.push_back(run.hash(*view.state, view.actors, view.sprites));
     report.frameAttempts.push_back(view.attempt);
   }
   report.frames = view.state->frameIndex;
@@ -369,25 +229,6 @@ std::unique_ptr<GameState> FreshState() {
 
 }  // namespace
 
-std::uint64_t HashPlayState(const GameState& state, const Actor* actors, const EffectSprite* sprites) {
-  Hasher h;
-  HashState(h, state);
-  for (int i = 0; i < kActorCount; ++i) HashActor(h, actors[i], i);
-  for (int i = 0; i < kEffectSpriteCount; ++i) {
-    const EffectSprite& s = sprites[i];
-    h.Int(s.size);
-    h.Int(s.target);
-    h.Vec(s.position);
-    h.Vec(s.velocity);
-  }
-  // The generator's position: its state words and read index (the draw
-  // count since the process started would differ between two runs).
-  const RandomSnapshot random = SaveRandomState();
-  h.Bytes(random.state, sizeof random.state);
-  h.Int(random.readIndex);
-  return h.h;
-}
-
 bool StartHeadlessKit() {
   if (IsKitStarted()) {
     ResetNullBackend();
@@ -407,7 +248,8 @@ bool ReadReplayFile(const char* path, ReplayData& replay) {
 namespace {
 
 // The spell practice of the recorded card again, live, on the logged input.
-StageReport PlayBackSpellPractice(ReplayData& replay, int frameLimit, bool keepFrameHashes, bool keepFrameTimes) {
+StageReport PlayBackSpellPractice(ReplayData& replay, int frameLimit, bool keepFrameHashes, bool keepFrameTimes,
+                                  PlayStateHash hash) {
   const ReplayHeader& header = replay.header;
   const int card = replay.spellCard;
   const int stage = SpellCardStage(card);
@@ -425,6 +267,7 @@ StageReport PlayBackSpellPractice(ReplayData& replay, int frameLimit, bool keepF
               record.seed, record.lives, record.bombs, 0);
   RunContext run;
   run.report = &report;
+  run.hash = hash;
   run.keepFrameHashes = keepFrameHashes;
   run.keepFrameTimes = keepFrameTimes;
   run.frameLimit = frameLimit;
@@ -461,11 +304,11 @@ int RecordedFrames(const ReplayStageRecord& record, const ReplayStageRecord& nex
 }  // namespace
 
 std::vector<StageReport> PlayBackReplay(ReplayData& replay, int firstStage, int frameLimit, bool keepFrameHashes,
-                                        bool keepFrameTimes) {
+                                        bool keepFrameTimes, PlayStateHash hash) {
   std::vector<StageReport> reports;
   if (!StartHeadlessKit()) return reports;
   if (replay.spellCard >= 0) {
-    reports.push_back(PlayBackSpellPractice(replay, frameLimit, keepFrameHashes, keepFrameTimes));
+    reports.push_back(PlayBackSpellPractice(replay, frameLimit, keepFrameHashes, keepFrameTimes, hash));
     return reports;
   }
   ReplayHeader& header = replay.header;
@@ -501,6 +344,7 @@ std::vector<StageReport> PlayBackReplay(ReplayData& replay, int firstStage, int 
     report.stageIndex = stage;
     RunContext run;
     run.report = &report;
+    run.hash = hash;
     run.keepFrameHashes = keepFrameHashes;
     run.keepFrameTimes = keepFrameTimes;
     int frames = 0;
@@ -532,7 +376,7 @@ std::vector<StageReport> PlayBackReplay(ReplayData& replay, int firstStage, int 
   return reports;
 }
 
-StageReport RecordScriptedStage(const ScriptedStage& script, ReplayData& replay, int slot) {
+StageReport RecordScriptedStage(const ScriptedStage& script, ReplayData& replay, int slot, PlayStateHash hash) {
   StageReport report;
   report.stageIndex = script.stageIndex;
   if (!StartHeadlessKit()) return report;
@@ -563,6 +407,7 @@ StageReport RecordScriptedStage(const ScriptedStage& script, ReplayData& replay,
               script.seed, record.lives, record.bombs, 0);
   RunContext run;
   run.report = &report;
+  run.hash = hash;
   run.keepFrameHashes = true;
   run.frameLimit = script.frames;
   run.script = &script;

@@ -11,14 +11,7 @@
 #include "objects/play_records.h"
 #include "core/game_state.h"
 #include "core/save_records.h"
-
-// A 64-bit hash of what a replay must reproduce: the GameState's
-// values (its kit handles, text tables and the viewer's live words left
-// out), every Actor's values, the bullets of Actors 0 and 1 (their motion by
-// its index in the motion table), the effect sprites (without images) and
-// the random generator's position. Independent of addresses and handle
-// numbers, so two processes compare.
-std::uint64_t HashPlayState(const GameState& state, const Actor* actors, const EffectSprite* sprites);
+#include "play_state_hash.h"
 
 // Starts the kit on the null backend (once per process); answers false when
 // it cannot.
@@ -68,14 +61,15 @@ bool ReadReplayFile(const char* path, ReplayData& replay);
 // number of frames the recording ran (from the next stage's first input
 // index) or `frameLimit` frames when that is smaller (0: no limit); a stage
 // cut short that way carries the recorded end score into the next recorded
-// stage. Every frame's hash is kept when `keepFrameHashes`.
+// stage. Every frame's hash is kept when `keepFrameHashes`; `hash` makes
+// them and each stage's final hash.
 // A spell practice (`spellCard` 0 or more) plays its one stage again as the
 // same spell practice: the play mode names the card, so the game cannot
 // read the log as a playback; the logged words are given to the live input
 // frame by frame instead (the pause key taken out, as a playback does), with
 // the recorded settings as both the stage's and the live settings.
 std::vector<StageReport> PlayBackReplay(ReplayData& replay, int firstStage, int frameLimit, bool keepFrameHashes,
-                                        bool keepFrameTimes = false);
+                                        bool keepFrameTimes = false, PlayStateHash hash = HashPlayState);
 
 // A live stage driven by a seeded input script: a random walk of the
 // movement keys with Shot held, some Lock, aiming and Bomb presses, each a
@@ -99,5 +93,7 @@ struct ScriptedStage {
 
 // Plays the stage live and fills `replay` as the save dialog would save it
 // (the name, the stage's settings copy); when `slot` is 0-11 the replay
-// file is written too (replaySaved says whether it was).
-StageReport RecordScriptedStage(const ScriptedStage& script, ReplayData& replay, int slot = -1);
+// file is written too (replaySaved says whether it was). `hash` makes the
+// frame hashes and the final one.
+StageReport RecordScriptedStage(const ScriptedStage& script, ReplayData& replay, int slot = -1,
+                                PlayStateHash hash = HashPlayState);

@@ -236,8 +236,8 @@ class TutorialRun : public TempWorkingDirTest {
 //   python3 tools/renew_run_references.py <build dir>
 // (see tests/stage/run_reference.h).
 constexpr RunReference kReferences[] = {
-    {"tutorial", 2788u, 0x350b0b32ca4a6cd1ull},
-    {"tutorial retry", 1694u, 0x9030024f148df45cull},
+    {"tutorial", 2788u, 0x1618252d8963f510ull},
+    {"tutorial retry", 1694u, 0x5e7c87d10e4fa53cull},
 };
 
 // Every step is reached in order, the last one ends the stage, and a second

@@ -49,6 +49,16 @@ TEST_F(QvReplayCli, RecordsThenPlaysBackToTheSameHash) {
   EXPECT_EQ(HashOf(recorded.text), HashOf(played.text));
   EXPECT_NE(std::string::npos, played.text.find("  frame 90 hash " + HashOf(recorded.text)));
   EXPECT_NE(std::string::npos, played.text.find("  frame 30 hash "));
+
+  // --full-hash makes every hash of either mode with the hash of every
+  // record instead: the recording and its playback agree in it as well.
+  const Output fullRecorded = RunTool("--record 4 --frames 90 --seed 4 --full-hash");
+  ASSERT_EQ(0, fullRecorded.status) << fullRecorded.text;
+  const Output full = RunTool("--stage 0 --every 90 --full-hash Replay/rep4.dat");
+  ASSERT_EQ(0, full.status) << full.text;
+  EXPECT_NE(HashOf(recorded.text), HashOf(fullRecorded.text));
+  EXPECT_EQ(HashOf(fullRecorded.text), HashOf(full.text));
+  EXPECT_NE(std::string::npos, full.text.find("  frame 90 hash " + HashOf(fullRecorded.text)));
 }
 
 TEST_F(QvReplayCli, RefusesBadArgumentsAndFiles) {
