@@ -204,7 +204,7 @@ PmdFile MorphFacePmd() {
   PmdMorph wink;
   wink.name = "wink";
   wink.type = 2;
-  wink.vertices = {PmdMorphVertex{1, {0.0f, 0.0f, 4.0f}}};
+  wink.vertices = {PmdMorphVertex{1, {0.0f, 0.0f, 4.0f}}, PmdMorphVertex{2, {1.0f, 0.0f, 0.0f}}};
   f.morphs = {base, open, wink};
   return f;
 }

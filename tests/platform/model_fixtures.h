@@ -36,7 +36,7 @@ bool WriteFixtureBytes(const std::string& path, const std::vector<uint8_t>& byte
 // on the head, v3 (0, 8, 0) on the root. Material 0 is the triangle
 // (v0, v2, v1), material 1 the triangle (v0, v1, v3), so v0 and v1 belong to
 // both meshes. Morph "open" moves v2 by (0, 2, 0) and v0 by (-1, 0, 0);
-// morph "wink" moves v1 by (0, 0, 4).
+// morph "wink" moves v1 by (0, 0, 4) and v2 by (1, 0, 0).
 PmdFile MorphFacePmd();
 // A VMD face key (morph weight at a frame) and a head key turning the head
 // bone about z by `angle` radians at a frame.
