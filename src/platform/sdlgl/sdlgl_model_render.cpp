@@ -5,9 +5,10 @@
 // the model loaded.
 // Skinning runs in the vertex program: each instance's matrix palette (its
 // frames and skin bones, placement included), colour scales and shape
-// weights go into a texture buffer (the vertices' morph offsets sit in a
-// buffer of the model's own and are added before skinning), so consecutive draws of one model under one state become
-// one instanced draw call per mesh.
+// weights go into a texture buffer, so consecutive draws of one model under
+// one state become one instanced draw call per mesh. The vertices' morph
+// offsets sit in a buffer of the model's own; the program adds them, times
+// the instance's weights, before skinning.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -137,14 +138,15 @@ mat4 Palette(int base, uint entry) {
 }
 void main() {
   int base = uFirst + gl_InstanceID * uStride;
-  // Outlines push the vertex out along its normal in the model's own units
-  // (so they follow the model's scale).
+  // Morph entries: an offset and its shape, whose weight the instance holds.
   vec3 position = aPosition;
   for (uint k = 0u; k < aMorph.y; ++k) {
     vec4 e = texelFetch(uMorphs, int(aMorph.x + k));
     int shape = int(e.w);
     position += texelFetch(uInstances, base + uWeightsAt + shape / 4)[shape % 4] * e.xyz;
   }
+  // Outlines push the vertex out along its normal in the model's own units
+  // (so they follow the model's scale).
   if (uOutline > 0.0 && dot(aNormal, aNormal) > 0.0) position += normalize(aNormal) * uOutline * aEdge.x;
   vec4 p = vec4(0.0);
   vec3 n = vec3(0.0);
@@ -410,6 +412,13 @@ std::unique_ptr<GpuModel> Upload(const ModelBase& base) {
   gpu->mergeBone = gpu->cpuBones.empty() ? -1 : gpu->cpuBones[0];
   for (int bone : gpu->cpuBones) {
     if (bone != gpu->mergeBone) rigid = false;
+  }
+  GLint morphLimit = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_BUFFER_SIZE, &morphLimit);
+  if (morphTexels.size() / 4 > static_cast<size_t>(std::max(morphLimit, 0))) {
+    KitLog("model morphs too large to draw (%zu offsets)", morphTexels.size() / 4);
+    morphTexels.clear();
+    for (GpuVertex& v : vertices) v.morph[1] = 0;
   }
   if (!morphTexels.empty()) {
     gpu->shapeCount = static_cast<int>(base.shapeFrames.size());
