@@ -201,4 +201,35 @@ TEST(ModelMorph, AnUnknownMorphNameIsIgnored) {
   ExpectFace(Place(unknown, at), turned);
 }
 
+// The per-vertex lists the renderer uploads. The meshes keep their
+// vertices in first-use order: mesh 0 holds v0, v2, v1 (mesh vertices 0 to
+// 2), mesh 1 v0, v1, v3 (3 to 5); shape 0 is "open", shape 1 "wink".
+TEST(ModelMorph, TheMorphTableListsEachMeshVertexsOffsets) {
+  const ModelBase model = LoadFace({});
+  ASSERT_EQ(model.meshVertices.size(), 6u);
+  const MorphTable table = BuildMorphTable(model);
+  ASSERT_EQ(table.start.size(), 7u);
+  struct Entry {
+    int shape;
+    Vector3 offset;
+  };
+  const std::vector<Entry> expected[6] = {
+      {{0, {-1.0f, 0.0f, 0.0f}}},
+      {{0, {0.0f, 2.0f, 0.0f}}, {1, {1.0f, 0.0f, 0.0f}}},
+      {{1, {0.0f, 0.0f, 4.0f}}},
+      {{0, {-1.0f, 0.0f, 0.0f}}},
+      {{1, {0.0f, 0.0f, 4.0f}}},
+      {},
+  };
+  for (size_t v = 0; v < 6; ++v) {
+    SCOPED_TRACE(v);
+    ASSERT_EQ(table.start[v + 1] - table.start[v], expected[v].size());
+    for (size_t e = 0; e < expected[v].size(); ++e) {
+      const MorphEntry& got = table.entries[table.start[v] + e];
+      EXPECT_EQ(got.shape, expected[v][e].shape);
+      EXPECT_EQ(got.offset, expected[v][e].offset);
+    }
+  }
+}
+
 }  // namespace
