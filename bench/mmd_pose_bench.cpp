@@ -2,8 +2,11 @@
 // characters of 120 bones, each with two leg chains (knee and thigh, 40
 // iterations) and two toe chains (one link, 3 iterations), under a motion
 // that keys every bone and moves the IK bones, posed (keys, blend, IK) once
-// per frame each. The figure to watch is the time per iteration (one frame
-// of all three).
+// per frame each. The second benchmark gives each character 10,000 skinned
+// vertices and 24 morphs of 400 vertices, 6 of them keyed by the motion,
+// and adds the morph weights and the morphed vertex offsets (the work the
+// collision refresh does before skinning) to the pose. The figure to watch
+// is the time per iteration (one frame of all three).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -11,7 +14,9 @@
 #include <vector>
 
 #include "kitformats/pmd_reader.h"
+#include "kitformats/pmd_writer.h"
 #include "kitformats/vmd_format.h"
+#include "platform/kit_model_morph.h"
 #include "platform/kit_model_pose.h"
 
 namespace {
@@ -19,6 +24,10 @@ namespace {
 constexpr int kCharacters = 3;
 constexpr int kBones = 120;
 constexpr int kMotionFrames = 60;
+constexpr int kGridSide = 100;  // 100 x 100 vertices
+constexpr int kMorphs = 24;
+constexpr int kMorphVertices = 400;
+constexpr int kKeyedMorphs = 6;
 
 PmdBone Bone(const std::string& name, uint16_t parent, Vector3 at) {
   PmdBone b;
@@ -90,6 +99,64 @@ VmdMotion Motion(const PmdFile& f) {
   return m;
 }
 
+// A 100 x 100 sheet of vertices skinned to pairs of bones, one material,
+// and morphs over its first rows: a base morph of the first
+// kMorphs x kMorphVertices / 2 vertices (morphs overlap by half) and the
+// morphs named "morph0", "morph1", ...
+void AddSkinAndMorphs(PmdFile* f) {
+  for (int z = 0; z < kGridSide; ++z) {
+    for (int x = 0; x < kGridSide; ++x) {
+      PmdVertex v;
+      v.position = Vector3{static_cast<float>(x) * 0.1f, static_cast<float>(z) * 0.2f, 0.0f};
+      const int i = z * kGridSide + x;
+      v.bones = {static_cast<uint16_t>(i % kBones), static_cast<uint16_t>((i / 7) % kBones)};
+      v.weight = static_cast<uint8_t>(i % 101);
+      f->vertices.push_back(v);
+    }
+  }
+  for (int z = 0; z + 1 < kGridSide; ++z) {
+    for (int x = 0; x + 1 < kGridSide; ++x) {
+      const uint16_t a = static_cast<uint16_t>(z * kGridSide + x);
+      const uint16_t b = static_cast<uint16_t>(a + kGridSide);
+      for (uint16_t k : {a, b, static_cast<uint16_t>(a + 1), static_cast<uint16_t>(a + 1), b,
+                         static_cast<uint16_t>(b + 1)}) {
+        f->indices.push_back(k);
+      }
+    }
+  }
+  PmdMaterial m;
+  m.indexCount = static_cast<uint32_t>(f->indices.size());
+  f->materials.push_back(m);
+  PmdMorph base;
+  base.name = "base";
+  const uint32_t baseCount = kMorphs * kMorphVertices / 2 + kMorphVertices / 2;
+  for (uint32_t v = 0; v < baseCount; ++v) base.vertices.push_back(PmdMorphVertex{v, f->vertices[v].position});
+  f->morphs.push_back(base);
+  for (int k = 0; k < kMorphs; ++k) {
+    PmdMorph morph;
+    morph.name = "morph" + std::to_string(k);
+    morph.type = 4;
+    for (int j = 0; j < kMorphVertices; ++j) {
+      const uint32_t index = static_cast<uint32_t>(k * kMorphVertices / 2 + j);
+      morph.vertices.push_back(PmdMorphVertex{index, {0.01f * static_cast<float>(j % 5), 0.02f, -0.01f}});
+    }
+    f->morphs.push_back(morph);
+  }
+}
+
+// Face keys for the first kKeyedMorphs morphs, rising and falling.
+void AddFaceKeys(VmdMotion* m) {
+  for (int frame = 0; frame <= kMotionFrames; frame += 5) {
+    for (int k = 0; k < kKeyedMorphs; ++k) {
+      VmdMorphKey key;
+      key.morph = "morph" + std::to_string(k);
+      key.frame = static_cast<uint32_t>(frame);
+      key.weight = 0.5f + 0.5f * std::sin(static_cast<float>(frame + 10 * k) * 0.1f);
+      m->morphKeys.push_back(key);
+    }
+  }
+}
+
 void BM_PoseThreeCharacters(benchmark::State& state) {
   const PmdFile file = Character();
   ModelReadRequest request;
@@ -110,5 +177,40 @@ void BM_PoseThreeCharacters(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PoseThreeCharacters)->Unit(benchmark::kMicrosecond);
+
+void BM_PoseAndMorphThreeCharacters(benchmark::State& state) {
+  PmdFile file = Character();
+  AddSkinAndMorphs(&file);
+  // The loader sizes what morphs may take by the file's size.
+  const std::vector<uint8_t> bytes = PmdWriteFile(file);
+  ModelReadRequest request;
+  request.image = bytes.data();
+  request.size = bytes.size();
+  ModelBase model;
+  if (PmdBuildModel(file, request, &model).status != PmdStatus::kOk) {
+    state.SkipWithError("model did not build");
+    return;
+  }
+  VmdMotion motion = Motion(file);
+  AddFaceKeys(&motion);
+  PmdAddMotion(&model, motion, "bench");
+  std::vector<Matrix4> world[kCharacters];
+  std::vector<float> weights[kCharacters];
+  std::vector<Vector3> offsets[kCharacters];
+  float time = 0.0f;
+  for (auto _ : state) {
+    for (int c = 0; c < kCharacters; ++c) {
+      const std::vector<AnimationAttachment> attached = {AnimationAttachment{0, 1.0f, time + 7.0f * static_cast<float>(c)}};
+      PoseModelFrames(model, attached, &world[c]);
+      if (BlendShapeWeights(model, attached, &weights[c])) MorphOffsets(model, weights[c], &offsets[c]);
+      benchmark::DoNotOptimize(world[c].data());
+      benchmark::DoNotOptimize(offsets[c].data());
+    }
+    time = std::fmod(time + 0.5f, static_cast<float>(kMotionFrames));
+  }
+  state.counters["vertices"] = static_cast<double>(model.meshVertices.size());
+  state.counters["shapes"] = static_cast<double>(model.shapeFrames.size());
+}
+BENCHMARK(BM_PoseAndMorphThreeCharacters)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -119,6 +119,10 @@ struct ModelDrawItem {
   bool depthWrite;
   const float* outlineWidths;
   int outlineCount;
+  // The instance's shape weights (ModelBase::shapeFrames order); none when
+  // every weight is 0.
+  const float* shapeWeights = nullptr;
+  int shapeWeightCount = 0;
 };
 
 // A corner of a 3D line or billboard: world position, texture coordinates

@@ -18,6 +18,7 @@
 #include "platform/kit_handles.h"
 #include "platform/kit_image_decode.h"
 #include "platform/kit_math.h"
+#include "platform/kit_model_morph.h"
 #include "platform/kit_model_pose.h"
 #include "platform/kit_system.h"
 #include "platform/kit_text_encoding.h"
@@ -251,7 +252,9 @@ int RenderModel(KitHandle model) {
   const KitModelOps* ops = ActiveBackend().models;
   if (!ops || !ops->drawModel) return 0;
   static thread_local std::vector<Matrix4> palette;
+  static thread_local std::vector<float> shapeWeights;
   InstancePalette(*m, &palette);
+  const bool morphed = BlendShapeWeights(*m->base, m->attachments, &shapeWeights);
   ModelDrawItem item;
   item.base = m->base.get();
   item.palette = palette.data();
@@ -266,6 +269,8 @@ int RenderModel(KitHandle model) {
   item.depthWrite = m->depthWrite && view.depthWrite;
   item.outlineWidths = m->outlineWidths.data();
   item.outlineCount = static_cast<int>(m->outlineWidths.size());
+  item.shapeWeights = morphed ? shapeWeights.data() : nullptr;
+  item.shapeWeightCount = morphed ? static_cast<int>(shapeWeights.size()) : 0;
   ops->drawModel(item, view);
   return 0;
 }
@@ -461,10 +466,15 @@ bool FrameArgumentValid(const ModelInstance& m, int frame) {
   return frame == -1 || (frame >= 0 && frame < static_cast<int>(m.base->frames.size()));
 }
 
+// The polygons as drawing places them: posed, morphed and skinned.
 void CurrentTriangles(const ModelInstance& m, int frame, std::vector<ModelTriangle>* out) {
   static thread_local std::vector<Matrix4> palette;
+  static thread_local std::vector<float> weights;
+  static thread_local std::vector<Vector3> offsets;
   InstancePalette(m, &palette);
-  CollectModelTriangles(*m.base, palette, frame, out);
+  const bool morphed = BlendShapeWeights(*m.base, m.attachments, &weights);
+  if (morphed) MorphOffsets(*m.base, weights, &offsets);
+  CollectModelTriangles(*m.base, palette, frame, out, morphed ? &offsets : nullptr);
 }
 }  // namespace
 

@@ -59,7 +59,8 @@ float ModelAnimationWeight(KitHandle model, int attachment);
 Matrix4 ModelFrameMatrix(KitHandle model, int frame);
 
 // Collision: an 8 x 8 x 8 grid over the model's polygons in their current
-// placement. frame -1 means the whole model.
+// placement and pose, as drawing places them (animations blended, IK
+// solved, morphs applied before skinning). frame -1 means the whole model.
 int BuildModelCollision(KitHandle model, int frame, int divX, int divY, int divZ);
 int RefreshModelCollision(KitHandle model, int frame);
 // The polygons touched by a sphere: a hit list handle and the hit count.

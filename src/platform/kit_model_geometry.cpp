@@ -107,15 +107,20 @@ Vector3 PlaceVertex(const ResolvedVertex& vertex, const std::vector<Matrix4>& pa
 }
 
 void CollectModelTriangles(const ModelBase& base, const std::vector<Matrix4>& palette, int frame,
-                           std::vector<ModelTriangle>* out) {
+                           std::vector<ModelTriangle>* out, const std::vector<Vector3>* morph) {
   out->clear();
+  if (morph && morph->size() != base.meshVertices.size()) morph = nullptr;
   static thread_local std::vector<Vector3> placed;
   for (size_t m = 0; m < base.meshes.size(); ++m) {
     const ModelMesh& mesh = base.meshes[m];
     if (frame >= 0 && mesh.frame != frame) continue;
     if (!MeshRangesValid(base, mesh)) continue;
     placed.resize(mesh.vertexCount);
-    for (int i = 0; i < mesh.vertexCount; ++i) placed[i] = PlaceVertex(ResolveMeshVertex(base, mesh, i), palette);
+    for (int i = 0; i < mesh.vertexCount; ++i) {
+      ResolvedVertex r = ResolveMeshVertex(base, mesh, i);
+      if (morph) r.position = r.position + (*morph)[static_cast<size_t>(mesh.vertexFirst) + i];
+      placed[i] = PlaceVertex(r, palette);
+    }
     for (int f = 0; f < mesh.faceCount; ++f) {
       uint32_t v[3];
       if (!MeshFaceVertices(base, mesh, f, v)) continue;

@@ -48,6 +48,8 @@ struct ModelTriangle {
 };
 
 // The triangles of the model's meshes (of one frame, or every frame for
-// frame -1) under a palette.
+// frame -1) under a palette. `morph`, when given and sized as
+// ModelBase::meshVertices, holds offsets added to the vertices' positions
+// before they are placed (see MorphOffsets).
 void CollectModelTriangles(const ModelBase& base, const std::vector<Matrix4>& palette, int frame,
-                           std::vector<ModelTriangle>* out);
+                           std::vector<ModelTriangle>* out, const std::vector<Vector3>* morph = nullptr);

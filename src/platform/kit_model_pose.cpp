@@ -81,46 +81,6 @@ Pose BindPose(const ModelFrame& frame) {
   return p;
 }
 
-// The values of a key set at time t (count values), or false when its
-// ranges leave the model's arrays.
-bool SampleKeySet(const ModelBase& m, const KeySet& k, float t, float* out, int count) {
-  if (k.keyCount <= 0 || k.timeFirst < 0 || k.valueFirst < 0) return false;
-  const size_t keys = static_cast<size_t>(k.keyCount);
-  if (static_cast<size_t>(k.timeFirst) + keys > m.keyTimes.size()) return false;
-  if (static_cast<size_t>(k.valueFirst) + keys * count > m.keyValues.size()) return false;
-  const float* times = &m.keyTimes[k.timeFirst];
-  const float* values = &m.keyValues[k.valueFirst];
-  size_t i = 0;
-  while (i + 1 < keys && times[i + 1] <= t) ++i;
-  if (i + 1 >= keys || t <= times[0]) {
-    const size_t at = t <= times[0] ? 0 : i;
-    for (int c = 0; c < count; ++c) out[c] = values[at * count + c];
-    return true;
-  }
-  const float span = times[i + 1] - times[i];
-  const float f = span > 0.0f ? (t - times[i]) / span : 0.0f;
-  const float* a = values + i * count;
-  const float* b = values + (i + 1) * count;
-  if (count == 4 && (k.kind == static_cast<int>(ModelKeyKind::kQuaternion) ||
-                     k.kind == static_cast<int>(ModelKeyKind::kQuaternionAlt))) {
-    float d = a[0] * b[0] + a[1] * b[1] + a[2] * b[2] + a[3] * b[3];
-    const float sign = d < 0.0f ? -1.0f : 1.0f;
-    d *= sign;
-    float wa = 1.0f - f;
-    float wb = f;
-    if (d < 0.9995f) {
-      const float theta = std::acos(d);
-      const float s = std::sin(theta);
-      wa = std::sin((1.0f - f) * theta) / s;
-      wb = std::sin(f * theta) / s;
-    }
-    for (int c = 0; c < 4; ++c) out[c] = wa * a[c] + wb * sign * b[c];
-    return true;
-  }
-  for (int c = 0; c < count; ++c) out[c] = a[c] + (b[c] - a[c]) * f;
-  return true;
-}
-
 // The pose of one frame under one animation at time t.
 Pose AnimatedPose(const ModelBase& m, const ModelFrame& frame, const ModelAnimation& anim, float t) {
   Pose p = BindPose(frame);
@@ -182,6 +142,44 @@ Matrix4 PoseMatrix(const Pose& p) {
 }
 
 }  // namespace
+
+bool SampleKeySet(const ModelBase& m, const KeySet& k, float t, float* out, int count) {
+  if (k.keyCount <= 0 || k.timeFirst < 0 || k.valueFirst < 0) return false;
+  const size_t keys = static_cast<size_t>(k.keyCount);
+  if (static_cast<size_t>(k.timeFirst) + keys > m.keyTimes.size()) return false;
+  if (static_cast<size_t>(k.valueFirst) + keys * count > m.keyValues.size()) return false;
+  const float* times = &m.keyTimes[k.timeFirst];
+  const float* values = &m.keyValues[k.valueFirst];
+  size_t i = 0;
+  while (i + 1 < keys && times[i + 1] <= t) ++i;
+  if (i + 1 >= keys || t <= times[0]) {
+    const size_t at = t <= times[0] ? 0 : i;
+    for (int c = 0; c < count; ++c) out[c] = values[at * count + c];
+    return true;
+  }
+  const float span = times[i + 1] - times[i];
+  const float f = span > 0.0f ? (t - times[i]) / span : 0.0f;
+  const float* a = values + i * count;
+  const float* b = values + (i + 1) * count;
+  if (count == 4 && (k.kind == static_cast<int>(ModelKeyKind::kQuaternion) ||
+                     k.kind == static_cast<int>(ModelKeyKind::kQuaternionAlt))) {
+    float d = a[0] * b[0] + a[1] * b[1] + a[2] * b[2] + a[3] * b[3];
+    const float sign = d < 0.0f ? -1.0f : 1.0f;
+    d *= sign;
+    float wa = 1.0f - f;
+    float wb = f;
+    if (d < 0.9995f) {
+      const float theta = std::acos(d);
+      const float s = std::sin(theta);
+      wa = std::sin((1.0f - f) * theta) / s;
+      wb = std::sin(f * theta) / s;
+    }
+    for (int c = 0; c < 4; ++c) out[c] = wa * a[c] + wb * sign * b[c];
+    return true;
+  }
+  for (int c = 0; c < count; ++c) out[c] = a[c] + (b[c] - a[c]) * f;
+  return true;
+}
 
 int FindAnimationSetByNumber(const ModelBase& base, int number) {
   for (size_t i = 0; i < base.animationSets.size(); ++i) {

@@ -16,6 +16,12 @@ struct AnimationAttachment {
   float time = 0.0f;    // in the animation's time units
 };
 
+// The values of a key set at time t (count values): before the first key
+// the first holds, after the last the last, between two keys quaternions
+// blend spherically and other values linearly. False when its ranges leave
+// the model's arrays.
+bool SampleKeySet(const ModelBase& m, const KeySet& k, float t, float* out, int count);
+
 // The animation set attached by `number`, or -1.
 int FindAnimationSetByNumber(const ModelBase& base, int number);
 

@@ -159,10 +159,69 @@ ModelBase GridModel(int cells, float size) {
 }
 
 bool WriteModelFile(const std::string& path, const ModelBase& model) {
-  const std::vector<uint8_t> bytes = Mv1WriteFile(model);
+  return WriteFixtureBytes(path, Mv1WriteFile(model));
+}
+
+bool WriteFixtureBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
   const std::filesystem::path p(path);
   if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path());
   std::ofstream out(path, std::ios::binary);
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   return static_cast<bool>(out);
+}
+
+PmdFile MorphFacePmd() {
+  PmdFile f;
+  f.name = "face";
+  PmdBone root;
+  root.name = "root";
+  PmdBone head;
+  head.name = "head";
+  head.parent = 0;
+  head.position = Vector3{0.0f, 10.0f, 0.0f};
+  f.bones = {root, head};
+  const Vector3 at[4] = {{-1.0f, 10.0f, 0.0f}, {1.0f, 10.0f, 0.0f}, {0.0f, 12.0f, 0.0f}, {0.0f, 8.0f, 0.0f}};
+  for (int i = 0; i < 4; ++i) {
+    PmdVertex v;
+    v.position = at[i];
+    v.normal = Vector3{0.0f, 0.0f, -1.0f};
+    const uint16_t bone = i < 3 ? 1 : 0;
+    v.bones = {bone, bone};
+    f.vertices.push_back(v);
+  }
+  f.indices = {0, 2, 1, 0, 1, 3};
+  PmdMaterial m;
+  m.indexCount = 3;
+  f.materials = {m, m};
+  PmdMorph base;
+  base.name = "base";
+  base.type = 0;
+  for (uint32_t v = 0; v < 3; ++v) base.vertices.push_back(PmdMorphVertex{v, at[v]});
+  PmdMorph open;
+  open.name = "open";
+  open.type = 3;
+  open.vertices = {PmdMorphVertex{2, {0.0f, 2.0f, 0.0f}}, PmdMorphVertex{0, {-1.0f, 0.0f, 0.0f}}};
+  PmdMorph wink;
+  wink.name = "wink";
+  wink.type = 2;
+  wink.vertices = {PmdMorphVertex{1, {0.0f, 0.0f, 4.0f}}, PmdMorphVertex{2, {1.0f, 0.0f, 0.0f}}};
+  f.morphs = {base, open, wink};
+  return f;
+}
+
+VmdMorphKey FaceKey(const std::string& morph, uint32_t frame, float weight) {
+  VmdMorphKey k;
+  k.morph = morph;
+  k.frame = frame;
+  k.weight = weight;
+  return k;
+}
+
+VmdBoneKey HeadTurnKey(uint32_t frame, float angle) {
+  VmdBoneKey k;
+  k.bone = "head";
+  k.frame = frame;
+  k.rotation = {0.0f, 0.0f, std::sin(angle / 2.0f), std::cos(angle / 2.0f)};
+  VmdSetLinear(&k);
+  return k;
 }

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <string>
 
+#include "kitformats/pmd_writer.h"
+#include "kitformats/vmd_writer.h"
 #include "model_fixtures.h"
 #include "platform/kit.h"
 #include "platform/kit_3d.h"
@@ -249,6 +251,55 @@ TEST_F(ModelKit, CollisionFollowsTheSkinnedPose) {
   EXPECT_GT(Hits(ribbon, leant, 0.5f), 0);
   // The bottom half does not move.
   EXPECT_GT(Hits(ribbon, Vector3{0.0f, 2.0f, 0.0f}, 0.5f), 0);
+}
+
+// The face model's two polygons as its refreshed grid holds them: corners
+// v0, v2, v1 of material 0 and v3 of material 1 (see MorphFacePmd).
+void ExpectFaceCorners(KitHandle face, const Vector3 (&expected)[4]) {
+  const ModelHitResult r = SphereHitsModel(face, -1, Vector3{0.0f, 10.0f, 0.0f}, 30.0f);
+  ASSERT_EQ(r.hitCount, 2);
+  for (int i = 0; i < 2; ++i) {
+    ModelHitPolygon p;
+    ASSERT_EQ(HitListPolygon(r.hitList, i, &p), 0);
+    const Vector3 want[2][3] = {{expected[0], expected[2], expected[1]}, {expected[0], expected[1], expected[3]}};
+    ASSERT_TRUE(p.material == 0 || p.material == 1);
+    for (int k = 0; k < 3; ++k) {
+      const Vector3 d = p.corners[k] - want[p.material][k];
+      EXPECT_LT(Length3(d), 1e-4f) << "material " << p.material << " corner " << k << " at (" << p.corners[k].x
+                                   << ", " << p.corners[k].y << ", " << p.corners[k].z << ")";
+    }
+  }
+  EXPECT_EQ(FreeHitList(r.hitList), 0);
+}
+
+TEST_F(ModelKit, CollisionSeesTheMorphedAndSkinnedPose) {
+  // Motion 0 turns the head a quarter turn about z and opens the mouth.
+  VmdMotion motion;
+  motion.boneKeys = {HeadTurnKey(0, 1.5707963f)};
+  motion.morphKeys = {FaceKey("open", 0, 1.0f)};
+  ASSERT_TRUE(WriteFixtureBytes("models/face.pmd", PmdWriteFile(MorphFacePmd())));
+  ASSERT_TRUE(WriteFixtureBytes("models/face000.vmd", VmdWriteFile(motion)));
+  const KitHandle face = ModelLoad("models/face.pmd");
+  ASSERT_GT(face, 0);
+  const int attached = AttachModelAnimation(face, 0);
+  ASSERT_EQ(attached, 0);
+  SetAnimationWeight(face, attached, 0.0f);
+  ASSERT_EQ(BuildModelCollision(face, -1, 8, 8, 8), 0);
+  const Vector3 rest[4] = {{-1.0f, 10.0f, 0.0f}, {1.0f, 10.0f, 0.0f}, {0.0f, 12.0f, 0.0f}, {0.0f, 8.0f, 0.0f}};
+  ExpectFaceCorners(face, rest);
+  // Whole: the mouth's offsets are added in the head's space, then turned.
+  SetAnimationWeight(face, attached, 1.0f);
+  ASSERT_EQ(RefreshModelCollision(face, -1), 0);
+  const Vector3 whole[4] = {{0.0f, 8.0f, 0.0f}, {0.0f, 11.0f, 0.0f}, {-4.0f, 10.0f, 0.0f}, {0.0f, 8.0f, 0.0f}};
+  ExpectFaceCorners(face, whole);
+  // Half: an eighth of a turn and half the offsets; v0 is 1.5 left of the
+  // head, v2 3 above it, turned by 45 degrees.
+  SetAnimationWeight(face, attached, 0.5f);
+  ASSERT_EQ(RefreshModelCollision(face, -1), 0);
+  const Vector3 half[4] = {
+      {-1.0606602f, 8.9393398f, 0.0f}, {0.7071068f, 10.7071068f, 0.0f}, {-2.1213203f, 12.1213203f, 0.0f},
+      {0.0f, 8.0f, 0.0f}};
+  ExpectFaceCorners(face, half);
 }
 
 TEST_F(ModelKit, WrongKindsOfHandleDoNothing) {

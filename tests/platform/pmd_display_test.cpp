@@ -5,6 +5,7 @@
 #include <string>
 
 #include "display_fixture.h"
+#include "model_fixtures.h"
 #include "kitformats/pmd_writer.h"
 #include "kitformats/vmd_writer.h"
 #include "platform/kit_3d.h"
@@ -109,6 +110,43 @@ TEST_F(DisplayKit, PmdRibbonInBlendedMotions) {
   // The kit's pose of the tip frame (frame 1) agrees.
   const Vector3 y = TransformDirection(Vector3{0, 1, 0}, ModelFrameMatrix(ribbons[0], 1));
   EXPECT_NEAR(std::atan2(-y.x, y.y), kLean, 1e-4f);
+}
+
+// The face model with its head turned a quarter turn about z and its
+// "open" morph at 1: the vertex program adds the offsets before skinning,
+// so v2 lands 4 units left of the head (at x = -4), where neither the
+// unmorphed face (x >= -2) nor offsets added after the turn (v2 at -2, 12)
+// would reach.
+TEST_F(DisplayKit, PmdMorphDrawnBeforeSkinning) {
+  VmdMotion motion;
+  motion.boneKeys = {HeadTurnKey(0, kPi / 2.0f)};
+  motion.morphKeys = {FaceKey("open", 0, 1.0f)};
+  ASSERT_TRUE(WriteBytes("display_fixtures/pmd_face.pmd", PmdWriteFile(MorphFacePmd())));
+  ASSERT_TRUE(WriteBytes("display_fixtures/pmd_face000.vmd", VmdWriteFile(motion)));
+  const KitHandle face = ModelLoad("display_fixtures/pmd_face.pmd");
+  ASSERT_GT(face, 0);
+  ASSERT_EQ(AttachModelAnimation(face, 0), 0);
+  SelectDrawTarget(-2);
+  SetClearColor(0, 0, 0);
+  ClearTarget();
+  SetFaceCulling(0);
+  SetDepthTest3D(1);
+  SetDepthWrite3D(1);
+  EnableFog(0);
+  EnableDefaultLight(0);
+  SetClipPlanes(2.0f, 20000.0f);
+  SetPerspective(kPi / 3.0f);
+  AimCamera(Vector3{0, 10, -20}, Vector3{0, 10, 0}, Vector3{0, 1, 0});
+  ASSERT_EQ(RenderModel(face), 0);
+  const CapturedPixels frame = Capture();
+  auto at = [&frame](Vector3 world) {
+    const Vector3 s = WorldToScreen(world);
+    return Pixel(frame, static_cast<int>(std::lround(s.x)), static_cast<int>(std::lround(s.y)));
+  };
+  EXPECT_NE(at(Vector3{-3.5f, 10.0f, 0.0f}), 0u) << "the morphed, turned tip of the face";
+  EXPECT_NE(at(Vector3{-0.5f, 10.0f, 0.0f}), 0u) << "the face near the head";
+  EXPECT_EQ(at(Vector3{-5.0f, 10.0f, 0.0f}), 0u) << "beyond the morphed tip";
+  EXPECT_EQ(at(Vector3{-1.5f, 11.5f, 0.0f}), 0u) << "where offsets added after the turn would reach";
 }
 
 }  // namespace

@@ -4,9 +4,11 @@
 // the textures its materials name, from the pictures the kit decoded when
 // the model loaded.
 // Skinning runs in the vertex program: each instance's matrix palette (its
-// frames and skin bones, placement included) and colour scales go into a
-// texture buffer, so consecutive draws of one model under one state become
-// one instanced draw call per mesh.
+// frames and skin bones, placement included), colour scales and shape
+// weights go into a texture buffer, so consecutive draws of one model under
+// one state become one instanced draw call per mesh. The vertices' morph
+// offsets sit in a buffer of the model's own; the program adds them, times
+// the instance's weights, before skinning.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -19,6 +21,7 @@
 #include "kitformats/model_base.h"
 #include "platform/kit_math.h"
 #include "platform/kit_model_geometry.h"
+#include "platform/kit_model_morph.h"
 #include "platform/kit_system.h"
 #include "platform/sdlgl/sdlgl_3d_internal.h"
 
@@ -31,8 +34,9 @@ struct GpuVertex {
   uint8_t edge[4];  // [0]: 255 where toon outlines push the vertex out, else 0
   uint16_t bones[4];
   float weights[4];
+  uint32_t morph[2];  // its first entry in the model's morph buffer, and their count
 };
-static_assert(sizeof(GpuVertex) == 60);
+static_assert(sizeof(GpuVertex) == 68);
 
 struct GpuMesh {
   int material = -1;
@@ -77,15 +81,32 @@ struct GpuModel {
   std::vector<ModelTriangleCorner> cpuVertices;  // model space
   std::vector<int> cpuBones;
   std::vector<std::vector<uint32_t>> cpuIndices;  // per GPU mesh
+  // Morphs: every vertex's shape offsets (x, y, z, shape) in one texture
+  // buffer; each instance carries its shape weights after its palette.
+  int shapeCount = 0;  // 0: the model has no morphs
+  GlBuffer morphBuffer;
+  GlTexture morphTexture;
+  // Per palette entry, how far morphs at weight 1 can move a vertex it
+  // moves (the sum of the lengths of the vertex's offsets, at most).
+  std::vector<float> morphReach;
 };
+
+// The texture unit of the morph buffer (apart from the units of the
+// material textures).
+constexpr int kMorphTextureUnit = 7;
 
 // Models up to this many vertices are drawn among the billboards.
 constexpr size_t kMergedVertices = 256;
 
 // Texels of one instance in the instance buffer: ambient scale with the
 // opacity in alpha, emissive scale, fog (on, start, end), then four rows per
-// palette matrix.
+// palette matrix, then for a morphed model its shape weights, four a texel.
 constexpr int kInstanceHeaderTexels = 3;
+
+int ShapeWeightTexels(const GpuModel& gpu) { return (gpu.shapeCount + 3) / 4; }
+int InstanceStride(const GpuModel& gpu) {
+  return kInstanceHeaderTexels + 4 * gpu.paletteCount + ShapeWeightTexels(gpu);
+}
 
 const char* const kModelVertexShader = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
@@ -94,7 +115,10 @@ layout(location = 2) in vec2 aTexCoord;
 layout(location = 3) in vec4 aEdge;
 layout(location = 4) in uvec4 aBones;
 layout(location = 5) in vec4 aWeights;
+layout(location = 6) in uvec2 aMorph;
 uniform samplerBuffer uInstances;
+uniform samplerBuffer uMorphs;
+uniform int uWeightsAt;  // texel of the shape weights within an instance
 uniform int uStride;
 uniform int uFirst;  // texel of the batch's first instance
 uniform mat4 uViewClip;
@@ -114,9 +138,15 @@ mat4 Palette(int base, uint entry) {
 }
 void main() {
   int base = uFirst + gl_InstanceID * uStride;
+  // Morph entries: an offset and its shape, whose weight the instance holds.
+  vec3 position = aPosition;
+  for (uint k = 0u; k < aMorph.y; ++k) {
+    vec4 e = texelFetch(uMorphs, int(aMorph.x + k));
+    int shape = int(e.w);
+    position += texelFetch(uInstances, base + uWeightsAt + shape / 4)[shape % 4] * e.xyz;
+  }
   // Outlines push the vertex out along its normal in the model's own units
   // (so they follow the model's scale).
-  vec3 position = aPosition;
   if (uOutline > 0.0 && dot(aNormal, aNormal) > 0.0) position += normalize(aNormal) * uOutline * aEdge.x;
   vec4 p = vec4(0.0);
   vec3 n = vec3(0.0);
@@ -193,6 +223,7 @@ struct Uniforms {
   GLint lightDirection = -1;
   GLint lightAmbient = -1;
   GLint outlineColour = -1;
+  GLint weightsAt = -1;
 };
 
 // Instances of one model under one state, drawn with one instanced call per
@@ -281,10 +312,33 @@ bool PicturesOpaque(const ModelTexture& t) {
   return true;
 }
 
+// Appends a vertex's morph entries to the model's morph texels and notes
+// how far they can move it under each palette entry it follows.
+void AddVertexMorphs(const MorphTable& morphs, size_t meshVertex, GpuVertex* g, GpuModel* gpu,
+                     std::vector<float>* texels) {
+  g->morph[0] = static_cast<uint32_t>(texels->size() / 4);
+  g->morph[1] = 0;
+  if (morphs.entries.empty()) return;
+  float reach = 0.0f;
+  for (uint32_t e = morphs.start[meshVertex]; e < morphs.start[meshVertex + 1]; ++e) {
+    const MorphEntry& m = morphs.entries[e];
+    texels->insert(texels->end(), {m.offset.x, m.offset.y, m.offset.z, static_cast<float>(m.shape)});
+    reach += Length3(m.offset);
+  }
+  g->morph[1] = morphs.start[meshVertex + 1] - morphs.start[meshVertex];
+  if (!std::isfinite(reach)) gpu->bounded = false;
+  for (int k = 0; k < kVertexBones; ++k) {
+    if (g->weights[k] > 0.0f) gpu->morphReach[g->bones[k]] = std::max(gpu->morphReach[g->bones[k]], reach);
+  }
+}
+
 std::unique_ptr<GpuModel> Upload(const ModelBase& base) {
   auto gpu = std::make_unique<GpuModel>();
   gpu->paletteCount = static_cast<int>(base.frames.size() + base.skinBones.size());
   gpu->boxes.assign(static_cast<size_t>(gpu->paletteCount), PaletteBox{});
+  gpu->morphReach.assign(static_cast<size_t>(gpu->paletteCount), 0.0f);
+  const MorphTable morphs = BuildMorphTable(base);
+  std::vector<float> morphTexels;
   bool rigid = true;
   std::vector<GpuVertex> vertices;
   std::vector<uint32_t> indices;
@@ -331,6 +385,7 @@ std::unique_ptr<GpuModel> Upload(const ModelBase& base) {
       if (weighted != 1 || rigidBone < 0) rigid = false;
       gpu->cpuVertices.push_back(ModelTriangleCorner{r.position, r.normal, r.u, r.v});
       gpu->cpuBones.push_back(rigidBone);
+      AddVertexMorphs(morphs, static_cast<size_t>(mesh.vertexFirst) + i, &g, gpu.get(), &morphTexels);
       vertices.push_back(g);
     }
     GpuMesh out;
@@ -358,8 +413,28 @@ std::unique_ptr<GpuModel> Upload(const ModelBase& base) {
   for (int bone : gpu->cpuBones) {
     if (bone != gpu->mergeBone) rigid = false;
   }
+  GLint morphLimit = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_BUFFER_SIZE, &morphLimit);
+  if (morphTexels.size() / 4 > static_cast<size_t>(std::max(morphLimit, 0))) {
+    KitLog("model morphs too large to draw (%zu offsets)", morphTexels.size() / 4);
+    morphTexels.clear();
+    for (GpuVertex& v : vertices) v.morph[1] = 0;
+  }
+  if (!morphTexels.empty()) {
+    gpu->shapeCount = static_cast<int>(base.shapeFrames.size());
+    gpu->morphBuffer = MakeGlBuffer();
+    gpu->morphTexture = MakeGlTexture();
+    glBindBuffer(GL_TEXTURE_BUFFER, gpu->morphBuffer.get());
+    glBufferData(GL_TEXTURE_BUFFER, static_cast<GLsizeiptr>(morphTexels.size() * sizeof(float)), morphTexels.data(),
+                 GL_STATIC_DRAW);
+    glBindTexture(GL_TEXTURE_BUFFER, gpu->morphTexture.get());
+    glTexBuffer(GL_TEXTURE_BUFFER, GL_RGBA32F, gpu->morphBuffer.get());
+    glBindTexture(GL_TEXTURE_BUFFER, 0);
+    glBindBuffer(GL_TEXTURE_BUFFER, 0);
+  }
+  // Morphed models are drawn by the model program only.
   gpu->mergeable = rigid && gpu->mergeBone >= 0 && gpu->cpuVertices.size() <= kMergedVertices &&
-                   gpu->meshes.size() <= 8;
+                   gpu->meshes.size() <= 8 && gpu->shapeCount == 0;
   if (!gpu->mergeable) {
     gpu->cpuVertices = {};
     gpu->cpuBones = {};
@@ -404,6 +479,8 @@ std::unique_ptr<GpuModel> Upload(const ModelBase& base) {
   glVertexAttribIPointer(4, 4, GL_UNSIGNED_SHORT, stride, at(offsetof(GpuVertex, bones)));
   glEnableVertexAttribArray(5);
   glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(GpuVertex, weights)));
+  glEnableVertexAttribArray(6);
+  glVertexAttribIPointer(6, 2, GL_UNSIGNED_INT, stride, at(offsetof(GpuVertex, morph)));
   glBindVertexArray(0);
   return gpu;
 }
@@ -467,8 +544,8 @@ void DrawModelBatch(int index) {
   if (b.instances == 0) return;
   glUseProgram(r.program.get());
   SetSceneUniforms(&r.u.scene, b.view);
-  const int stride = kInstanceHeaderTexels + 4 * b.gpu->paletteCount;
-  glUniform1i(r.u.stride, stride);
+  glUniform1i(r.u.stride, InstanceStride(*b.gpu));
+  glUniform1i(r.u.weightsAt, kInstanceHeaderTexels + 4 * b.gpu->paletteCount);
   glUniform1i(r.u.first, b.firstTexel);
   glUniform1i(r.u.lightOn, b.view.lightOn ? 1 : 0);
   const Vector3 d = b.view.lightDirection;
@@ -478,6 +555,8 @@ void DrawModelBatch(int index) {
   glUniform3f(r.u.lightAmbient, b.view.lightAmbient.r, b.view.lightAmbient.g, b.view.lightAmbient.b);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_BUFFER, r.instanceTexture.get());
+  glActiveTexture(GL_TEXTURE0 + kMorphTextureUnit);
+  glBindTexture(GL_TEXTURE_BUFFER, b.gpu->morphTexture.get());
   glActiveTexture(GL_TEXTURE0);
   glBindSampler(0, r.sampler.get());
   glEnable(GL_BLEND);
@@ -534,8 +613,13 @@ DrawFootprint InstanceFootprint(const GpuModel& gpu, const ModelDrawItem& item, 
     f.opaque = opaque;
     return f;
   }
-  float grow = 0.0f;
-  for (int i = 0; i < item.outlineCount; ++i) grow = std::max(grow, item.outlineWidths[i]);
+  float outlineGrow = 0.0f;
+  for (int i = 0; i < item.outlineCount; ++i) outlineGrow = std::max(outlineGrow, item.outlineWidths[i]);
+  // Morphs move a vertex by at most its reach times the largest weight.
+  float largestWeight = 0.0f;
+  for (int i = 0; i < std::min(item.shapeWeightCount, gpu.shapeCount); ++i) {
+    largestWeight = std::max(largestWeight, std::fabs(item.shapeWeights[i]));
+  }
   r.corners.clear();
   Vector3 grown[8];
   for (int k = 0; k < item.paletteCount; ++k) {
@@ -543,8 +627,11 @@ DrawFootprint InstanceFootprint(const GpuModel& gpu, const ModelDrawItem& item, 
     if (!box.used) continue;
     const Vector3* points = box.hull.data();
     size_t count = box.hull.size();
+    const float grow = outlineGrow + largestWeight * gpu.morphReach[static_cast<size_t>(k)];
+    if (!std::isfinite(grow)) return UnboundedFootprint(item.depthTest);
     if (grow > 0.0f) {
-      // Outlines push vertices out along their normals by up to `grow`.
+      // Outlines push vertices out along their normals by up to their
+      // width, and morphs by up to their reach.
       const Vector3 lo{box.low.x - grow, box.low.y - grow, box.low.z - grow};
       const Vector3 hi{box.high.x + grow, box.high.y + grow, box.high.z + grow};
       for (int c = 0; c < 8; ++c) {
@@ -636,7 +723,7 @@ void QueueModel(const ModelDrawItem& item, const View3DState& view) {
   if (!r.program || !item.base) return;
   GpuModel* gpu = GpuModelOf(item.base);
   if (gpu->meshes.empty() || item.paletteCount != gpu->paletteCount) return;
-  const int stride = kInstanceHeaderTexels + 4 * gpu->paletteCount;
+  const int stride = InstanceStride(*gpu);
   if (stride > r.maxTexels) {
     if (!r.warnedSize) KitLog("model with %d frames and bones is too large to draw", gpu->paletteCount);
     r.warnedSize = true;
@@ -692,6 +779,10 @@ void QueueModel(const ModelDrawItem& item, const View3DState& view) {
     const float* m = &item.palette[k].m[0][0];
     b.texels.insert(b.texels.end(), m, m + 16);
   }
+  const size_t weightsAt = b.texels.size();
+  b.texels.resize(weightsAt + 4 * static_cast<size_t>(ShapeWeightTexels(*gpu)), 0.0f);
+  const int weights = std::min(item.shapeWeightCount, gpu->shapeCount);
+  if (item.shapeWeights && weights > 0) std::copy(item.shapeWeights, item.shapeWeights + weights, &b.texels[weightsAt]);
   ++b.instances;
   r.queuedTexels += stride;
   Finish3DDraw();
@@ -722,9 +813,11 @@ bool StartModelRenderer() {
   r.u.lightDirection = glGetUniformLocation(p, "uLightDirection");
   r.u.lightAmbient = glGetUniformLocation(p, "uLightAmbient");
   r.u.outlineColour = glGetUniformLocation(p, "uOutlineColour");
+  r.u.weightsAt = glGetUniformLocation(p, "uWeightsAt");
   glUseProgram(p);
   glUniform1i(glGetUniformLocation(p, "uTexture"), 0);
   glUniform1i(glGetUniformLocation(p, "uInstances"), 1);
+  glUniform1i(glGetUniformLocation(p, "uMorphs"), kMorphTextureUnit);
   GLint maxTexels = 0;
   glGetIntegerv(GL_MAX_TEXTURE_BUFFER_SIZE, &maxTexels);
   r.maxTexels = std::clamp(static_cast<int>(maxTexels), 65536, 1 << 22);
