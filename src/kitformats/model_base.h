@@ -208,10 +208,9 @@ struct ToonSettings {
 // Toon and sphere-map shading of a material (PMD models fill it; other
 // formats leave it plain, drawn with the lit colour alone).
 enum class ToonRamp : uint8_t {
-  kNone,      // plain lighting: the colour fades with the light's angle
-  kWhite,     // toon shading through an all-white ramp: no light-angle shading
-  kBuiltIn,   // the kit's own ramp, white to a light grey
-  kTexture,   // toonTexture's picture
+  kNone,     // plain lighting: the colour fades with the light's angle
+  kBuiltIn,  // the kit's own ramp, white to a light grey
+  kTexture,  // toonTexture's picture
 };
 enum class SphereBlend : uint8_t { kNone, kMultiply, kAdd };
 

@@ -68,14 +68,13 @@ int OptionalTexture(Build* b, const std::string& file) {
   return index;
 }
 
-// Toon index 255 shades through white (no light-angle shading); another
-// index takes the first of its candidate pictures that loads, else the
-// kit's built-in ramp.
+// A toon index takes the first of its candidate pictures that loads, else
+// the kit's built-in ramp. Toon 255 (none) keeps plain lighting: MMD would
+// shade it through an all-white picture (no light-angle shading at all),
+// but models without toon indices, the stand-in models among them, have
+// always been drawn lit by the light's angle here.
 void ChooseToon(Build* b, uint8_t toon, MaterialShading* shading) {
-  if (toon == kPmdNoToon) {
-    shading->toon = ToonRamp::kWhite;
-    return;
-  }
+  if (toon == kPmdNoToon) return;
   shading->toon = ToonRamp::kBuiltIn;
   for (const std::string& name : PmdToonCandidates(*b->file, toon)) {
     const int texture = OptionalTexture(b, name);

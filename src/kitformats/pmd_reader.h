@@ -25,8 +25,8 @@
 //    (a texture index, -1 for none), ints[1..3] -1, 2, 1; value and value2
 //    (outline width and dot width) 1 when the edge flag is set, else 0;
 //    colour black.
-//  - Shading (ModelMaterial::shading): toon 255 shades through white (no
-//    light-angle shading); another toon index uses the first of its
+//  - Shading (ModelMaterial::shading): toon 255 keeps plain lighting;
+//    another toon index uses the first of its
 //    pictures that loads, the model's own toon name for the index, then the
 //    stock "toon01.bmp".."toon10.bmp", both in the model's directory, else
 //    the kit's built-in ramp. The sphere map of the texture field (".sph"

@@ -289,7 +289,7 @@ TEST(PmdReader, MaterialsKeepColoursToonAndTextures) {
   EXPECT_EQ(m.textures[cloth.layers[0][0].texture].colourFile, "cloth.png");
   EXPECT_EQ(cloth.toon.ints[0], -1);
   EXPECT_FLOAT_EQ(cloth.toon.value, 0.0f);
-  EXPECT_EQ(cloth.shading.toon, ToonRamp::kWhite);
+  EXPECT_EQ(cloth.shading.toon, ToonRamp::kNone);
   EXPECT_EQ(cloth.shading.sphere, SphereBlend::kNone);
   EXPECT_EQ(m.textures.size(), 4u);
 }

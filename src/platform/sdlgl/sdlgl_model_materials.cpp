@@ -127,7 +127,7 @@ void BindShadingSamplers(const ShadingResources& r) {
 void BindMeshShading(const ShadingResources& r, const GpuShading& shading, const std::vector<GlTexture>& textures) {
   glUniform1i(r.toonMode, shading.toonMode);
   glUniform1i(r.sphereMode, shading.sphereMode);
-  GLuint toon = r.white.get();
+  GLuint toon = r.white.get();  // unread in plain lighting
   if (shading.ramp == ToonRamp::kBuiltIn) toon = r.ramp.get();
   if (shading.ramp == ToonRamp::kTexture) toon = textures[static_cast<size_t>(shading.toonTexture)].get();
   glActiveTexture(GL_TEXTURE0 + kToonUnit);
