@@ -205,6 +205,22 @@ struct ToonSettings {
   float value2 = 0.0f;
 };
 
+// Toon and sphere-map shading of a material (PMD models fill it; other
+// formats leave it plain, drawn with the lit colour alone).
+enum class ToonRamp : uint8_t {
+  kNone,     // plain lighting: the colour fades with the light's angle
+  kBuiltIn,  // the kit's own ramp, white to a light grey
+  kTexture,  // toonTexture's picture
+};
+enum class SphereBlend : uint8_t { kNone, kMultiply, kAdd };
+
+struct MaterialShading {
+  ToonRamp toon = ToonRamp::kNone;
+  int toonTexture = -1;  // kTexture: a texture whose picture was loaded
+  SphereBlend sphere = SphereBlend::kNone;
+  int sphereTexture = -1;  // with a sphere blend: a texture whose picture was loaded
+};
+
 struct ModelMaterial {
   std::string name;
   ColorF diffuse{1.0f, 1.0f, 1.0f, 1.0f};
@@ -216,6 +232,7 @@ struct ModelMaterial {
   std::array<uint32_t, 5> words{};                   // kept as stored
   bool hasToon = false;  // the file carried toon settings
   ToonSettings toon;
+  MaterialShading shading;
 };
 
 struct ModelTexture {

@@ -1,42 +1,24 @@
 #include "kitformats/pmd_reader.h"
 
-#include <cctype>
 #include <map>
 #include <utility>
 
 #include "kitformats/mv1_builder.h"
+#include "kitformats/pmd_materials.h"
 
 namespace {
 
 constexpr int kPmdMeshWeights = 2;
-
-bool IsSphereMap(const std::string& name) {
-  if (name.size() < 4) return false;
-  std::string ext = name.substr(name.size() - 4);
-  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return ext == ".sph" || ext == ".spa";
-}
-
-// The colour texture of a material's texture field ("" for none).
-std::string ColourPart(const std::string& field) {
-  size_t start = 0;
-  while (start <= field.size()) {
-    const size_t star = field.find('*', start);
-    const std::string part = field.substr(start, star == std::string::npos ? std::string::npos : star - start);
-    if (!part.empty() && !IsSphereMap(part)) return part;
-    if (star == std::string::npos) break;
-    start = star + 1;
-  }
-  return std::string();
-}
 
 struct Build {
   const PmdFile* file = nullptr;
   const ModelReadRequest* request = nullptr;
   ModelBase* model = nullptr;
   PmdResult result;
-  // Textures by (file name, loaded): a colour texture and a toon texture of
-  // one name stay apart, so the colour one is always loaded.
+  // Textures by (file name, required): a colour texture (required) and a
+  // toon picture or sphere map (optional) of one name stay apart, so a
+  // missing colour texture always fails the load. An optional one that did
+  // not load is kept as -1.
   std::map<std::pair<std::string, bool>, int> textureByFile;
   // Per file vertex, the (mesh, mesh vertex) copies made of it.
   std::vector<std::vector<std::pair<int, uint32_t>>> copies;
@@ -48,19 +30,17 @@ struct Build {
   }
 };
 
-// The texture of a file name, added (and for colour textures, loaded) when
-// first named; -1 on failure (the result says why).
-// Toon textures are not loaded, and one outside the model's directory is
-// left out (-1) without failing the load.
-int TextureFor(Build* b, const std::string& file, bool load) {
-  const auto found = b->textureByFile.find({file, load});
+// The colour texture of a file name, added and loaded when first named; -1
+// on failure (the result says why): a path that leaves the model's
+// directory or a texture the loader refuses fails the load.
+int ColourTexture(Build* b, const std::string& file) {
+  const auto found = b->textureByFile.find({file, true});
   if (found != b->textureByFile.end()) return found->second;
-  if (!load && !IsContainedRelativePath(file)) return -1;
   const int index = AddModelTexture(b->model, file, file);
-  b->textureByFile.emplace(std::make_pair(file, load), index);
+  b->textureByFile.emplace(std::make_pair(file, true), index);
   ModelTexture& t = b->model->textures[index];
   const bool contained = IsContainedRelativePath(file);
-  if (!contained || (load && b->request->loadTexture &&
+  if (!contained || (b->request->loadTexture &&
                      !b->request->loadTexture(b->request->textureContext, t, b->request->textureFlag))) {
     b->result.status = PmdStatus::kTextureFailed;
     b->result.message = contained ? "texture not loaded" : "texture path leaves the model's directory";
@@ -68,6 +48,41 @@ int TextureFor(Build* b, const std::string& file, bool load) {
     return -1;
   }
   return index;
+}
+
+// A toon picture or sphere map, loaded when first named; -1 when it is
+// missing: a name that leaves the model's directory (never handed to the
+// loader), a file the loader refuses or one whose picture did not decode.
+// Missing optional pictures never fail the load.
+int OptionalTexture(Build* b, const std::string& file) {
+  if (file.empty() || !IsContainedRelativePath(file) || !b->request->loadTexture) return -1;
+  const auto found = b->textureByFile.find({file, false});
+  if (found != b->textureByFile.end()) return found->second;
+  int index = AddModelTexture(b->model, file, file);
+  ModelTexture& t = b->model->textures[index];
+  if (!b->request->loadTexture(b->request->textureContext, t, b->request->textureFlag) || t.pixels.empty()) {
+    b->model->textures.pop_back();
+    index = -1;
+  }
+  b->textureByFile.emplace(std::make_pair(file, false), index);
+  return index;
+}
+
+// A toon index takes the first of its candidate pictures that loads, else
+// the kit's built-in ramp. Toon 255 (none) keeps plain lighting: MMD would
+// shade it through an all-white picture (no light-angle shading at all),
+// but models without toon indices, the stand-in models among them, have
+// always been drawn lit by the light's angle here.
+void ChooseToon(Build* b, uint8_t toon, MaterialShading* shading) {
+  if (toon == kPmdNoToon) return;
+  shading->toon = ToonRamp::kBuiltIn;
+  for (const std::string& name : PmdToonCandidates(*b->file, toon)) {
+    const int texture = OptionalTexture(b, name);
+    if (texture < 0) continue;
+    shading->toon = ToonRamp::kTexture;
+    shading->toonTexture = texture;
+    return;
+  }
 }
 
 bool AddMaterials(Build* b) {
@@ -81,20 +96,23 @@ bool AddMaterials(Build* b) {
     mat.specular = ColorF{pm.specular.x, pm.specular.y, pm.specular.z, 1.0f};
     mat.emissive = ColorF{0.0f, 0.0f, 0.0f, 1.0f};
     mat.power = pm.power;
-    const std::string colour = ColourPart(pm.texture);
-    if (!colour.empty()) {
-      const int texture = TextureFor(b, colour, true);
+    const PmdTextureNames names = SplitPmdTextureField(pm.texture);
+    if (!names.colour.empty()) {
+      const int texture = ColourTexture(b, names.colour);
       if (texture < 0) return false;
       mat.layers[0].push_back(MaterialLayer{texture, 0});
     }
-    int toonTexture = -1;
-    if (pm.toon != kPmdNoToon) {
-      const std::string& name = f.toonNames[pm.toon];
-      toonTexture = TextureFor(b, name.empty() ? PmdDefaultToonName(pm.toon) : name, false);
+    ChooseToon(b, pm.toon, &mat.shading);
+    if (!names.sphere.empty()) {
+      const int sphere = OptionalTexture(b, names.sphere);
+      if (sphere >= 0) {
+        mat.shading.sphere = names.blend;
+        mat.shading.sphereTexture = sphere;
+      }
     }
     mat.hasToon = true;
     mat.toon.type = 1;
-    mat.toon.ints = {toonTexture, -1, 2, 1};
+    mat.toon.ints = {mat.shading.toonTexture, -1, 2, 1};
     mat.toon.value = pm.edge ? 1.0f : 0.0f;
     mat.toon.value2 = pm.edge ? 1.0f : 0.0f;
     mat.toon.colour = ColorF{0.0f, 0.0f, 0.0f, 1.0f};

@@ -21,20 +21,25 @@
 //    kMeshToonEdge); vertex colours are white.
 //  - Materials "material%d": diffuse (with the alpha), specular, ambient and
 //    power as stored, emissive black. Layer list 0 holds the colour texture.
-//    Toon settings (hasToon): type 1; ints[0] the toon texture (a texture
-//    index, -1 for toon 255), ints[1..3] -1, 2, 1; value and value2 (outline
-//    width and dot width) 1 when the edge flag is set, else 0; colour
-//    black.
-//  - Textures: one per distinct file name and use (colour or toon). A
-//    material's "colour*sphere" name keeps the colour part; a name that is
-//    only a sphere map (".sph", ".spa") gives no texture; sphere maps are
-//    not drawn. Colour textures
-//    are handed to the request's loader (a failure or a path that leaves
-//    the model's directory fails the load). The toon textures (the file's
-//    names, else "toon01.bmp".."toon10.bmp") are listed but not loaded:
-//    MMD's stock toon images normally sit outside the model's directory, so
-//    a missing one is meant to draw as no toon texture; a toon name that
-//    leaves the model's directory gives no toon texture (ints[0] -1).
+//    Toon settings (hasToon): type 1; ints[0] the toon picture chosen below
+//    (a texture index, -1 for none), ints[1..3] -1, 2, 1; value and value2
+//    (outline width and dot width) 1 when the edge flag is set, else 0;
+//    colour black.
+//  - Shading (ModelMaterial::shading): toon 255 keeps plain lighting;
+//    another toon index uses the first of its
+//    pictures that loads, the model's own toon name for the index, then the
+//    stock "toon01.bmp".."toon10.bmp", both in the model's directory, else
+//    the kit's built-in ramp. The sphere map of the texture field (".sph"
+//    multiplies, ".spa" adds) is used when its picture loads.
+//  - Textures: one per distinct file name and use (colour, or toon picture
+//    and sphere map). A material's "colour*sphere" field names both; a
+//    single name is a colour texture or, by its extension, a sphere map.
+//    Colour textures are handed to the request's loader (a failure or a
+//    path that leaves the model's directory fails the load). Toon pictures
+//    and sphere maps are optional: one the loader refuses, whose picture
+//    does not decode, or whose name leaves the model's directory (that one
+//    is never handed to the loader) counts as missing, leaves no texture and
+//    never fails the load; without a loader none is used.
 //  - Morphs: every morph but the base becomes a shape of the geometry frame
 //    (shape k-1 for morph k when the base is first): its shape meshes list,
 //    per mesh holding a copy of a morphed vertex, the mesh vertex (an index

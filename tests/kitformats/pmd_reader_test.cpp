@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -103,13 +104,22 @@ TEST(PmdFormat, FilesEndingBeforeEachOptionalSectionParse) {
 
 struct LoaderLog {
   std::vector<std::string> paths;
-  std::string refuse;  // a colour path to fail
+  std::set<std::string> refuse;     // paths the loader fails (missing files)
+  std::set<std::string> undecoded;  // paths read but left without a picture
 };
 
+// Records each texture handed to the loader; a texture it accepts gets a
+// 1 x 1 picture unless it is to stay undecoded.
 bool RecordTexture(void* context, ModelTexture& texture, int flag) {
   auto* log = static_cast<LoaderLog*>(context);
   log->paths.push_back(texture.colourPath + "#" + std::to_string(flag));
-  return texture.colourPath != log->refuse;
+  if (log->refuse.count(texture.colourPath) > 0) return false;
+  if (log->undecoded.count(texture.colourPath) == 0) {
+    texture.pixelWidth = 1;
+    texture.pixelHeight = 1;
+    texture.pixels = {255, 255, 255, 255};
+  }
+  return true;
 }
 
 ModelReadRequest Request(const std::vector<uint8_t>& bytes, LoaderLog* log) {
@@ -256,22 +266,32 @@ TEST(PmdReader, MaterialsKeepColoursToonAndTextures) {
   EXPECT_FLOAT_EQ(skin.ambient.r, 0.4f);
   EXPECT_FLOAT_EQ(skin.power, 5.0f);
   EXPECT_FLOAT_EQ(skin.emissive.r, 0.0f);
-  // Only the colour textures are loaded, each once, with the request's flag.
-  EXPECT_EQ(log.paths, (std::vector<std::string>{"Model/Tester/tex/skin.bmp#7", "Model/Tester/cloth.png#7"}));
+  // Each texture is loaded once, with the request's flag: the skin's colour
+  // texture, its toon picture and sphere map, then the cloth's colour
+  // texture (toon 255 names no picture).
+  EXPECT_EQ(log.paths, (std::vector<std::string>{"Model/Tester/tex/skin.bmp#7", "Model/Tester/mytoon.bmp#7",
+                                                 "Model/Tester/env.sph#7", "Model/Tester/cloth.png#7"}));
   ASSERT_EQ(skin.layers[0].size(), 1u);
   const ModelTexture& colour = m.textures[skin.layers[0][0].texture];
-  EXPECT_EQ(colour.colourFile, "tex\\skin.bmp");  // the sphere map is dropped
+  EXPECT_EQ(colour.colourFile, "tex\\skin.bmp");  // the sphere map apart
   EXPECT_EQ(colour.colourPath, "Model/Tester/tex/skin.bmp");
   ASSERT_TRUE(skin.hasToon);
   EXPECT_EQ(skin.toon.type, 1);
   ASSERT_GE(skin.toon.ints[0], 0);
   EXPECT_EQ(m.textures[skin.toon.ints[0]].colourPath, "Model/Tester/mytoon.bmp");
   EXPECT_FLOAT_EQ(skin.toon.value, 1.0f);  // outlined
+  EXPECT_EQ(skin.shading.toon, ToonRamp::kTexture);
+  EXPECT_EQ(skin.shading.toonTexture, skin.toon.ints[0]);
+  EXPECT_EQ(skin.shading.sphere, SphereBlend::kMultiply);
+  ASSERT_GE(skin.shading.sphereTexture, 0);
+  EXPECT_EQ(m.textures[skin.shading.sphereTexture].colourPath, "Model/Tester/env.sph");
   const ModelMaterial& cloth = m.materials[1];
   EXPECT_EQ(m.textures[cloth.layers[0][0].texture].colourFile, "cloth.png");
   EXPECT_EQ(cloth.toon.ints[0], -1);
   EXPECT_FLOAT_EQ(cloth.toon.value, 0.0f);
-  EXPECT_EQ(m.textures.size(), 3u);
+  EXPECT_EQ(cloth.shading.toon, ToonRamp::kNone);
+  EXPECT_EQ(cloth.shading.sphere, SphereBlend::kNone);
+  EXPECT_EQ(m.textures.size(), 4u);
 }
 
 TEST(PmdReader, MorphsBecomeShapesOfEveryCopyOfTheirVertices) {
@@ -325,18 +345,35 @@ TEST(PmdReader, AColourTextureNamedLikeAToonTextureIsStillLoaded) {
   LoaderLog log;
   ModelBase m;
   ASSERT_EQ(PmdReader(Request(bytes, &log), &m).status, PmdStatus::kOk);
-  EXPECT_EQ(log.paths, (std::vector<std::string>{"Model/Tester/tex/skin.bmp#7", "Model/Tester/mytoon.bmp#7"}));
+  // The toon picture of that name is optional, the colour texture is not:
+  // each is loaded in its own right.
+  EXPECT_EQ(log.paths, (std::vector<std::string>{"Model/Tester/tex/skin.bmp#7", "Model/Tester/mytoon.bmp#7",
+                                                 "Model/Tester/env.sph#7", "Model/Tester/mytoon.bmp#7"}));
   EXPECT_NE(m.materials[1].layers[0][0].texture, m.materials[0].toon.ints[0]);
 }
 
-TEST(PmdReader, TextureFieldsChooseTheColourPart) {
+TEST(PmdReader, TextureFieldsSplitIntoColourAndSphereMap) {
   struct Case {
     const char* field;
     const char* colour;  // "" none
+    const char* sphere;  // "" none
+    SphereBlend blend;
   };
+  const SphereBlend kNone = SphereBlend::kNone;
+  const SphereBlend kMul = SphereBlend::kMultiply;
+  const SphereBlend kAdd = SphereBlend::kAdd;
   const Case cases[] = {
-      {"a.bmp", "a.bmp"},       {"a.bmp*b.sph", "a.bmp"}, {"b.spa*a.png", "a.png"},
-      {"only.SPH", ""},         {"", ""},                 {"*a.tga", "a.tga"},
+      {"a.bmp", "a.bmp", "", kNone},
+      {"a.bmp*b.sph", "a.bmp", "b.sph", kMul},
+      {"a.bmp*b.spa", "a.bmp", "b.spa", kAdd},
+      {"b.spa*a.png", "a.png", "b.spa", kAdd},
+      {"only.SPH", "", "only.SPH", kMul},
+      {"x.Spa", "", "x.Spa", kAdd},
+      {"", "", "", kNone},
+      {"*a.tga", "a.tga", "", kNone},
+      {"a.bmp*", "a.bmp", "", kNone},
+      {"a.sph.png", "a.sph.png", "", kNone},
+      {".sph", "", ".sph", kMul},
   };
   for (const Case& c : cases) {
     PmdFile f = SmallModel();
@@ -345,19 +382,114 @@ TEST(PmdReader, TextureFieldsChooseTheColourPart) {
     LoaderLog log;
     ModelBase m;
     ASSERT_EQ(PmdReader(Request(bytes, &log), &m).status, PmdStatus::kOk) << c.field;
-    const auto& layers = m.materials[1].layers[0];
+    const ModelMaterial& mat = m.materials[1];
+    const auto& layers = mat.layers[0];
     if (c.colour[0] == 0) {
       EXPECT_TRUE(layers.empty()) << c.field;
     } else {
       ASSERT_EQ(layers.size(), 1u) << c.field;
       EXPECT_EQ(m.textures[layers[0].texture].colourFile, c.colour);
     }
+    EXPECT_EQ(mat.shading.sphere, c.blend) << c.field;
+    if (c.sphere[0] == 0) {
+      EXPECT_EQ(mat.shading.sphereTexture, -1) << c.field;
+    } else {
+      ASSERT_GE(mat.shading.sphereTexture, 0) << c.field;
+      EXPECT_EQ(m.textures[mat.shading.sphereTexture].colourPath, std::string("Model/Tester/") + c.sphere);
+    }
   }
+}
+
+// The toon picture of a material: the model's own name for its toon index,
+// else the stock name, both in the model's directory, else the built-in
+// ramp; a picture the loader refuses, or reads without decoding, is passed
+// over.
+TEST(PmdReader, ToonPictureIsTheOwnNameThenTheStockNameThenTheRamp) {
+  struct Case {
+    int toon;
+    const char* ownName;
+    std::vector<std::string> refuse;
+    std::vector<std::string> undecoded;
+    std::vector<std::string> tried;  // toon pictures handed to the loader, in order
+    const char* chosen;              // "" the built-in ramp
+  };
+  const std::string dir = "Model/Tester/";
+  const Case cases[] = {
+      {2, "mytoon.bmp", {}, {}, {"mytoon.bmp"}, "mytoon.bmp"},
+      {2, "mytoon.bmp", {"mytoon.bmp"}, {}, {"mytoon.bmp", "toon03.bmp"}, "toon03.bmp"},
+      {2, "mytoon.bmp", {}, {"mytoon.bmp"}, {"mytoon.bmp", "toon03.bmp"}, "toon03.bmp"},
+      {2, "mytoon.bmp", {"mytoon.bmp", "toon03.bmp"}, {}, {"mytoon.bmp", "toon03.bmp"}, ""},
+      {2, "mytoon.bmp", {"mytoon.bmp"}, {"toon03.bmp"}, {"mytoon.bmp", "toon03.bmp"}, ""},
+      {2, "", {}, {}, {"toon03.bmp"}, "toon03.bmp"},
+      {2, "toon03.bmp", {"toon03.bmp"}, {}, {"toon03.bmp"}, ""},  // the stock name is tried once
+      {9, "sub/t.png", {"sub/t.png"}, {}, {"sub/t.png", "toon10.bmp"}, "toon10.bmp"},
+      {0, "", {}, {}, {"toon01.bmp"}, "toon01.bmp"},
+  };
+  for (const Case& c : cases) {
+    PmdFile f = SmallModel();
+    f.materials[0].texture = "tex\\skin.bmp";  // no sphere map
+    f.materials[0].toon = static_cast<uint8_t>(c.toon);
+    f.toonNames[static_cast<size_t>(c.toon)] = c.ownName;
+    const std::vector<uint8_t> bytes = PmdWriteFile(f);
+    LoaderLog log;
+    for (const std::string& name : c.refuse) log.refuse.insert(dir + name);
+    for (const std::string& name : c.undecoded) log.undecoded.insert(dir + name);
+    ModelBase m;
+    ASSERT_EQ(PmdReader(Request(bytes, &log), &m).status, PmdStatus::kOk) << c.ownName;
+    std::vector<std::string> want = {dir + "tex/skin.bmp#7"};
+    for (const std::string& name : c.tried) want.push_back(dir + name + "#7");
+    want.push_back(dir + "cloth.png#7");
+    EXPECT_EQ(log.paths, want) << c.toon << " " << c.ownName;
+    const MaterialShading& s = m.materials[0].shading;
+    if (c.chosen[0] == 0) {
+      EXPECT_EQ(s.toon, ToonRamp::kBuiltIn) << c.ownName;
+      EXPECT_EQ(s.toonTexture, -1);
+      EXPECT_EQ(m.materials[0].toon.ints[0], -1);
+    } else {
+      EXPECT_EQ(s.toon, ToonRamp::kTexture) << c.ownName;
+      ASSERT_GE(s.toonTexture, 0) << c.ownName;
+      EXPECT_EQ(m.textures[s.toonTexture].colourPath, dir + c.chosen);
+      EXPECT_EQ(m.materials[0].toon.ints[0], s.toonTexture);
+    }
+    // Pictures that were passed over leave no texture behind.
+    EXPECT_EQ(m.textures.size(), c.chosen[0] == 0 ? 2u : 3u) << c.ownName;
+  }
+}
+
+// Toon and sphere names from the file that leave the model's directory are
+// never handed to the loader and count as missing; a missing sphere map
+// draws without one. Neither fails the load.
+TEST(PmdReader, UnsafeOrMissingToonAndSphereNamesCountAsMissing) {
+  for (const char* outside : {"..\\up.bmp", "/abs.bmp", "\\abs.bmp", "C:x.bmp", "a/../../b.bmp", "x/..\\..\\y.bmp"}) {
+    PmdFile f = SmallModel();
+    f.toonNames[2] = outside;
+    f.materials[0].texture = std::string(outside) + ".spa";  // a sphere map alone (within the field's 20 bytes)
+    const std::vector<uint8_t> bytes = PmdWriteFile(f);
+    LoaderLog log;
+    ModelBase m;
+    ASSERT_EQ(PmdReader(Request(bytes, &log), &m).status, PmdStatus::kOk) << outside;
+    EXPECT_EQ(log.paths, (std::vector<std::string>{"Model/Tester/toon03.bmp#7", "Model/Tester/cloth.png#7"}))
+        << outside;
+    EXPECT_TRUE(m.materials[0].layers[0].empty()) << outside;
+    const MaterialShading& s = m.materials[0].shading;
+    EXPECT_EQ(s.toon, ToonRamp::kTexture) << outside;
+    EXPECT_EQ(m.textures[s.toonTexture].colourPath, "Model/Tester/toon03.bmp");
+    EXPECT_EQ(s.sphere, SphereBlend::kNone) << outside;
+    EXPECT_EQ(s.sphereTexture, -1) << outside;
+  }
+  LoaderLog log;
+  log.refuse = {"Model/Tester/env.sph", "Model/Tester/mytoon.bmp", "Model/Tester/toon03.bmp"};
+  const std::vector<uint8_t> bytes = PmdWriteFile(SmallModel());
+  ModelBase m;
+  ASSERT_EQ(PmdReader(Request(bytes, &log), &m).status, PmdStatus::kOk);
+  EXPECT_EQ(m.materials[0].shading.sphere, SphereBlend::kNone);
+  EXPECT_EQ(m.materials[0].shading.toon, ToonRamp::kBuiltIn);
+  EXPECT_EQ(m.textures.size(), 2u);
 }
 
 TEST(PmdReader, TextureFailuresFailTheLoad) {
   LoaderLog log;
-  log.refuse = "Model/Tester/cloth.png";
+  log.refuse = {"Model/Tester/cloth.png"};
   const std::vector<uint8_t> bytes = PmdWriteFile(SmallModel());
   ModelBase m;
   PmdResult r = PmdReader(Request(bytes, &log), &m);

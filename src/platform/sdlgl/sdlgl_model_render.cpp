@@ -24,6 +24,7 @@
 #include "platform/kit_model_morph.h"
 #include "platform/kit_system.h"
 #include "platform/sdlgl/sdlgl_3d_internal.h"
+#include "platform/sdlgl/sdlgl_model_materials.h"
 
 namespace {
 
@@ -43,6 +44,7 @@ struct GpuMesh {
   GLint firstIndex = 0;
   GLsizei indexCount = 0;
   int texture = -1;  // into GpuModel::textures
+  GpuShading shading;  // toon ramp and sphere map
 };
 
 // The vertices one palette matrix moves: their model-space box, and the
@@ -186,7 +188,7 @@ flat in vec4 vAmbientScale;
 flat in vec4 vEmissiveScale;
 flat in vec3 vFog;
 out vec4 fragColour;
-)") + kFogGlsl + R"(
+)") + kFogGlsl + kMaterialShadingGlsl + R"(
 void main() {
   vec4 t = uTextured ? texture(uTexture, vTexCoord) : vec4(1.0);
   vec4 diffuse = uDiffuse;
@@ -197,14 +199,14 @@ void main() {
     c = uOutlineColour;
   } else {
     vec3 emissive = uEmissive * vEmissiveScale.rgb;
+    vec3 n = dot(vNormal, vNormal) > 0.0 ? normalize(vNormal) : vec3(0.0);
     if (uLightOn) {
-      vec3 n = dot(vNormal, vNormal) > 0.0 ? normalize(vNormal) : vec3(0.0);
-      float lambert = max(dot(n, -uLightDirection), 0.0);
-      c = diffuse.rgb * lambert + uAmbient * uLightAmbient * vAmbientScale.rgb + emissive;
+      c = diffuse.rgb * DiffuseShare(n, uLightDirection) + uAmbient * uLightAmbient * vAmbientScale.rgb + emissive;
     } else {
       c = diffuse.rgb + emissive;
     }
     c = min(c, vec3(1.0)) * t.rgb;
+    c = ApplySphereAndToon(c, n, uLightOn, uLightDirection);
   }
   fragColour = vec4(ApplyFog(c, vDepth, vFog), alpha);
 }
@@ -248,6 +250,7 @@ struct Renderer {
   GlTexture instanceTexture;
   GlSampler sampler;
   GlTexture white;
+  ShadingResources shading;
   int maxTexels = 65536;
   std::unordered_map<const ModelBase*, std::unique_ptr<GpuModel>> models;
   std::vector<ModelBatch> batches;  // the first `batchCount` are in use
@@ -404,10 +407,24 @@ std::unique_ptr<GpuModel> Upload(const ModelBase& base) {
     }
   }
   gpu->textures.resize(base.textures.size());
+  std::vector<int> shadingTextures;
   for (const GpuMesh& mesh : gpu->meshes) {
     if (mesh.texture >= 0 && !gpu->textures[mesh.texture]) {
       gpu->textures[mesh.texture] = LoadModelTexture(base.textures[mesh.texture]);
     }
+    if (mesh.material >= 0 && mesh.material < static_cast<int>(base.materials.size())) {
+      ShadingTextures(base.materials[mesh.material].shading, static_cast<int>(base.textures.size()), &shadingTextures);
+    }
+  }
+  for (int texture : shadingTextures) {
+    if (!gpu->textures[texture]) gpu->textures[texture] = LoadModelTexture(base.textures[texture]);
+  }
+  // Toon and sphere-map shading is the model program's alone: a model with
+  // it is never drawn among the billboards.
+  for (GpuMesh& mesh : gpu->meshes) {
+    if (mesh.material < 0 || mesh.material >= static_cast<int>(base.materials.size())) continue;
+    mesh.shading = ChooseGpuShading(base.materials[mesh.material].shading, gpu->textures);
+    if (mesh.shading.toonMode != 0 || mesh.shading.sphereMode != 0) rigid = false;
   }
   gpu->mergeBone = gpu->cpuBones.empty() ? -1 : gpu->cpuBones[0];
   for (int bone : gpu->cpuBones) {
@@ -508,6 +525,7 @@ void DrawPass(const ModelBatch& b, bool outlines) {
     const ModelMaterial& m = validMaterial ? materials[mesh.material] : kPlain;
     const GLuint texture = mesh.texture >= 0 ? b.gpu->textures[mesh.texture].get() : 0;
     glUniform1i(r.u.textured, texture != 0 ? 1 : 0);
+    BindMeshShading(r.shading, mesh.shading, b.gpu->textures);
     glBindTexture(GL_TEXTURE_2D, texture != 0 ? texture : r.white.get());
     glUniform4f(r.u.diffuse, m.diffuse.r, m.diffuse.g, m.diffuse.b, m.diffuse.a);
     glUniform3f(r.u.ambient, m.ambient.r, m.ambient.g, m.ambient.b);
@@ -559,6 +577,7 @@ void DrawModelBatch(int index) {
   glBindTexture(GL_TEXTURE_BUFFER, b.gpu->morphTexture.get());
   glActiveTexture(GL_TEXTURE0);
   glBindSampler(0, r.sampler.get());
+  BindShadingSamplers(r.shading);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glBlendEquation(GL_FUNC_ADD);
@@ -835,6 +854,7 @@ bool StartModelRenderer() {
   glSamplerParameteri(r.sampler.get(), GL_TEXTURE_WRAP_T, GL_REPEAT);
   const uint8_t white[4] = {255, 255, 255, 255};
   r.white = UploadTexture(1, 1, white);
+  if (!StartShadingResources(p, &r.shading)) return false;
   r.batches.clear();
   r.batchCount = 0;
   r.queuedTexels = 0;
@@ -852,4 +872,5 @@ void StopModelRenderer() {
   r.instanceTexture.reset();
   r.sampler.reset();
   r.white.reset();
+  StopShadingResources(&r.shading);
 }
