@@ -2,6 +2,7 @@
 // last (far to near): effect sprites, Actor models, decor points and bullets.
 #pragma once
 
+#include "objects/draw_list.h"
 #include "render/world_scenery.h"
 
 void DrawDrawList(const RenderView& view, const DrawList& list);

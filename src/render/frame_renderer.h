@@ -10,6 +10,7 @@
 #pragma once
 
 #include "objects/camera_record.h"
+#include "objects/draw_list.h"
 #include "objects/play_records.h"
 #include "scripts/stage_script.h"
 #include "core/save_records.h"
