@@ -230,7 +230,9 @@ int InGameScene(ReplayHeader& header, ReplayInputBuffer& buffer, ConfigRecord st
       }
       CameraController(state, stage.camera, stageConfig, liveConfig, actors);
       Notify(ScenePass::CameraController);
-      SortDrawList(drawList);
+      // The drawing order serves the world's drawing only, which a run
+      // that no one observes leaves out.
+      if (IsDrawingObserved()) SortDrawList(drawList);
       Notify(ScenePass::DrawListSort);
       const int pump = PumpMessages();
       Notify(ScenePass::MessagePump);
