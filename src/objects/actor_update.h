@@ -9,6 +9,7 @@
 #pragma once
 
 #include "objects/camera_record.h"
+#include "objects/draw_list.h"
 #include "objects/play_records.h"
 #include "objects/sound_set.h"
 

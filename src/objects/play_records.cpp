@@ -22,12 +22,3 @@ Bullet* FindBulletByStoredRef(Actor* actors, float actor, float group, float ind
   if (i < 0 || i >= owner.groupCapacity[g] || owner.groupBullets[g] == nullptr) return nullptr;
   return &owner.groupBullets[g][i];
 }
-
-bool AppendDrawListEntry(DrawList& list, const DrawListEntry& entry) {
-  if (!std::isfinite(entry.depth)) return false;
-  if (list.count < 0 || list.count >= kDrawListCapacity) return false;
-  list.entries[list.count] = entry;
-  list.order[list.count] = static_cast<std::uint16_t>(list.count);
-  ++list.count;
-  return true;
-}

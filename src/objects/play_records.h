@@ -1,7 +1,8 @@
 // The records every play object of a stage lives in: Actors with their 40
-// BulletGroups, Bullets, the BulletRef naming one Bullet, EffectSprites and
-// the DrawList. All of them are plain records held in fixed pools allocated
-// once per stage; a free marker inside each record says whether it is in use.
+// BulletGroups, Bullets, the BulletRef naming one Bullet and EffectSprites
+// (the DrawList is in draw_list.h). All of them are plain records held in
+// fixed pools allocated once per stage; a free marker inside each record says
+// whether it is in use.
 #pragma once
 
 #include <cstddef>
@@ -12,7 +13,6 @@
 inline constexpr int kActorCount = 200;
 inline constexpr int kGroupCount = 40;
 inline constexpr int kEffectSpriteCount = 20;
-inline constexpr int kDrawListCapacity = 7000;
 inline constexpr int kBehaviourCount = 35;  // routines 1 to 35; 0 is default physics
 
 // A Bullet's age, lifeLimit and the freed value of both.
@@ -148,39 +148,6 @@ static_assert(offsetof(Actor, role) == 24 && offsetof(Actor, lockTarget) == 26 &
               offsetof(Actor, groupDrawScale) == 588);
 static_assert(offsetof(EffectSprite, size) == 4 && offsetof(EffectSprite, target) == 6 &&
               offsetof(EffectSprite, position) == 8 && offsetof(EffectSprite, velocity) == 20);
-
-// Values of DrawListEntry::kind and ::extra with a meaning of their own.
-inline constexpr int kDrawKindActor = -1;
-inline constexpr int kDrawKindEffectSprite = -2;
-inline constexpr int kDrawOwnerWallSprite = -10;
-inline constexpr int kDrawExtraChainLink = -12;
-
-struct DrawListEntry {
-  // The record drawn. Every drawn record starts with its handle, so this is
-  // also the address of the handle: an Actor, a Bullet, an EffectSprite, or
-  // the GameState's stageModels entry 4 (an image) for wall sprites.
-  const void* record;
-  float depth;       // distance along the camera's view axis
-  int owner;         // Actor index; 1 for EffectSprites; -10 for wall sprites
-  int kind;          // -1 Actor, -2 EffectSprite, 0..39 bullet group, 5..29 wall decor entry
-  int index;         // bullet record or EffectSprite index
-  Vector3 position;  // beam segments and chain links: the point drawn
-  int extra;         // bullets: 0 itself, 1..n beam segment, -12 chain link; walls: level 0..5
-};
-
-struct DrawList {
-  int count;
-  DrawListEntry entries[kDrawListCapacity];
-  // The drawing order, as indexes into entries: the order of appending until
-  // the list is sorted, far to near after. The entries themselves never move.
-  std::uint16_t order[kDrawListCapacity];
-};
-static_assert(kDrawListCapacity <= 65536, "DrawList::order holds 16-bit indexes");
-
-// Appends an entry (last in the drawing order); an entry whose depth is not
-// finite, or one that finds the list full, is dropped. Returns whether it was
-// added.
-bool AppendDrawListEntry(DrawList& list, const DrawListEntry& entry);
 
 // Free markers.
 inline bool IsActorLive(const Actor& a) { return a.life > 0.0f; }

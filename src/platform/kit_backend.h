@@ -158,6 +158,8 @@ struct KitModelOps {
 // its own table.
 struct KitBackend {
   const char* name;
+  // True when nothing drawn is ever seen: no window, no pixels kept.
+  bool discardsDrawing;
 
   // System and window.
   int (*start)(const KitWindowSettings& settings);  // 0 ready, -1 failure

@@ -203,6 +203,8 @@ void StopKit() {
 
 bool IsKitStarted() { return State().started; }
 
+bool IsDrawingObserved() { return !ActiveBackend().discardsDrawing || State().callLogOn; }
+
 int PumpMessages() {
   if (!State().started) return -1;
   return ActiveBackend().pumpMessages();

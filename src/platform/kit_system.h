@@ -25,6 +25,10 @@ void SetBackBufferViewRect(int left, int top, int right, int bottom);
 int StartKit();
 void StopKit();
 bool IsKitStarted();
+// Whether what the game draws is observed: always on a display; on the null
+// backend only while its call log is on (a test reading what was drawn). A
+// run nobody observes may leave out the drawing that changes no game state.
+bool IsDrawingObserved();
 // Processes window messages; 0, or -1 once the window has been closed.
 int PumpMessages();
 

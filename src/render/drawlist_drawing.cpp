@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "objects/bullet_motions.h"
+#include "objects/enemy_defeat.h"
 #include "objects/model_visibility.h"
 #include "platform/kit_3d.h"
 #include "platform/kit_draw2d.h"
@@ -347,15 +348,6 @@ void DrawGlowBullet(const RenderView& v, const DrawListEntry& e, const Actor& ow
   BlendOff();
 }
 
-void DrawModelBullet(const DrawListEntry& e, const Bullet& b) {
-  if (e.owner == 0 && e.kind == 10) {
-    SetModelOpacity(b.handle, (b.lifeLimit - b.age) / b.lifeLimit);
-    const float k = 0.5f * b.age;
-    ScaleModel(b.handle, Vector3{k, k, k});
-  }
-  RenderModel(b.handle);
-}
-
 void DrawBullet(const RenderView& v, const DrawListEntry& e) {
   if (e.owner < 0 || e.owner >= kActorCount) return;
   const Actor& owner = v.actors[e.owner];
@@ -374,7 +366,7 @@ void DrawBullet(const RenderView& v, const DrawListEntry& e) {
       break;
     case kGroupModelBeams:
     case kGroupModels:
-      DrawModelBullet(e, *b);
+      RenderModel(b->handle);  // the defeat flashes' fade and growth are set by DefeatFlashesFollowAge
       break;
     default:
       break;
@@ -401,6 +393,22 @@ void DrawDrawListEntry(const RenderView& v, const DrawListEntry& e) {
     DrawActor(v, e);
   } else if (e.kind >= 0 && e.kind < kGroupCount) {
     DrawBullet(v, e);
+  }
+}
+
+void DefeatFlashesFollowAge(const DrawList& list, const Actor* actors) {
+  const Actor& player = actors[0];
+  const int type = player.groupType[kDefeatFlashGroup];
+  if (type != kGroupModelBeams && type != kGroupModels) return;
+  const int count = std::clamp(list.count, 0, kDrawListCapacity);
+  for (int i = 0; i < count; ++i) {
+    const DrawListEntry& e = list.entries[i];
+    if (e.owner != 0 || e.kind != kDefeatFlashGroup) continue;
+    const Bullet* b = BulletAt(player, e.kind, e.index);
+    if (b == nullptr) continue;
+    SetModelOpacity(b->handle, (b->lifeLimit - b->age) / b->lifeLimit);
+    const float k = 0.5f * b->age;
+    ScaleModel(b->handle, Vector3{k, k, k});
   }
 }
 

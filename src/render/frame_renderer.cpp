@@ -26,12 +26,13 @@ constexpr int kKeyU = 22;
 
 // The player's model alone, for blitting with its opacity at its place in
 // the depth order. Skipped while the time stop holds the picture (unless the
-// replay's frame-stop is on), at full opacity, or with the slow translucency
-// off in a replay.
+// replay's frame-stop is on), at full opacity, with the slow translucency
+// off in a replay, or where no one observes the drawing.
 void DrawPlayerLayer(const RenderView& v) {
   const GameState& s = v.state;
   if (!(s.freeze == 0 || s.frameStop == 1)) return;
   if (!(s.playerOpacity < 255) || !SlowTranslucentOn(s, v.liveConfig)) return;
+  if (!IsDrawingObserved()) return;
   SelectDrawTarget(s.renderScreens[v.pass]);
   SetUpPassCamera(v.state, v.liveConfig, v.camera, v.actors, EyeShift(v.liveConfig, v.pass), true);
   ClearTarget();
@@ -39,7 +40,9 @@ void DrawPlayerLayer(const RenderView& v) {
 }
 
 // The world of one eye pass into its WorldLayer. Returns false when the
-// world is hidden (the viewer's O key), which ends the eye passes.
+// world is hidden (the viewer's O key), which ends the eye passes. Where no
+// one observes the drawing (a headless run) the scenery, the DrawList and
+// the walls are left out: they change no game state.
 bool DrawWorldLayer(const RenderView& v, const DrawList& list, bool stereo) {
   GameState& s = v.state;
   SelectDrawTarget(s.renderScreens[2 + v.pass]);
@@ -48,9 +51,11 @@ bool DrawWorldLayer(const RenderView& v, const DrawList& list, bool stereo) {
   if (IsKeyDown(kKeyU)) HideWorldFlag = 0;
   ClearTarget();
   if (HideWorldFlag != 0) return false;
-  DrawScenery(v);
-  DrawDrawList(v, list);
-  BoundaryWalls(s, v.actors[0]);
+  if (IsDrawingObserved()) {
+    DrawScenery(v);
+    DrawDrawList(v, list);
+    BoundaryWalls(s, v.actors[0]);
+  }
   if (stereo) {
     SelectBlendMode(kBlendAdd, 255);
     BlitImage(0, 0, s.stereoImages[v.pass], 0);
@@ -213,6 +218,7 @@ void DrawFrame(StageWork& work, EffectSprite* sprites, GameState& state, DrawLis
     state.spellBonusValid = 1;
   }
   if (state.bombBannerTimer == 40) state.bombNameWidth = Width(state.bombName, sizeof state.bombName);
+  DefeatFlashesFollowAge(drawList, actors);
   const bool stereo = StereoOn(liveConfig);
   bool worldShown = true;
   for (int pass = 0; pass < (stereo ? 2 : 1) && worldShown; ++pass) {

@@ -1,15 +1,19 @@
 // The frame renderer: called once per frame of a stage, last, after the
-// DrawList has been sorted far to near. It performs what of the frame's
-// drawing reaches game state (the spell and bomb banner widths and the spell
-// bonus flag, the dialogue advance, the tutorial page, the music caption
+// DrawList has been sorted far to near (where the drawing is observed). It
+// performs what of the frame's drawing reaches game state (the spell and bomb
+// banner widths and the spell bonus flag, the defeat flashes' fade and
+// growth, the dialogue advance, the tutorial page, the music caption
 // counter), draws the 2D layer (banners, panel, captions, conversation,
 // tutorial page, reticle, title card, music caption, view texts, miss flash),
 // then paces the frame and presents it. The 3D world is drawn in one eye pass,
 // or two for the red-cyan stereo view, into the stage's off-screen layers,
-// which are composed onto the back buffer before the 2D layer.
+// which are composed onto the back buffer before the 2D layer; a run whose
+// drawing the kit says no one observes leaves the world's own drawing out of
+// those passes.
 #pragma once
 
 #include "objects/camera_record.h"
+#include "objects/draw_list.h"
 #include "objects/play_records.h"
 #include "scripts/stage_script.h"
 #include "core/save_records.h"

@@ -21,12 +21,6 @@ int InGameScene(ReplayHeader& header, ReplayInputBuffer& buffer, ConfigRecord st
                 GameState& state, ReplayList& replays, std::int32_t (&bulletPoolSizes)[kGroupCount], int firstIndex,
                 int replayCount);
 
-// The DrawList order: 0 for equal depths, -1 when a is deeper, 1 otherwise.
-int CompareDrawEntries(const DrawListEntry& a, const DrawListEntry& b);
-// Sorts the DrawList far to near: fills its drawing order, equal depths in
-// the order of their entries; the entries stay where they are.
-void SortDrawList(DrawList& list);
-
 // The clear bonus: N = ((stageIndex + 1) x 100 + graze) x pointItems x 10,
 // times the lives setting's factor (8: 1/5, 7: 2/5, 6: 3/5, 5: 4/5, else 1),
 // computed exactly in wide integers.

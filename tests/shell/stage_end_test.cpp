@@ -280,19 +280,4 @@ TEST(StageEnd, WhenTheSaveDialogAndTheEndingAreDue) {
   }
 }
 
-TEST(DrawList, SortedFarToNear) {
-  auto list = std::make_unique<DrawList>();
-  const float depths[] = {5.0f, 90.0f, 3.0f, 90.0f, 40.0f};
-  list->count = 5;
-  for (int i = 0; i < 5; ++i) list->entries[i].depth = depths[i];
-  SortDrawList(*list);
-  // Drawing order: entries 1 and 3 (90, in entry order), 4 (40), 0 (5), 2 (3).
-  const int expected[] = {1, 3, 4, 0, 2};
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(expected[i], list->order[i]) << i;
-  EXPECT_EQ(5.0f, list->entries[0].depth);  // the entries stay in place
-  EXPECT_EQ(0, CompareDrawEntries(list->entries[1], list->entries[3]));
-  EXPECT_EQ(-1, CompareDrawEntries(list->entries[1], list->entries[4]));
-  EXPECT_EQ(1, CompareDrawEntries(list->entries[2], list->entries[4]));
-}
-
 }  // namespace

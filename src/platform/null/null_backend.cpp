@@ -173,6 +173,7 @@ const KitModelOps kModelOps = {
 
 const KitBackend kNullBackend = {
     .name = "null",
+    .discardsDrawing = true,
     .start = Start,
     .stop = Stop,
     .pumpMessages = Pump,

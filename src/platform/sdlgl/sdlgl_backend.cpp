@@ -220,6 +220,7 @@ bool Capture(CapturedPixels* out) { return SdlGlCaptureTarget(out); }
 
 const KitBackend kSdlGlBackend = {
     .name = "sdlgl",
+    .discardsDrawing = false,
     .start = Start,
     .stop = Stop,
     .pumpMessages = Pump,
