@@ -4,7 +4,12 @@
 // eyes of the stereo view, composed and presented (no frame wait). Needs a
 // display: run under Xvfb, e.g.
 //   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1024x768x24" build/bench/frame_render_bench
-// Reports milliseconds per frame and GL draw calls per frame.
+// Reports milliseconds per frame and GL draw calls per frame, and the main
+// thread's CPU time per frame split into the driver's part (inside the GL
+// calls that upload, draw, clear, switch targets and swap) and the rest: the
+// frame renderer's and the kit's own work (walking the list, planning and
+// joining draws, building vertices). The first frame, which builds shaders
+// and glyph pictures, is drawn before the timing starts.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -13,12 +18,15 @@
 #include <string>
 #include <utility>
 
+#include <time.h>
+
 #include "image_fixtures.h"
 #include "model_fixtures.h"
 #include "platform/kit.h"
 #include "platform/kit_3d.h"
 #include "platform/kit_backend.h"
 #include "platform/sdlgl/sdlgl_backend.h"
+#include "platform/sdlgl/sdlgl_driver_clock.h"
 #include "render/frame_renderer.h"
 #include "render/render_scene_fixture.h"
 
@@ -110,6 +118,12 @@ void SortByViewDepth(RenderScene& s) {
                    [](const DrawListEntry& a, const DrawListEntry& b) { return a.depth > b.depth; });
 }
 
+uint64_t ThreadCpuNanoseconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<uint64_t>(t.tv_sec) * 1000000000u + static_cast<uint64_t>(t.tv_nsec);
+}
+
 void BM_FrameRender(benchmark::State& state) {
   if (std::getenv("DISPLAY") == nullptr) {
     state.SkipWithError("no display: run under xvfb-run");
@@ -144,15 +158,26 @@ void BM_FrameRender(benchmark::State& state) {
     auto drawCalls = [] {
       return ActiveBackend().draw->drawCallCount() + ActiveBackend().models->drawCallCount();
     };
-    const uint64_t callsBefore = drawCalls();
-    for (auto _ : state) {
+    auto drawOneFrame = [&s] {
       DrawFrame(s.work, s.sprites, *s.state, *s.list, s.stageConfig, s.live, s.camera, s.actors.data());
       SetDepthWrite3D(1);
       PresentFrame();
-    }
+    };
+    drawOneFrame();
+    SdlGlMeasureDriverTime(true);
+    const uint64_t callsBefore = drawCalls();
+    const uint64_t driverBefore = SdlGlDriverNanoseconds();
+    const uint64_t cpuBefore = ThreadCpuNanoseconds();
+    for (auto _ : state) drawOneFrame();
+    const uint64_t cpu = ThreadCpuNanoseconds() - cpuBefore;
+    const uint64_t driver = SdlGlDriverNanoseconds() - driverBefore;
+    SdlGlMeasureDriverTime(false);
+    const double frames = static_cast<double>(std::max<int64_t>(1, state.iterations()));
     const uint64_t calls = drawCalls() - callsBefore;
-    state.counters["draw_calls_per_frame"] =
-        static_cast<double>(calls) / static_cast<double>(std::max<int64_t>(1, state.iterations()));
+    state.counters["draw_calls_per_frame"] = static_cast<double>(calls) / frames;
+    state.counters["main_cpu_ms"] = static_cast<double>(cpu) / 1.0e6 / frames;
+    state.counters["driver_cpu_ms"] = static_cast<double>(driver) / 1.0e6 / frames;
+    state.counters["own_cpu_ms"] = static_cast<double>(cpu - std::min(cpu, driver)) / 1.0e6 / frames;
     state.counters["entries"] = static_cast<double>(s.list->count);
     state.counters["interleaved"] = static_cast<double>(state.range(1));
   }

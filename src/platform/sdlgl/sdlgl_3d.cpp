@@ -12,6 +12,7 @@
 #include "platform/kit_system.h"
 #include "platform/sdlgl/sdlgl_3d_internal.h"
 #include "platform/sdlgl/sdlgl_draw2d.h"
+#include "platform/sdlgl/sdlgl_driver_clock.h"
 #include "platform/sdlgl/sdlgl_sprite_batch.h"
 
 namespace {
@@ -293,6 +294,7 @@ void UploadPrimBatches() {
     // Quads of the next batch start on a whole quad of the index store.
     p.staging.resize(static_cast<size_t>(b.firstVertex) + static_cast<size_t>(QuadsFor(b)) * 4);
   }
+  DriverTimeSection driver;
   glBindBuffer(GL_ARRAY_BUFFER, p.vertices.get());
   // A store of just the size queued: the driver may keep drawing from the
   // old one.
@@ -306,6 +308,7 @@ void UploadPrimBatches() {
       const PrimBatch& b = p.batches[static_cast<size_t>(i)];
       if (b.hasModels) std::copy(b.terms.begin(), b.terms.end(), p.stagingTerms.begin() + b.firstVertex);
     }
+    DriverTimeSection termsDriver;
     glBindBuffer(GL_ARRAY_BUFFER, p.terms.get());
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(p.stagingTerms.size() * sizeof(PrimModelTerms)),
                  p.stagingTerms.data(), GL_STREAM_DRAW);
@@ -758,12 +761,15 @@ void SendPlan() {
   d.sending = true;
   UploadPrimBatches();
   UploadModelBatches();
-  for (int i = 0; i < d.plan.BatchCount(); ++i) {
-    const PlannedBatch& b = d.plan.Batch(i);
-    if (b.owner == kPlanPrimitives) {
-      DrawPrimBatch(b.index);
-    } else {
-      DrawModelBatch(b.index);
+  {
+    DriverTimeSection driver;
+    for (int i = 0; i < d.plan.BatchCount(); ++i) {
+      const PlannedBatch& b = d.plan.Batch(i);
+      if (b.owner == kPlanPrimitives) {
+        DrawPrimBatch(b.index);
+      } else {
+        DrawModelBatch(b.index);
+      }
     }
   }
   ClearPrimBatches();
