@@ -96,13 +96,24 @@ struct PrimUnit {
   bool operator==(const PrimUnit&) const = default;
 };
 
+// Vertices [firstVertex, firstVertex + count) of a batch whose model terms
+// are its terms from firstTerm on.
+struct TermRun {
+  int firstVertex;
+  int count;
+  int firstTerm;
+};
+
 struct PrimBatch {
   PrimKey key;
   View3DState view;  // camera and fog colour of the batch
   PrimUnit units[kPrimTextureUnits] = {};
   int textureCount = 0;
   bool hasModels = false;  // holds model triangles
-  std::vector<PrimModelTerms> terms;  // per vertex, when it holds model triangles
+  // The model terms of its model triangles' corners, and the runs of its
+  // vertices they belong to; its other vertices get zero terms.
+  std::vector<PrimModelTerms> terms;
+  std::vector<TermRun> termRuns;
   // The light of its model triangles (set by the first of them).
   bool lit = false;
   Vector3 lightDirection{0.0f, 0.0f, 0.0f};
@@ -259,8 +270,7 @@ struct Primitives {
   std::vector<PrimBatch> batches;  // the first `batchCount` are in use
   int batchCount = 0;
   int queuedQuads = 0;  // quads of the store the batches need (lines padded)
-  std::vector<PrimVertex> staging;
-  std::vector<PrimModelTerms> stagingTerms;
+  std::vector<PrimModelTerms> zeroTerms;  // zero terms to upload from
   GlBuffer terms;
 };
 
@@ -283,36 +293,94 @@ State3DDevice& Device() {
 
 int QuadsFor(const PrimBatch& b) { return static_cast<int>((b.vertices.size() + 3) / 4); }
 
+// Fills a fresh store of `bytes` in `buffer` with the pieces `write` copies
+// in (given the mapped store, or null when it could not be mapped and the
+// pieces go in with glBufferSubData). A fresh store: the driver may keep
+// drawing from the old one.
+template <typename Write>
+void FillStreamStore(GLuint buffer, size_t bytes, Write write) {
+  void* store = nullptr;
+  {
+    DriverTimeSection driver;
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), nullptr, GL_STREAM_DRAW);
+    store = glMapBufferRange(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes),
+                             GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT);
+  }
+  write(static_cast<uint8_t*>(store));
+  if (store != nullptr) {
+    DriverTimeSection driver;
+    glUnmapBuffer(GL_ARRAY_BUFFER);
+  }
+}
+
+// Copies `count` items to byte `offset` of the stream store being filled.
+template <typename T>
+void CopyIntoStore(uint8_t* store, size_t offset, const T* items, size_t count) {
+  if (count == 0) return;
+  if (store != nullptr) {
+    std::memcpy(store + offset, items, count * sizeof(T));
+    return;
+  }
+  DriverTimeSection driver;
+  glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(offset), static_cast<GLsizeiptr>(count * sizeof(T)), items);
+}
+
+// Uploads the batches' vertices, straight from each batch, into one store.
+// Batches holding model triangles come first, so the model terms' store
+// covers only them (the other batches are drawn without it). Each batch
+// starts on a whole quad of the index store; the padding after a batch of
+// lines is never drawn.
 void UploadPrimBatches() {
   Primitives& p = Device().prims;
   if (p.batchCount == 0) return;
-  p.staging.clear();
-  for (int i = 0; i < p.batchCount; ++i) {
-    PrimBatch& b = p.batches[static_cast<size_t>(i)];
-    b.firstVertex = static_cast<int>(p.staging.size());
-    p.staging.insert(p.staging.end(), b.vertices.begin(), b.vertices.end());
-    // Quads of the next batch start on a whole quad of the index store.
-    p.staging.resize(static_cast<size_t>(b.firstVertex) + static_cast<size_t>(QuadsFor(b)) * 4);
+  size_t vertices = 0;
+  size_t modelVertices = 0;
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int i = 0; i < p.batchCount; ++i) {
+      PrimBatch& b = p.batches[static_cast<size_t>(i)];
+      if (b.hasModels != (pass == 0)) continue;
+      b.firstVertex = static_cast<int>(vertices);
+      vertices += static_cast<size_t>(QuadsFor(b)) * 4;
+    }
+    if (pass == 0) modelVertices = vertices;
   }
-  DriverTimeSection driver;
-  glBindBuffer(GL_ARRAY_BUFFER, p.vertices.get());
-  // A store of just the size queued: the driver may keep drawing from the
-  // old one.
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(p.staging.size() * sizeof(PrimVertex)), p.staging.data(),
-               GL_STREAM_DRAW);
-  bool models = false;
-  for (int i = 0; i < p.batchCount && !models; ++i) models = p.batches[static_cast<size_t>(i)].hasModels;
-  if (models) {
-    p.stagingTerms.assign(p.staging.size(), PrimModelTerms{});
+  FillStreamStore(p.vertices.get(), vertices * sizeof(PrimVertex), [&p](uint8_t* store) {
     for (int i = 0; i < p.batchCount; ++i) {
       const PrimBatch& b = p.batches[static_cast<size_t>(i)];
-      if (b.hasModels) std::copy(b.terms.begin(), b.terms.end(), p.stagingTerms.begin() + b.firstVertex);
+      CopyIntoStore(store, static_cast<size_t>(b.firstVertex) * sizeof(PrimVertex), b.vertices.data(),
+                    b.vertices.size());
     }
-    DriverTimeSection termsDriver;
-    glBindBuffer(GL_ARRAY_BUFFER, p.terms.get());
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(p.stagingTerms.size() * sizeof(PrimModelTerms)),
-                 p.stagingTerms.data(), GL_STREAM_DRAW);
-  }
+  });
+  if (modelVertices == 0) return;
+  FillStreamStore(p.terms.get(), modelVertices * sizeof(PrimModelTerms), [&p](uint8_t* store) {
+    std::vector<PrimModelTerms>& zeros = p.zeroTerms;
+    for (int i = 0; i < p.batchCount; ++i) {
+      const PrimBatch& b = p.batches[static_cast<size_t>(i)];
+      if (!b.hasModels) continue;
+      auto put = [store, &b](int vertex, const PrimModelTerms* terms, int count) {
+        CopyIntoStore(store, (static_cast<size_t>(b.firstVertex) + static_cast<size_t>(vertex)) * sizeof(PrimModelTerms),
+                      terms, static_cast<size_t>(count));
+      };
+      auto putZeros = [store, &b, &put, &zeros](int vertex, int count) {
+        if (count <= 0) return;
+        if (store != nullptr) {
+          std::memset(store + (static_cast<size_t>(b.firstVertex) + static_cast<size_t>(vertex)) * sizeof(PrimModelTerms),
+                      0, static_cast<size_t>(count) * sizeof(PrimModelTerms));
+          return;
+        }
+        if (zeros.size() < static_cast<size_t>(count)) zeros.resize(static_cast<size_t>(count));
+        put(vertex, zeros.data(), count);
+      };
+      int next = 0;
+      for (const TermRun& run : b.termRuns) {
+        putZeros(next, run.firstVertex - next);
+        put(run.firstVertex, b.terms.data() + run.firstTerm, run.count);
+        next = run.firstVertex + run.count;
+      }
+      putZeros(next, static_cast<int>(b.vertices.size()) - next);
+    }
+  });
 }
 
 void DrawPrimBatch(int index) {
@@ -427,6 +495,7 @@ PrimBatch& BatchFor(const PrimKey& key, const View3DState& view, const DrawFootp
     b.textureCount = 0;
     b.hasModels = false;
     b.terms.clear();
+    b.termRuns.clear();
     b.lit = false;
     b.vertices.clear();
     b.planIndex = plan->AddBatch(PlannedBatch{kPlanPrimitives, chosen});
@@ -472,7 +541,6 @@ void QueuePrimitive(const PrimKey& key, const View3DState& view, PrimUnit unit, 
                                     view.fogStart,
                                     view.fogEnd});
   }
-  if (b.hasModels) b.terms.resize(b.vertices.size());
   p.queuedQuads += QuadsFor(b) - before;
   Finish3DDraw();
 }
@@ -802,7 +870,6 @@ void QueueModelTriangles(const ModelTriangleMesh* meshes, int meshCount, GLuint 
   const float inv = len > 0.0f ? 1.0f / len : 0.0f;
   const Vector3 light{l.x * inv, l.y * inv, l.z * inv};
   PrimBatch& b = BatchFor(key, keyView, footprint, units, unitCount, view.lightOn ? &light : nullptr, plan);
-  if (!b.hasModels) b.terms.assign(b.vertices.size(), PrimModelTerms{});
   b.hasModels = true;
   // Culling as the model program's raster state does it: mode 1 culls the
   // faces GL sees from the back, mode 2 the others.
@@ -813,10 +880,24 @@ void QueueModelTriangles(const ModelTriangleMesh* meshes, int meshCount, GLuint 
     const PrimUnit unit{mesh.texture, sampler};
     const uint8_t unitIndex = static_cast<uint8_t>(std::max(UnitIn(b, unit, true), 0));
     const uint8_t flags = static_cast<uint8_t>(1 | (mesh.texture != 0 ? 2 : 0) | (view.fogOn ? 4 : 0));
-    for (int c = 0; c + 2 < mesh.cornerCount; c += 3) {
+    // The mesh's material terms, the same at every corner.
+    const PrimModelTerms material{{0.0f, 0.0f, 0.0f},
+                                  {mesh.diffuse[0], mesh.diffuse[1], mesh.diffuse[2]},
+                                  {mesh.ambient[0], mesh.ambient[1], mesh.ambient[2]},
+                                  {mesh.emissive[0], mesh.emissive[1], mesh.emissive[2]},
+                                  {mesh.diffuse[3], mesh.ambient[3]}};
+    const int triangles = std::max(mesh.cornerCount, 0) / 3;
+    const int first = static_cast<int>(b.vertices.size());
+    if (triangles == 0) continue;
+    if (!b.termRuns.empty() && b.termRuns.back().firstVertex + b.termRuns.back().count == first) {
+      b.termRuns.back().count += triangles * 4;
+    } else {
+      b.termRuns.push_back(TermRun{first, triangles * 4, static_cast<int>(b.terms.size())});
+    }
+    for (int t = 0; t < triangles; ++t) {
       // Each triangle as a quad whose second half is empty.
       for (int k : {0, 1, 2, 2}) {
-        const ModelTriangleCorner& v = mesh.corners[c + k];
+        const ModelTriangleCorner& v = mesh.corners[t * 3 + k];
         b.vertices.push_back(PrimVertex{v.position.x,
                                         v.position.y,
                                         v.position.z,
@@ -829,14 +910,14 @@ void QueueModelTriangles(const ModelTriangleMesh* meshes, int meshCount, GLuint 
                                         0,
                                         view.fogStart,
                                         view.fogEnd});
-        b.terms.push_back(PrimModelTerms{{v.normal.x, v.normal.y, v.normal.z},
-                                         {mesh.diffuse[0], mesh.diffuse[1], mesh.diffuse[2]},
-                                         {mesh.ambient[0], mesh.ambient[1], mesh.ambient[2]},
-                                         {mesh.emissive[0], mesh.emissive[1], mesh.emissive[2]},
-                                         {mesh.diffuse[3], mesh.ambient[3]}});
+        PrimModelTerms terms = material;
+        terms.normal[0] = v.normal.x;
+        terms.normal[1] = v.normal.y;
+        terms.normal[2] = v.normal.z;
+        b.terms.push_back(terms);
       }
-      ++p.queuedQuads;
     }
+    p.queuedQuads += triangles;
   }
   Finish3DDraw();
 }
