@@ -40,18 +40,33 @@ static_assert(sizeof(PrimVertex) == 36);
 
 // What a model corner adds, in a second stream that only batches holding
 // model triangles have (zero for their other vertices): the normal (not
-// normalised) and the material terms.
+// normalised) and its mesh's entry in the plan's material table.
 struct PrimModelTerms {
   float normal[3];
-  float diffuse[3];
-  float ambient[3];
-  float emissive[3];
-  float alphaScale[2];
+  uint32_t material;
 };
-static_assert(sizeof(PrimModelTerms) == 56);
+static_assert(sizeof(PrimModelTerms) == 16);
+
+// An entry of the material table (three RGBA texels of a float texture
+// buffer): the diffuse term with the diffuse alpha, the ambient term with
+// the instance's opacity, the emissive term. Entry 0 is all zero: the terms
+// of the billboards and lines in a batch with model triangles.
+struct PrimMaterial {
+  float diffuse[4];
+  float ambient[4];
+  float emissive[4];
+  bool operator==(const PrimMaterial&) const = default;
+};
+static_assert(sizeof(PrimMaterial) == 48);
 
 constexpr int kPrimQuads = 16384;
 constexpr int kPrimTextureUnits = 8;
+// The texture unit of the material table, after the batches' textures.
+constexpr int kPrimMaterialUnit = kPrimTextureUnits;
+// Each material entry belongs to a mesh that brought at least one triangle
+// (a quad of the store), so a plan's table fits the smallest texture buffer
+// GL allows (65,536 texels).
+static_assert((kPrimQuads + 1) * 3 <= 65536);
 constexpr int kMaxPlannedBatches = 1024;
 
 // How a vertex's colour meets the target. Over and add share one GL blend
@@ -135,10 +150,8 @@ layout(location = 3) in uvec3 aUnitFlags;
 layout(location = 4) in vec2 aFog;
 #ifdef MODELS
 layout(location = 5) in vec3 aNormal;
-layout(location = 6) in vec3 aDiffuse;
-layout(location = 7) in vec3 aAmbient;
-layout(location = 8) in vec3 aEmissive;
-layout(location = 9) in vec2 aAlphaScale;
+layout(location = 6) in uint aMaterial;
+uniform samplerBuffer uMaterials;
 #endif
 uniform mat4 uViewClip;
 uniform mat4 uView;
@@ -160,10 +173,13 @@ void main() {
   vec4 p = vec4(aPosition, 1.0);
 #ifdef MODELS
   bool model = (aUnitFlags.z & 1u) != 0u;
-  vDiffuse = aDiffuse;
-  vAmbient = model ? aAmbient : aColour.rgb;
-  vEmissive = aEmissive;
-  vAlphaScale = model ? aAlphaScale : vec2(aColour.a, 1.0);
+  int entry = int(aMaterial) * 3;
+  vec4 diffuse = texelFetch(uMaterials, entry);
+  vec4 ambient = texelFetch(uMaterials, entry + 1);
+  vDiffuse = diffuse.rgb;
+  vAmbient = model ? ambient.rgb : aColour.rgb;
+  vEmissive = texelFetch(uMaterials, entry + 2).rgb;
+  vAlphaScale = model ? vec2(diffuse.a, ambient.a) : vec2(aColour.a, 1.0);
   vNormal = dot(aNormal, aNormal) > 0.0 ? normalize(aNormal) : vec3(0.0);
 #else
   vDiffuse = vec3(0.0);
@@ -272,6 +288,10 @@ struct Primitives {
   int queuedQuads = 0;  // quads of the store the batches need (lines padded)
   std::vector<PrimModelTerms> zeroTerms;  // zero terms to upload from
   GlBuffer terms;
+  // The plan's material table (entry 0 zero), in a texture buffer.
+  std::vector<PrimMaterial> materials{PrimMaterial{}};
+  GlBuffer materialBuffer;
+  GlTexture materialTexture;
 };
 
 struct State3DDevice {
@@ -381,6 +401,10 @@ void UploadPrimBatches() {
       putZeros(next, static_cast<int>(b.vertices.size()) - next);
     }
   });
+  DriverTimeSection driver;
+  glBindBuffer(GL_TEXTURE_BUFFER, p.materialBuffer.get());
+  glBufferData(GL_TEXTURE_BUFFER, static_cast<GLsizeiptr>(p.materials.size() * sizeof(PrimMaterial)),
+               p.materials.data(), GL_STREAM_DRAW);
 }
 
 void DrawPrimBatch(int index) {
@@ -409,6 +433,10 @@ void DrawPrimBatch(int index) {
   if (b.lit) {
     glUniform3f(program.lightDirection, b.lightDirection.x, b.lightDirection.y, b.lightDirection.z);
   }
+  if (b.hasModels) {
+    glActiveTexture(GL_TEXTURE0 + kPrimMaterialUnit);
+    glBindTexture(GL_TEXTURE_BUFFER, p.materialTexture.get());
+  }
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(b.hasModels ? p.modelVertexArray.get() : p.vertexArray.get());
   if (b.key.lines) {
@@ -427,6 +455,7 @@ void ClearPrimBatches() {
   for (int i = 0; i < p.batchCount; ++i) p.batches[static_cast<size_t>(i)].vertices.clear();
   p.batchCount = 0;
   p.queuedQuads = 0;
+  p.materials.resize(1);
 }
 
 // The unit of `unit` in batch b, adding it when there is room; -1 when the
@@ -585,7 +614,16 @@ bool StartPrimitives() {
       glUniform1i(glGetUniformLocation(program.program.get(), name.c_str()), u);
     }
     program.lightDirection = glGetUniformLocation(program.program.get(), "uLightDirection");
+    if (models) glUniform1i(glGetUniformLocation(program.program.get(), "uMaterials"), kPrimMaterialUnit);
   }
+  p.materialBuffer = MakeGlBuffer();
+  p.materialTexture = MakeGlTexture();
+  glBindBuffer(GL_TEXTURE_BUFFER, p.materialBuffer.get());
+  glBufferData(GL_TEXTURE_BUFFER, sizeof(PrimMaterial), nullptr, GL_STREAM_DRAW);
+  glBindTexture(GL_TEXTURE_BUFFER, p.materialTexture.get());
+  glTexBuffer(GL_TEXTURE_BUFFER, GL_RGBA32F, p.materialBuffer.get());
+  glBindTexture(GL_TEXTURE_BUFFER, 0);
+  p.materials.assign(1, PrimMaterial{});
 
   for (int i = 0; i < 2; ++i) {
     p.samplers[i] = MakeGlSampler();
@@ -624,13 +662,7 @@ bool StartPrimitives() {
   glEnableVertexAttribArray(5);
   glVertexAttribPointer(5, 3, GL_FLOAT, GL_FALSE, termStride, at(offsetof(PrimModelTerms, normal)));
   glEnableVertexAttribArray(6);
-  glVertexAttribPointer(6, 3, GL_FLOAT, GL_FALSE, termStride, at(offsetof(PrimModelTerms, diffuse)));
-  glEnableVertexAttribArray(7);
-  glVertexAttribPointer(7, 3, GL_FLOAT, GL_FALSE, termStride, at(offsetof(PrimModelTerms, ambient)));
-  glEnableVertexAttribArray(8);
-  glVertexAttribPointer(8, 3, GL_FLOAT, GL_FALSE, termStride, at(offsetof(PrimModelTerms, emissive)));
-  glEnableVertexAttribArray(9);
-  glVertexAttribPointer(9, 2, GL_FLOAT, GL_FALSE, termStride, at(offsetof(PrimModelTerms, alphaScale)));
+  glVertexAttribIPointer(6, 1, GL_UNSIGNED_INT, termStride, at(offsetof(PrimModelTerms, material)));
   glBindVertexArray(0);
   p.batchCount = 0;
   p.queuedQuads = 0;
@@ -880,15 +912,16 @@ void QueueModelTriangles(const ModelTriangleMesh* meshes, int meshCount, GLuint 
     const PrimUnit unit{mesh.texture, sampler};
     const uint8_t unitIndex = static_cast<uint8_t>(std::max(UnitIn(b, unit, true), 0));
     const uint8_t flags = static_cast<uint8_t>(1 | (mesh.texture != 0 ? 2 : 0) | (view.fogOn ? 4 : 0));
-    // The mesh's material terms, the same at every corner.
-    const PrimModelTerms material{{0.0f, 0.0f, 0.0f},
-                                  {mesh.diffuse[0], mesh.diffuse[1], mesh.diffuse[2]},
-                                  {mesh.ambient[0], mesh.ambient[1], mesh.ambient[2]},
-                                  {mesh.emissive[0], mesh.emissive[1], mesh.emissive[2]},
-                                  {mesh.diffuse[3], mesh.ambient[3]}};
     const int triangles = std::max(mesh.cornerCount, 0) / 3;
     const int first = static_cast<int>(b.vertices.size());
     if (triangles == 0) continue;
+    // The mesh's material terms, shared by every corner (and by the meshes
+    // queued just before with the same ones).
+    const PrimMaterial entry{{mesh.diffuse[0], mesh.diffuse[1], mesh.diffuse[2], mesh.diffuse[3]},
+                             {mesh.ambient[0], mesh.ambient[1], mesh.ambient[2], mesh.ambient[3]},
+                             {mesh.emissive[0], mesh.emissive[1], mesh.emissive[2], 0.0f}};
+    if (p.materials.size() == 1 || !(p.materials.back() == entry)) p.materials.push_back(entry);
+    const uint32_t material = static_cast<uint32_t>(p.materials.size() - 1);
     if (!b.termRuns.empty() && b.termRuns.back().firstVertex + b.termRuns.back().count == first) {
       b.termRuns.back().count += triangles * 4;
     } else {
@@ -910,11 +943,7 @@ void QueueModelTriangles(const ModelTriangleMesh* meshes, int meshCount, GLuint 
                                         0,
                                         view.fogStart,
                                         view.fogEnd});
-        PrimModelTerms terms = material;
-        terms.normal[0] = v.normal.x;
-        terms.normal[1] = v.normal.y;
-        terms.normal[2] = v.normal.z;
-        b.terms.push_back(terms);
+        b.terms.push_back(PrimModelTerms{{v.normal.x, v.normal.y, v.normal.z}, material});
       }
     }
     p.queuedQuads += triangles;
