@@ -34,7 +34,7 @@ void DrawPlan::Reset(int width, int height, float nearClip) {
   for (int cell : usedCells_) cells_[static_cast<size_t>(cell)].clear();
   usedCells_.clear();
   batches_.clear();
-  recordCount_ = 0;
+  records_.clear();
   width_ = std::max(width, 1);
   height_ = std::max(height, 1);
   const int columns = (width_ + kCellPixels - 1) / kCellPixels;
@@ -99,9 +99,10 @@ bool DrawPlan::CanJoin(int batch, const DrawFootprint& f) const {
   const CellRange r = Cells(f);
   for (int y = r.y0; y <= r.y1; ++y) {
     for (int x = r.x0; x <= r.x1; ++x) {
-      const std::vector<CellDraw>& list = cells_[static_cast<size_t>(y * columns_ + x)];
-      for (auto it = list.rbegin(); it != list.rend() && it->record >= since; ++it) {
-        if (it->batch > batch && !Commute(f, it->footprint)) return false;
+      const std::vector<int>& list = cells_[static_cast<size_t>(y * columns_ + x)];
+      for (auto it = list.rbegin(); it != list.rend() && *it >= since; ++it) {
+        const DrawRecord& other = records_[static_cast<size_t>(*it)];
+        if (other.batch > batch && !Commute(f, other.footprint)) return false;
       }
     }
   }
@@ -109,19 +110,20 @@ bool DrawPlan::CanJoin(int batch, const DrawFootprint& f) const {
 }
 
 int DrawPlan::AddBatch(PlannedBatch where) {
-  batches_.push_back(Entry{where, recordCount_});
+  batches_.push_back(Entry{where, static_cast<int>(records_.size())});
   return static_cast<int>(batches_.size()) - 1;
 }
 
 void DrawPlan::Record(int batch, const DrawFootprint& f) {
-  const int index = recordCount_++;
+  const int index = static_cast<int>(records_.size());
+  records_.push_back(DrawRecord{batch, f});
   const CellRange r = Cells(f);
   for (int y = r.y0; y <= r.y1; ++y) {
     for (int x = r.x0; x <= r.x1; ++x) {
       const int cell = y * columns_ + x;
-      std::vector<CellDraw>& list = cells_[static_cast<size_t>(cell)];
+      std::vector<int>& list = cells_[static_cast<size_t>(cell)];
       if (list.empty()) usedCells_.push_back(cell);
-      list.push_back(CellDraw{index, batch, f});
+      list.push_back(index);
     }
   }
 }

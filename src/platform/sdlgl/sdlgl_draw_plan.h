@@ -76,11 +76,7 @@ class DrawPlan {
   void Record(int batch, const DrawFootprint& f);
 
  private:
-  // A draw as a grid cell lists it: its place in arrival order, its batch
-  // and its footprint (kept in the list, so a join check reads the cell's
-  // draws one after another).
-  struct CellDraw {
-    int record;
+  struct DrawRecord {
     int batch;
     DrawFootprint footprint;
   };
@@ -101,7 +97,7 @@ class DrawPlan {
   int rows_ = 0;
   float nearClip_ = 1.0f;
   std::vector<Entry> batches_;
-  int recordCount_ = 0;                       // draws recorded so far
-  std::vector<std::vector<CellDraw>> cells_;  // per grid cell: draws touching it, in order
+  std::vector<DrawRecord> records_;          // every draw, in arrival order
+  std::vector<std::vector<int>> cells_;  // per grid cell: records touching it, in order
   std::vector<int> usedCells_;           // cells with records, to clear
 };
