@@ -7,6 +7,8 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
+#include <vector>
 
 #include "platform/kit_draw2d.h"
 #include "platform/sdlgl/sdlgl_draw_plan.h"
@@ -157,6 +159,115 @@ TEST(DrawPlan, AJoinChecksEveryLaterDrawAndOnlyThose) {
   const int d = plan.AddBatch(PlannedBatch{0, 0});
   plan.Record(d, left);
   EXPECT_TRUE(plan.CanJoin(d, overLeft));
+}
+
+// The plan checked the plain way, kept as the reference for the grid: a draw
+// may join a batch when it commutes with every draw recorded in a later
+// batch, each pair tested. (For draws on the target the grid only skips
+// pairs that are apart.)
+class PlainPlan {
+ public:
+  explicit PlainPlan(float nearClip) : nearClip_(nearClip) {}
+  int AddBatch() { return batches_++; }
+  void Record(int batch, const DrawFootprint& f) { records_.push_back(Recorded{batch, f}); }
+  bool CanJoin(int batch, const DrawFootprint& f) const {
+    for (const Recorded& r : records_) {
+      if (r.batch > batch && !Commute(f, r.footprint)) return false;
+    }
+    return true;
+  }
+
+ private:
+  struct Recorded {
+    int batch;
+    DrawFootprint footprint;
+  };
+  static bool Known(const DrawFootprint& f) {
+    return !std::isnan(f.left) && !std::isnan(f.top) && !std::isnan(f.right) && !std::isnan(f.bottom);
+  }
+  float Margin(float depth) const {
+    const float d = std::fabs(depth);
+    return 4.0f * d * d / (nearClip_ * 16777216.0f) + 1.0e-4f * d + 1.0e-3f;
+  }
+  bool Commute(const DrawFootprint& a, const DrawFootprint& b) const {
+    const bool apart = Known(a) && Known(b) &&
+                       (a.right + 1.0f < b.left - 1.0f || b.right + 1.0f < a.left - 1.0f ||
+                        a.bottom + 1.0f < b.top - 1.0f || b.bottom + 1.0f < a.top - 1.0f);
+    if (apart) return true;
+    if (!a.depthTested || !b.depthTested) return false;
+    if (a.opaque && b.opaque) return true;
+    if (a.opaque && a.farDepth + Margin(a.farDepth) < b.nearDepth) return true;
+    if (b.opaque && b.farDepth + Margin(b.farDepth) < a.nearDepth) return true;
+    return false;
+  }
+
+  float nearClip_;
+  int batches_ = 0;
+  std::vector<Recorded> records_;
+};
+
+// Random draws on an 800 x 600 target: mostly small rectangles (inside the
+// target with their padding), some of unknown extent or not a number,
+// opaque or not, with and without the depth test.
+DrawFootprint RandomFootprint(std::mt19937& random) {
+  std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+  const float kind = unit(random);
+  const bool depthTested = unit(random) < 0.9f;
+  const bool opaque = unit(random) < 0.4f;
+  if (kind < 0.03f) {
+    DrawFootprint f = UnboundedFootprint(depthTested);
+    f.opaque = opaque;
+    return f;
+  }
+  DrawFootprint f;
+  const float width = 1.0f + 79.0f * unit(random);
+  const float height = 1.0f + 79.0f * unit(random);
+  f.left = 2.0f + (795.0f - width) * unit(random);
+  f.top = 2.0f + (595.0f - height) * unit(random);
+  f.right = f.left + width;
+  f.bottom = f.top + height;
+  if (kind < 0.05f) f.top = std::numeric_limits<float>::quiet_NaN();
+  f.nearDepth = 1.0f + 499.0f * unit(random);
+  f.farDepth = f.nearDepth + 50.0f * unit(random);
+  f.depthTested = depthTested;
+  f.opaque = opaque;
+  return f;
+}
+
+// Draws of three kinds of GL state arrive in random order, each joining the
+// newest batch of its kind when it may, as the backend does. The grid must
+// answer every join as the plain check does, so the batches come out alike.
+TEST(DrawPlan, JoinsAsThePlainPairwiseCheckOnRandomDraws) {
+  for (uint32_t seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u}) {
+    std::mt19937 random(seed);
+    DrawPlan plan;
+    plan.Reset(800, 600, 1.0f);
+    PlainPlan plain(1.0f);
+    int newestOfKind[3] = {-1, -1, -1};
+    int joins = 0;
+    int refusals = 0;
+    for (int i = 0; i < 600; ++i) {
+      const int kind = static_cast<int>(random() % 3);
+      const DrawFootprint f = RandomFootprint(random);
+      int batch = newestOfKind[kind];
+      if (batch >= 0) {
+        const bool mayJoin = plain.CanJoin(batch, f);
+        ASSERT_EQ(plan.CanJoin(batch, f), mayJoin) << "seed " << seed << ", draw " << i;
+        (mayJoin ? joins : refusals) += 1;
+        if (!mayJoin) batch = -1;
+      }
+      if (batch < 0) {
+        batch = plan.AddBatch(PlannedBatch{kind, i});
+        ASSERT_EQ(plain.AddBatch(), batch);
+        newestOfKind[kind] = batch;
+      }
+      plan.Record(batch, f);
+      plain.Record(batch, f);
+    }
+    // Both answers occur often, so the comparison means something.
+    EXPECT_GT(joins, 100) << "seed " << seed;
+    EXPECT_GT(refusals, 20) << "seed " << seed;
+  }
 }
 
 TEST(DrawPlan, BillboardsShareABatchOnlyUnderTheSameBlend) {

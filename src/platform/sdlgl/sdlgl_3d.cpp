@@ -12,6 +12,7 @@
 #include "platform/kit_system.h"
 #include "platform/sdlgl/sdlgl_3d_internal.h"
 #include "platform/sdlgl/sdlgl_draw2d.h"
+#include "platform/sdlgl/sdlgl_driver_clock.h"
 #include "platform/sdlgl/sdlgl_sprite_batch.h"
 
 namespace {
@@ -39,18 +40,33 @@ static_assert(sizeof(PrimVertex) == 36);
 
 // What a model corner adds, in a second stream that only batches holding
 // model triangles have (zero for their other vertices): the normal (not
-// normalised) and the material terms.
+// normalised) and its mesh's entry in the plan's material table.
 struct PrimModelTerms {
   float normal[3];
-  float diffuse[3];
-  float ambient[3];
-  float emissive[3];
-  float alphaScale[2];
+  uint32_t material;
 };
-static_assert(sizeof(PrimModelTerms) == 56);
+static_assert(sizeof(PrimModelTerms) == 16);
+
+// An entry of the material table (three RGBA texels of a float texture
+// buffer): the diffuse term with the diffuse alpha, the ambient term with
+// the instance's opacity, the emissive term. Entry 0 is all zero: the terms
+// of the billboards and lines in a batch with model triangles.
+struct PrimMaterial {
+  float diffuse[4];
+  float ambient[4];
+  float emissive[4];
+  bool operator==(const PrimMaterial&) const = default;
+};
+static_assert(sizeof(PrimMaterial) == 48);
 
 constexpr int kPrimQuads = 16384;
 constexpr int kPrimTextureUnits = 8;
+// The texture unit of the material table, after the batches' textures.
+constexpr int kPrimMaterialUnit = kPrimTextureUnits;
+// Each material entry belongs to a mesh that brought at least one triangle
+// (a quad of the store), so a plan's table fits the smallest texture buffer
+// GL allows (65,536 texels).
+static_assert((kPrimQuads + 1) * 3 <= 65536);
 constexpr int kMaxPlannedBatches = 1024;
 
 // How a vertex's colour meets the target. Over and add share one GL blend
@@ -95,13 +111,24 @@ struct PrimUnit {
   bool operator==(const PrimUnit&) const = default;
 };
 
+// Vertices [firstVertex, firstVertex + count) of a batch whose model terms
+// are its terms from firstTerm on.
+struct TermRun {
+  int firstVertex;
+  int count;
+  int firstTerm;
+};
+
 struct PrimBatch {
   PrimKey key;
   View3DState view;  // camera and fog colour of the batch
   PrimUnit units[kPrimTextureUnits] = {};
   int textureCount = 0;
   bool hasModels = false;  // holds model triangles
-  std::vector<PrimModelTerms> terms;  // per vertex, when it holds model triangles
+  // The model terms of its model triangles' corners, and the runs of its
+  // vertices they belong to; its other vertices get zero terms.
+  std::vector<PrimModelTerms> terms;
+  std::vector<TermRun> termRuns;
   // The light of its model triangles (set by the first of them).
   bool lit = false;
   Vector3 lightDirection{0.0f, 0.0f, 0.0f};
@@ -123,10 +150,8 @@ layout(location = 3) in uvec3 aUnitFlags;
 layout(location = 4) in vec2 aFog;
 #ifdef MODELS
 layout(location = 5) in vec3 aNormal;
-layout(location = 6) in vec3 aDiffuse;
-layout(location = 7) in vec3 aAmbient;
-layout(location = 8) in vec3 aEmissive;
-layout(location = 9) in vec2 aAlphaScale;
+layout(location = 6) in uint aMaterial;
+uniform samplerBuffer uMaterials;
 #endif
 uniform mat4 uViewClip;
 uniform mat4 uView;
@@ -148,10 +173,13 @@ void main() {
   vec4 p = vec4(aPosition, 1.0);
 #ifdef MODELS
   bool model = (aUnitFlags.z & 1u) != 0u;
-  vDiffuse = aDiffuse;
-  vAmbient = model ? aAmbient : aColour.rgb;
-  vEmissive = aEmissive;
-  vAlphaScale = model ? aAlphaScale : vec2(aColour.a, 1.0);
+  int entry = int(aMaterial) * 3;
+  vec4 diffuse = texelFetch(uMaterials, entry);
+  vec4 ambient = texelFetch(uMaterials, entry + 1);
+  vDiffuse = diffuse.rgb;
+  vAmbient = model ? ambient.rgb : aColour.rgb;
+  vEmissive = texelFetch(uMaterials, entry + 2).rgb;
+  vAlphaScale = model ? vec2(diffuse.a, ambient.a) : vec2(aColour.a, 1.0);
   vNormal = dot(aNormal, aNormal) > 0.0 ? normalize(aNormal) : vec3(0.0);
 #else
   vDiffuse = vec3(0.0);
@@ -258,9 +286,12 @@ struct Primitives {
   std::vector<PrimBatch> batches;  // the first `batchCount` are in use
   int batchCount = 0;
   int queuedQuads = 0;  // quads of the store the batches need (lines padded)
-  std::vector<PrimVertex> staging;
-  std::vector<PrimModelTerms> stagingTerms;
+  std::vector<PrimModelTerms> zeroTerms;  // zero terms to upload from
   GlBuffer terms;
+  // The plan's material table (entry 0 zero), in a texture buffer.
+  std::vector<PrimMaterial> materials{PrimMaterial{}};
+  GlBuffer materialBuffer;
+  GlTexture materialTexture;
 };
 
 struct State3DDevice {
@@ -282,34 +313,98 @@ State3DDevice& Device() {
 
 int QuadsFor(const PrimBatch& b) { return static_cast<int>((b.vertices.size() + 3) / 4); }
 
+// Fills a fresh store of `bytes` in `buffer` with the pieces `write` copies
+// in (given the mapped store, or null when it could not be mapped and the
+// pieces go in with glBufferSubData). A fresh store: the driver may keep
+// drawing from the old one.
+template <typename Write>
+void FillStreamStore(GLuint buffer, size_t bytes, Write write) {
+  void* store = nullptr;
+  {
+    DriverTimeSection driver;
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), nullptr, GL_STREAM_DRAW);
+    store = glMapBufferRange(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes),
+                             GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT);
+  }
+  write(static_cast<uint8_t*>(store));
+  if (store != nullptr) {
+    DriverTimeSection driver;
+    glUnmapBuffer(GL_ARRAY_BUFFER);
+  }
+}
+
+// Copies `count` items to byte `offset` of the stream store being filled.
+template <typename T>
+void CopyIntoStore(uint8_t* store, size_t offset, const T* items, size_t count) {
+  if (count == 0) return;
+  if (store != nullptr) {
+    std::memcpy(store + offset, items, count * sizeof(T));
+    return;
+  }
+  DriverTimeSection driver;
+  glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(offset), static_cast<GLsizeiptr>(count * sizeof(T)), items);
+}
+
+// Uploads the batches' vertices, straight from each batch, into one store.
+// Batches holding model triangles come first, so the model terms' store
+// covers only them (the other batches are drawn without it). Each batch
+// starts on a whole quad of the index store; the padding after a batch of
+// lines is never drawn.
 void UploadPrimBatches() {
   Primitives& p = Device().prims;
   if (p.batchCount == 0) return;
-  p.staging.clear();
-  for (int i = 0; i < p.batchCount; ++i) {
-    PrimBatch& b = p.batches[static_cast<size_t>(i)];
-    b.firstVertex = static_cast<int>(p.staging.size());
-    p.staging.insert(p.staging.end(), b.vertices.begin(), b.vertices.end());
-    // Quads of the next batch start on a whole quad of the index store.
-    p.staging.resize(static_cast<size_t>(b.firstVertex) + static_cast<size_t>(QuadsFor(b)) * 4);
+  size_t vertices = 0;
+  size_t modelVertices = 0;
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int i = 0; i < p.batchCount; ++i) {
+      PrimBatch& b = p.batches[static_cast<size_t>(i)];
+      if (b.hasModels != (pass == 0)) continue;
+      b.firstVertex = static_cast<int>(vertices);
+      vertices += static_cast<size_t>(QuadsFor(b)) * 4;
+    }
+    if (pass == 0) modelVertices = vertices;
   }
-  glBindBuffer(GL_ARRAY_BUFFER, p.vertices.get());
-  // A store of just the size queued: the driver may keep drawing from the
-  // old one.
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(p.staging.size() * sizeof(PrimVertex)), p.staging.data(),
-               GL_STREAM_DRAW);
-  bool models = false;
-  for (int i = 0; i < p.batchCount && !models; ++i) models = p.batches[static_cast<size_t>(i)].hasModels;
-  if (models) {
-    p.stagingTerms.assign(p.staging.size(), PrimModelTerms{});
+  FillStreamStore(p.vertices.get(), vertices * sizeof(PrimVertex), [&p](uint8_t* store) {
     for (int i = 0; i < p.batchCount; ++i) {
       const PrimBatch& b = p.batches[static_cast<size_t>(i)];
-      if (b.hasModels) std::copy(b.terms.begin(), b.terms.end(), p.stagingTerms.begin() + b.firstVertex);
+      CopyIntoStore(store, static_cast<size_t>(b.firstVertex) * sizeof(PrimVertex), b.vertices.data(),
+                    b.vertices.size());
     }
-    glBindBuffer(GL_ARRAY_BUFFER, p.terms.get());
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(p.stagingTerms.size() * sizeof(PrimModelTerms)),
-                 p.stagingTerms.data(), GL_STREAM_DRAW);
-  }
+  });
+  if (modelVertices == 0) return;
+  FillStreamStore(p.terms.get(), modelVertices * sizeof(PrimModelTerms), [&p](uint8_t* store) {
+    std::vector<PrimModelTerms>& zeros = p.zeroTerms;
+    for (int i = 0; i < p.batchCount; ++i) {
+      const PrimBatch& b = p.batches[static_cast<size_t>(i)];
+      if (!b.hasModels) continue;
+      auto put = [store, &b](int vertex, const PrimModelTerms* terms, int count) {
+        CopyIntoStore(store, (static_cast<size_t>(b.firstVertex) + static_cast<size_t>(vertex)) * sizeof(PrimModelTerms),
+                      terms, static_cast<size_t>(count));
+      };
+      auto putZeros = [store, &b, &put, &zeros](int vertex, int count) {
+        if (count <= 0) return;
+        if (store != nullptr) {
+          std::memset(store + (static_cast<size_t>(b.firstVertex) + static_cast<size_t>(vertex)) * sizeof(PrimModelTerms),
+                      0, static_cast<size_t>(count) * sizeof(PrimModelTerms));
+          return;
+        }
+        if (zeros.size() < static_cast<size_t>(count)) zeros.resize(static_cast<size_t>(count));
+        put(vertex, zeros.data(), count);
+      };
+      int next = 0;
+      for (const TermRun& run : b.termRuns) {
+        putZeros(next, run.firstVertex - next);
+        put(run.firstVertex, b.terms.data() + run.firstTerm, run.count);
+        next = run.firstVertex + run.count;
+      }
+      putZeros(next, static_cast<int>(b.vertices.size()) - next);
+    }
+  });
+  DriverTimeSection driver;
+  glBindBuffer(GL_TEXTURE_BUFFER, p.materialBuffer.get());
+  glBufferData(GL_TEXTURE_BUFFER, static_cast<GLsizeiptr>(p.materials.size() * sizeof(PrimMaterial)),
+               p.materials.data(), GL_STREAM_DRAW);
 }
 
 void DrawPrimBatch(int index) {
@@ -338,6 +433,10 @@ void DrawPrimBatch(int index) {
   if (b.lit) {
     glUniform3f(program.lightDirection, b.lightDirection.x, b.lightDirection.y, b.lightDirection.z);
   }
+  if (b.hasModels) {
+    glActiveTexture(GL_TEXTURE0 + kPrimMaterialUnit);
+    glBindTexture(GL_TEXTURE_BUFFER, p.materialTexture.get());
+  }
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(b.hasModels ? p.modelVertexArray.get() : p.vertexArray.get());
   if (b.key.lines) {
@@ -356,6 +455,7 @@ void ClearPrimBatches() {
   for (int i = 0; i < p.batchCount; ++i) p.batches[static_cast<size_t>(i)].vertices.clear();
   p.batchCount = 0;
   p.queuedQuads = 0;
+  p.materials.resize(1);
 }
 
 // The unit of `unit` in batch b, adding it when there is room; -1 when the
@@ -424,6 +524,7 @@ PrimBatch& BatchFor(const PrimKey& key, const View3DState& view, const DrawFootp
     b.textureCount = 0;
     b.hasModels = false;
     b.terms.clear();
+    b.termRuns.clear();
     b.lit = false;
     b.vertices.clear();
     b.planIndex = plan->AddBatch(PlannedBatch{kPlanPrimitives, chosen});
@@ -469,7 +570,6 @@ void QueuePrimitive(const PrimKey& key, const View3DState& view, PrimUnit unit, 
                                     view.fogStart,
                                     view.fogEnd});
   }
-  if (b.hasModels) b.terms.resize(b.vertices.size());
   p.queuedQuads += QuadsFor(b) - before;
   Finish3DDraw();
 }
@@ -514,7 +614,16 @@ bool StartPrimitives() {
       glUniform1i(glGetUniformLocation(program.program.get(), name.c_str()), u);
     }
     program.lightDirection = glGetUniformLocation(program.program.get(), "uLightDirection");
+    if (models) glUniform1i(glGetUniformLocation(program.program.get(), "uMaterials"), kPrimMaterialUnit);
   }
+  p.materialBuffer = MakeGlBuffer();
+  p.materialTexture = MakeGlTexture();
+  glBindBuffer(GL_TEXTURE_BUFFER, p.materialBuffer.get());
+  glBufferData(GL_TEXTURE_BUFFER, sizeof(PrimMaterial), nullptr, GL_STREAM_DRAW);
+  glBindTexture(GL_TEXTURE_BUFFER, p.materialTexture.get());
+  glTexBuffer(GL_TEXTURE_BUFFER, GL_RGBA32F, p.materialBuffer.get());
+  glBindTexture(GL_TEXTURE_BUFFER, 0);
+  p.materials.assign(1, PrimMaterial{});
 
   for (int i = 0; i < 2; ++i) {
     p.samplers[i] = MakeGlSampler();
@@ -553,13 +662,7 @@ bool StartPrimitives() {
   glEnableVertexAttribArray(5);
   glVertexAttribPointer(5, 3, GL_FLOAT, GL_FALSE, termStride, at(offsetof(PrimModelTerms, normal)));
   glEnableVertexAttribArray(6);
-  glVertexAttribPointer(6, 3, GL_FLOAT, GL_FALSE, termStride, at(offsetof(PrimModelTerms, diffuse)));
-  glEnableVertexAttribArray(7);
-  glVertexAttribPointer(7, 3, GL_FLOAT, GL_FALSE, termStride, at(offsetof(PrimModelTerms, ambient)));
-  glEnableVertexAttribArray(8);
-  glVertexAttribPointer(8, 3, GL_FLOAT, GL_FALSE, termStride, at(offsetof(PrimModelTerms, emissive)));
-  glEnableVertexAttribArray(9);
-  glVertexAttribPointer(9, 2, GL_FLOAT, GL_FALSE, termStride, at(offsetof(PrimModelTerms, alphaScale)));
+  glVertexAttribIPointer(6, 1, GL_UNSIGNED_INT, termStride, at(offsetof(PrimModelTerms, material)));
   glBindVertexArray(0);
   p.batchCount = 0;
   p.queuedQuads = 0;
@@ -758,12 +861,15 @@ void SendPlan() {
   d.sending = true;
   UploadPrimBatches();
   UploadModelBatches();
-  for (int i = 0; i < d.plan.BatchCount(); ++i) {
-    const PlannedBatch& b = d.plan.Batch(i);
-    if (b.owner == kPlanPrimitives) {
-      DrawPrimBatch(b.index);
-    } else {
-      DrawModelBatch(b.index);
+  {
+    DriverTimeSection driver;
+    for (int i = 0; i < d.plan.BatchCount(); ++i) {
+      const PlannedBatch& b = d.plan.Batch(i);
+      if (b.owner == kPlanPrimitives) {
+        DrawPrimBatch(b.index);
+      } else {
+        DrawModelBatch(b.index);
+      }
     }
   }
   ClearPrimBatches();
@@ -796,7 +902,6 @@ void QueueModelTriangles(const ModelTriangleMesh* meshes, int meshCount, GLuint 
   const float inv = len > 0.0f ? 1.0f / len : 0.0f;
   const Vector3 light{l.x * inv, l.y * inv, l.z * inv};
   PrimBatch& b = BatchFor(key, keyView, footprint, units, unitCount, view.lightOn ? &light : nullptr, plan);
-  if (!b.hasModels) b.terms.assign(b.vertices.size(), PrimModelTerms{});
   b.hasModels = true;
   // Culling as the model program's raster state does it: mode 1 culls the
   // faces GL sees from the back, mode 2 the others.
@@ -807,10 +912,25 @@ void QueueModelTriangles(const ModelTriangleMesh* meshes, int meshCount, GLuint 
     const PrimUnit unit{mesh.texture, sampler};
     const uint8_t unitIndex = static_cast<uint8_t>(std::max(UnitIn(b, unit, true), 0));
     const uint8_t flags = static_cast<uint8_t>(1 | (mesh.texture != 0 ? 2 : 0) | (view.fogOn ? 4 : 0));
-    for (int c = 0; c + 2 < mesh.cornerCount; c += 3) {
+    const int triangles = std::max(mesh.cornerCount, 0) / 3;
+    const int first = static_cast<int>(b.vertices.size());
+    if (triangles == 0) continue;
+    // The mesh's material terms, shared by every corner (and by the meshes
+    // queued just before with the same ones).
+    const PrimMaterial entry{{mesh.diffuse[0], mesh.diffuse[1], mesh.diffuse[2], mesh.diffuse[3]},
+                             {mesh.ambient[0], mesh.ambient[1], mesh.ambient[2], mesh.ambient[3]},
+                             {mesh.emissive[0], mesh.emissive[1], mesh.emissive[2], 0.0f}};
+    if (p.materials.size() == 1 || !(p.materials.back() == entry)) p.materials.push_back(entry);
+    const uint32_t material = static_cast<uint32_t>(p.materials.size() - 1);
+    if (!b.termRuns.empty() && b.termRuns.back().firstVertex + b.termRuns.back().count == first) {
+      b.termRuns.back().count += triangles * 4;
+    } else {
+      b.termRuns.push_back(TermRun{first, triangles * 4, static_cast<int>(b.terms.size())});
+    }
+    for (int t = 0; t < triangles; ++t) {
       // Each triangle as a quad whose second half is empty.
       for (int k : {0, 1, 2, 2}) {
-        const ModelTriangleCorner& v = mesh.corners[c + k];
+        const ModelTriangleCorner& v = mesh.corners[t * 3 + k];
         b.vertices.push_back(PrimVertex{v.position.x,
                                         v.position.y,
                                         v.position.z,
@@ -823,14 +943,10 @@ void QueueModelTriangles(const ModelTriangleMesh* meshes, int meshCount, GLuint 
                                         0,
                                         view.fogStart,
                                         view.fogEnd});
-        b.terms.push_back(PrimModelTerms{{v.normal.x, v.normal.y, v.normal.z},
-                                         {mesh.diffuse[0], mesh.diffuse[1], mesh.diffuse[2]},
-                                         {mesh.ambient[0], mesh.ambient[1], mesh.ambient[2]},
-                                         {mesh.emissive[0], mesh.emissive[1], mesh.emissive[2]},
-                                         {mesh.diffuse[3], mesh.ambient[3]}});
+        b.terms.push_back(PrimModelTerms{{v.normal.x, v.normal.y, v.normal.z}, material});
       }
-      ++p.queuedQuads;
     }
+    p.queuedQuads += triangles;
   }
   Finish3DDraw();
 }

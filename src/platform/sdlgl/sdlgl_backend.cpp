@@ -15,6 +15,7 @@
 #include "platform/sdlgl/sdlgl_audio.h"
 #include "platform/sdlgl/sdlgl_input.h"
 #include "platform/sdlgl/sdlgl_draw2d.h"
+#include "platform/sdlgl/sdlgl_driver_clock.h"
 
 namespace {
 
@@ -195,7 +196,10 @@ void Present(bool waitForVsync) {
     s.vsync = waitForVsync;
   }
   SdlGlShowBackBuffer(s.window.get());
-  SDL_GL_SwapWindow(s.window.get());
+  {
+    DriverTimeSection driver;
+    SDL_GL_SwapWindow(s.window.get());
+  }
   if (!waitForVsync) {
     s.haveSyncedFlip = false;
     return;

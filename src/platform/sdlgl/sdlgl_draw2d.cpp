@@ -6,6 +6,7 @@
 
 #include "platform/kit_system.h"
 #include "platform/sdlgl/gl_objects.h"
+#include "platform/sdlgl/sdlgl_driver_clock.h"
 #include "platform/sdlgl/sdlgl_image_atlas.h"
 #include "platform/sdlgl/sdlgl_sprite_batch.h"
 
@@ -65,6 +66,7 @@ GLuint DrawFramebufferOf(const Surface& surface) {
 
 void Resolve(Surface& surface) {
   if (surface.samples <= 1 || !surface.needsResolve) return;
+  DriverTimeSection driver;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, surface.msaaFramebuffer.get());
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, surface.framebuffer.get());
   glBlitFramebuffer(0, 0, surface.width, surface.height, 0, 0, surface.width, surface.height, GL_COLOR_BUFFER_BIT,
@@ -146,6 +148,7 @@ bool BuildScreen(Surface* surface, int width, int height, int samples) {
 // Binds the current target and points the batcher at it.
 void BindTarget() {
   Surface& target = Target();
+  DriverTimeSection driver;
   glBindFramebuffer(GL_FRAMEBUFFER, DrawFramebufferOf(target));
   glViewport(0, 0, target.width, target.height);
   if (target.samples > 1) target.needsResolve = true;
@@ -323,6 +326,7 @@ void SdlGlClearTarget(ColorF colour) {
   if (!State().started) return;
   FlushSprites();
   Surface& target = Target();
+  DriverTimeSection driver;
   glBindFramebuffer(GL_FRAMEBUFFER, DrawFramebufferOf(target));
   glDisable(GL_SCISSOR_TEST);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -366,6 +370,7 @@ void SdlGlShowBackBuffer(SDL_Window* window) {
   }
   const int outX = (windowW - outW) / 2;
   const int outY = (windowH - outH) / 2;
+  DriverTimeSection driver;
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   glViewport(0, 0, windowW, windowH);
   glDisable(GL_SCISSOR_TEST);

@@ -7,6 +7,7 @@
 
 #include "platform/kit_system.h"
 #include "platform/sdlgl/gl_objects.h"
+#include "platform/sdlgl/sdlgl_driver_clock.h"
 
 namespace {
 
@@ -305,6 +306,7 @@ void FlushSprites() {
     b.textureCount = 0;
     return;
   }
+  DriverTimeSection driver;
   ApplyState();
   glBindBuffer(GL_ARRAY_BUFFER, b.vertices.get());
   const GLsizeiptr bytes = static_cast<GLsizeiptr>(b.queued.size() * sizeof(BatchVertex));
