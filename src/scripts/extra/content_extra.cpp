@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "core/game_state.h"
+#include "scripts/extra/extra_attacks.h"
 #include "scripts/stage_content.h"
 
 namespace {
@@ -48,22 +49,10 @@ constexpr GroupGraphic kGroups[] = {
     {23, "shot/leaf/M.png", false, 3.5f, K, 1},
 };
 
-constexpr int kMid = kBossSlots;  // midboss slot 0 in the one run of table entries
-const PhaseNameRow kNames[] = {
-    {0, "会話", -1},        {1, "通常攻撃１", -1}, {2, "通常攻撃２", -1}, {3, "通常攻撃３", -1},
-    {4, "通常攻撃４", -1},  {5, "通常攻撃５", -1}, {6, "通常攻撃６", -1}, {7, "通常攻撃７", -1},
-    {8, "通常攻撃８", -1},  {9, nullptr, 54},      {10, nullptr, 55},     {11, nullptr, 56},
-    {12, nullptr, 57},      {13, nullptr, 58},     {14, nullptr, 59},     {15, nullptr, 60},
-    {16, nullptr, 61},      {17, nullptr, 62},     {18, nullptr, 63},     {kMid + 0, "会話", -1},
-    {kMid + 1, nullptr, 51}, {kMid + 2, nullptr, 52}, {kMid + 3, nullptr, 53},
-};
+// The attack names and attack-table rows, read from the stage's attack table.
+constexpr const auto& kNames = kPhaseNameRows<kExtraAttacks>;
+constexpr const auto& kSlots = kAttackSlotValues<kExtraAttacks>;
 
-constexpr AttackSlotValues kSlots[] = {
-    {1, 29, 2200},        {2, 29, 2200},        {3, 29, 2200},       {4, 29, 2200},       {5, 29, 2200},
-    {6, 29, 2200},        {7, 29, 2200},        {8, 29, 2200},       {9, 54, 290},        {10, 54, 230},
-    {11, 64, 200},        {12, 64, 250},        {13, 59, 520},       {14, 69, 250},       {15, 69, 240},
-    {16, 69, 290},        {17, 85, 700},        {18, 144, 1200},     {19, 9999, 9000},    {kMid + 0, 9999, KI},
-    {kMid + 1, 34, 300},  {kMid + 2, 47, 300},  {kMid + 3, 39, 200}, {kMid + 4, 9999, KI}};
 constexpr std::int32_t kBossSequence[] = {1, 9, -2, 10, -3, 11, -4, 12, -5, 13, -6, 14, -7, 15, -8, 16, -17,
                                           -18, -19, 0};
 constexpr std::int32_t kMidbossSequence[] = {1, -2, -3, 0};
@@ -395,10 +384,10 @@ const StageContent kExtraContent = {
     .bossMusic = "Bgm/boss7.mp3",
     .loopStartMs = 600,
     .bossMusicFirst = false,
-    .names = kNames,
-    .nameCount = static_cast<int>(std::size(kNames)),
-    .slots = kSlots,
-    .slotCount = static_cast<int>(std::size(kSlots)),
+    .names = kNames.data(),
+    .nameCount = static_cast<int>(kNames.size()),
+    .slots = kSlots.data(),
+    .slotCount = static_cast<int>(kSlots.size()),
     .bossSequence = &kBossSequences,
     .bossSequenceByPlayer = nullptr,
     .midbossSequence = &kMidbossSequences,

@@ -10,6 +10,7 @@
 #include <iterator>
 
 #include "core/game_state.h"
+#include "scripts/phantasm/phantasm_attacks.h"
 #include "scripts/stage_content.h"
 
 namespace {
@@ -69,22 +70,10 @@ constexpr GroupGraphic kGroups[] = {
     {39, "shot/other/hantei.png", false, K, K, KI},
 };
 
-constexpr int kMid = kBossSlots;  // midboss slot 0 in the one run of table entries
-const PhaseNameRow kNames[] = {
-    {0, "会話", -1},        {1, "通常攻撃１", -1},   {2, "通常攻撃２", -1},   {3, "通常攻撃３", -1},
-    {4, "通常攻撃４", -1},  {5, "通常攻撃５", -1},   {6, "通常攻撃６", -1},   {7, nullptr, 75},
-    {8, nullptr, 69},       {9, nullptr, 76},        {10, nullptr, 74},       {11, nullptr, 72},
-    {12, nullptr, 73},      {13, nullptr, 70},       {14, nullptr, 71},       {15, "会話２", -1},
-    {kMid + 0, "", -1},     {kMid + 1, nullptr, 64}, {kMid + 2, nullptr, 65}, {kMid + 3, nullptr, 66},
-    {kMid + 4, nullptr, 67}, {kMid + 5, nullptr, 68},
-};
+// The attack names and attack-table rows, read from the stage's attack table.
+constexpr const auto& kNames = kPhaseNameRows<kPhantasmAttacks>;
+constexpr const auto& kSlots = kAttackSlotValues<kPhantasmAttacks>;
 
-constexpr AttackSlotValues kSlots[] = {
-    {0, 44, 1800},       {1, 44, 1800},       {2, 44, 1800},       {3, 44, 1800},      {4, 44, 2000},
-    {5, 44, 2400},       {6, 44, 3000},       {7, 84, 400},        {8, 44, 360},       {9, 144, 1300},
-    {10, 44, 500},       {11, 44, 400},       {12, 64, 600},       {13, 64, 400},      {14, 64, 400},
-    {15, 9999, 400},     {16, 9999, KI},      {kMid + 0, 44, 200}, {kMid + 1, 44, 200}, {kMid + 2, 44, 400},
-    {kMid + 3, 53, 700}, {kMid + 4, 64, 300}, {kMid + 5, 100, 400}};
 constexpr std::int32_t kBossSequence[] = {1, 8, -2, 13, -3, 14, -6, 11, -5, 12, -4, 10, -7, -9, -15, 0};
 constexpr std::int32_t kMidbossSequence[] = {1, 2, -3, 4, -5, 0};
 constexpr SequenceByDifficulty kBossSequences = {
@@ -529,10 +518,10 @@ const StageContent kPhantasmContent = {
     .bossMusic = "Bgm/boss8_1.mp3",
     .loopStartMs = 30578,
     .bossMusicFirst = false,
-    .names = kNames,
-    .nameCount = static_cast<int>(std::size(kNames)),
-    .slots = kSlots,
-    .slotCount = static_cast<int>(std::size(kSlots)),
+    .names = kNames.data(),
+    .nameCount = static_cast<int>(kNames.size()),
+    .slots = kSlots.data(),
+    .slotCount = static_cast<int>(kSlots.size()),
     .bossSequence = &kBossSequences,
     .bossSequenceByPlayer = nullptr,
     .midbossSequence = &kMidbossSequences,

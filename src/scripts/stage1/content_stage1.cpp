@@ -7,6 +7,7 @@
 #include "platform/kit_model.h"
 #include "platform/kit_random.h"
 #include "core/game_state.h"
+#include "scripts/stage1/stage1_attacks.h"
 #include "scripts/stage_content.h"
 
 namespace {
@@ -31,18 +32,9 @@ constexpr GroupGraphic kGroups[] = {
     {16, "shot/normal/V.png", false, K, K, KI},    {17, "shot/normal/Q.png", false, K, K, KI},
 };
 
-constexpr int kMid = kBossSlots;  // midboss slot 0 in the one run of table entries
-const PhaseNameRow kNames[] = {
-    {0, "会話", -1},       {1, "通常攻撃１", -1}, {2, "通常攻撃１", -1},    {3, "通常攻撃１", -1},
-    {4, "通常攻撃１", -1}, {5, nullptr, 1},       {6, "通常攻撃２", -1},    {7, "通常攻撃２", -1},
-    {8, "通常攻撃２", -1}, {9, "通常攻撃２", -1}, {10, nullptr, 2},         {11, "会話", -1},
-    {kMid + 0, "", -1},    {kMid + 1, "通常攻撃１", -1}, {kMid + 2, nullptr, 0},
-};
-
-constexpr AttackSlotValues kSlots[] = {
-    {0, KI, 0},         {1, 34, 1000},  {5, 24, 100},       {6, 29, 1000},      {10, 24, 90},
-    {11, 9999, 20},     {kMid + 1, 23, 650}, {kMid + 2, 21, 80},
-};
+// The attack names and attack-table rows, read from the stage's attack table.
+constexpr const auto& kNames = kPhaseNameRows<kStage1Attacks>;
+constexpr const auto& kSlots = kAttackSlotValues<kStage1Attacks>;
 
 constexpr std::int32_t kBossSequence[] = {1, 5, -6, 10, -11, 0};
 constexpr std::int32_t kMidbossShort[] = {1, 0};
@@ -178,10 +170,10 @@ const StageContent kStage1Content = {
     .stageMusic = "Bgm/stage1.mp3",
     .bossMusic = "Bgm/boss1.mp3",
     .loopStartMs = 600,
-    .names = kNames,
-    .nameCount = 15,
-    .slots = kSlots,
-    .slotCount = 8,
+    .names = kNames.data(),
+    .nameCount = static_cast<int>(kNames.size()),
+    .slots = kSlots.data(),
+    .slotCount = static_cast<int>(kSlots.size()),
     .bossSequence = &kBossSequences,
     .bossSequenceByPlayer = nullptr,
     .midbossSequence = &kMidbossSequences,

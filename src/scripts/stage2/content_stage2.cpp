@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/game_state.h"
+#include "scripts/stage2/stage2_attacks.h"
 #include "scripts/stage_content.h"
 
 namespace {
@@ -34,15 +35,10 @@ constexpr GroupGraphic kGroups[] = {
     {10, "shot/leaf/R.png", false, 3.5f, K, 1},
 };
 
-const PhaseNameRow kNames[] = {
-    {0, "", -1},       {1, "通常攻撃１", -1}, {2, nullptr, 4}, {3, "通常攻撃２", -1},
-    {4, nullptr, 5},   {5, nullptr, 6},       {6, nullptr, 3}, {7, "最終会話", -1},
-};
+// The attack names and attack-table rows, read from the stage's attack table.
+constexpr const auto& kNames = kPhaseNameRows<kStage2Attacks>;
+constexpr const auto& kSlots = kAttackSlotValues<kStage2Attacks>;
 
-constexpr int kMid = kBossSlots;  // midboss slot 0 in the one run of table entries
-constexpr AttackSlotValues kSlots[] = {
-    {1, 24, 1300}, {2, 29, 160}, {3, 49, 1800}, {4, 39, 200}, {5, 39, 160}, {6, 29, 160}, {7, 9999, 16000},
-    {kMid + 1, 31, 2200}};
 constexpr std::int32_t kEasy[] = {1, 6, -3, 4, -7, 0};
 constexpr std::int32_t kNormal[] = {1, 6, -3, 4, 5, -7, 0};
 constexpr std::int32_t kHard[] = {1, 2, -3, 4, 5, -7, 0};
@@ -155,10 +151,10 @@ const StageContent kStage2Content = {
     .bossMusic = "Bgm/boss2.mp3",
     .loopStartMs = 600,
     .bossMusicFirst = true,
-    .names = kNames,
-    .nameCount = 8,
-    .slots = kSlots,
-    .slotCount = 8,
+    .names = kNames.data(),
+    .nameCount = static_cast<int>(kNames.size()),
+    .slots = kSlots.data(),
+    .slotCount = static_cast<int>(kSlots.size()),
     .bossSequence = &kBossSequences,
     .bossSequenceByPlayer = nullptr,
     .midbossSequence = &kMidbossSequences,

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "core/game_state.h"
+#include "scripts/stage3/stage3_attacks.h"
 #include "scripts/stage_content.h"
 
 namespace {
@@ -29,18 +30,10 @@ constexpr GroupGraphic kGroups[] = {
     {12, "shot/normal/W.png", false, K, K, KI},
 };
 
-constexpr int kMid = kBossSlots;  // midboss slot 0 in the one run of table entries
-const PhaseNameRow kNames[] = {
-    {0, "", -1},        {1, "通常攻撃１", -1},      {2, nullptr, 9},         {3, "通常攻撃２", -1},
-    {4, nullptr, 10},   {5, "通常攻撃３", -1},      {6, nullptr, 12},        {7, nullptr, 13},
-    {8, nullptr, 11},   {kMid + 0, "", -1},         {kMid + 1, "通常攻撃１", -1}, {kMid + 2, nullptr, 7},
-    {kMid + 3, nullptr, 8},
-};
+// The attack names and attack-table rows, read from the stage's attack table.
+constexpr const auto& kNames = kPhaseNameRows<kStage3Attacks>;
+constexpr const auto& kSlots = kAttackSlotValues<kStage3Attacks>;
 
-constexpr AttackSlotValues kSlots[] = {
-    {1, 29, 2000},       {2, 29, 200},        {3, 39, 2000},       {4, 34, 200},        {5, 34, 2000},
-    {6, 34, 250},        {7, 34, 230},        {8, 34, 250},        {9, 9999, 1000},     {kMid + 1, 29, 2200},
-    {kMid + 2, 19, 200}, {kMid + 3, 19, 200}, {kMid + 4, 9999, 10}};
 constexpr std::int32_t kEasy[] = {1, 2, -3, -5, 8, -9, 0};
 constexpr std::int32_t kNormal[] = {1, 2, -3, -5, 8, 7, -9, 0};
 constexpr std::int32_t kHard[] = {1, 2, -3, 4, -5, 6, 7, -9, 0};
@@ -222,10 +215,10 @@ const StageContent kStage3Content = {
     .bossMusic = "Bgm/boss3.mp3",
     .loopStartMs = 1400,
     .bossMusicFirst = false,
-    .names = kNames,
-    .nameCount = 13,
-    .slots = kSlots,
-    .slotCount = 13,
+    .names = kNames.data(),
+    .nameCount = static_cast<int>(kNames.size()),
+    .slots = kSlots.data(),
+    .slotCount = static_cast<int>(kSlots.size()),
     .bossSequence = &kBossSequences,
     .bossSequenceByPlayer = nullptr,
     .midbossSequence = &kMidbossSequences,

@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "core/game_state.h"
+#include "scripts/stage4/stage4_attacks.h"
 #include "scripts/stage_content.h"
 
 namespace {
@@ -79,20 +80,10 @@ constexpr GroupGraphic kGroups[] = {
 
 // Boss slot 21 (after-defeat) shares its row, time and life with midboss
 // slot 0, which the midboss fight never reads.
-constexpr int kMid = kBossSlots;
-const PhaseNameRow kNames[] = {
-    {0, "前会話", -1},  {1, "通常攻撃１", -1}, {2, "通常攻撃２", -1}, {3, nullptr, 14},  {4, nullptr, 19},
-    {5, nullptr, 22},   {6, nullptr, 15},      {7, nullptr, 23},      {8, nullptr, 16},  {9, nullptr, 20},
-    {10, nullptr, 24},  {11, nullptr, 18},     {12, nullptr, 26},     {13, nullptr, 17}, {14, nullptr, 21},
-    {15, nullptr, 25},  {16, nullptr, 27},     {17, nullptr, 28},     {18, nullptr, 29}, {19, nullptr, 30},
-    {20, nullptr, 31},  {21, "wait", -1},      {kMid + 1, "Imsel攻撃", -1},
-};
+// The attack names and attack-table rows, read from the stage's attack table.
+constexpr const auto& kNames = kPhaseNameRows<kStage4Attacks>;
+constexpr const auto& kSlots = kAttackSlotValues<kStage4Attacks>;
 
-constexpr AttackSlotValues kSlots[] = {
-    {1, 39, 2400},  {2, 39, 2400},  {3, 29, 220},   {4, 29, 220},   {5, 29, 220},   {6, 34, 220},
-    {7, 34, 220},   {8, 34, 220},   {9, 34, 220},   {10, 34, 220},  {11, 34, 220},  {12, 34, 220},
-    {13, 34, 220},  {14, 34, 220},  {15, 34, 220},  {16, 39, 220},  {17, 39, 220},  {18, 39, 220},
-    {19, 39, 220},  {20, 39, 220},  {21, 9999, 220}, {kMid + 1, 39, 2000}};
 constexpr std::int32_t kP0E[] = {1, 3, -2, -16, -21, 0};
 constexpr std::int32_t kP0N[] = {1, 3, -2, 14, -16, 19, -21, 0};
 constexpr std::int32_t kP0H[] = {1, 4, -2, 15, -16, 19, 17, -21, 0};
@@ -270,10 +261,10 @@ const StageContent kStage4Content = {
     .bossMusic = "Bgm/boss4.mp3",
     .loopStartMs = 600,
     .bossMusicFirst = true,
-    .names = kNames,
-    .nameCount = static_cast<int>(std::size(kNames)),
-    .slots = kSlots,
-    .slotCount = static_cast<int>(std::size(kSlots)),
+    .names = kNames.data(),
+    .nameCount = static_cast<int>(kNames.size()),
+    .slots = kSlots.data(),
+    .slotCount = static_cast<int>(kSlots.size()),
     .bossSequence = nullptr,
     .bossSequenceByPlayer = kBossSequences,
     .midbossSequence = &kMidbossSequences,

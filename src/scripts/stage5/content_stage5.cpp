@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "core/game_state.h"
+#include "scripts/stage5/stage5_attacks.h"
 #include "scripts/stage_content.h"
 
 namespace {
@@ -30,19 +31,11 @@ constexpr GroupGraphic kGroups[] = {
     {13, "shot/normal/M.png", false, K, K, KI},            {14, "shot/plaster/B.png", false, 3.0f, 1.0f, KI},
 };
 
-constexpr int kMid = kBossSlots;  // midboss slot 0 in the one run of table entries
-const PhaseNameRow kNames[] = {
-    {0, "会話", -1},       {1, "通常攻撃１", -1}, {2, "通常攻撃２", -1}, {3, "通常攻撃３", -1},
-    {4, nullptr, 34},      {5, nullptr, 37},      {6, nullptr, 35},      {7, nullptr, 38},
-    {8, nullptr, 36},      {9, nullptr, 39},      {10, "エンド会話", -1},  {kMid + 0, "会話", -1},
-    {kMid + 1, "通常攻撃１", -1}, {kMid + 2, nullptr, 32}, {kMid + 3, nullptr, 33},
-};
+// The attack names and attack-table rows, read from the stage's attack table.
+constexpr const auto& kNames = kPhaseNameRows<kStage5Attacks>;
+constexpr const auto& kSlots = kAttackSlotValues<kStage5Attacks>;
 
 // The after-defeat slot's time limit is 99999.
-constexpr AttackSlotValues kSlots[] = {
-    {1, 44, 2400}, {2, 44, 2400}, {3, 44, 2400}, {4, 29, 220},       {5, 29, 220},       {6, 29, 220},
-    {7, 29, 220},  {8, 29, 220},  {9, 29, 220},  {10, 99999, 20},    {kMid + 1, 39, 2000}, {kMid + 2, 29, 160},
-    {kMid + 3, 29, 160}};
 constexpr std::int32_t kEasy[] = {1, 4, -2, 6, -3, 8, -10, 0};
 constexpr std::int32_t kHard[] = {1, 5, -2, 7, -3, 9, -10, 0};
 constexpr std::int32_t kMidEasy[] = {1, 2, 0};
@@ -213,10 +206,10 @@ const StageContent kStage5Content = {
     .bossMusic = "Bgm/boss5.mp3",
     .loopStartMs = 600,
     .bossMusicFirst = false,
-    .names = kNames,
-    .nameCount = static_cast<int>(std::size(kNames)),
-    .slots = kSlots,
-    .slotCount = static_cast<int>(std::size(kSlots)),
+    .names = kNames.data(),
+    .nameCount = static_cast<int>(kNames.size()),
+    .slots = kSlots.data(),
+    .slotCount = static_cast<int>(kSlots.size()),
     .bossSequence = &kBossSequences,
     .bossSequenceByPlayer = nullptr,
     .midbossSequence = &kMidbossSequences,

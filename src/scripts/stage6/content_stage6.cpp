@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "core/game_state.h"
+#include "scripts/stage6/stage6_attacks.h"
 #include "scripts/stage_content.h"
 
 namespace {
@@ -42,19 +43,10 @@ constexpr GroupGraphic kGroups[] = {
     {14, "shot/model/kunai_r.mv1", true, 8.0f, 0.4f, 4},
 };
 
-constexpr int kMid = kBossSlots;  // midboss slot 0 in the one run of table entries
-const PhaseNameRow kNames[] = {
-    {0, "", -1},         {1, "通常攻撃１", -1}, {2, "通常攻撃２", -1}, {3, "通常攻撃３", -1},
-    {4, "通常攻撃４", -1}, {5, nullptr, 41},    {6, nullptr, 46},      {7, nullptr, 42},
-    {8, nullptr, 47},    {9, nullptr, 43},      {10, nullptr, 48},     {11, nullptr, 44},
-    {12, nullptr, 49},   {13, nullptr, 45},     {14, nullptr, 50},     {kMid + 0, "会話", -1},
-    {kMid + 1, "通常攻撃１", -1}, {kMid + 2, nullptr, 40},
-};
+// The attack names and attack-table rows, read from the stage's attack table.
+constexpr const auto& kNames = kPhaseNameRows<kStage6Attacks>;
+constexpr const auto& kSlots = kAttackSlotValues<kStage6Attacks>;
 
-constexpr AttackSlotValues kSlots[] = {
-    {1, 44, 2000},  {2, 44, 2000},  {3, 44, 2000},  {4, 39, 600},   {5, 39, 200},  {6, 39, 200},
-    {7, 39, 200},   {8, 39, 200},   {9, 39, 200},   {10, 39, 200},  {11, 29, 200}, {12, 29, 200},
-    {13, 119, 750}, {14, 139, 800}, {kMid + 1, 16, 1600}, {kMid + 2, 14, 160}};
 // Normal has its own cards; every other difficulty, Easy included, plays the
 // Hard and Lunatic ones.
 constexpr std::int32_t kNormal[] = {1, 5, -2, 7, -3, 9, -4, 11, -13, 0};
@@ -260,10 +252,10 @@ const StageContent kStage6Content = {
     .bossMusic = "Bgm/boss6.mp3",
     .loopStartMs = 600,
     .bossMusicFirst = false,
-    .names = kNames,
-    .nameCount = static_cast<int>(std::size(kNames)),
-    .slots = kSlots,
-    .slotCount = static_cast<int>(std::size(kSlots)),
+    .names = kNames.data(),
+    .nameCount = static_cast<int>(kNames.size()),
+    .slots = kSlots.data(),
+    .slotCount = static_cast<int>(kSlots.size()),
     .bossSequence = &kBossSequences,
     .bossSequenceByPlayer = nullptr,
     .midbossSequence = &kMidbossSequences,

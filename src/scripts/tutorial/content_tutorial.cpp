@@ -1,6 +1,7 @@
 // The tutorial's content (stage index 8): the light boss model, one bullet
 // group, the lesson fight's tables, the shrine arena and the fairy pool. It
 // loads no portrait, faces, dialogue or midboss.
+#include "scripts/tutorial/tutorial_attacks.h"
 #include "scripts/stage_content.h"
 
 namespace {
@@ -13,9 +14,9 @@ constexpr LoaderStep kOrder[] = {LoaderStep::L1,  LoaderStep::L2, LoaderStep::L5
 
 constexpr GroupGraphic kGroups[] = {{0, "shot/normal/R.png", false, kKeepFloat, kKeepFloat, kKeepInt}};
 
-const PhaseNameRow kNames[] = {{0, "１", -1}, {1, "２", -1}, {2, "３", -1}};
-
-constexpr AttackSlotValues kSlots[] = {{1, 9999, 1600}, {2, 9999, 1600}};
+// The attack names and attack-table rows, read from the stage's attack table.
+constexpr const auto& kNames = kPhaseNameRows<kTutorialAttacks>;
+constexpr const auto& kSlots = kAttackSlotValues<kTutorialAttacks>;
 
 constexpr std::int32_t kBossSequence[] = {1, 2, 0};
 constexpr SequenceByDifficulty kBossSequences = {
@@ -48,10 +49,10 @@ const StageContent kTutorialContent = {
     .stageMusic = "Bgm/title.mp3",
     .bossMusic = nullptr,
     .loopStartMs = -1,
-    .names = kNames,
-    .nameCount = 3,
-    .slots = kSlots,
-    .slotCount = 2,
+    .names = kNames.data(),
+    .nameCount = static_cast<int>(kNames.size()),
+    .slots = kSlots.data(),
+    .slotCount = static_cast<int>(kSlots.size()),
     .bossSequence = &kBossSequences,
     .bossSequenceByPlayer = nullptr,
     .midbossSequence = nullptr,
