@@ -24,12 +24,23 @@ struct SpellCardEntry {
   const char* name = nullptr;
 };
 
+// A row's routine, or nullptr for a slot with values but no routine. Whether
+// one is given is kept apart from the address: a function's address is not
+// compared in constant expressions (builds that keep null-pointer checks
+// cannot fold it).
+struct SlotRoutine {
+  StageRoutine routine = nullptr;
+  bool given = false;
+  // Not explicit: a row names its routine or writes nullptr.
+  constexpr SlotRoutine(StageRoutine r) : routine(r), given(true) {}
+  constexpr SlotRoutine(std::nullptr_t) {}
+};
+
 struct AttackRow {
   Fight fight;
   int slot;
-  // nullptr: the slot has values but no routine; the routines of a fight
-  // are slots 0 to n-1, in the table's order.
-  StageRoutine routine;
+  // The routines of a fight are slots 0 to n-1, in the table's order.
+  SlotRoutine routine;
   // The name written into the attack names (UTF-8); nullptr: none is
   // written. A slot that plays a card shows the card's name instead.
   const char* name;
@@ -60,7 +71,7 @@ constexpr int RoutineCount(const AttackRow (&rows)[N], Fight fight) {
     if ((WritesName(row) || WritesValues(row)) && (row.slot < 0 || row.slot >= entries)) {
       throw "a name or values past the fight's table entries";
     }
-    if (row.routine == nullptr) {
+    if (!row.routine.given) {
       ended = true;
       continue;
     }
@@ -91,7 +102,7 @@ inline constexpr auto kDispatchRoutines = [] {
   std::size_t n = 0;
   for (Fight fight : {Fight::Boss, Fight::Midboss}) {
     for (const AttackRow& row : rows) {
-      if (row.fight == fight && row.routine != nullptr) out[n++] = row.routine;
+      if (row.fight == fight && row.routine.given) out[n++] = row.routine.routine;
     }
   }
   return out;
