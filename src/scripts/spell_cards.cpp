@@ -1,23 +1,14 @@
 #include "scripts/spell_cards.h"
 
+#include <array>
+
 #include "platform/kit_draw2d.h"
 #include "platform/kit_model.h"
 #include "platform/kit_sound.h"
 #include "platform/kit_text_encoding.h"
 #include "core/game_state.h"
 #include "core/save_files.h"
-
-const int SpellCardSlot[kSpellCardCount] = {
-    2, 5,  10, 6,  2,  4,  5,  2,  3,  2,  4,  8,  6,  7,  3,  6,  8,  13, 11, 4,
-    9, 14, 5,  7,  10, 15, 12, 16, 17, 18, 19, 20, 2,  3,  4,  6,  8,  5,  7,  9,
-    2, 5,  7,  9,  11, 13, 6,  8,  10, 12, 14, 1,  2,  3,  9,  10, 11, 12, 13, 14,
-    15, 16, 17, 18, 1, 2,  3,  4,  5,  8,  13, 14, 11, 12, 10, 7,  9};
-
-const int SpellCardAvailability[kSpellCardCount] = {
-    2,  0,  0,  1,  2,  0,  3,  1,  2,  0,  2,  1,  2,  3,  14, 15, 16, 17, 18, 19,
-    20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 1,  2,  1,  1,  1,  2,  2,  2,
-    3,  4,  4,  4,  4,  4,  2,  2,  2,  2,  2,  5,  5,  5,  5,  5,  5,  5,  5,  5,
-    5,  5,  5,  5,  5,  5,  5,  5,  5,  5,  5,  5,  5,  5,  5,  5,  5};
+#include "scripts/stage_routines.h"
 
 namespace {
 
@@ -62,50 +53,57 @@ constexpr AvailabilityRule kRules[] = {
     {31, {kNone, kH_L, kN_L, kE_L, kE_L, kNone}},
 };
 
-// First card of each stage index 0-7, and the end.
-constexpr int kStageFirstCard[9] = {0, 3, 7, 14, 32, 40, 51, 64, 77};
+// Each card's slot, rule, name, stage index and fight, gathered from the
+// stages' attack tables. A card number out of range, given twice or played by
+// no slot fails to compile.
+struct CardRecord {
+  int slot = -1;
+  int availability = 0;
+  const char* name = nullptr;
+  int stage = -1;
+  bool midboss = false;
+};
+using CardRecords = std::array<CardRecord, kSpellCardCount>;
 
-// Our own names for the cards, one table per stage.
-const char* const kSpellCardNames[kSpellCardCount] = {
-    // Stage 1
-    "Leaf Sign \"Falling Grove\"", "Leaf Sign \"Green Spiral\"", "Wind Sign \"Meadow Gale\"",
-    // Stage 2
-    "Stone Sign \"Quiet Pebbles\"", "Stone Sign \"Rolling Hill\"", "Mist Sign \"Grey Veil\"",
-    "Mist Sign \"Morning Haze\"",
-    // Stage 3
-    "Water Sign \"Small Ripple\"", "Water Sign \"Wide Ripple\"", "Rain Sign \"Soft Shower\"",
-    "Rain Sign \"Long Shower\"", "River Sign \"Slow Current\"", "River Sign \"Fast Current\"",
-    "Flood Sign \"Rising Bank\"",
-    // Stage 4
-    "Glass Sign \"Clear Pane\"", "Glass Sign \"Frosted Pane\"", "Mirror Sign \"Two Faces\"",
-    "Mirror Sign \"Turned Image\"", "Lamp Sign \"Warm Glow\"", "Lamp Sign \"Cold Glow\"",
-    "Bell Sign \"First Chime\"", "Bell Sign \"Second Chime\"", "Step Sign \"Side Step\"",
-    "Step Sign \"Back Step\"", "Fan Sign \"Paper Fan\"", "Fan Sign \"Folding Fan\"",
-    "Stream Sign \"Wall Stream\"", "Pause Sign \"Held Breath\"", "Turn Sign \"Quarter Turn\"",
-    "Turn Sign \"Half Turn\"", "Last Sign \"Evening Bell\"", "Last Sign \"Closing Door\"",
-    // Stage 5
-    "Clock Sign \"Slow Second\"", "Clock Sign \"Long Minute\"", "Time Sign \"Still Hour\"",
-    "Time Sign \"Paused Day\"", "Time Sign \"Frozen Week\"", "Hour Sign \"Silent Hand\"",
-    "Hour Sign \"Stopped Hand\"", "Hour Sign \"Broken Spring\"",
-    // Stage 6
-    "Star Sign \"Faint Light\"", "Star Sign \"Bright Figure\"", "Moon Sign \"New Crescent\"",
-    "Moon Sign \"Pulling Tide\"", "Sky Sign \"Long Trail\"", "Sky Sign \"Scattered Dust\"",
-    "Star Sign \"Clear Figure\"", "Moon Sign \"Full Crescent\"", "Moon Sign \"Strong Tide\"",
-    "Sky Sign \"Bright Trail\"", "Sky Sign \"Falling Dust\"",
-    // Extra
-    "Night Sign \"First Bat\"", "Night Sign \"Second Bat\"", "Night Sign \"Third Bat\"",
-    "Wall Sign \"Curtain\"", "Wall Sign \"Laser Curtain\"", "Copy Sign \"Three Shadows\"",
-    "Wall Sign \"Closing Walls\"", "Burst Sign \"Turning Burst\"", "Colour Sign \"Painted Walls\"",
-    "Sphere Sign \"Salvo\"", "Wander Sign \"Drifting Lights\"", "Hidden Sign \"Empty Stage\"",
-    "Sphere Sign \"Great Sphere\"",
-    // Phantasm
-    "Dream Sign \"First Echo\"", "Dream Sign \"Second Echo\"", "Dream Sign \"Third Echo\"",
-    "Dream Sign \"Fourth Echo\"", "Dream Sign \"Fifth Echo\"", "Rain Sign \"Heavy Drops\"",
-    "Spring Sign \"Fountain\"", "Arm Sign \"Sweeping Arm\"", "Bubble Sign \"Floating Ring\"",
-    "Fuse Sign \"Short Fuse\"", "Light Sign \"Bubbles of Light\"", "Ring Sign \"Turning Ring\"",
-    "Fan Sign \"Gravity Fan\""};
+template <std::size_t N>
+constexpr void AddCards(CardRecords& out, const AttackRow (&rows)[N], int stageIndex) {
+  for (const AttackRow& row : rows) {
+    const SpellCardEntry& card = row.card;
+    if (card.number < 0) continue;
+    if (card.number >= kSpellCardCount || out[card.number].stage >= 0) throw "a card out of range or given twice";
+    out[card.number] = {row.slot, card.availability, card.name, stageIndex, row.fight == Fight::Midboss};
+  }
+}
+
+constexpr CardRecords kCards = [] {
+  CardRecords out{};
+  AddCards(out, kStage1Attacks, 0);
+  AddCards(out, kStage2Attacks, 1);
+  AddCards(out, kStage3Attacks, 2);
+  AddCards(out, kStage4Attacks, 3);
+  AddCards(out, kStage5Attacks, 4);
+  AddCards(out, kStage6Attacks, 5);
+  AddCards(out, kExtraAttacks, 6);
+  AddCards(out, kPhantasmAttacks, 7);
+  AddCards(out, kTutorialAttacks, 8);
+  for (const CardRecord& card : out) {
+    if (card.stage < 0) throw "a card no slot plays";
+  }
+  return out;
+}();
+
+template <typename Field>
+constexpr std::array<int, kSpellCardCount> CardColumn(Field field) {
+  std::array<int, kSpellCardCount> out{};
+  for (int c = 0; c < kSpellCardCount; ++c) out[c] = field(kCards[c]);
+  return out;
+}
 
 }  // namespace
+
+const std::array<int, kSpellCardCount> SpellCardSlot = CardColumn([](const CardRecord& c) { return c.slot; });
+const std::array<int, kSpellCardCount> SpellCardAvailability =
+    CardColumn([](const CardRecord& c) { return c.availability; });
 
 bool SpellCardExists(int card, int playerIndex, int row) {
   if (card < 0 || card >= kSpellCardCount || playerIndex < 0 || playerIndex > 5 || row < 0 || row > 4) {
@@ -120,34 +118,23 @@ bool SpellCardExists(int card, int playerIndex, int row) {
 
 int SpellCardStage(int card) {
   if (card < 0 || card >= kSpellCardCount) return -1;
-  for (int s = 0; s < 8; ++s) {
-    if (card < kStageFirstCard[s + 1]) return s;
-  }
-  return -1;
+  return kCards[card].stage;
 }
 
-bool IsMidbossSpellCard(int card) {
-  switch (card) {
-    case 0: case 7: case 8: case 32: case 33: case 40: case 51: case 52: case 53:
-    case 64: case 65: case 66: case 67: case 68:
-      return true;
-    default:
-      return false;
-  }
-}
+bool IsMidbossSpellCard(int card) { return card >= 0 && card < kSpellCardCount && kCards[card].midboss; }
 
 int SpellCardForSlot(int stageIndex, Fight fight, int slot) {
   if (stageIndex < 0 || stageIndex > 7) return -1;
   const bool midboss = fight == Fight::Midboss;
-  for (int c = kStageFirstCard[stageIndex]; c < kStageFirstCard[stageIndex + 1]; ++c) {
-    if (SpellCardSlot[c] == slot && IsMidbossSpellCard(c) == midboss) return c;
+  for (int c = 0; c < kSpellCardCount; ++c) {
+    if (kCards[c].stage == stageIndex && kCards[c].slot == slot && kCards[c].midboss == midboss) return c;
   }
   return -1;
 }
 
 const char* SpellCardNameUtf8(int card) {
   if (card < 0 || card >= kSpellCardCount) return "";
-  return kSpellCardNames[card];
+  return kCards[card].name;
 }
 
 std::size_t CopySpellCardName(int card, char (&out)[kSpellCardNameSize]) {

@@ -1,11 +1,13 @@
 // Spell cards: the 77 named boss attacks (SpellCardId 0-76), their tables
 // (name, the AttackSlot that plays each, for which players and difficulty
-// rows each exists) and the declaration and end of a card's look.
+// rows each exists) and the declaration and end of a card's look. A card's
+// slot, rule and name are given by the row of its stage's attack table.
 //
 // Ids by stage: 0-2 stage 1, 3-6 stage 2, 7-13 stage 3, 14-31 stage 4,
 // 32-39 stage 5, 40-50 stage 6, 51-63 Extra, 64-76 Phantasm.
 #pragma once
 
+#include <array>
 #include <cstddef>
 
 #include "objects/sound_set.h"
@@ -17,9 +19,9 @@ inline constexpr int kSpellCardCount = 77;
 inline constexpr std::size_t kSpellCardNameSize = 64;
 
 // The AttackSlot that plays each card (the midboss slot for a midboss card).
-extern const int SpellCardSlot[kSpellCardCount];
+extern const std::array<int, kSpellCardCount> SpellCardSlot;
 // The availability rule number of each card.
-extern const int SpellCardAvailability[kSpellCardCount];
+extern const std::array<int, kSpellCardCount> SpellCardAvailability;
 
 // Whether card `card` exists for `playerIndex` (0-5) on difficulty row `row`
 // (0-3 Easy..Lunatic, 4 the Extra level). False for any argument out of range.
