@@ -3,6 +3,7 @@
 #include "platform/kit_3d.h"
 #include "platform/kit_math.h"
 #include "core/shared_constants.h"
+#include "core/stage_index.h"
 
 namespace {
 
@@ -75,19 +76,19 @@ void DrawStarFigure(StageWork& work, int slot, int sectionFrame) {
 void DrawLineFigures(const RenderView& v) {
   const GameState& s = v.state;
   const int slot = v.actors[1].role;
-  if (s.stageIndex == 7 && s.section == kSectionMidboss && slot == 5 && s.sectionFrame > 0) {
+  if (s.stageIndex == kPhantasmStage && s.section == kSectionMidboss && slot == 5 && s.sectionFrame > 0) {
     const Vector3* scale = StageWorkRecord(v.work, 0);
     if (scale != nullptr) DrawBoxEdges(kShared.BoxCorners, scale->x);
-  } else if (s.stageIndex == 7 && s.section == kSectionBoss && slot == 4 && s.sectionFrame >= 0) {
+  } else if (s.stageIndex == kPhantasmStage && s.section == kSectionBoss && slot == 4 && s.sectionFrame >= 0) {
     WorkSegmentPairs(v.work, 30);
-  } else if (s.stageIndex == 0 && slot == 6) {
+  } else if (s.stageIndex == kStage1 && slot == 6) {
     WorkSegmentPairs(v.work, 6);
-  } else if (s.stageIndex == 3 && s.section == kSectionSecondRoad) {
+  } else if (s.stageIndex == kStage4 && s.section == kSectionSecondRoad) {
     for (int i = 82; i <= 121; ++i) {
       const Actor& a = v.actors[i];
       if (a.role == 2) DrawSegment3D(a.position, a.position + Vector3{0.0f, 0.0f, 300.0f}, kShared.White);
     }
-  } else if (s.stageIndex == 5 && (slot == 5 || slot == 6)) {
+  } else if (s.stageIndex == kStage6 && (slot == 5 || slot == 6)) {
     DrawStarFigure(v.work, slot, s.sectionFrame);
   }
 }

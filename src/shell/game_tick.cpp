@@ -15,6 +15,7 @@
 #include "core/game_state.h"
 #include "core/shared_constants.h"
 #include "core/cp932_text.h"
+#include "core/stage_index.h"
 #include "shell/release_keys.h"
 
 namespace {
@@ -47,7 +48,7 @@ constexpr DecorScroll kDecorScrolls[] = {
 void ScrollDecor(GameState& state) {
   for (const DecorScroll& d : kDecorScrolls) {
     if (d.stageIndex != state.stageIndex) continue;
-    if (d.stageIndex == 5 && state.section == kSectionBoss) continue;
+    if (d.stageIndex == kStage6 && state.section == kSectionBoss) continue;
     for (int i = d.first; i <= d.last; ++i) {
       const KitHandle model = state.stageModels[i];
       Vector3 p = ModelPosition(model);
@@ -63,7 +64,7 @@ void ScrollDecor(GameState& state) {
 void ClearBossBullets(const GameState& state, Actor* actors) {
   Actor& boss = actors[1];
   for (int g = 0; g < kGroupCount; ++g) {
-    if (state.stageIndex == 7 && (g == 20 || (g == 15 && boss.role == 14))) continue;
+    if (state.stageIndex == kPhantasmStage && (g == 20 || (g == 15 && boss.role == 14))) continue;
     const int type = boss.groupType[g];
     const int end = GroupLiveEnd(boss, g);
     for (int i = 0; i < end; ++i) {
@@ -115,11 +116,11 @@ void MissSequence(GameState& state, const ConfigRecord& config, const SoundSet& 
 void BombLook(GameState& state, Actor* actors, EffectSprite* sprites) {
   if (state.bombBannerTimer == 0) return;
   const int slot = actors[1].role;
-  if (state.stageIndex == 5 && (slot == 13 || slot == 14)) {
+  if (state.stageIndex == kStage6 && (slot == 13 || slot == 14)) {
     sprites[5].size = 80;
     ShowActorModel(actors[1], 0);
   }
-  if (state.stageIndex == 6 && slot > 8 && slot != 17) {
+  if (state.stageIndex == kExtraStage && slot > 8 && slot != 17) {
     sprites[1].size = 80;
     ShowActorModel(actors[1], 0);
   }
@@ -244,7 +245,7 @@ bool ContinuePrompt(GameState& state, const SoundSet& sounds) {
   SetVsyncWait(1);
   state.menuCursor = 0;
   bool continues = false;
-  if (state.continuesUsed < 3 && state.stageIndex < 6 && state.playMode == kPlayGame) {
+  if (state.continuesUsed < 3 && state.stageIndex < kExtraStage && state.playMode == kPlayGame) {
     ReleaseKeys keys = StartReleaseKeys(PadBits());
     while (PumpMessages() != -1) {
       state.livePadWord = PadBits();
@@ -300,7 +301,7 @@ void GameTick(StageWork& work, SoundSet& sounds, GameState& state, ConfigRecord 
     float dummyClock = 0.0f;
     float& motionClock = work.records.empty() ? dummyClock : work.records[0].x;
     state.sectionFrame += 1;
-    if (state.stageIndex == 4 && state.section < 0 && state.freeze == 0) motionClock += 1.0f;
+    if (state.stageIndex == kStage5 && state.section < 0 && state.freeze == 0) motionClock += 1.0f;
     if (state.sectionFrame > 0 && state.sectionFrame % 30 == 0 && state.attackTimeLeft > 0 && state.freeze == 0) {
       state.attackTimeLeft -= 1;
       if (state.attackTimeLeft < 10) PlayOnce(sounds, kSoundCountdown);

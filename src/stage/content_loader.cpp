@@ -12,6 +12,7 @@
 #include "platform/kit_text_encoding.h"
 #include "scripts/spell_cards.h"
 #include "core/game_state.h"
+#include "core/stage_index.h"
 
 extern const StageContent kStage1Content;
 extern const StageContent kTutorialContent;
@@ -345,7 +346,7 @@ const StageContent* StageContentOf(int stageIndex) {
       &kStage1Content, &kStage2Content, &kStage3Content,   &kStage4Content,   &kStage5Content,
       &kStage6Content, &kExtraContent,  &kPhantasmContent, &kTutorialContent,
   };
-  if (stageIndex < 0 || stageIndex >= 9) return nullptr;
+  if (stageIndex < 0 || stageIndex >= kStageIndexCount) return nullptr;
   return kContents[stageIndex];
 }
 
@@ -364,6 +365,6 @@ void StageContentLoader(GameState& state, Actor* actors) {
       LoadStage1Content, LoadStage2Content, LoadStage3Content,
       LoadStage4Content, LoadStage5Content, LoadStage6Content, LoadExtraContent, LoadPhantasmContent,
       LoadTutorialContent};
-  if (state.stageIndex < 0 || state.stageIndex >= 9) return;
+  if (state.stageIndex < 0 || state.stageIndex >= kStageIndexCount) return;
   kLoaders[state.stageIndex](state, actors);
 }
