@@ -17,6 +17,7 @@
 #include "core/cp932_text.h"
 #include "core/stage_index.h"
 #include "shell/release_keys.h"
+#include "stage/content_loader.h"
 
 namespace {
 
@@ -28,27 +29,12 @@ constexpr int kSoundExtend = 15;
 
 void PlayOnce(const SoundSet& sounds, int entry) { StartSound(sounds.entries[entry], 1, 1); }
 
-// Decor models that scroll toward the viewer: entries first..last of
-// stageModels move by +4 along z and jump back by `shift` past `threshold`.
-struct DecorScroll {
-  int stageIndex;
-  int first;
-  int last;
-  float threshold;
-  float shift;
-};
-constexpr DecorScroll kDecorScrolls[] = {
-    {0, 0, 2, 1500.0f, 6000.0f},   {0, 3, 29, 300.0f, 900.0f},    {1, 0, 2, 1500.0f, 6000.0f},
-    {2, 0, 2, 1500.0f, 6000.0f},   {2, 5, 29, 1800.0f, 3600.0f},  {7, 0, 2, 1500.0f, 6000.0f},
-    {7, 5, 29, 1800.0f, 3600.0f},  {3, 0, 23, 640.0f, 1280.0f},   {3, 27, 29, 1239.0f, 2478.0f},
-    {3, 24, 26, 1239.0f, 2478.0f}, {4, 0, 2, 1239.0f, 2478.0f},   {6, 0, 2, 1239.0f, 2478.0f},
-    {6, 27, 29, 1239.0f, 2478.0f}, {5, 0, 2, 1062.0f, 4248.0f},
-};
-
+// Scrolls the decor as the stage's content says.
 void ScrollDecor(GameState& state) {
-  for (const DecorScroll& d : kDecorScrolls) {
-    if (d.stageIndex != state.stageIndex) continue;
-    if (d.stageIndex == kStage6 && state.section == kSectionBoss) continue;
+  const StageContent* content = StageContentOf(state.stageIndex);
+  if (content == nullptr || (content->decorStillForBoss && state.section == kSectionBoss)) return;
+  for (int r = 0; r < content->decorScrollCount; ++r) {
+    const DecorScroll& d = content->decorScrolls[r];
     for (int i = d.first; i <= d.last; ++i) {
       const KitHandle model = state.stageModels[i];
       Vector3 p = ModelPosition(model);
@@ -60,11 +46,12 @@ void ScrollDecor(GameState& state) {
 }
 
 // Removes every live bullet of Actor 1 while the miss clears the field,
-// except the groups that the Phantasm stage keeps.
+// except the groups that the stage's content keeps.
 void ClearBossBullets(const GameState& state, Actor* actors) {
   Actor& boss = actors[1];
+  const StageContent* content = StageContentOf(state.stageIndex);
   for (int g = 0; g < kGroupCount; ++g) {
-    if (state.stageIndex == kPhantasmStage && (g == 20 || (g == 15 && boss.role == 14))) continue;
+    if (content != nullptr && GroupKept(content->keptOnMiss, content->keptOnMissCount, g, boss.role)) continue;
     const int type = boss.groupType[g];
     const int end = GroupLiveEnd(boss, g);
     for (int i = 0; i < end; ++i) {

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+#include "objects/kept_groups.h"
 #include "objects/play_records.h"
 #include "platform/kit_types.h"
 
@@ -134,6 +135,16 @@ struct PlacedModel {
 
 inline constexpr int kLoopAsRoad = -2;
 
+// Decor that scrolls toward the viewer on every unfrozen frame: entries
+// first..last of stageModels move by +4 along z and jump back by `shift`
+// once past `threshold`.
+struct DecorScroll {
+  int first;
+  int last;
+  float threshold;
+  float shift;
+};
+
 struct StageContent {
   const LoaderStep* order;  // the steps in the stage's order, ended by End
   // L1
@@ -209,6 +220,13 @@ struct StageContent {
   const char* const* faceFiles = nullptr;
   int faceFileCount = 0;
   const char* bossCaption2 = nullptr;
+  // The decor's scroll during play; decorStillForBoss: none in the boss section.
+  const DecorScroll* decorScrolls = nullptr;
+  int decorScrollCount = 0;
+  bool decorStillForBoss = false;
+  // The boss's groups that a miss's clearing leaves on the field.
+  const KeptGroup* keptOnMiss = nullptr;
+  int keptOnMissCount = 0;
 };
 
 // Writes one dialogue entry: its two lines (UTF-8, copied within the line

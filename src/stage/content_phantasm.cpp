@@ -515,6 +515,10 @@ constexpr auto kDecor = [] {
 
 }  // namespace
 
+constexpr DecorScroll kDecorScrolls[] = {{0, 2, 1500.0f, 6000.0f}, {5, 29, 1800.0f, 3600.0f}};
+// A miss leaves group 20, and group 15 while attack slot 14 runs.
+constexpr KeptGroup kKeptOnMiss[] = {{20, kAnySlot}, {15, 14}};
+
 extern const StageContent kPhantasmContent;
 const StageContent kPhantasmContent = {
     .order = kOrder,
@@ -572,4 +576,8 @@ const StageContent kPhantasmContent = {
     .faceFiles = kFaces,
     .faceFileCount = 14,
     .bossCaption2 = "Boss theme: Dawn That Would Not Come",
+    .decorScrolls = kDecorScrolls,
+    .decorScrollCount = 2,
+    .keptOnMiss = kKeptOnMiss,
+    .keptOnMissCount = 2,
 };

@@ -165,6 +165,8 @@ void PlantTrees(GameState& state) {
 
 }  // namespace
 
+constexpr DecorScroll kDecorScrolls[] = {{0, 2, 1500.0f, 6000.0f}, {3, 29, 300.0f, 900.0f}};
+
 extern const StageContent kStage1Content;
 const StageContent kStage1Content = {
     .order = kOrder,
@@ -207,4 +209,6 @@ const StageContent kStage1Content = {
     .setsFog = false,
     .setsClearColour = false,
     .fogColour = {0, 0, 0},
+    .decorScrolls = kDecorScrolls,
+    .decorScrollCount = 2,
 };

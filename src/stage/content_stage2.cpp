@@ -141,6 +141,8 @@ constexpr PlacedModel kLake[] = {
 
 }  // namespace
 
+constexpr DecorScroll kDecorScrolls[] = {{0, 2, 1500.0f, 6000.0f}};
+
 extern const StageContent kStage2Content;
 const StageContent kStage2Content = {
     .order = kOrder,
@@ -186,4 +188,6 @@ const StageContent kStage2Content = {
     .fogColour = {0, 0, 0},
     .midbossModelFull = "Model/Pellu/md.pmd",
     .midbossModelLow = "Model/Pellu/low/md.mv1",
+    .decorScrolls = kDecorScrolls,
+    .decorScrollCount = 1,
 };

@@ -256,6 +256,8 @@ constexpr auto kDecor = [] {
 
 }  // namespace
 
+constexpr DecorScroll kDecorScrolls[] = {{0, 23, 640.0f, 1280.0f}, {27, 29, 1239.0f, 2478.0f}, {24, 26, 1239.0f, 2478.0f}};
+
 extern const StageContent kStage4Content;
 const StageContent kStage4Content = {
     .order = kOrder,
@@ -301,4 +303,6 @@ const StageContent kStage4Content = {
     .fogColour = {0, 0, 0},
     .midbossModelFull = "Model/Imsel/md.pmd",
     .midbossModelLow = "Model/Imsel/low/md.mv1",
+    .decorScrolls = kDecorScrolls,
+    .decorScrollCount = 3,
 };

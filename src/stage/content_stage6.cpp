@@ -246,6 +246,8 @@ constexpr PlacedModel kDecor[] = {
 
 }  // namespace
 
+constexpr DecorScroll kDecorScrolls[] = {{0, 2, 1062.0f, 4248.0f}};
+
 extern const StageContent kStage6Content;
 const StageContent kStage6Content = {
     .order = kOrder,
@@ -294,4 +296,7 @@ const StageContent kStage6Content = {
     .midbossModelLow = "Model/Norwen/low/md.mv1",
     .faceFiles = kFaces,
     .faceFileCount = 3,
+    .decorScrolls = kDecorScrolls,
+    .decorScrollCount = 1,
+    .decorStillForBoss = true,
 };
