@@ -13,6 +13,7 @@
 #include "platform/kit_system.h"
 #include "core/cp932_text.h"
 #include "core/stage_index.h"
+#include "stage/content_loader.h"
 
 namespace {
 
@@ -63,7 +64,8 @@ void DrawEffectSprite(const RenderView& v, const DrawListEntry& e) {
   const EffectSprite& sprite = v.sprites[e.index];
   const GameState& s = v.state;
   float angle = static_cast<float>(s.sectionFrame + 4 * e.index) * kPi / 32.0f;
-  if ((e.index == 5 && s.stageIndex == kStage6) || (e.index == 1 && s.stageIndex == kExtraStage)) angle = 0.0f;
+  const StageContent* content = StageContentOf(s.stageIndex);
+  if (content != nullptr && e.index == content->stillEffectSprite) angle = 0.0f;
   SelectBlendMode(kBlendAlpha, 150);
   Sprite(sprite.position, sprite.size, angle, sprite.image);
   BlendOff();
@@ -193,7 +195,8 @@ void DrawImageBullet(const RenderView& v, const DrawListEntry& e, const Actor& o
   const Vector3 playerPos = v.actors[0].position;
   Blend blend;
   int frame = 0;
-  if (o == 1 && s.stageIndex == kStage2 && g == 3) frame = b.params[0] <= age ? 4 : bi % 4;
+  const std::uint8_t drawFlags = GroupDrawFlags(StageContentOf(s.stageIndex), o, g);
+  if ((drawFlags & kDrawFramesByIndex) != 0) frame = b.params[0] <= age ? 4 : bi % 4;
   float size = drawScale * r * b.sizeFactor;
   if (o == 0) {
     if (g == 2 && s.playerIndex == 0) {
@@ -223,7 +226,7 @@ void DrawImageBullet(const RenderView& v, const DrawListEntry& e, const Actor& o
     }
   }
   HitLinger(r, age, &size, &blend);
-  const bool still = (o == 1 && g == 11 && s.stageIndex == kStage6) || (g == 32 && s.stageIndex == kPhantasmStage);
+  const bool still = (drawFlags & kDrawStill) != 0;
   const float w = still ? 0.0f : 1.0f;
   const bool limitFlashes = b.lifeLimit == 20.0f || b.lifeLimit == kUnlimitedLife;
   if (age < 4.0f && ((o != 0 && limitFlashes) || (o == 0 && (g == 20 || g == 21)))) SpawnFlash(age, &size, &blend);

@@ -433,4 +433,5 @@ const StageContent kExtraContent = {
     .faceFileCount = 5,
     .decorScrolls = kDecorScrolls,
     .decorScrollCount = 2,
+    .stillEffectSprite = 1,
 };

@@ -350,6 +350,16 @@ const StageContent* StageContentOf(int stageIndex) {
   return kContents[stageIndex];
 }
 
+std::uint8_t GroupDrawFlags(const StageContent* content, int owner, int group) {
+  if (content == nullptr) return 0;
+  std::uint8_t flags = 0;
+  for (int i = 0; i < content->groupDrawRuleCount; ++i) {
+    const GroupDrawRule& r = content->groupDrawRules[i];
+    if (r.group == group && (r.owner == kAnyOwner || r.owner == owner)) flags |= r.flags;
+  }
+  return flags;
+}
+
 void LoadStage1Content(GameState& state, Actor* actors) { RunContentLoader(kStage1Content, state, actors); }
 void LoadStage2Content(GameState& state, Actor* actors) { RunContentLoader(kStage2Content, state, actors); }
 void LoadStage3Content(GameState& state, Actor* actors) { RunContentLoader(kStage3Content, state, actors); }

@@ -135,6 +135,19 @@ struct PlacedModel {
 
 inline constexpr int kLoopAsRoad = -2;
 
+// A bullet group drawn apart from the common rules. kDrawStill: drawn
+// unturned. kDrawFramesByIndex: record n shows animation frame n mod 4 until
+// its age reaches its params[0], then frame 4. owner kAnyOwner: any Actor's
+// group of that number.
+inline constexpr std::uint8_t kDrawStill = 1;
+inline constexpr std::uint8_t kDrawFramesByIndex = 2;
+inline constexpr int kAnyOwner = -1;
+struct GroupDrawRule {
+  int owner;
+  int group;
+  std::uint8_t flags;
+};
+
 // Decor that scrolls toward the viewer on every unfrozen frame: entries
 // first..last of stageModels move by +4 along z and jump back by `shift`
 // once past `threshold`.
@@ -227,6 +240,11 @@ struct StageContent {
   // The boss's groups that a miss's clearing leaves on the field.
   const KeptGroup* keptOnMiss = nullptr;
   int keptOnMissCount = 0;
+  // Bullet groups drawn apart from the common rules, and the effect sprite
+  // drawn unturned (-1: none).
+  const GroupDrawRule* groupDrawRules = nullptr;
+  int groupDrawRuleCount = 0;
+  int stillEffectSprite = -1;
 };
 
 // Writes one dialogue entry: its two lines (UTF-8, copied within the line
@@ -237,6 +255,9 @@ void AddDialogueEntry(DialogueTable& table, int entry, const char* firstLine, co
 
 // The content of stage index 0-8; nullptr for any other index.
 const StageContent* StageContentOf(int stageIndex);
+// The draw flags of Actor `owner`'s group `group` on a stage; 0 for none or
+// for a null content.
+std::uint8_t GroupDrawFlags(const StageContent* content, int owner, int group);
 // Runs a content's steps in its order.
 void RunContentLoader(const StageContent& content, GameState& state, Actor* actors);
 

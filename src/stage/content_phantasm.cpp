@@ -519,6 +519,8 @@ constexpr DecorScroll kDecorScrolls[] = {{0, 2, 1500.0f, 6000.0f}, {5, 29, 1800.
 // A miss leaves group 20, and group 15 while attack slot 14 runs.
 constexpr KeptGroup kKeptOnMiss[] = {{20, kAnySlot}, {15, 14}};
 
+constexpr GroupDrawRule kGroupDraws[] = {{kAnyOwner, 32, kDrawStill}};
+
 extern const StageContent kPhantasmContent;
 const StageContent kPhantasmContent = {
     .order = kOrder,
@@ -580,4 +582,6 @@ const StageContent kPhantasmContent = {
     .decorScrollCount = 2,
     .keptOnMiss = kKeptOnMiss,
     .keptOnMissCount = 2,
+    .groupDrawRules = kGroupDraws,
+    .groupDrawRuleCount = 1,
 };

@@ -143,6 +143,8 @@ constexpr PlacedModel kLake[] = {
 
 constexpr DecorScroll kDecorScrolls[] = {{0, 2, 1500.0f, 6000.0f}};
 
+constexpr GroupDrawRule kGroupDraws[] = {{1, 3, kDrawFramesByIndex}};
+
 extern const StageContent kStage2Content;
 const StageContent kStage2Content = {
     .order = kOrder,
@@ -190,4 +192,6 @@ const StageContent kStage2Content = {
     .midbossModelLow = "Model/Pellu/low/md.mv1",
     .decorScrolls = kDecorScrolls,
     .decorScrollCount = 1,
+    .groupDrawRules = kGroupDraws,
+    .groupDrawRuleCount = 1,
 };

@@ -248,6 +248,8 @@ constexpr PlacedModel kDecor[] = {
 
 constexpr DecorScroll kDecorScrolls[] = {{0, 2, 1062.0f, 4248.0f}};
 
+constexpr GroupDrawRule kGroupDraws[] = {{1, 11, kDrawStill}};
+
 extern const StageContent kStage6Content;
 const StageContent kStage6Content = {
     .order = kOrder,
@@ -299,4 +301,7 @@ const StageContent kStage6Content = {
     .decorScrolls = kDecorScrolls,
     .decorScrollCount = 1,
     .decorStillForBoss = true,
+    .groupDrawRules = kGroupDraws,
+    .groupDrawRuleCount = 1,
+    .stillEffectSprite = 5,
 };
