@@ -360,6 +360,17 @@ std::uint8_t GroupDrawFlags(const StageContent* content, int owner, int group) {
   return flags;
 }
 
+const FigureRow* FigureNow(const StageContent* content, int section, int slot, int sectionFrame) {
+  if (content == nullptr) return nullptr;
+  for (int i = 0; i < content->figureCount; ++i) {
+    const FigureRow& f = content->figures[i];
+    const bool inSection = f.section == kAnySection || f.section == section;
+    const bool inSlot = f.slot == kAnySlot || f.slot == slot;
+    if (inSection && inSlot && sectionFrame >= f.fromFrame) return &f;
+  }
+  return nullptr;
+}
+
 void LoadStage1Content(GameState& state, Actor* actors) { RunContentLoader(kStage1Content, state, actors); }
 void LoadStage2Content(GameState& state, Actor* actors) { RunContentLoader(kStage2Content, state, actors); }
 void LoadStage3Content(GameState& state, Actor* actors) { RunContentLoader(kStage3Content, state, actors); }

@@ -13,6 +13,7 @@
 
 #include "objects/kept_groups.h"
 #include "objects/play_records.h"
+#include "scripts/figure_lines.h"
 #include "platform/kit_types.h"
 
 struct GameState;
@@ -135,6 +136,19 @@ struct PlacedModel {
 
 inline constexpr int kLoopAsRoad = -2;
 
+// A line figure drawn by the frame's scenery pass: its hook runs while the
+// section is `section` (kAnySection: any), the boss's attack slot is `slot`
+// (kAnySlot: any) and the section frame is at least `fromFrame`. The first
+// row that holds draws; the others wait.
+inline constexpr int kAnySection = -1000;
+inline constexpr int kAnyFrame = -1000000;
+struct FigureRow {
+  int section;
+  int slot;
+  int fromFrame;
+  FigureHook draw;
+};
+
 // A bullet group drawn apart from the common rules. kDrawStill: drawn
 // unturned. kDrawFramesByIndex: record n shows animation frame n mod 4 until
 // its age reaches its params[0], then frame 4. owner kAnyOwner: any Actor's
@@ -245,6 +259,9 @@ struct StageContent {
   const GroupDrawRule* groupDrawRules = nullptr;
   int groupDrawRuleCount = 0;
   int stillEffectSprite = -1;
+  // The line figures of the stage's attacks and roads.
+  const FigureRow* figures = nullptr;
+  int figureCount = 0;
 };
 
 // Writes one dialogue entry: its two lines (UTF-8, copied within the line
@@ -258,6 +275,9 @@ const StageContent* StageContentOf(int stageIndex);
 // The draw flags of Actor `owner`'s group `group` on a stage; 0 for none or
 // for a null content.
 std::uint8_t GroupDrawFlags(const StageContent* content, int owner, int group);
+// The figure row that draws in this section, attack slot and section frame,
+// or nullptr.
+const FigureRow* FigureNow(const StageContent* content, int section, int slot, int sectionFrame);
 // Runs a content's steps in its order.
 void RunContentLoader(const StageContent& content, GameState& state, Actor* actors);
 

@@ -10,6 +10,8 @@
 #include <iterator>
 
 #include "core/game_state.h"
+#include "scripts/phantasm_common.h"
+#include "scripts/phantasm_midboss_common.h"
 #include "stage/content_loader.h"
 
 namespace {
@@ -521,6 +523,9 @@ constexpr KeptGroup kKeptOnMiss[] = {{20, kAnySlot}, {15, 14}};
 
 constexpr GroupDrawRule kGroupDraws[] = {{kAnyOwner, 32, kDrawStill}};
 
+constexpr FigureRow kFigures[] = {{kSectionMidboss, 5, 1, DrawPhantasmMidboss5Box},
+                                   {kSectionBoss, 4, 0, DrawPhantasmBeamLines}};
+
 extern const StageContent kPhantasmContent;
 const StageContent kPhantasmContent = {
     .order = kOrder,
@@ -584,4 +589,6 @@ const StageContent kPhantasmContent = {
     .keptOnMissCount = 2,
     .groupDrawRules = kGroupDraws,
     .groupDrawRuleCount = 1,
+    .figures = kFigures,
+    .figureCount = 2,
 };

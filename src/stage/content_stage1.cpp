@@ -7,6 +7,7 @@
 #include "platform/kit_model.h"
 #include "platform/kit_random.h"
 #include "core/game_state.h"
+#include "scripts/stage1_common.h"
 #include "stage/content_loader.h"
 
 namespace {
@@ -167,6 +168,8 @@ void PlantTrees(GameState& state) {
 
 constexpr DecorScroll kDecorScrolls[] = {{0, 2, 1500.0f, 6000.0f}, {3, 29, 300.0f, 900.0f}};
 
+constexpr FigureRow kFigures[] = {{kAnySection, 6, kAnyFrame, DrawStage1AimLines}};
+
 extern const StageContent kStage1Content;
 const StageContent kStage1Content = {
     .order = kOrder,
@@ -211,4 +214,6 @@ const StageContent kStage1Content = {
     .fogColour = {0, 0, 0},
     .decorScrolls = kDecorScrolls,
     .decorScrollCount = 2,
+    .figures = kFigures,
+    .figureCount = 1,
 };

@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "core/game_state.h"
+#include "scripts/stage4_common.h"
 #include "stage/content_loader.h"
 
 namespace {
@@ -258,6 +259,8 @@ constexpr auto kDecor = [] {
 
 constexpr DecorScroll kDecorScrolls[] = {{0, 23, 640.0f, 1280.0f}, {27, 29, 1239.0f, 2478.0f}, {24, 26, 1239.0f, 2478.0f}};
 
+constexpr FigureRow kFigures[] = {{kSectionSecondRoad, kAnySlot, kAnyFrame, DrawStage4RoadLines}};
+
 extern const StageContent kStage4Content;
 const StageContent kStage4Content = {
     .order = kOrder,
@@ -305,4 +308,6 @@ const StageContent kStage4Content = {
     .midbossModelLow = "Model/Imsel/low/md.mv1",
     .decorScrolls = kDecorScrolls,
     .decorScrollCount = 3,
+    .figures = kFigures,
+    .figureCount = 1,
 };

@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "core/game_state.h"
+#include "scripts/stage6_common.h"
 #include "stage/content_loader.h"
 
 namespace {
@@ -250,6 +251,9 @@ constexpr DecorScroll kDecorScrolls[] = {{0, 2, 1062.0f, 4248.0f}};
 
 constexpr GroupDrawRule kGroupDraws[] = {{1, 11, kDrawStill}};
 
+constexpr FigureRow kFigures[] = {{kAnySection, 5, kAnyFrame, DrawStage6Figure},
+                                   {kAnySection, 6, kAnyFrame, DrawStage6Figure}};
+
 extern const StageContent kStage6Content;
 const StageContent kStage6Content = {
     .order = kOrder,
@@ -304,4 +308,6 @@ const StageContent kStage6Content = {
     .groupDrawRules = kGroupDraws,
     .groupDrawRuleCount = 1,
     .stillEffectSprite = 5,
+    .figures = kFigures,
+    .figureCount = 2,
 };
