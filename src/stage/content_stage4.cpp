@@ -257,7 +257,8 @@ constexpr auto kDecor = [] {
 
 }  // namespace
 
-constexpr DecorScroll kDecorScrolls[] = {{0, 23, 640.0f, 1280.0f}, {27, 29, 1239.0f, 2478.0f}, {24, 26, 1239.0f, 2478.0f}};
+constexpr DecorScroll kDecorScrolls[] = {
+    {0, 23, 640.0f, 1280.0f}, {27, 29, 1239.0f, 2478.0f}, {24, 26, 1239.0f, 2478.0f}};
 
 constexpr FigureRow kFigures[] = {{kSectionSecondRoad, kAnySlot, kAnyFrame, DrawStage4RoadLines}};
 
