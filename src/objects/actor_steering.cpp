@@ -11,10 +11,10 @@
 #include "core/control_actions.h"
 #include "core/game_state.h"
 #include "core/shared_constants.h"
+#include "core/stage_index.h"
 
 namespace {
 
-constexpr int kPhantasmStage = 7;
 constexpr int kStandInSlot = 199;
 constexpr float kTargetReachedSquared = 500.0f;
 
@@ -31,7 +31,7 @@ constexpr float kLeaveMargin = 20.0f;
 // Stages whose midboss is drawn with Actor 199's model.
 bool MidbossModelStage(int stageIndex) {
   switch (stageIndex) {
-    case 1: case 3: case 5: case 6: case 7: return true;
+    case kStage2: case kStage4: case kStage6: case kExtraStage: case kPhantasmStage: return true;
     default: return false;
   }
 }

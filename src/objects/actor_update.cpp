@@ -8,6 +8,7 @@
 #include "platform/kit_model.h"
 #include "core/direction_helpers.h"
 #include "core/game_state.h"
+#include "core/stage_index.h"
 
 namespace {
 
@@ -95,7 +96,7 @@ void MoveActor(GameState& state, Actor* actors, int slot, CameraRecord& camera, 
 }
 
 void ListWallSprites(const GameState& state, DrawList& drawList, const ViewAxis& view) {
-  if (state.stageIndex != 2 && state.stageIndex != 7) return;
+  if (state.stageIndex != kStage3 && state.stageIndex != kPhantasmStage) return;
   if (!(DecorOpacity(state, 5) > 0.5f)) return;
   for (int m = 5; m < kStageModelCount; ++m) {
     const Vector3 base = ModelPosition(state.stageModels[m]);
@@ -124,7 +125,7 @@ void ListEffectSprites(const EffectSprite* sprites, DrawList& drawList, const Vi
 bool MidbossStandIn(const GameState& state) {
   if (state.section != -1 && state.section != 1) return false;
   switch (state.stageIndex) {
-    case 1: case 3: case 5: case 6: case 7: return true;
+    case kStage2: case kStage4: case kStage6: case kExtraStage: case kPhantasmStage: return true;
     default: return false;
   }
 }

@@ -10,11 +10,11 @@
 #include "platform/kit_math.h"
 #include "platform/kit_model.h"
 #include "core/game_state.h"
+#include "core/stage_index.h"
 
 namespace {
 
 constexpr Vector3 kZero{0.0f, 0.0f, 0.0f};
-constexpr int kPhantasmStage = 7;
 
 bool IsZero(Vector3 a) { return a.x == 0.0f && a.y == 0.0f && a.z == 0.0f; }
 

@@ -19,11 +19,6 @@ bool IsModelGroup(int groupType) { return groupType == kGroupModelBeams || group
 // gives the same NaN axes again.
 bool SameBits(const Vector3& a, const Vector3& b) { return std::memcmp(&a, &b, sizeof(Vector3)) == 0; }
 
-// The groups of Actor 1 that a miss leaves on the field.
-bool KeptOnMiss(const GameState& state, const Actor& boss, int g) {
-  return state.stageIndex == kPhantasmStage && (g == 20 || (g == 15 && boss.role == 14));
-}
-
 }  // namespace
 
 void FreeBullet(Bullet& b, int groupType) {
@@ -61,10 +56,10 @@ void AgeAndMoveBullets(GameState& state, Actor* actors, float& motionClock) {
   }
 }
 
-void ClearBossBulletsOnMiss(const GameState& state, Actor* actors) {
+void ClearBossBulletsOnMiss(Actor* actors, const KeptGroup* kept, int keptCount) {
   Actor& boss = actors[1];
   for (int g = 0; g < kGroupCount; ++g) {
-    if (KeptOnMiss(state, boss, g)) continue;
+    if (GroupKept(kept, keptCount, g, boss.role)) continue;
     const int type = boss.groupType[g];
     ForEachLiveBullet(boss, g, [type](Bullet& b, int) { FreeBullet(b, type); });
   }

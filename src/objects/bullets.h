@@ -4,6 +4,8 @@
 // orientation along the step.
 #pragma once
 
+#include "objects/kept_groups.h"
+
 #include "objects/bullet_live_range.h"
 #include "objects/play_records.h"
 
@@ -34,9 +36,9 @@ void ForEachLiveBullet(Actor& owner, int g, Visit&& visit) {
 void AgeAndMoveBullets(GameState& state, Actor* actors, float& motionClock);
 
 // The field cleared by a miss: every live bullet of Actor 1 is freed, except
-// those of the groups the Phantasm stage keeps (group 20, and group 15 while
-// the boss's role is 14).
-void ClearBossBulletsOnMiss(const GameState& state, Actor* actors);
+// those of the groups the stage keeps (`kept`, matched against the boss's
+// role as its attack slot).
+void ClearBossBulletsOnMiss(Actor* actors, const KeptGroup* kept, int keptCount);
 
 // Points the bullet along its step: forward = unit(step), up = the up axis
 // for that forward (UpAxisForForward). The two are worked out only when the

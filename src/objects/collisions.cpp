@@ -14,6 +14,7 @@
 #include "core/stage_work.h"
 #include "core/direction_helpers.h"
 #include "core/game_state.h"
+#include "core/stage_index.h"
 
 namespace {
 
@@ -157,7 +158,7 @@ void BodySpark(Actor* actors, const Actor& body, int group, Vector3 at, float sp
 }
 
 bool KeepInFullPowerConversion(const GameState& state, const Actor*, int g) {
-  return state.stageIndex == 7 && (g == 20 || g == 36);
+  return state.stageIndex == kPhantasmStage && (g == 20 || g == 36);
 }
 
 void PowerItem(Pass& p, const Bullet& item) {
@@ -240,7 +241,7 @@ void RemoveAfterContact(Pass& p, int j, int g, Bullet& b) {
 
 void PlayerHit(Pass& p, int g) {
   GameState& s = p.state;
-  if (s.stageIndex == 7 && g == 39) {
+  if (s.stageIndex == kPhantasmStage && g == 39) {
     if (p.work.records.size() > 5) p.work.records[5].x = 1.0f;
     return;
   }
@@ -272,8 +273,8 @@ bool Damage(Pass& p, int i, int g, const Bullet& shot) {
 
   const float factor = shot.age >= 20.0f ? 1.0f : 1.0f + 0.2f * (20.0f - shot.age) / 20.0f;
   float damage = s.shotDamage[g] * factor;
-  const bool phantasmCard = s.stageIndex == 7 && s.bombBannerTimer != 0 && s.section == kSectionBoss && i == 1 &&
-                            s.spellBannerTimer > 0;
+  const bool phantasmCard = s.stageIndex == kPhantasmStage && s.bombBannerTimer != 0 && s.section == kSectionBoss &&
+                            i == 1 && s.spellBannerTimer > 0;
   if (s.sectionFrame < 0 || phantasmCard) {
     damage /= 30.0f;
   } else if (s.spellBannerTimer != 0) {
@@ -372,7 +373,7 @@ int FullPowerItemScore(int c) {
 int PointItemScore(int stageIndex, int difficulty, float z) {
   int C = 0;
   float K = 0.0f;
-  if (stageIndex == 6 || stageIndex == 7) {
+  if (stageIndex == kExtraStage || stageIndex == kPhantasmStage) {
     C = 35600;
     K = 400.0f;
   } else if (difficulty == 0 || difficulty == 1) {
@@ -413,7 +414,7 @@ void CollisionPass(SoundSet& sounds, StageWork& work, GameState& state, Actor* a
       for (int g = 0; g < kGroupCount; ++g) {
         if (actors[j].groupCapacity[g] <= 0) continue;
         if (player.role != 0) break;
-        if (state.stageIndex == 5 && j == 1 && g == 11) continue;
+        if (state.stageIndex == kStage6 && j == 1 && g == 11) continue;
         TestGroup(p, 0, j, g);
       }
       if (player.role != 0) break;

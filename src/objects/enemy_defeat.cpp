@@ -8,6 +8,7 @@
 #include "platform/kit_model.h"
 #include "core/direction_helpers.h"
 #include "core/game_state.h"
+#include "core/stage_index.h"
 
 const int kDropTable[kDropTableSize] = {1, 1, 0, 1, 0, 1, 1, 0, 0, 0, 1, 1, 1, 0, 0, 1,
                                         0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 1, 0, 0, 0, 1, 2};
@@ -92,7 +93,7 @@ bool FixedDrop(Actor* actors, const Actor& enemy, const GameState& state, float 
       DropOfKind(actors, enemy, kDropSmallPower, 4, batch, 0.3f);
       return true;
     case 6:
-      if (full && state.stageIndex != 6) {
+      if (full && state.stageIndex != kExtraStage) {
         DropOfKind(actors, enemy, kDropBigPower, 1, batch, 0.3f);
         DropOfKind(actors, enemy, kDropPoint, 7, batch, 0.3f);
       } else {
@@ -175,9 +176,9 @@ void ThrowItem(Actor* actors, int group, float powerSize, float jitter, float va
 }
 
 int SmallItemsAfterAttack(int stageIndex) {
-  if (stageIndex <= 2) return 4;
-  if (stageIndex == 3) return 7;
-  if (stageIndex <= 5) return 11;
+  if (stageIndex <= kStage3) return 4;
+  if (stageIndex == kStage4) return 7;
+  if (stageIndex <= kStage6) return 11;
   return 19;
 }
 
@@ -214,7 +215,7 @@ int BulletCancel(Actor* actors, GameState& state, int secondsLeft, int graze) {
   int small = 0;
   if (secondsLeft > 0) {
     const bool midbossDrop = state.section == kSectionMidboss &&
-                             (state.spellBannerTimer > 0 || (state.stageIndex != 1 && midbossHere == 0));
+                             (state.spellBannerTimer > 0 || (state.stageIndex != kStage2 && midbossHere == 0));
     const bool bossDrop = state.section == kSectionBoss && state.spellBannerTimer > 0 && bossNext != 0;
     if (midbossDrop || bossDrop) {
       big = 1;
@@ -244,8 +245,8 @@ int SpellCardBonus(int stageIndex, int secondsLeft) {
     int base;
     int step;
   };
-  static constexpr Row kRows[8] = {{200000, 20000}, {200000, 20000}, {250000, 25000}, {300000, 30000},
+  static constexpr Row kRows[kTutorialStage] = {{200000, 20000}, {200000, 20000}, {250000, 25000}, {300000, 30000},
                                    {400000, 40000}, {600000, 60000}, {700000, 70000}, {700000, 70000}};
-  if (secondsLeft <= 0 || stageIndex < 0 || stageIndex >= 8) return 0;
+  if (secondsLeft <= 0 || stageIndex < 0 || stageIndex >= kTutorialStage) return 0;
   return kRows[stageIndex].base + secondsLeft * kRows[stageIndex].step;
 }

@@ -6,12 +6,12 @@
 #include "platform/kit_math.h"
 #include "core/control_actions.h"
 #include "core/game_state.h"
+#include "core/stage_index.h"
 
 std::uint8_t TargetHiddenActors = 0;
 
 namespace {
 
-constexpr int kTutorialStage = 8;
 constexpr float kReachMargin = 80.0f;
 
 float AimScore(const Actor& player, const Actor& target, Vector3 aim) {

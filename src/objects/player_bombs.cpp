@@ -16,6 +16,7 @@
 #include "core/control_actions.h"
 #include "core/direction_helpers.h"
 #include "core/game_state.h"
+#include "core/stage_index.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ Vector3 Rotated(Vector3 v, Vector3 axis, float angle) { return TransformDirectio
 
 // Whether a bullet of Actor j's group g may be converted by a bomb.
 bool SparedGroup(const GameState& state, const Actor* actors, int g) {
-  return state.stageIndex == 7 && (g == 20 || (g == 15 && actors[1].role == 14));
+  return state.stageIndex == kPhantasmStage && (g == 20 || (g == 15 && actors[1].role == 14));
 }
 
 void Convert(Actor* actors, Bullet& b, int groupType) {
@@ -100,7 +101,7 @@ void BombDamage(Actor* actors, GameState& state, const SoundSet& sounds, int j) 
   Actor& a = actors[j];
   AddScore(state, 20);
   const float d = state.shotDamage[2];
-  if (state.sectionFrame < 0 || (state.stageIndex == 7 && state.section == kSectionBoss && j == 1)) {
+  if (state.sectionFrame < 0 || (state.stageIndex == kPhantasmStage && state.section == kSectionBoss && j == 1)) {
     a.life -= d / 30.0f;
   } else if (state.spellBannerTimer != 0) {
     a.life -= d / 10.0f;
@@ -334,11 +335,11 @@ void BombEnd(EffectSprite* sprites, GameState& state, Actor* actors) {
     ShowModel(player.groupBullets[kBombGroup][r].handle, 0);
   }
   const int slot = actors[1].role;
-  if (state.stageIndex == 5 && (slot == 13 || slot == 14)) {
+  if (state.stageIndex == kStage6 && (slot == 13 || slot == 14)) {
     sprites[5].size = -1;
     ShowActorModel(actors[1], 1);
   }
-  if (state.stageIndex == 6 && slot >= 9 && slot != 17) {
+  if (state.stageIndex == kExtraStage && slot >= 9 && slot != 17) {
     sprites[1].size = -1;
     ShowActorModel(actors[1], 1);
   }

@@ -4,10 +4,10 @@
 #include "platform/kit_font.h"
 #include "core/game_state.h"
 #include "core/shared_constants.h"
+#include "core/stage_index.h"
 
 namespace {
 
-constexpr int kPhantasmStage = 7;
 
 bool EntryInRange(const DialogueTable& table) { return table.line >= 0 && table.line < kDialogueEntries; }
 

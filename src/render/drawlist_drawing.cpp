@@ -13,6 +13,8 @@
 #include "platform/kit_model.h"
 #include "platform/kit_system.h"
 #include "core/cp932_text.h"
+#include "core/stage_index.h"
+#include "stage/content_loader.h"
 
 namespace {
 
@@ -63,7 +65,8 @@ void DrawEffectSprite(const RenderView& v, const DrawListEntry& e) {
   const EffectSprite& sprite = v.sprites[e.index];
   const GameState& s = v.state;
   float angle = static_cast<float>(s.sectionFrame + 4 * e.index) * kPi / 32.0f;
-  if ((e.index == 5 && s.stageIndex == 5) || (e.index == 1 && s.stageIndex == 6)) angle = 0.0f;
+  const StageContent* content = StageContentOf(s.stageIndex);
+  if (content != nullptr && e.index == content->stillEffectSprite) angle = 0.0f;
   SelectBlendMode(kBlendAlpha, 150);
   Sprite(sprite.position, sprite.size, angle, sprite.image);
   BlendOff();
@@ -123,7 +126,7 @@ void DrawActor(const RenderView& v, const DrawListEntry& e) {
     BlendOff();
     FogPerOption(s, live);
   } else {
-    if (s.stageIndex == 7 && s.section == kSectionBoss && o == 1) {
+    if (s.stageIndex == kPhantasmStage && s.section == kSectionBoss && o == 1) {
       if (s.bombBannerTimer != 0 && SpellCardRuns(s)) {
         EnableDefaultLight(0);
         SetModelEmissiveScale(handle, ColorF{0.0f, 0.0f, 0.0f, 1.0f});
@@ -133,7 +136,7 @@ void DrawActor(const RenderView& v, const DrawListEntry& e) {
     }
     RenderModelOrLog(handle);
     EnableDefaultLight(1);
-    if (s.stageIndex == 7 && s.section == kSectionMidboss && o == 1 && owner.role == 4) {
+    if (s.stageIndex == kPhantasmStage && s.section == kSectionMidboss && o == 1 && owner.role == 4) {
       const Vector3* flag = StageWorkRecord(v.work, 0);
       if (flag != nullptr && flag->y == 1.0f) RenderModel(Decor(s, 38));
     }
@@ -193,7 +196,8 @@ void DrawImageBullet(const RenderView& v, const DrawListEntry& e, const Actor& o
   const Vector3 playerPos = v.actors[0].position;
   Blend blend;
   int frame = 0;
-  if (o == 1 && s.stageIndex == 1 && g == 3) frame = b.params[0] <= age ? 4 : bi % 4;
+  const std::uint8_t drawFlags = GroupDrawFlags(StageContentOf(s.stageIndex), o, g);
+  if ((drawFlags & kDrawFramesByIndex) != 0) frame = b.params[0] <= age ? 4 : bi % 4;
   float size = drawScale * r * b.sizeFactor;
   if (o == 0) {
     if (g == 2 && s.playerIndex == 0) {
@@ -223,7 +227,7 @@ void DrawImageBullet(const RenderView& v, const DrawListEntry& e, const Actor& o
     }
   }
   HitLinger(r, age, &size, &blend);
-  const bool still = (o == 1 && g == 11 && s.stageIndex == 5) || (g == 32 && s.stageIndex == 7);
+  const bool still = (drawFlags & kDrawStill) != 0;
   const float w = still ? 0.0f : 1.0f;
   const bool limitFlashes = b.lifeLimit == 20.0f || b.lifeLimit == kUnlimitedLife;
   if (age < 4.0f && ((o != 0 && limitFlashes) || (o == 0 && (g == 20 || g == 21)))) SpawnFlash(age, &size, &blend);
@@ -324,8 +328,8 @@ void DrawLongBullet(const RenderView& v, const DrawListEntry& e, const Actor& ow
   const float rest = 1.0f - c * c;
   const float sn = rest <= 0.0f ? 0.0f : std::sqrt(rest);
   if (Dot3(Cross3(d, u), n) < 0.0f) c = -c;
-  if (s.stageIndex == 7 && s.section == kSectionBoss && v.actors[1].role == 12 && v.actors[1].params[0] == 0.0f &&
-      e.kind == 23) {
+  if (s.stageIndex == kPhantasmStage && s.section == kSectionBoss && v.actors[1].role == 12 &&
+      v.actors[1].params[0] == 0.0f && e.kind == 23) {
     const float fade = std::max(255.0f - 15.0f * age, 0.0f);
     const float behind = 255.0f * (1.0f - DecorOpacity(v.state, 39));
     blend.Set(kBlendAlpha, TruncAlpha(std::max(fade, behind)));

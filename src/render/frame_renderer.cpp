@@ -16,6 +16,7 @@
 #include "render/walls.h"
 #include "render/world_scenery.h"
 #include "core/game_state.h"
+#include "core/stage_index.h"
 
 int HideWorldFlag = 0;
 
@@ -138,7 +139,7 @@ void DriveDialogue(StageWork& work, GameState& state, const ConfigRecord& stageC
 }
 
 void DriveTutorialPage(StageWork& work, GameState& state, const ConfigRecord& stageConfig) {
-  if (state.stageIndex != 8) return;
+  if (state.stageIndex != kTutorialStage) return;
   Vector3* pageState = StageWorkRecord(work, 3);
   Vector3* pageNumber = StageWorkRecord(work, 4);
   if (pageState == nullptr || pageNumber == nullptr) return;

@@ -15,12 +15,10 @@
 #include "core/save_records.h"
 #include "core/shared_constants.h"
 #include "core/cp932_text.h"
+#include "core/stage_index.h"
 
 namespace {
 
-constexpr int kTutorialStage = 8;
-constexpr int kExtraStage = 6;
-constexpr int kPhantasmStage = 7;
 constexpr int kBarEntries = 3;
 
 // Life of attack slot `slot` of the section's table (boss slots run on into

@@ -9,6 +9,7 @@
 #include "platform/kit_model.h"
 #include "render/line_figures.h"
 #include "core/shared_constants.h"
+#include "core/stage_index.h"
 
 namespace {
 
@@ -47,14 +48,14 @@ float StageWorkX(StageWork& work, int k) {
 void DrawArena(const RenderView& v) {
   GameState& s = v.state;
   switch (s.stageIndex) {
-    case 0:
-    case 1:
-    case 2:
-    case 8:
+    case kStage1:
+    case kStage2:
+    case kStage3:
+    case kTutorialStage:
       EnableFog(0);
       RenderModel(s.arenaModel);
       break;
-    case 7:
+    case kPhantasmStage:
       EnableFog(0);
       RenderModel(s.arenaModel);
       DrawDecorModels(s, 30, 39);
@@ -68,19 +69,19 @@ void DrawStageDecor(const RenderView& v) {
   GameState& s = v.state;
   const bool spell = SpellCardRuns(s);
   switch (s.stageIndex) {
-    case 2:
-    case 7:
-      OpenFogBand(v, s.stageIndex == 7 && PhantasmShortFog(s, v.actors) ? 300.0f : kFarFog);
+    case kStage3:
+    case kPhantasmStage:
+      OpenFogBand(v, s.stageIndex == kPhantasmStage && PhantasmShortFog(s, v.actors) ? 300.0f : kFarFog);
       DrawDecorModels(s, 0, 2);
-      if (s.stageIndex == 7) DrawDecorModels(s, 40, 40);
+      if (s.stageIndex == kPhantasmStage) DrawDecorModels(s, 40, 40);
       SetFogEnd(kNearFog);
       DrawDecorModels(s, 5, 29);
       break;
-    case 8:
+    case kTutorialStage:
       OpenFogBand(v, kFarFog);
       DrawDecorModels(s, 0, 1);
       break;
-    case 3:
+    case kStage4:
       OpenFogBand(v, kFarFog);
       if (spell) {
         DrawDecorModels(s, 27, 29);
@@ -90,16 +91,16 @@ void DrawStageDecor(const RenderView& v) {
         DrawDecorModels(s, 0, 23);
       }
       break;
-    case 1:
-    case 4:
-    case 6:
+    case kStage2:
+    case kStage5:
+    case kExtraStage:
       OpenFogBand(v, kFarFog);
-      if (s.stageIndex == 6 && spell && s.section == kSectionMidboss) {
+      if (s.stageIndex == kExtraStage && spell && s.section == kSectionMidboss) {
         DrawDecorModels(s, 27, 29);
       } else {
         DrawDecorModels(s, 0, 2);
       }
-      if (spell && s.stageIndex == 4) {
+      if (spell && s.stageIndex == kStage5) {
         ClockImage(s, StageWorkX(v.work, 0));
       } else if (spell && s.section == kSectionBoss) {
         SelectBlendMode(kBlendAlpha, 170);
@@ -107,13 +108,13 @@ void DrawStageDecor(const RenderView& v) {
         SelectBlendMode(kBlendNone, 0);
       }
       break;
-    case 0:
+    case kStage1:
       OpenFogBand(v, kFarFog);
       DrawDecorModels(s, 0, 2);
       SetFogEnd(kNearFog);
       DrawDecorModels(s, 3, 29);
       break;
-    case 5:
+    case kStage6:
       if (spell && s.section == kSectionBoss) {
         EnableFog(0);
         DrawDecorModels(s, 4, 4);
@@ -143,7 +144,7 @@ void FogPerOption(const GameState& s, const ConfigRecord& live) { EnableFog(FogO
 void SetFogEnd(float end) { SetFogRange(0.0f, end); }
 
 bool PhantasmShortFog(const GameState& s, const Actor* actors) {
-  if (s.stageIndex != 7 || s.section != kSectionBoss || !SpellCardRuns(s)) return false;
+  if (s.stageIndex != kPhantasmStage || s.section != kSectionBoss || !SpellCardRuns(s)) return false;
   return !(actors[1].role == 12 && actors[1].params[0] == 1.0f);
 }
 
@@ -152,7 +153,7 @@ void DrawDecorModels(GameState& s, int first, int last) {
 }
 
 const Vector3* PlayBoxCorners(const GameState& s) {
-  return s.stageIndex == 7 ? kShared.PhantasmBoxCorners : kShared.BoxCorners;
+  return s.stageIndex == kPhantasmStage ? kShared.PhantasmBoxCorners : kShared.BoxCorners;
 }
 
 void DrawScenery(const RenderView& v) {
@@ -162,7 +163,7 @@ void DrawScenery(const RenderView& v) {
   if (StageFrameShown(v.state, v.liveConfig)) DrawBoxEdges(PlayBoxCorners(v.state), 1.0f);
   DrawLineFigures(v);
   FogPerOption(v.state, v.liveConfig);
-  SetFogEnd(v.state.stageIndex == 7 ? 800.0f : 500.0f);
+  SetFogEnd(v.state.stageIndex == kPhantasmStage ? 800.0f : 500.0f);
   SetDepthWrite3D(1);
 }
 

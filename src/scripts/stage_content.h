@@ -6,7 +6,9 @@
 
 #include <cstdint>
 
+#include "objects/kept_groups.h"
 #include "objects/play_records.h"
+#include "scripts/figure_lines.h"
 #include "platform/kit_types.h"
 
 struct GameState;
@@ -128,6 +130,42 @@ struct PlacedModel {
 
 inline constexpr int kLoopAsRoad = -2;
 
+// A line figure drawn by the frame's scenery pass: its hook runs while the
+// section is `section` (kAnySection: any), the boss's attack slot is `slot`
+// (kAnySlot: any) and the section frame is at least `fromFrame`. The first
+// row that holds draws; the others wait.
+inline constexpr int kAnySection = -1000;
+inline constexpr int kAnyFrame = -1000000;
+struct FigureRow {
+  int section;
+  int slot;
+  int fromFrame;
+  FigureHook draw;
+};
+
+// A bullet group drawn apart from the common rules. kDrawStill: drawn
+// unturned. kDrawFramesByIndex: record n shows animation frame n mod 4 until
+// its age reaches its params[0], then frame 4. owner kAnyOwner: any Actor's
+// group of that number.
+inline constexpr std::uint8_t kDrawStill = 1;
+inline constexpr std::uint8_t kDrawFramesByIndex = 2;
+inline constexpr int kAnyOwner = -1;
+struct GroupDrawRule {
+  int owner;
+  int group;
+  std::uint8_t flags;
+};
+
+// Decor that scrolls toward the viewer on every unfrozen frame: entries
+// first..last of stageModels move by +4 along z and jump back by `shift`
+// once past `threshold`.
+struct DecorScroll {
+  int first;
+  int last;
+  float threshold;
+  float shift;
+};
+
 struct StageContent {
   const LoaderStep* order;  // the steps in the stage's order, ended by End
   // L1
@@ -203,4 +241,19 @@ struct StageContent {
   const char* const* faceFiles = nullptr;
   int faceFileCount = 0;
   const char* bossCaption2 = nullptr;
+  // The decor's scroll during play; decorStillForBoss: none in the boss section.
+  const DecorScroll* decorScrolls = nullptr;
+  int decorScrollCount = 0;
+  bool decorStillForBoss = false;
+  // The boss's groups that a miss's clearing leaves on the field.
+  const KeptGroup* keptOnMiss = nullptr;
+  int keptOnMissCount = 0;
+  // Bullet groups drawn apart from the common rules, and the effect sprite
+  // drawn unturned (-1: none).
+  const GroupDrawRule* groupDrawRules = nullptr;
+  int groupDrawRuleCount = 0;
+  int stillEffectSprite = -1;
+  // The line figures of the stage's attacks and roads.
+  const FigureRow* figures = nullptr;
+  int figureCount = 0;
 };

@@ -15,7 +15,9 @@
 #include "core/game_state.h"
 #include "core/shared_constants.h"
 #include "core/cp932_text.h"
+#include "core/stage_index.h"
 #include "shell/release_keys.h"
+#include "stage/content_loader.h"
 
 namespace {
 
@@ -27,27 +29,12 @@ constexpr int kSoundExtend = 15;
 
 void PlayOnce(const SoundSet& sounds, int entry) { StartSound(sounds.entries[entry], 1, 1); }
 
-// Decor models that scroll toward the viewer: entries first..last of
-// stageModels move by +4 along z and jump back by `shift` past `threshold`.
-struct DecorScroll {
-  int stageIndex;
-  int first;
-  int last;
-  float threshold;
-  float shift;
-};
-constexpr DecorScroll kDecorScrolls[] = {
-    {0, 0, 2, 1500.0f, 6000.0f},   {0, 3, 29, 300.0f, 900.0f},    {1, 0, 2, 1500.0f, 6000.0f},
-    {2, 0, 2, 1500.0f, 6000.0f},   {2, 5, 29, 1800.0f, 3600.0f},  {7, 0, 2, 1500.0f, 6000.0f},
-    {7, 5, 29, 1800.0f, 3600.0f},  {3, 0, 23, 640.0f, 1280.0f},   {3, 27, 29, 1239.0f, 2478.0f},
-    {3, 24, 26, 1239.0f, 2478.0f}, {4, 0, 2, 1239.0f, 2478.0f},   {6, 0, 2, 1239.0f, 2478.0f},
-    {6, 27, 29, 1239.0f, 2478.0f}, {5, 0, 2, 1062.0f, 4248.0f},
-};
-
+// Scrolls the decor as the stage's content says.
 void ScrollDecor(GameState& state) {
-  for (const DecorScroll& d : kDecorScrolls) {
-    if (d.stageIndex != state.stageIndex) continue;
-    if (d.stageIndex == 5 && state.section == kSectionBoss) continue;
+  const StageContent* content = StageContentOf(state.stageIndex);
+  if (content == nullptr || (content->decorStillForBoss && state.section == kSectionBoss)) return;
+  for (int r = 0; r < content->decorScrollCount; ++r) {
+    const DecorScroll& d = content->decorScrolls[r];
     for (int i = d.first; i <= d.last; ++i) {
       const KitHandle model = state.stageModels[i];
       Vector3 p = ModelPosition(model);
@@ -55,6 +42,17 @@ void ScrollDecor(GameState& state) {
       if (p.z > d.threshold) p.z -= d.shift;
       PlaceModel(model, p);
     }
+  }
+}
+
+// Removes every live bullet of Actor 1 while the miss clears the field,
+// except the groups that the stage's content keeps.
+void ClearBossBullets(const GameState& state, Actor* actors) {
+  const StageContent* content = StageContentOf(state.stageIndex);
+  if (content == nullptr) {
+    ClearBossBulletsOnMiss(actors, nullptr, 0);
+  } else {
+    ClearBossBulletsOnMiss(actors, content->keptOnMiss, content->keptOnMissCount);
   }
 }
 
@@ -72,14 +70,14 @@ void MissSequence(GameState& state, const ConfigRecord& config, const SoundSet& 
         player.role = -1;
       }
     }
-    if (player.timer > 5.0f && player.timer < 30.0f) ClearBossBulletsOnMiss(state, actors);
+    if (player.timer > 5.0f && player.timer < 30.0f) ClearBossBullets(state, actors);
     if (player.role == 1 && player.timer == 0.0f) {
       player.role = 0;
       state.bombs = config.bombs;
     }
   } else if (player.role == -1) {
     player.timer -= 1.0f;
-    if (player.timer > 5.0f && player.timer < 30.0f) ClearBossBulletsOnMiss(state, actors);
+    if (player.timer > 5.0f && player.timer < 30.0f) ClearBossBullets(state, actors);
     if (player.timer == 0.0f) {
       if (ContinuePrompt(state, sounds)) {
         player.role = 0;
@@ -97,11 +95,11 @@ void MissSequence(GameState& state, const ConfigRecord& config, const SoundSet& 
 void BombLook(GameState& state, Actor* actors, EffectSprite* sprites) {
   if (state.bombBannerTimer == 0) return;
   const int slot = actors[1].role;
-  if (state.stageIndex == 5 && (slot == 13 || slot == 14)) {
+  if (state.stageIndex == kStage6 && (slot == 13 || slot == 14)) {
     sprites[5].size = 80;
     ShowActorModel(actors[1], 0);
   }
-  if (state.stageIndex == 6 && slot > 8 && slot != 17) {
+  if (state.stageIndex == kExtraStage && slot > 8 && slot != 17) {
     sprites[1].size = 80;
     ShowActorModel(actors[1], 0);
   }
@@ -192,7 +190,7 @@ bool ContinuePrompt(GameState& state, const SoundSet& sounds) {
   SetVsyncWait(1);
   state.menuCursor = 0;
   bool continues = false;
-  if (state.continuesUsed < 3 && state.stageIndex < 6 && state.playMode == kPlayGame) {
+  if (state.continuesUsed < 3 && state.stageIndex < kExtraStage && state.playMode == kPlayGame) {
     ReleaseKeys keys = StartReleaseKeys(PadBits());
     while (PumpMessages() != -1) {
       state.livePadWord = PadBits();
@@ -248,7 +246,7 @@ void GameTick(StageWork& work, SoundSet& sounds, GameState& state, ConfigRecord 
     float dummyClock = 0.0f;
     float& motionClock = work.records.empty() ? dummyClock : work.records[0].x;
     state.sectionFrame += 1;
-    if (state.stageIndex == 4 && state.section < 0 && state.freeze == 0) motionClock += 1.0f;
+    if (state.stageIndex == kStage5 && state.section < 0 && state.freeze == 0) motionClock += 1.0f;
     if (state.sectionFrame > 0 && state.sectionFrame % 30 == 0 && state.attackTimeLeft > 0 && state.freeze == 0) {
       state.attackTimeLeft -= 1;
       if (state.attackTimeLeft < 10) PlayOnce(sounds, kSoundCountdown);

@@ -22,6 +22,7 @@
 #include "render/frame_renderer.h"
 #include "core/game_state.h"
 #include "core/cp932_text.h"
+#include "core/stage_index.h"
 #include "shell/game_tick.h"
 #include "shell/input_frame.h"
 #include "shell/stage_end.h"
@@ -74,12 +75,13 @@ void TutorialBindings(StageWork& work, const ConfigRecord& config) {
 
 void MusicKeepAlive(const GameState& state) {
   if (state.playMode > -3) {
-    if (IsSoundPlaying(state.stageBgm) != 1 && (state.section == kSectionFirstRoad || state.stageIndex == 8)) {
+    const bool roadMusic = state.section == kSectionFirstRoad || state.stageIndex == kTutorialStage;
+    if (IsSoundPlaying(state.stageBgm) != 1 && roadMusic) {
       StartSound(state.stageBgm, 3, 1);
     }
     return;
   }
-  const bool phantasm = state.stageIndex == 7;
+  const bool phantasm = state.stageIndex == kPhantasmStage;
   const KitHandle track = state.section == kSectionMidboss ? (phantasm ? state.bossBgm : state.stageBgm)
                                                            : (phantasm ? state.bossBgm2 : state.bossBgm);
   if (IsSoundPlaying(track) != 1) StartSound(track, 3, 1);
@@ -113,7 +115,7 @@ void ReleaseStage(GameState& state, StageObjects& stage) {
   for (KitHandle& m : state.stageModels) DestroyAndClear(m);
   DestroyAndClear(state.ballModel);
   for (KitHandle& m : state.wallModels) DestroyAndClear(m);
-  if (state.stageIndex == 7) {
+  if (state.stageIndex == kPhantasmStage) {
     for (KitHandle& m : state.phantasmModels) DestroyAndClear(m);
   }
   stage.actors.reset();
@@ -162,8 +164,8 @@ int SceneResult(const GameState& state, bool closed) {
     return (state.gameOutcome == kOutcomeCleared || state.gameOutcome == kOutcomeGameOver) ? state.score : 0;
   }
   if (state.playMode <= -3 || state.gameOutcome != kOutcomeCleared) return 0;
-  const int lastBeforeFinal = state.difficulty == 0 ? 3 : 4;
-  if (state.stageIndex >= 0 && state.stageIndex <= lastBeforeFinal) return state.score;
+  const int lastBeforeFinal = state.difficulty == 0 ? kStage4 : kStage5;
+  if (state.stageIndex >= kStage1 && state.stageIndex <= lastBeforeFinal) return state.score;
   return 0;
 }
 
@@ -189,11 +191,11 @@ int InGameScene(ReplayHeader& header, ReplayInputBuffer& buffer, ConfigRecord st
   ClearTarget();
   BlitImage(520, 230, loading, 1);
   PresentFrame();
-  state.cheatFlag = (stageConfig.cheat == 1 || state.stageIndex == 8) ? 1 : 0;
+  state.cheatFlag = (stageConfig.cheat == 1 || state.stageIndex == kTutorialStage) ? 1 : 0;
   if (stageConfig.fsaa == 1) SetTargetMultisample(4, 8);
   StageSetup(state, bulletPoolSizes, stage.table, header, stage.sounds, stage.sprites, actors);
   SetTargetMultisample(0, 0);
-  if (state.stageIndex == 8) TutorialBindings(stage.work, stageConfig);
+  if (state.stageIndex == kTutorialStage) TutorialBindings(stage.work, stageConfig);
 
   const InputFrameArgs input{&stage.work, &state,  firstIndex,    &stageConfig, &liveConfig,
                              &stage.sounds, &stage.camera, &buffer, actors};

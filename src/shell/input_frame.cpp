@@ -9,6 +9,7 @@
 #include "platform/kit_model.h"
 #include "core/control_actions.h"
 #include "core/game_state.h"
+#include "core/stage_index.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ float WorkValue(StageWork& work, int record, int component) {
 int TutorialLesson(StageWork& work) { return TruncToInt(WorkValue(work, 4, 0)); }
 
 void ViewerParallaxAndFov(StageWork& work, const GameState& state, ConfigRecord& live) {
-  const bool tutorial = state.stageIndex == 8;
+  const bool tutorial = state.stageIndex == kTutorialStage;
   const int lesson = tutorial ? TutorialLesson(work) : -1;
   const int phase = state.sectionFrame % 60;
   if (live.parallax > 0.05f) {
@@ -329,7 +330,7 @@ int InputFrame(const InputFrameArgs& args) {
     state.extraWord = words.extraWord;
     state.livePadWord = PadBits();
     state.liveExtraWord = BuildExtraWord();
-  } else if (state.stageIndex == 8) {
+  } else if (state.stageIndex == kTutorialStage) {
     ClearVirtualButtons();
     state.forcedSkip = 0;
     state.padWord = PadBits();

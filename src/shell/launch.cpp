@@ -13,11 +13,11 @@
 #include "scripts/spell_cards.h"
 #include "shell/bullet_pool_sizes.h"
 #include "shell/title_loop.h"
+#include "core/stage_index.h"
 
 namespace {
 
 constexpr int kSeedMax = 20000000;
-constexpr int kTutorialStage = 8;
 
 // The broken-down local time of the start-up clock reading.
 void StoreDate(const std::time_t clock, ReplayHeader& header) {
@@ -63,7 +63,7 @@ void PlayGame(GameSession& s) {
   const TitleMenu& menu = s.menu;
   const bool tutorial = menu.topItem == 5;
   const bool extra = menu.topItem == 1;
-  int stage = tutorial ? kTutorialStage : extra ? std::clamp(menu.cursor, 4, 5) + 2 : 0;
+  int stage = tutorial ? kTutorialStage : extra ? kExtraStage + std::clamp(menu.cursor, 4, 5) - 4 : kStage1;
   // The tutorial takes the shared cursor's difficulty, held within 0-3.
   const int difficulty = extra ? 4 : std::clamp(menu.cursor, 0, 3);
   const int player = tutorial ? 0 : std::clamp(menu.player, 0, kPlayerCount - 1);
@@ -96,7 +96,7 @@ void PlayStagePractice(GameSession& s) {
   const int stage = std::clamp(menu.stageCursor, 0, kPracticeStages - 1);
   const int difficulty = std::clamp(menu.cursor, 0, 3);
   const int player = std::clamp(menu.player, 0, kPlayerCount - 1);
-  PrepareLiveRecord(s, stage, stage == 0 ? 0 : stage == 1 ? 64 : 128);
+  PrepareLiveRecord(s, stage, stage == kStage1 ? 0 : stage == kStage2 ? 64 : 128);
   const ReplayStageRecord& record = s.header->stageRecords[stage];
   SetBulletPoolSizes(stage, s.bulletPoolSizes);
   SetStageFields(s, kPlayStagePractice, stage, difficulty, player);
@@ -128,7 +128,7 @@ void PlayReplay(GameSession& s) {
               kConfigRecordSize - kReplayOptionsOffset);
   if (header.stageRecords[stage].endScore <= 0) return;
   // A stage before which nothing was recorded starts from 0.
-  int score = stage == 0 ? 0 : std::max(header.stageRecords[stage - 1].endScore, 0);
+  int score = stage == kStage1 ? 0 : std::max(header.stageRecords[stage - 1].endScore, 0);
   for (;;) {
     const ReplayStageRecord& record = header.stageRecords[stage];
     SetBulletPoolSizes(stage, s.bulletPoolSizes);
@@ -167,8 +167,8 @@ void PlaySpellPractice(GameSession& s) {
 
 int SpellPracticePower(int card) {
   const int stage = SpellCardStage(card);
-  if (stage == 0) return card == 0 ? 24 : 48;
-  if (stage == 1) return card == 3 ? 72 : 96;
+  if (stage == kStage1) return card == 0 ? 24 : 48;
+  if (stage == kStage2) return card == 3 ? 72 : 96;
   return 128;
 }
 

@@ -9,6 +9,7 @@
 #include "core/save_files.h"
 #include "core/shared_constants.h"
 #include "core/cp932_text.h"
+#include "core/stage_index.h"
 #include "shell/input_frame.h"
 #include "shell/menu_delay.h"
 #include "shell/option_draw.h"
@@ -237,7 +238,7 @@ int PauseMenu(const InputFrameArgs& args) {
     return 1;
   }
   if (!closed) WaitForRelease();
-  if (state.playMode < 0 && state.stageIndex != 8) {
+  if (state.playMode < 0 && state.stageIndex != kTutorialStage) {
     const int index = args.firstIndex + state.frameIndex;
     const ConfigRecord& config = *args.stageConfig;
     if (index >= 0 && index < kReplayFrames) {

@@ -12,6 +12,7 @@
 #include "core/game_state.h"
 #include "core/shared_constants.h"
 #include "core/cp932_text.h"
+#include "core/stage_index.h"
 #include "shell/game_tick.h"
 #include "shell/in_game_scene.h"
 #include "shell/release_keys.h"
@@ -114,7 +115,7 @@ void RecordStageEnd(GameState& state, ReplayHeader& header, int firstIndex, cons
   // A stage that began at or past the end of the input log recorded no word
   // (the run goes on without recording): it is not in the replay.
   header.stageRecords[state.stageIndex].endScore = firstIndex < kReplayFrames ? state.score : -1;
-  if (state.stageIndex < 8) {
+  if (state.stageIndex < kTutorialStage) {
     ReplayStageRecord& next = header.stageRecords[state.stageIndex + 1];
     next.firstIndex = static_cast<std::int32_t>(
         static_cast<std::int64_t>(state.frameIndex) + firstIndex + 1 > INT32_MAX
@@ -153,10 +154,11 @@ int ReplayStagesWhenCutShort(const ReplayHeader& header, int firstIndex, int las
 }
 
 bool SaveDialogDue(const GameState& state) {
-  if (state.continuesUsed != 0 || state.stageIndex >= 8) return false;
+  if (state.continuesUsed != 0 || state.stageIndex >= kTutorialStage) return false;
   if (state.playMode == kPlayGame) {
     if (state.gameOutcome == kOutcomeGameOver) return true;
-    return state.gameOutcome == kOutcomeCleared && (state.stageIndex >= 5 || (state.stageIndex == 4 && state.difficulty == 0));
+    return state.gameOutcome == kOutcomeCleared &&
+           (state.stageIndex >= kStage6 || (state.stageIndex == kStage5 && state.difficulty == 0));
   }
   if (state.playMode == kPlayStagePractice) {
     return state.gameOutcome == kOutcomeCleared || state.gameOutcome == kOutcomeGameOver;
@@ -165,8 +167,8 @@ bool SaveDialogDue(const GameState& state) {
 }
 
 bool ClearedFinalStage(const GameState& state) {
-  return state.playMode == kPlayGame && state.stageIndex < 8 && state.gameOutcome == kOutcomeCleared &&
-         (state.stageIndex >= 5 || (state.stageIndex == 4 && state.difficulty == 0));
+  return state.playMode == kPlayGame && state.stageIndex < kTutorialStage && state.gameOutcome == kOutcomeCleared &&
+         (state.stageIndex >= kStage6 || (state.stageIndex == kStage5 && state.difficulty == 0));
 }
 
 namespace {
@@ -177,9 +179,9 @@ void SetClearFlags(const GameState& state) {
   if (player < 0 || player >= kPlayerCount) return;
   if (state.difficulty >= 0 && state.difficulty <= 3) {
     GlobalScoreBlock.ClearFlags[state.difficulty][player] = 1;
-  } else if (state.difficulty == 4 && state.stageIndex == 6) {
+  } else if (state.difficulty == 4 && state.stageIndex == kExtraStage) {
     GlobalScoreBlock.ClearFlags[4][player] = 1;
-  } else if (state.difficulty == 4 && state.stageIndex == 7) {
+  } else if (state.difficulty == 4 && state.stageIndex == kPhantasmStage) {
     GlobalScoreBlock.ClearFlags[5][player] = 1;
   }
   WriteScoreFile();

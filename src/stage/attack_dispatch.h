@@ -4,9 +4,8 @@
 // section entry AttackSlot + N (so a boss slot N + k reaches midboss slot k).
 #pragma once
 
+#include "core/stage_index.h"
 #include "scripts/stage_script.h"
-
-inline constexpr int kStageIndexCount = 9;  // stages 1-6, Extra, Phantasm, tutorial
 
 struct AttackDispatchTable {
   const StageRoutine* routines;

@@ -12,6 +12,7 @@
 #include "platform/kit_text_encoding.h"
 #include "scripts/spell_cards.h"
 #include "core/game_state.h"
+#include "core/stage_index.h"
 
 extern const StageContent kStage1Content;
 extern const StageContent kTutorialContent;
@@ -345,8 +346,29 @@ const StageContent* StageContentOf(int stageIndex) {
       &kStage1Content, &kStage2Content, &kStage3Content,   &kStage4Content,   &kStage5Content,
       &kStage6Content, &kExtraContent,  &kPhantasmContent, &kTutorialContent,
   };
-  if (stageIndex < 0 || stageIndex >= 9) return nullptr;
+  if (stageIndex < 0 || stageIndex >= kStageIndexCount) return nullptr;
   return kContents[stageIndex];
+}
+
+std::uint8_t GroupDrawFlags(const StageContent* content, int owner, int group) {
+  if (content == nullptr) return 0;
+  std::uint8_t flags = 0;
+  for (int i = 0; i < content->groupDrawRuleCount; ++i) {
+    const GroupDrawRule& r = content->groupDrawRules[i];
+    if (r.group == group && (r.owner == kAnyOwner || r.owner == owner)) flags |= r.flags;
+  }
+  return flags;
+}
+
+const FigureRow* FigureNow(const StageContent* content, int section, int slot, int sectionFrame) {
+  if (content == nullptr) return nullptr;
+  for (int i = 0; i < content->figureCount; ++i) {
+    const FigureRow& f = content->figures[i];
+    const bool inSection = f.section == kAnySection || f.section == section;
+    const bool inSlot = f.slot == kAnySlot || f.slot == slot;
+    if (inSection && inSlot && sectionFrame >= f.fromFrame) return &f;
+  }
+  return nullptr;
 }
 
 void LoadStage1Content(GameState& state, Actor* actors) { RunContentLoader(kStage1Content, state, actors); }
@@ -364,6 +386,6 @@ void StageContentLoader(GameState& state, Actor* actors) {
       LoadStage1Content, LoadStage2Content, LoadStage3Content,
       LoadStage4Content, LoadStage5Content, LoadStage6Content, LoadExtraContent, LoadPhantasmContent,
       LoadTutorialContent};
-  if (state.stageIndex < 0 || state.stageIndex >= 9) return;
+  if (state.stageIndex < 0 || state.stageIndex >= kStageIndexCount) return;
   kLoaders[state.stageIndex](state, actors);
 }

@@ -24,6 +24,12 @@ void AddDialogueEntry(DialogueTable& table, int entry, const char* firstLine, co
 
 // The content of stage index 0-8; nullptr for any other index.
 const StageContent* StageContentOf(int stageIndex);
+// The draw flags of Actor `owner`'s group `group` on a stage; 0 for none or
+// for a null content.
+std::uint8_t GroupDrawFlags(const StageContent* content, int owner, int group);
+// The figure row that draws in this section, attack slot and section frame,
+// or nullptr.
+const FigureRow* FigureNow(const StageContent* content, int section, int slot, int sectionFrame);
 // Runs a content's steps in its order.
 void RunContentLoader(const StageContent& content, GameState& state, Actor* actors);
 

@@ -11,6 +11,7 @@
 #include "scripts/spell_cards.h"
 #include "core/game_state.h"
 #include "core/save_files.h"
+#include "core/stage_index.h"
 #include "stage/attack_dispatch.h"
 #include "objects/enemy_defeat.h"
 
@@ -75,7 +76,7 @@ void FightOver(GameState& state, EffectSprite*, const SoundSet& sounds) {
     return;
   }
   if (state.section == kSectionBoss) {
-    if (state.stageIndex == 5 && state.sectionFrame == 0) {
+    if (state.stageIndex == kStage6 && state.sectionFrame == 0) {
       StartSound(sounds.entries[7], 1, 1);
       state.attackActive = 0;
     }
@@ -89,8 +90,8 @@ void FightOver(GameState& state, EffectSprite*, const SoundSet& sounds) {
 }
 
 void EndFight(GameState& state, Actor* actors) {
-  if (state.stageIndex == 6 && state.section == kSectionMidboss) ClearEnemies(actors, 2, 199);
-  if (state.stageIndex == 7 && state.section == kSectionBoss) ClearEnemies(actors, 2, 197);
+  if (state.stageIndex == kExtraStage && state.section == kSectionMidboss) ClearEnemies(actors, 2, 199);
+  if (state.stageIndex == kPhantasmStage && state.section == kSectionBoss) ClearEnemies(actors, 2, 197);
   state.sectionFrame = -10;
   AttackResult(state, actors);
   actors[1].role = -1;
@@ -104,19 +105,19 @@ void NextAttack(GameState& state, Actor* actors, EffectSprite* sprites, int entr
   const int stage = state.stageIndex;
   TargetHiddenActors = 1;
   state.attackActive = 1;
-  if (stage == 4 || (stage == 5 && (endingSlot == 4 || endingSlot == 5))) SpriteOff(sprites, 5, 19);
-  if (stage >= 5 && stage <= 7) {
+  if (stage == kStage5 || (stage == kStage6 && (endingSlot == 4 || endingSlot == 5))) SpriteOff(sprites, 5, 19);
+  if (stage >= kStage6 && stage <= kPhantasmStage) {
     ShowActorModel(boss, 1);
     boss.thrust = 24.0f;
     boss.behaviourNumber = 0;
     GravityDown = 1;
-    if (stage == 5) sprites[4].size = 80;
-    if (stage == 6) sprites[0].size = 80;
+    if (stage == kStage6) sprites[4].size = 80;
+    if (stage == kExtraStage) sprites[0].size = 80;
     SetModelOpacity(state.arenaModel, 1.0f);
     for (int i = 0; i < kStageModelCount; ++i) SetDecorOpacity(state, i, 1.0f);
     sprites[5].size = -1;
   }
-  if (stage == 7) {
+  if (stage == kPhantasmStage) {
     ClearEnemies(actors, 2, 197);
     for (int i = kPhantasmDomeFirst; i < kPhantasmDomeFirst + kPhantasmDomeCount; ++i) {
       ShowDecorModel(state, kStageModelCount + i, 0);
@@ -133,11 +134,11 @@ void NextAttack(GameState& state, Actor* actors, EffectSprite* sprites, int entr
     state.lifeBarsLeft -= 1;
     state.barStartPos = state.sequencePos;
   }
-  if ((stage == 2 && endingSlot == 3) || (stage == 4 && (endingSlot == 1 || endingSlot == 2)) ||
-      (stage == 6 && endingSlot == 11)) {
+  if ((stage == kStage3 && endingSlot == 3) || (stage == kStage5 && (endingSlot == 1 || endingSlot == 2)) ||
+      (stage == kExtraStage && endingSlot == 11)) {
     ClearEnemies(actors, 2, 199);
   }
-  if (stage == 6 && endingSlot == 16) ClearEnemies(actors, 5, 9);
+  if (stage == kExtraStage && endingSlot == 16) ClearEnemies(actors, 5, 9);
   boss.moveTarget = BossMoveTarget(0);
   const int slot = entry < 0 ? -entry : entry;
   const int tableEntry = AttackTableEntry(state.section, slot);

@@ -15,6 +15,7 @@
 #include "core/control_actions.h"
 #include "core/game_state.h"
 #include "core/save_records.h"
+#include "core/stage_index.h"
 
 namespace {
 
@@ -128,19 +129,19 @@ void ResetCamera(CameraRecord& camera, const Actor* actors, const ConfigRecord& 
 void StageLook(GameState& state, Actor* actors, EffectSprite* sprites) {
   Actor& boss = actors[1];
   switch (state.stageIndex) {
-    case 0:
-    case 1:
+    case kStage1:
+    case kStage2:
       state.lifeBarsLeft = 1;
       break;
-    case 2:
-    case 3:
+    case kStage3:
+    case kStage4:
       state.lifeBarsLeft = 2;
       break;
-    case 4:
+    case kStage5:
       state.lifeBarsLeft = 2;
       SpritesOff(sprites, 5, 19);
       break;
-    case 5:
+    case kStage6:
       state.lifeBarsLeft = 4;
       for (int i = 0; i <= 2; ++i) {
         ShowDecorModel(state, i, 1);
@@ -153,13 +154,13 @@ void StageLook(GameState& state, Actor* actors, EffectSprite* sprites) {
       ReplacePortrait(boss, "image/norwen.png");
       SpritesOff(sprites, 6, 19);
       break;
-    case 6:
+    case kExtraStage:
       state.lifeBarsLeft = 9;
       ReplacePortrait(boss, "image/verdra.png");
       boss.groupRadius[5] = 3.5f;
       SpritesOff(sprites, 2, 19);
       break;
-    case 7:
+    case kPhantasmStage:
       state.lifeBarsLeft = 9;
       ReleaseImage(boss.portraitImage);
       ShowPhantasmModels(state, 0);
@@ -221,7 +222,7 @@ bool StartSpellPractice(GameState& state, Actor* actors, int card) {
   boss.moveTarget = kPracticePoint;
   state.sectionFrame = -50;
   const bool bossCard = !IsMidbossSpellCard(card);
-  if (state.stageIndex == 5 && bossCard) {
+  if (state.stageIndex == kStage6 && bossCard) {
     RotateModelEuler(state.arenaModel, Vector3{-kPi / 16.0f, kPi, 0.0f});
     RotateModelEuler(state.stageModels[5], kZero);
     ShowDecorModel(state, 4, 1);
@@ -229,11 +230,11 @@ bool StartSpellPractice(GameState& state, Actor* actors, int card) {
     for (int i = 0; i <= 2; ++i) ShowDecorModel(state, i, 0);
     ReplacePortrait(boss, "image/morvyn.png");
   }
-  if (state.stageIndex == 6 && bossCard) {
+  if (state.stageIndex == kExtraStage && bossCard) {
     ReplacePortrait(boss, "image/ilvane.png");
     boss.groupRadius[5] = 3.5f;
   }
-  if (state.stageIndex == 7) {
+  if (state.stageIndex == kPhantasmStage) {
     state.lifeBarsLeft = 9;
     ReleaseImage(boss.portraitImage);
     ShowPhantasmModels(state, 0);
@@ -286,7 +287,7 @@ void StageRestart(EffectSprite* sprites, CameraRecord& camera, GameState& state,
 
   Actor& player = actors[0];
   Actor& boss = actors[1];
-  if (state.stageIndex == 8) {
+  if (state.stageIndex == kTutorialStage) {
     player.moveTarget = kPlayerStart;
     TutorialLevel = 0;
     ShowActorModel(player, 0);
@@ -338,14 +339,14 @@ void StageRestart(EffectSprite* sprites, CameraRecord& camera, GameState& state,
   }
   EmptyEnemySlots(actors);
 
-  if (state.stageIndex != 6) SpritesOff(sprites, 0, 3);
-  if (state.stageIndex == 4 || state.stageIndex == 5) {
+  if (state.stageIndex != kExtraStage) SpritesOff(sprites, 0, 3);
+  if (state.stageIndex == kStage5 || state.stageIndex == kStage6) {
     sprites[4].position = boss.position;
     sprites[4].size = -1;
     for (int i = 5; i < kEffectSpriteCount; ++i) sprites[i].position = kZero;
   }
-  if (state.stageIndex == 5) sprites[1].size = -1;
-  if (state.stageIndex == 6) sprites[0].size = -1;
+  if (state.stageIndex == kStage6) sprites[1].size = -1;
+  if (state.stageIndex == kExtraStage) sprites[0].size = -1;
 
   ResetCamera(camera, actors, liveConfig);
 
@@ -372,7 +373,7 @@ void StageRestart(EffectSprite* sprites, CameraRecord& camera, GameState& state,
 
   EndSpellCard(state);
 
-  if (state.stageIndex == 8) {
+  if (state.stageIndex == kTutorialStage) {
     if (Vector3* r3 = StageWorkRecord(work, 3)) r3->z = -5.0f;
     if (Vector3* r4 = StageWorkRecord(work, 4)) r4->x = 0.0f;
   }

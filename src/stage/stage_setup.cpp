@@ -15,6 +15,7 @@
 #include "core/game_state.h"
 #include "core/save_files.h"
 #include "core/save_records.h"
+#include "core/stage_index.h"
 #include "stage/content_loader.h"
 
 const int kSoundLoadOrder[kSoundSetSize] = {0, 1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 12, 13, 15, 17, 16, 14, 5};
@@ -86,8 +87,8 @@ void MakeScreens(GameState& state) {
 // and clones record i mod 3, its group 20 keeps records 1-2 and clones record 2.
 int CloneSource(int actorIndex, int group, int i, int stageIndex) {
   if (actorIndex == 0 && group == 2) return -1;
-  if (actorIndex == 1 && stageIndex == 7 && group == 22) return i <= 2 ? -1 : i % 3;
-  if (actorIndex == 1 && stageIndex == 7 && group == 20) return i <= 2 ? -1 : 2;
+  if (actorIndex == 1 && stageIndex == kPhantasmStage && group == 22) return i <= 2 ? -1 : i % 3;
+  if (actorIndex == 1 && stageIndex == kPhantasmStage && group == 20) return i <= 2 ? -1 : 2;
   return 0;
 }
 
@@ -123,11 +124,11 @@ void SetSprite(EffectSprite& s, const char* image, int size, EffectMotion motion
 }
 
 void StageSprites(EffectSprite* sprites, int stageIndex) {
-  if (stageIndex != 6) {
+  if (stageIndex != kExtraStage) {
     for (int i = 0; i < 4; ++i) SetSprite(sprites[i], "image/enemy/MC4.png", -1, EffectSteer);
   }
-  if (stageIndex == 3) SetSprite(sprites[4], "image/enemy/MC6.png", -1, EffectSteer);
-  if (stageIndex == 6) {
+  if (stageIndex == kStage4) SetSprite(sprites[4], "image/enemy/MC6.png", -1, EffectSteer);
+  if (stageIndex == kExtraStage) {
     SetSprite(sprites[0], "image/enemy/MC6.png", 80, EffectToTarget);
     SetSprite(sprites[1], "shot/other/bat.png", -1, EffectToTarget);
     for (int i = 2; i < kEffectSpriteCount; ++i) {
@@ -135,10 +136,10 @@ void StageSprites(EffectSprite* sprites, int stageIndex) {
       sprites[i].position = Vector3{0.0f, 0.0f, 0.0f};
     }
   }
-  if (stageIndex == 4 || stageIndex == 5) {
+  if (stageIndex == kStage5 || stageIndex == kStage6) {
     SetSprite(sprites[4], "image/enemy/MC6.png", 80, EffectToTarget);
-    if (stageIndex == 5) SetSprite(sprites[5], "shot/other/bat.png", -1, EffectToTarget);
-    for (int i = stageIndex == 4 ? 5 : 6; i < kEffectSpriteCount; ++i) {
+    if (stageIndex == kStage6) SetSprite(sprites[5], "shot/other/bat.png", -1, EffectToTarget);
+    for (int i = stageIndex == kStage5 ? 5 : 6; i < kEffectSpriteCount; ++i) {
       SetSprite(sprites[i], "image/enemy/aura.png", -1, EffectSteer);
       sprites[i].position = Vector3{0.0f, 0.0f, 0.0f};
     }
@@ -157,7 +158,7 @@ void AnimateAndOutline(Actor& actor, int actorIndex) {
 }
 
 void RaiseHighestStage(const GameState& state) {
-  if (state.playMode >= 0 || state.cheatFlag != 0 || state.stageIndex == 8) return;
+  if (state.playMode >= 0 || state.cheatFlag != 0 || state.stageIndex == kTutorialStage) return;
   const int index = HighestStageIndex(state.playerIndex, state.difficulty);
   if (index < 0) return;
   if (GlobalScoreBlock.HighestStage[index] < state.stageIndex) {
@@ -171,7 +172,7 @@ void RaiseHighestStage(const GameState& state) {
 const char* SoundSetFile(int entry, int playerIndex, int stageIndex) {
   if (entry < 0 || entry >= kSoundSetSize) return "";
   if (entry == 5 && playerIndex == 3) return "Se/vb.wav";
-  if (entry == 9 && stageIndex == 7) return "Se/HANABI.mp3";
+  if (entry == 9 && stageIndex == kPhantasmStage) return "Se/HANABI.mp3";
   return kSoundFiles[entry];
 }
 
@@ -241,7 +242,7 @@ void StageSetup(GameState& state, const std::int32_t (&bulletPoolSizes)[kGroupCo
 
   StageSprites(sprites, state.stageIndex);
 
-  if (state.stageIndex == 8) {
+  if (state.stageIndex == kTutorialStage) {
     for (int i = 0; i < 11; ++i) state.controlPanelOnImages[i] = LoadLogo(kPanelNames[i], "_on");
   }
   for (int i = 0; i < 11; ++i) state.controlPanelImages[i] = LoadLogo(kPanelNames[i], "");

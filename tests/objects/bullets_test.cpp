@@ -193,22 +193,22 @@ TEST(AgeAndMoveBullets, AFadingModelShrinksThenIsFreedAtFullScaleAndHidden) {
 }
 
 // One live bullet in each of Actor 1's groups 0, 15 and 20 and one of the
-// player's: the miss frees the boss's, but the Phantasm stage (7) keeps group
-// 20, and group 15 while the boss's role is 14. The player's stays.
+// player's: the miss frees the boss's, but a list as the Phantasm stage's
+// keeps group 20, and group 15 while the boss's role is 14. The player's
+// stays; with no list every boss group goes.
 TEST(ClearBossBulletsOnMiss, FreesTheBossBulletsButTheKeptGroups) {
   const struct {
-    int stage;
+    bool keptList;
     int role;
     bool kept15, kept20;
   } cases[] = {
-      {7, 14, true, true},
-      {7, 3, false, true},
-      {6, 14, false, false},
-      {0, 0, false, false},
+      {true, 14, true, true},
+      {true, 3, false, true},
+      {false, 14, false, false},
+      {false, 0, false, false},
   };
   for (const auto& c : cases) {
     Arena arena;
-    arena.state->stageIndex = c.stage;
     arena.actors[1].role = static_cast<int16_t>(c.role);
     arena.SetGroup(0, 0, 1);
     for (int g : {0, 15, 20}) arena.SetGroup(1, g, 1);
@@ -216,8 +216,9 @@ TEST(ClearBossBulletsOnMiss, FreesTheBossBulletsButTheKeptGroups) {
       b->age = 4.0f;
       b->lifeLimit = 100.0f;
     }
-    ClearBossBulletsOnMiss(*arena.state, arena.actors.data());
-    const std::string what = "stage " + std::to_string(c.stage) + " role " + std::to_string(c.role);
+    const KeptGroup kept[] = {{20, kAnySlot}, {15, 14}};
+    ClearBossBulletsOnMiss(arena.actors.data(), c.keptList ? kept : nullptr, c.keptList ? 2 : 0);
+    const std::string what = std::string(c.keptList ? "kept list" : "no list") + " role " + std::to_string(c.role);
     EXPECT_EQ(4.0f, arena.At(0, 0, 0).age) << what;
     EXPECT_EQ(-100.0f, arena.At(1, 0, 0).age) << what;
     EXPECT_EQ(c.kept15 ? 4.0f : -100.0f, arena.At(1, 15, 0).age) << what;

@@ -4,11 +4,13 @@
 
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "platform/kit_backend.h"
 #include "platform/kit_call_log.h"
 #include "platform/kit_system.h"
 #include "platform/null/null_backend.h"
+#include "core/stage_index.h"
 #include "render/render_log_helpers.h"
 #include "render/render_scene_fixture.h"
 
@@ -295,6 +297,76 @@ TEST_F(DrawListDrawingTest, EntriesOutsideTheirRecordsDrawNothing) {
 }  // namespace
 
 // The tangent of the folded angle, checked against the angles it stands for.
+// Stage 6's effect sprite 5 and the Extra stage's sprite 1 are drawn
+// unturned; any other turns by (section frame + 4 * index) * pi / 32.
+TEST_F(DrawListDrawingTest, EachStageDrawsItsStillEffectSpriteUnturned) {
+  struct Case {
+    int stage;
+    int index;
+    float angle;  // at section frame 8
+  };
+  const Case kCases[] = {
+      {kStage6, 5, 0.0f},           {kStage6, 1, 1.1781f},      {kExtraStage, 1, 0.0f},
+      {kExtraStage, 5, 2.7489f},    {kStage1, 1, 1.1781f},      {kStage1, 5, 2.7489f},
+      {kStage5, 5, 2.7489f},        {kPhantasmStage, 1, 1.1781f}, {kTutorialStage, 5, 2.7489f},
+  };
+  for (const Case& c : kCases) {
+    s.state->stageIndex = c.stage;
+    s.state->sectionFrame = 8;
+    s.sprites[c.index] = EffectSprite{501, 40, 1, {1, 2, 3}, {}, nullptr};
+    s.list->count = 0;
+    s.AddEffectSprite(c.index, 900.0f);
+    Draw();
+    const std::vector<LoggedSprite> sprites = LoggedSprites();
+    ASSERT_EQ(1u, sprites.size());
+    EXPECT_NEAR(c.angle, sprites[0].angle, 1e-3f) << "stage " << c.stage << " sprite " << c.index;
+  }
+}
+
+// Still groups are drawn unturned (Stage 6: the boss's group 11; Phantasm:
+// group 32 of any Actor); others turn by age * pi / 32 (draw scale 1.5).
+// Stage 2's boss group 3 shows record n's frame n mod 4 until its age reaches
+// params[0], then frame 4; other groups show frame 0.
+TEST_F(DrawListDrawingTest, EachStageDrawsItsGroupsStillOrFramedAsItsContentSays) {
+  struct Case {
+    int stage;
+    int owner;
+    int group;
+    float params0;
+    float angle;  // at age 8
+    int image;    // record n's frame image is 700 + n; record 2 is drawn
+  };
+  const Case kCases[] = {
+      {kStage6, 1, 11, 0.0f, 0.0f, 700},          {kStage6, 2, 11, 0.0f, 0.7854f, 700},
+      {kStage5, 1, 11, 0.0f, 0.7854f, 700},       {kStage6, 1, 32, 0.0f, 0.7854f, 700},
+      {kPhantasmStage, 1, 32, 0.0f, 0.0f, 700},   {kPhantasmStage, 0, 32, 0.0f, 0.0f, 700},
+      {kPhantasmStage, 5, 32, 0.0f, 0.0f, 700},   {kPhantasmStage, 1, 11, 0.0f, 0.7854f, 700},
+      {kExtraStage, 1, 32, 0.0f, 0.7854f, 700},   {kStage2, 1, 3, 100.0f, 0.7854f, 702},
+      {kStage2, 1, 3, 8.0f, 0.7854f, 704},        {kStage2, 1, 3, 9.0f, 0.7854f, 702},
+      {kStage2, 2, 3, 100.0f, 0.7854f, 700},      {kStage2, 1, 4, 100.0f, 0.7854f, 700},
+      {kStage1, 1, 3, 100.0f, 0.7854f, 700},      {kStage3, 1, 3, 100.0f, 0.7854f, 700},
+  };
+  for (const Case& c : kCases) {
+    s.state->stageIndex = c.stage;
+    Bullet* g = s.MakeGroup(c.owner, c.group, 6, kGroupImages, 4.0f, 1.5f);
+    for (int i = 0; i < 6; ++i) g[i].handle = 700 + i;
+    g[2].age = 8.0f;
+    g[2].lifeLimit = 300.0f;
+    g[2].params[0] = c.params0;
+    g[2].position = Vector3{300.0f, 0.0f, 0.0f};
+    s.list->count = 0;
+    s.AddBullet(c.owner, c.group, 2, 100.0f);
+    Draw();
+    const std::vector<LoggedSprite> sprites = LoggedSprites();
+    const std::string where =
+        "stage " + std::to_string(c.stage) + " owner " + std::to_string(c.owner) + " group " + std::to_string(c.group);
+    ASSERT_EQ(1u, sprites.size()) << where;
+    EXPECT_NEAR(c.angle, sprites[0].angle, 1e-3f) << where;
+    EXPECT_EQ(c.image, sprites[0].image) << where;
+    s.MakeGroup(c.owner, c.group, 0, kGroupImages, 4.0f, 1.5f);
+  }
+}
+
 TEST(ElongationTangentTest, FollowsTheFoldedAngleAndItsEdges) {
   const Vector3 view{0.0f, 0.0f, 1.0f};
   const struct {

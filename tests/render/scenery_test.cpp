@@ -21,6 +21,7 @@
 #include "render/render_scene_fixture.h"
 #include "render/walls.h"
 #include "render/world_scenery.h"
+#include "core/stage_index.h"
 #include "core/temp_working_dir.h"
 
 namespace {
@@ -205,6 +206,56 @@ TEST_F(SceneryTest, LineFiguresOfStageOneAndStageFour) {
   const std::vector<std::string> lines = LoggedCalls({"DrawSegment3D"});
   ASSERT_EQ(2u, lines.size());
   EXPECT_EQ("DrawSegment3D 1.00 2.00 3.00 1.00 2.00 303.00 ffffff", lines[1]);
+}
+
+// Each stage draws the figure of its running attack or road only in that
+// attack's section, slot and frames: Stage 1's six aim lines in slot 6;
+// Stage 4's lined enemies on the second road; Stage 6's star figure in
+// slots 5 and 6; the Phantasm midboss's box (12 edges) in slot 5 from frame
+// 1, and the Phantasm boss's 30 beam lines in slot 4 from frame 0.
+TEST_F(SceneryTest, EachStageDrawsItsFiguresInTheirSectionSlotAndFrames) {
+  struct Case {
+    int stage;
+    int section;
+    int slot;
+    int frame;
+    size_t segments;
+  };
+  const Case kCases[] = {
+      {kStage1, kSectionBoss, 6, 0, 6},           {kStage1, kSectionMidboss, 6, -40, 6},
+      {kStage1, kSectionBoss, 5, 0, 0},           {kStage2, kSectionBoss, 6, 0, 0},
+      {kStage3, kSectionSecondRoad, 6, 0, 0},     {kStage4, kSectionSecondRoad, 3, 0, 1},
+      {kStage4, kSectionSecondRoad, 6, -5, 1},    {kStage4, kSectionFirstRoad, 3, 0, 0},
+      {kStage5, kSectionBoss, 6, 30, 0},          {kStage6, kSectionBoss, 5, 30, 198},
+      {kStage6, kSectionMidboss, 6, 30, 198},     {kStage6, kSectionBoss, 4, 30, 0},
+      {kExtraStage, kSectionBoss, 5, 30, 0},      {kPhantasmStage, kSectionMidboss, 5, 1, 12},
+      {kPhantasmStage, kSectionMidboss, 5, 0, 0}, {kPhantasmStage, kSectionBoss, 5, 1, 0},
+      {kPhantasmStage, kSectionBoss, 4, 0, 30},   {kPhantasmStage, kSectionBoss, 4, -1, 0},
+      {kPhantasmStage, kSectionMidboss, 4, 0, 0}, {kTutorialStage, kSectionSecondRoad, 6, 0, 0},
+  };
+  s.state->playMode = 0;
+  s.live.replayStageFrame = 0;  // no box edges in the count
+  for (size_t i = 0; i < s.work.records.size(); ++i) s.work.records[i] = Vector3{float(i), 0.0f, 0.0f};
+  s.actors[82].role = 2;
+  for (const Case& c : kCases) {
+    s.state->stageIndex = c.stage;
+    s.state->section = c.section;
+    s.state->sectionFrame = c.frame;
+    s.actors[1].role = static_cast<int16_t>(c.slot);
+    Scenery();
+    EXPECT_EQ(c.segments, LoggedCalls({"DrawSegment3D"}).size())
+        << "stage " << c.stage << " section " << c.section << " slot " << c.slot << " frame " << c.frame;
+  }
+  // The box is the play box scaled by record 0's x: a first edge from
+  // (75, 75, 87.5) to (-75, 75, 87.5) at scale 0.5.
+  s.work.records[0] = Vector3{0.5f, 9.0f, 9.0f};
+  s.state->stageIndex = kPhantasmStage;
+  s.state->section = kSectionMidboss;
+  s.state->sectionFrame = 1;
+  s.actors[1].role = 5;
+  Scenery();
+  ASSERT_EQ(12u, LoggedCalls({"DrawSegment3D"}).size());
+  EXPECT_EQ("DrawSegment3D 75.00 75.00 87.50 -75.00 75.00 87.50 ffffff", LoggedCalls({"DrawSegment3D"})[0]);
 }
 
 TEST_F(SceneryTest, WallsFadeInWithinTwentyUnitsOfAFace) {

@@ -4,10 +4,13 @@
 #include <cstring>
 
 #include "platform/kit_backend.h"
+#include "platform/kit_model.h"
 #include "platform/kit_random.h"
 #include "platform/kit_system.h"
 #include "platform/null/null_backend.h"
+#include "core/stage_index.h"
 #include "core/temp_working_dir.h"
+#include "stage/content_test_support.h"
 #include "tick_world.h"
 
 namespace {
@@ -171,6 +174,46 @@ TEST(GameTick, ABrokenAimIsRepairedFromThePlayersAxis) {
   EXPECT_EQ(-1.0f, w.state->aimDirection.z);
 }
 
+// A miss clears the boss's live bullets while its timer runs from 29 down to
+// 6; only the Phantasm stage keeps groups: group 20 always, group 15 while
+// the boss's attack slot is 14.
+TEST(GameTick, AMissKeepsOnlyTheGroupsItsStageKeeps) {
+  struct Case {
+    int stage;
+    int bossSlot;
+    bool keeps0, keeps15, keeps20;
+  };
+  const Case kCases[] = {
+      {kStage1, 14, false, false, false},        {kStage2, 14, false, false, false},
+      {kStage3, 14, false, false, false},        {kStage4, 14, false, false, false},
+      {kStage5, 14, false, false, false},        {kStage6, 14, false, false, false},
+      {kExtraStage, 14, false, false, false},    {kTutorialStage, 14, false, false, false},
+      {kPhantasmStage, 14, false, true, true},   {kPhantasmStage, 3, false, false, true},
+      {kPhantasmStage, 15, false, false, true},
+  };
+  for (const Case& c : kCases) {
+    TickWorld w;
+    w.state->stageIndex = c.stage;
+    w.SetGroup(1, 15, 2);
+    w.SetGroup(1, 20, 2);
+    w.actors[1].role = c.bossSlot;
+    w.actors[0].role = 1;
+    w.actors[0].timer = 30.0f;
+    for (int g : {0, 15, 20}) {
+      w.At(1, g, 0).age = 1.0f;
+      w.At(1, g, 0).lifeLimit = 500.0f;
+    }
+    w.Tick();
+    EXPECT_EQ(29.0f, w.actors[0].timer);
+    const bool kept[3] = {c.keeps0, c.keeps15, c.keeps20};
+    const int groups[3] = {0, 15, 20};
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_EQ(kept[k], w.At(1, groups[k], 0).age >= 0.0f)
+          << "stage " << c.stage << " slot " << c.bossSlot << " group " << groups[k];
+    }
+  }
+}
+
 class ContinuePromptTest : public TempWorkingDirTest {
  protected:
   void SetUp() override {
@@ -241,6 +284,93 @@ TEST_F(ContinuePromptTest, AClosedWindowEndsThePromptWithoutAContinue) {
   CloseNullWindow();
   w.Tick();
   EXPECT_EQ(kOutcomeGameOver, w.state->gameOutcome);
+}
+
+// The decor tests load models, so they start the null kit the same way.
+using DecorScrollTest = ContinuePromptTest;
+
+// The decor scrolls on every unfrozen tick: a scrolled entry moves by +4
+// along z and, once past its stage's threshold, jumps back by the shift.
+TEST_F(DecorScrollTest, TheDecorScrollsByItsStagesRanges) {
+  struct Range {
+    int first, last;
+    float threshold, shift;
+  };
+  struct Case {
+    int stage;
+    std::vector<Range> ranges;
+  };
+  const std::vector<Case> kCases = {
+      {kStage1, {{0, 2, 1500.0f, 6000.0f}, {3, 29, 300.0f, 900.0f}}},
+      {kStage2, {{0, 2, 1500.0f, 6000.0f}}},
+      {kStage3, {{0, 2, 1500.0f, 6000.0f}, {5, 29, 1800.0f, 3600.0f}}},
+      {kStage4, {{0, 23, 640.0f, 1280.0f}, {24, 29, 1239.0f, 2478.0f}}},
+      {kStage5, {{0, 2, 1239.0f, 2478.0f}}},
+      {kStage6, {{0, 2, 1062.0f, 4248.0f}}},
+      {kExtraStage, {{0, 2, 1239.0f, 2478.0f}, {27, 29, 1239.0f, 2478.0f}}},
+      {kPhantasmStage, {{0, 2, 1500.0f, 6000.0f}, {5, 29, 1800.0f, 3600.0f}}},
+      {kTutorialStage, {}},
+  };
+  content_test::WriteModels({"decor.mv1"});
+  const KitHandle first = ModelLoad("decor.mv1");
+  ASSERT_GT(first, 0);
+  for (const Case& c : kCases) {
+    TickWorld w;
+    w.state->stageIndex = c.stage;
+    w.state->section = kSectionFirstRoad;
+    // Scrolled entries start 4 short of their threshold; the rest at z = 7.
+    float threshold[kStageModelCount];
+    float shift[kStageModelCount];
+    for (int i = 0; i < kStageModelCount; ++i) {
+      threshold[i] = 11.0f;
+      shift[i] = 0.0f;
+      for (const Range& r : c.ranges) {
+        if (i >= r.first && i <= r.last) {
+          threshold[i] = r.threshold;
+          shift[i] = r.shift;
+        }
+      }
+      w.state->stageModels[i] = i == 0 ? first : CloneModel(first);
+      PlaceModel(w.state->stageModels[i], Vector3{1.0f, 2.0f, threshold[i] - 4.0f});
+    }
+    w.Tick();  // reaching the threshold is not passing it
+    for (int i = 0; i < kStageModelCount; ++i) {
+      const float z = shift[i] == 0.0f ? 7.0f : threshold[i];
+      EXPECT_EQ(z, ModelPosition(w.state->stageModels[i]).z) << "stage " << c.stage << " entry " << i;
+    }
+    w.Tick();
+    for (int i = 0; i < kStageModelCount; ++i) {
+      const float z = shift[i] == 0.0f ? 7.0f : threshold[i] + 4.0f - shift[i];
+      EXPECT_EQ(z, ModelPosition(w.state->stageModels[i]).z) << "stage " << c.stage << " entry " << i;
+    }
+    for (int i = 1; i < kStageModelCount; ++i) DestroyModel(w.state->stageModels[i]);
+  }
+}
+
+// Stage 6's decor stands still in the boss section, and every stage's
+// decor stands still while the field is frozen.
+TEST_F(DecorScrollTest, TheDecorStandsStillForStage6sBossAndUnderAFreeze) {
+  content_test::WriteModels({"decor.mv1"});
+  struct Case {
+    int stage, section, freeze;
+    float z;  // entry 0's z after one tick from 100
+  };
+  const Case kCases[] = {
+      {kStage6, kSectionBoss, 0, 100.0f},    {kStage6, kSectionMidboss, 0, 104.0f},
+      {kStage6, kSectionFirstRoad, 1, 100.0f}, {kStage5, kSectionBoss, 0, 104.0f},
+      {kStage1, kSectionBoss, 1, 100.0f},
+  };
+  for (const Case& c : kCases) {
+    TickWorld w;
+    w.state->stageIndex = c.stage;
+    w.state->section = c.section;
+    w.state->freeze = c.freeze;
+    w.state->stageModels[0] = ModelLoad("decor.mv1");
+    ASSERT_GT(w.state->stageModels[0], 0);
+    PlaceModel(w.state->stageModels[0], Vector3{0.0f, 0.0f, 100.0f});
+    w.Tick();
+    EXPECT_EQ(c.z, ModelPosition(w.state->stageModels[0]).z) << "stage " << c.stage << " section " << c.section;
+  }
 }
 
 }  // namespace

@@ -370,6 +370,8 @@ constexpr PlacedModel kDecor[] = {
 
 }  // namespace
 
+constexpr DecorScroll kDecorScrolls[] = {{0, 2, 1239.0f, 2478.0f}, {27, 29, 1239.0f, 2478.0f}};
+
 extern const StageContent kExtraContent;
 const StageContent kExtraContent = {
     .order = kOrder,
@@ -418,4 +420,7 @@ const StageContent kExtraContent = {
     .midbossModelLow = "Model/BlueVerdra/low/md.mv1",
     .faceFiles = kFaces,
     .faceFileCount = 5,
+    .decorScrolls = kDecorScrolls,
+    .decorScrollCount = 2,
+    .stillEffectSprite = 1,
 };

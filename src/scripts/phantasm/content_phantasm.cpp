@@ -11,6 +11,8 @@
 
 #include "core/game_state.h"
 #include "scripts/phantasm/phantasm_attacks.h"
+#include "scripts/phantasm/phantasm_common.h"
+#include "scripts/phantasm/phantasm_midboss_common.h"
 #include "scripts/stage_content.h"
 
 namespace {
@@ -504,6 +506,15 @@ constexpr auto kDecor = [] {
 
 }  // namespace
 
+constexpr DecorScroll kDecorScrolls[] = {{0, 2, 1500.0f, 6000.0f}, {5, 29, 1800.0f, 3600.0f}};
+// A miss leaves group 20, and group 15 while attack slot 14 runs.
+constexpr KeptGroup kKeptOnMiss[] = {{20, kAnySlot}, {15, 14}};
+
+constexpr GroupDrawRule kGroupDraws[] = {{kAnyOwner, 32, kDrawStill}};
+
+constexpr FigureRow kFigures[] = {{kSectionMidboss, 5, 1, DrawPhantasmMidboss5Box},
+                                   {kSectionBoss, 4, 0, DrawPhantasmBeamLines}};
+
 extern const StageContent kPhantasmContent;
 const StageContent kPhantasmContent = {
     .order = kOrder,
@@ -561,4 +572,12 @@ const StageContent kPhantasmContent = {
     .faceFiles = kFaces,
     .faceFileCount = 14,
     .bossCaption2 = "Boss theme: Dawn That Would Not Come",
+    .decorScrolls = kDecorScrolls,
+    .decorScrollCount = 2,
+    .keptOnMiss = kKeptOnMiss,
+    .keptOnMissCount = 2,
+    .groupDrawRules = kGroupDraws,
+    .groupDrawRuleCount = 1,
+    .figures = kFigures,
+    .figureCount = 2,
 };

@@ -11,6 +11,7 @@
 #include "platform/kit_math.h"
 #include "platform/kit_model.h"
 #include "platform/kit_random.h"
+#include "scripts/figure_lines.h"
 #include "scripts/phantasm/phantasm_common.h"
 #include "scripts/script_helpers.h"
 #include "scripts/stage_routines.h"
@@ -303,3 +304,5 @@ void PhantasmBossAttack6(GameState& state, Actor* actors, EffectSprite*, SoundSe
   const int speed = RandomUpTo(5) + 5;
   FireBouncer(actors, group, d, static_cast<float>(speed), 0.0f, &MotionBounceInBox);
 }
+
+void DrawPhantasmBeamLines(const FigureView& view) { WorkSegmentPairs(view.work, kBeamRecords / 2); }

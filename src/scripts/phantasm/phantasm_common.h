@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/game_state.h"
+#include "scripts/figure_lines.h"
 #include "scripts/sound_entries.h"
 
 namespace phantasm {
@@ -11,3 +12,6 @@ namespace phantasm {
 inline constexpr int kNightDomeDecor = kStageModelCount + kNightDome;
 
 }  // namespace phantasm
+
+// The wall-to-aim lines of boss attack slot 4.
+void DrawPhantasmBeamLines(const FigureView& view);

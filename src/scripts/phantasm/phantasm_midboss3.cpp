@@ -13,12 +13,14 @@
 #include "platform/kit_math.h"
 #include "platform/kit_model.h"
 #include "platform/kit_random.h"
+#include "scripts/figure_lines.h"
 #include "scripts/phantasm/phantasm_midboss_common.h"
 #include "scripts/script_helpers.h"
 #include "scripts/spell_cards.h"
 #include "scripts/stage_routines.h"
 #include "core/direction_helpers.h"
 #include "core/game_state.h"
+#include "core/shared_constants.h"
 #include "scripts/sound_entries.h"
 
 namespace {
@@ -27,6 +29,10 @@ using namespace phantasm_midboss;
 
 constexpr Vector3 kY{0.0f, 1.0f, 0.0f};
 constexpr Vector3 kZero{0.0f, 0.0f, 0.0f};
+// Attack slot 5: the box scale in StageWork 0 (x), its turn axis in 1, its base in 2.
+constexpr int kBoxRecord = 0;
+constexpr int kTurnAxisRecord = 1;
+constexpr int kBaseRecord = 2;
 
 // Phase starts on the card's clock.
 constexpr int kPhaseA = 150;
@@ -424,9 +430,9 @@ bool InTransitionBurst(int t) {
 void PhantasmMidbossAttack5(GameState& state, Actor* actors, EffectSprite*, SoundSet sounds, StageWork& work) {
   const int t = state.sectionFrame;
   if (t < 0) return;
-  Vector3* box = StageWorkRecord(work, 0);
-  Vector3* turnAxis = StageWorkRecord(work, 1);
-  Vector3* base = StageWorkRecord(work, 2);
+  Vector3* box = StageWorkRecord(work, kBoxRecord);
+  Vector3* turnAxis = StageWorkRecord(work, kTurnAxisRecord);
+  Vector3* base = StageWorkRecord(work, kBaseRecord);
   if (box == nullptr || turnAxis == nullptr || base == nullptr) return;
   if (t == 0) {
     DeclareSpellCard(sounds, state, 68);
@@ -470,4 +476,9 @@ void PhantasmMidbossAttack5(GameState& state, Actor* actors, EffectSprite*, Soun
   }
   if (InTransitionBurst(t)) SixFaceShots(actors);
   GravityWell(actors, kFaceGroup, RisingStrength(t), Well::Damped, false);
+}
+
+void DrawPhantasmMidboss5Box(const FigureView& view) {
+  const Vector3* box = StageWorkRecord(view.work, kBoxRecord);
+  if (box != nullptr) DrawBoxEdges(kShared.BoxCorners, box->x);
 }

@@ -5,6 +5,7 @@
 
 #include "objects/bullet_spawn.h"
 #include "objects/play_records.h"
+#include "scripts/figure_lines.h"
 #include "scripts/stage_script.h"
 #include "scripts/sound_entries.h"
 
@@ -31,3 +32,6 @@ inline Bullet* GroupRecord(Actor* actors, int group, int index) {
 Bullet* SpawnAndFind(Actor* actors, const BulletSpawn& spawn);
 
 }  // namespace phantasm_midboss
+
+// The box of midboss attack slot 5, scaled by its StageWork record.
+void DrawPhantasmMidboss5Box(const FigureView& view);

@@ -8,6 +8,7 @@
 #include "platform/kit_random.h"
 #include "core/game_state.h"
 #include "scripts/stage1/stage1_attacks.h"
+#include "scripts/stage1/stage1_common.h"
 #include "scripts/stage_content.h"
 
 namespace {
@@ -157,6 +158,10 @@ void PlantTrees(GameState& state) {
 
 }  // namespace
 
+constexpr DecorScroll kDecorScrolls[] = {{0, 2, 1500.0f, 6000.0f}, {3, 29, 300.0f, 900.0f}};
+
+constexpr FigureRow kFigures[] = {{kAnySection, 6, kAnyFrame, DrawStage1AimLines}};
+
 extern const StageContent kStage1Content;
 const StageContent kStage1Content = {
     .order = kOrder,
@@ -199,4 +204,8 @@ const StageContent kStage1Content = {
     .setsFog = false,
     .setsClearColour = false,
     .fogColour = {0, 0, 0},
+    .decorScrolls = kDecorScrolls,
+    .decorScrollCount = 2,
+    .figures = kFigures,
+    .figureCount = 1,
 };

@@ -3,6 +3,7 @@
 // another attack of its pool, chosen by one random draw. Slot 6 keeps its
 // five aim lines in StageWork records 0-9 and fires them 40 frames later.
 #include "platform/kit_math.h"
+#include "scripts/figure_lines.h"
 #include "scripts/stage1/stage1_common.h"
 #include "scripts/stage_routines.h"
 #include "core/game_state.h"
@@ -30,6 +31,8 @@ constexpr int kNext8[3] = {6, 7, 9};
 constexpr int kNext9[3] = {6, 7, 8};
 
 constexpr Vector3 kParked{500.0f, 500.0f, 500.0f};
+// Attack slot 6 keeps its aim lines in StageWork 0-11: line k from 2k to 2k + 1.
+constexpr int kAimLineCount = 6;
 
 void Move(Actor* actors) { actors[1].moveTarget = BossMoveTarget(1); }
 
@@ -49,7 +52,7 @@ void FireSlot2Figure(Actor* actors, const SoundSet& sounds, int d) {
 }
 
 void ParkAimLines(StageWork& work) {
-  for (int k = 0; k <= 11; ++k) {
+  for (int k = 0; k < 2 * kAimLineCount; ++k) {
     if (Vector3* r = StageWorkRecord(work, k)) *r = kParked;
   }
 }
@@ -303,3 +306,5 @@ void Stage1BossAttack9(GameState& state, Actor* actors, EffectSprite*, SoundSet 
   if (c <= last && t % 5 == 0) FireSlot2Figure(actors, sounds, d);
   if (c == 99) RePick(actors, kNext9);
 }
+
+void DrawStage1AimLines(const FigureView& view) { WorkSegmentPairs(view.work, kAimLineCount); }

@@ -8,6 +8,7 @@
 #include "objects/bullet_spawn.h"
 #include "objects/play_records.h"
 #include "objects/sound_set.h"
+#include "scripts/figure_lines.h"
 #include "scripts/script_helpers.h"
 #include "scripts/stage5/stage5_common.h"
 #include "scripts/sound_entries.h"
@@ -68,3 +69,6 @@ void FireLopsided(Actor* actors, int d, const Lopsided& figure);
 void RePick(Actor* actors, const int (&next)[3]);
 
 }  // namespace stage1
+
+// The aim lines of boss attack slot 6.
+void DrawStage1AimLines(const FigureView& view);

@@ -137,6 +137,10 @@ constexpr PlacedModel kLake[] = {
 
 }  // namespace
 
+constexpr DecorScroll kDecorScrolls[] = {{0, 2, 1500.0f, 6000.0f}};
+
+constexpr GroupDrawRule kGroupDraws[] = {{1, 3, kDrawFramesByIndex}};
+
 extern const StageContent kStage2Content;
 const StageContent kStage2Content = {
     .order = kOrder,
@@ -182,4 +186,8 @@ const StageContent kStage2Content = {
     .fogColour = {0, 0, 0},
     .midbossModelFull = "Model/Pellu/md.pmd",
     .midbossModelLow = "Model/Pellu/low/md.mv1",
+    .decorScrolls = kDecorScrolls,
+    .decorScrollCount = 1,
+    .groupDrawRules = kGroupDraws,
+    .groupDrawRuleCount = 1,
 };

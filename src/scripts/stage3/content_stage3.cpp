@@ -201,6 +201,8 @@ constexpr auto kDecor = [] {
 
 }  // namespace
 
+constexpr DecorScroll kDecorScrolls[] = {{0, 2, 1500.0f, 6000.0f}, {5, 29, 1800.0f, 3600.0f}};
+
 extern const StageContent kStage3Content;
 const StageContent kStage3Content = {
     .order = kOrder,
@@ -245,4 +247,6 @@ const StageContent kStage3Content = {
     .setsFog = false,
     .setsClearColour = false,
     .fogColour = {0, 0, 0},
+    .decorScrolls = kDecorScrolls,
+    .decorScrollCount = 2,
 };

@@ -9,6 +9,7 @@
 
 #include "core/game_state.h"
 #include "scripts/stage4/stage4_attacks.h"
+#include "scripts/stage4/stage4_common.h"
 #include "scripts/stage_content.h"
 
 namespace {
@@ -247,6 +248,11 @@ constexpr auto kDecor = [] {
 
 }  // namespace
 
+constexpr DecorScroll kDecorScrolls[] = {
+    {0, 23, 640.0f, 1280.0f}, {27, 29, 1239.0f, 2478.0f}, {24, 26, 1239.0f, 2478.0f}};
+
+constexpr FigureRow kFigures[] = {{kSectionSecondRoad, kAnySlot, kAnyFrame, DrawStage4RoadLines}};
+
 extern const StageContent kStage4Content;
 const StageContent kStage4Content = {
     .order = kOrder,
@@ -292,4 +298,8 @@ const StageContent kStage4Content = {
     .fogColour = {0, 0, 0},
     .midbossModelFull = "Model/Imsel/md.pmd",
     .midbossModelLow = "Model/Imsel/low/md.mv1",
+    .decorScrolls = kDecorScrolls,
+    .decorScrollCount = 3,
+    .figures = kFigures,
+    .figureCount = 1,
 };

@@ -9,6 +9,7 @@
 #include "objects/play_records.h"
 #include "objects/sound_set.h"
 #include "objects/sphere_patterns.h"
+#include "scripts/figure_lines.h"
 #include "scripts/script_helpers.h"
 #include "scripts/stage_script.h"
 #include "scripts/sound_entries.h"
@@ -42,3 +43,6 @@ int CardOfSlot(int slot);
 void DeclareAtZero(GameState& state, const SoundSet& sounds, int slot);
 
 }  // namespace stage4
+
+// The lines that road 2's lined enemies trail.
+void DrawStage4RoadLines(const FigureView& view);

@@ -7,13 +7,17 @@
 #include "objects/enemy_defeat.h"
 #include "objects/enemy_spawn.h"
 #include "objects/model_visibility.h"
+#include "platform/kit_3d.h"
 #include "platform/kit_math.h"
 #include "platform/kit_model.h"
 #include "platform/kit_random.h"
+#include "scripts/figure_lines.h"
 #include "scripts/script_helpers.h"
+#include "scripts/stage4/stage4_common.h"
 #include "scripts/stage_routines.h"
 #include "core/direction_helpers.h"
 #include "core/game_state.h"
+#include "core/shared_constants.h"
 
 namespace {
 
@@ -304,5 +308,16 @@ void Stage4Road2(GameState& state, Actor* actors, EffectSprite* sprites, SoundSe
   if (t == kBossSwitchFrame) {
     EnterBossSection(state, boss);
     boss.lockTarget = 0;
+  }
+}
+
+void DrawStage4RoadLines(const FigureView& view) {
+  // Road 2's enemies of role 2 in slots 82-121 each trail a line 300 units along +z.
+  constexpr int kFirst = 82;
+  constexpr int kLast = 121;
+  constexpr int kLinedRole = 2;
+  for (int i = kFirst; i <= kLast; ++i) {
+    const Actor& a = view.actors[i];
+    if (a.role == kLinedRole) DrawSegment3D(a.position, a.position + Vector3{0.0f, 0.0f, 300.0f}, kShared.White);
   }
 }

@@ -192,6 +192,8 @@ constexpr PlacedModel kDecor[] = {
 
 }  // namespace
 
+constexpr DecorScroll kDecorScrolls[] = {{0, 2, 1239.0f, 2478.0f}};
+
 extern const StageContent kStage5Content;
 const StageContent kStage5Content = {
     .order = kOrder,
@@ -236,4 +238,6 @@ const StageContent kStage5Content = {
     .setsFog = false,
     .setsClearColour = false,
     .fogColour = {0, 0, 0},
+    .decorScrolls = kDecorScrolls,
+    .decorScrollCount = 1,
 };

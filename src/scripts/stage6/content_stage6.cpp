@@ -8,6 +8,7 @@
 
 #include "core/game_state.h"
 #include "scripts/stage6/stage6_attacks.h"
+#include "scripts/stage6/stage6_common.h"
 #include "scripts/stage_content.h"
 
 namespace {
@@ -238,6 +239,13 @@ constexpr PlacedModel kDecor[] = {
 
 }  // namespace
 
+constexpr DecorScroll kDecorScrolls[] = {{0, 2, 1062.0f, 4248.0f}};
+
+constexpr GroupDrawRule kGroupDraws[] = {{1, 11, kDrawStill}};
+
+constexpr FigureRow kFigures[] = {{kAnySection, 5, kAnyFrame, DrawStage6Figure},
+                                   {kAnySection, 6, kAnyFrame, DrawStage6Figure}};
+
 extern const StageContent kStage6Content;
 const StageContent kStage6Content = {
     .order = kOrder,
@@ -286,4 +294,12 @@ const StageContent kStage6Content = {
     .midbossModelLow = "Model/Norwen/low/md.mv1",
     .faceFiles = kFaces,
     .faceFileCount = 3,
+    .decorScrolls = kDecorScrolls,
+    .decorScrollCount = 1,
+    .decorStillForBoss = true,
+    .groupDrawRules = kGroupDraws,
+    .groupDrawRuleCount = 1,
+    .stillEffectSprite = 5,
+    .figures = kFigures,
+    .figureCount = 2,
 };

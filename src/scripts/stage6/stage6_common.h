@@ -5,6 +5,7 @@
 #include "objects/bullet_spawn.h"
 #include "objects/play_records.h"
 #include "objects/sphere_patterns.h"
+#include "scripts/figure_lines.h"
 #include "scripts/sound_entries.h"
 
 namespace stage6 {
@@ -65,3 +66,6 @@ void FlashOff(EffectSprite* sprites);
 void StraightShot(Actor* actors, Vector3 direction, float speed);
 
 }  // namespace stage6
+
+// The figure of boss attack slots 5 and 6 at t = sectionFrame mod 150.
+void DrawStage6Figure(const FigureView& view);

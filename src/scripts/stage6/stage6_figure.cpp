@@ -5,6 +5,7 @@
 // meridian pairs meanwhile.
 #include "objects/sphere_patterns.h"
 #include "platform/kit_math.h"
+#include "scripts/figure_lines.h"
 #include "scripts/script_helpers.h"
 #include "scripts/spell_cards.h"
 #include "scripts/stage6/stage6_common.h"
@@ -221,4 +222,43 @@ void Stage6BossAttack5(GameState& state, Actor* actors, EffectSprite*, SoundSet 
 
 void Stage6BossAttack6(GameState& state, Actor* actors, EffectSprite*, SoundSet sounds, StageWork& work) {
   FigureRoutine(state, actors, sounds, work, kHardFigure);
+}
+
+void DrawStage6Figure(const FigureView& view) {
+  StageWork& work = view.work;
+  const int t = ((view.state.sectionFrame % kCycle) + kCycle) % kCycle;
+  // Slot 6 draws group A and the chords as rays.
+  const bool rays = view.actors[1].role == 6;
+  // Figure point i = 6s + j holds its nine points at 9i..9i + 8 (G(s, j, m)).
+  if (t >= 30 && t < 45) {
+    for (int i = 0; i < 18; ++i) {
+      const int kCount = i >= 12 ? 2 : 4;
+      for (int k = 0; k < kCount; ++k) WorkLine(work, kCentre, 9 * i + k, rays);
+    }
+    for (int j = 0; j < 6; ++j) WorkLine(work, kCentre, C(j), rays);
+  }
+  if (t >= 30 && t < 60) {
+    for (int i = 0; i < 18; ++i) {
+      WorkLine(work, 9 * i, 9 * i + 7, rays);
+      WorkLine(work, 9 * i + 1, 9 * i + 6, rays);
+      if (i < 12) {
+        WorkLine(work, 9 * i + 2, 9 * i + 5, rays);
+        WorkLine(work, 9 * i + 3, 9 * i + 4, rays);
+      }
+    }
+    for (int j = 0; j < 6; ++j) WorkLine(work, C(j), D(j + 3), rays);
+  }
+  if (t >= 30 && t < 75) {
+    for (int i = 0; i < 6; ++i) {
+      const int a = 9 * i;
+      const int p = i == 0 ? 106 : 52 + a;
+      const int q = i < 5 ? 13 + a : 4;
+      const int r = i < 5 ? 123 + a : 114;
+      const int u = i == 0 ? 104 : 50 + a;
+      const int pairs[11][2] = {{6 + a, kAhead},  {7 + a, kAhead},   {D(i), 8 + a}, {p, 8 + a},
+                                {60 + a, 8 + a}, {q, 62 + a},  {r, 62 + a},      {5 + a, 62 + a},
+                                {115 + a, 62 + a}, {u, 8 + a}, {58 + a, 8 + a}};
+      for (const auto& pr : pairs) WorkLine(work, pr[0], pr[1], true);
+    }
+  }
 }

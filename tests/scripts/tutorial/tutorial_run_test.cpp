@@ -16,6 +16,7 @@
 #include "platform/null/null_backend.h"
 #include "replay_run.h"
 #include "core/control_actions.h"
+#include "core/stage_index.h"
 #include "core/temp_working_dir.h"
 #include "shell/bullet_pool_sizes.h"
 #include "shell/in_game_scene.h"
@@ -23,7 +24,6 @@
 
 namespace {
 
-constexpr int kTutorialStage = 8;
 constexpr int kLastStep = 39;
 constexpr int kFrameLimit = 6000;
 
