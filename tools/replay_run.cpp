@@ -222,7 +222,7 @@ void LaunchStage(GameState& state, const ConfigRecord& live, int playMode, int s
 std::unique_ptr<GameState> FreshState() {
   auto state = std::make_unique<GameState>();
   ResetGameState(*state);
-  TutorialLevel = kTutorialLevelAll;
+  gTutorialLevel = kTutorialLevelAll;
   ClearVirtualButtons();
   return state;
 }

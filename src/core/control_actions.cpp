@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <iterator>
 
-int TutorialLevel = kTutorialLevelAll;
-std::uint8_t VirtualButtonFlags[kVirtualButtonCount] = {};
+int gTutorialLevel = kTutorialLevelAll;
+std::uint8_t gVirtualButtonFlags[kVirtualButtonCount] = {};
 
 namespace {
 
@@ -37,17 +37,17 @@ constexpr SingleQuery kBomb{kVirtualBomb, kVirtualBomb, 1, 5, BindingId::Bomb};
 
 int Single(const SingleQuery& q, const ConfigRecord& config, int padWord, int extraWord) {
   for (int flag = q.firstFlag; flag <= q.lastFlag; ++flag) {
-    if (VirtualButtonFlags[flag] != 0) return q.forcedAnswer;
+    if (gVirtualButtonFlags[flag] != 0) return q.forcedAnswer;
   }
-  if (TutorialLevel < q.gate) return 0;
+  if (gTutorialLevel < q.gate) return 0;
   return BindingPressed(config, q.binding, padWord, extraWord);
 }
 
 // Turn and camera directions share one rule; `turn` picks the fields.
 int Directional(bool turn, Direction direction, const ConfigRecord& config, int padWord, int extraWord) {
   const int flag = (turn ? kVirtualTurnUp : kVirtualCameraUp) + static_cast<int>(direction);
-  if (VirtualButtonFlags[flag] != 0) return 1;
-  if (TutorialLevel < 3) return 0;
+  if (gVirtualButtonFlags[flag] != 0) return 1;
+  if (gTutorialLevel < 3) return 0;
   const int mode = turn ? config.turnMode : config.cameraMode;
   if (mode == 1) {
     const int hold = turn ? TurnHoldPressed(config, padWord, extraWord) : CameraHoldPressed(config, padWord, extraWord);
@@ -60,7 +60,7 @@ int Directional(bool turn, Direction direction, const ConfigRecord& config, int 
 
 }  // namespace
 
-void ClearVirtualButtons() { std::fill(std::begin(VirtualButtonFlags), std::end(VirtualButtonFlags), 0); }
+void ClearVirtualButtons() { std::fill(std::begin(gVirtualButtonFlags), std::end(gVirtualButtonFlags), 0); }
 
 int BindingPressed(const ConfigRecord& config, BindingId binding, int padWord, int extraWord) {
   const int index = static_cast<int>(binding);

@@ -1,7 +1,7 @@
 // The control-action queries: whether the player performs an action in this
 // frame, from a ConfigRecord's bindings and the frame's two input words
-// (PadWord, ExtraWord), behind the tutorial's VirtualButtonFlags and
-// TutorialLevel. Pure functions of their arguments and those two values: they
+// (PadWord, ExtraWord), behind the tutorial's gVirtualButtonFlags and
+// gTutorialLevel. Pure functions of their arguments and those two values: they
 // draw no random numbers and change nothing, so a replay answers every query
 // as the recording did.
 //
@@ -18,13 +18,13 @@
 // The highest group of actions unlocked: 0 nothing, 1 aiming, 2 Shot,
 // 3 turning and camera, 4 Lock, 5 Bomb and Zoom, 7 everything (outside the
 // tutorial; the initial value).
-extern int TutorialLevel;
+extern int gTutorialLevel;
 inline constexpr int kTutorialLevelAll = 7;
 
 // One byte per action; a non-zero byte makes the action read as pressed
-// whatever the bindings, devices and TutorialLevel say.
+// whatever the bindings, devices and gTutorialLevel say.
 inline constexpr int kVirtualButtonCount = 24;
-extern std::uint8_t VirtualButtonFlags[kVirtualButtonCount];
+extern std::uint8_t gVirtualButtonFlags[kVirtualButtonCount];
 
 // Flags that force a query here (0-9 and 21 are read by player control and
 // the camera directly).
@@ -42,7 +42,7 @@ inline constexpr int kVirtualAiming = 20;
 inline constexpr int kVirtualZoom = 22;
 inline constexpr int kVirtualBomb = 23;
 
-// The TutorialLevel from which the Zoom binding acts (tested by the input
+// The gTutorialLevel from which the Zoom binding acts (tested by the input
 // frame with flag kVirtualZoom).
 inline constexpr int kZoomGate = 5;
 

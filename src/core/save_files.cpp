@@ -12,7 +12,7 @@
 
 #include "platform/kit_system.h"
 
-ScoreBlock GlobalScoreBlock{};
+ScoreBlock gGlobalScoreBlock{};
 
 namespace {
 
@@ -186,7 +186,7 @@ bool WriteScoreFile(const ScoreBlock& score) {
   return WriteOrLog(kScorePath, &part, 1);
 }
 
-bool WriteScoreFile() { return WriteScoreFile(GlobalScoreBlock); }
+bool WriteScoreFile() { return WriteScoreFile(gGlobalScoreBlock); }
 
 bool SaveSettingsAndScores(const ConfigRecord& config, const ScoreBlock& score) {
   const bool configWritten = WriteConfigFile(config);

@@ -16,7 +16,7 @@
 inline constexpr int kReplaySlots = 12;
 
 // The process's one ScoreBlock, written by WriteScoreFile.
-extern ScoreBlock GlobalScoreBlock;
+extern ScoreBlock gGlobalScoreBlock;
 
 // The replay list of the title shell: the header of each slot, and whether
 // the slot may be offered for playback. A slot whose file exists but whose
@@ -37,7 +37,7 @@ void LoadSettingsAndScores(ConfigRecord& config, ScoreBlock& score);
 bool SaveSettingsAndScores(const ConfigRecord& config, const ScoreBlock& score);
 // Writes "Config.dat" alone. True when written.
 bool WriteConfigFile(const ConfigRecord& config);
-// Writes "Score.dat" from GlobalScoreBlock. True when written.
+// Writes "Score.dat" from gGlobalScoreBlock. True when written.
 bool WriteScoreFile();
 // Writes "Score.dat" from the given block. True when written.
 bool WriteScoreFile(const ScoreBlock& score);
@@ -46,7 +46,7 @@ bool WriteScoreFile(const ScoreBlock& score);
 // returns that count (0 to 12). Each listed slot's header is read as
 // LoadReplayFile reads it; a slot that is not a regular file, or whose file
 // is shorter than a header or fails ReplayHeaderPlayable, is marked not
-// playable. (The actor update's MotionScale reset that goes with a new
+// playable. (The actor update's gMotionScale reset that goes with a new
 // listing is the caller's.)
 int ListReplays(ReplayList& list);
 

@@ -2,11 +2,11 @@
 #include <algorithm>
 
 #include "kitformats/mv1_reader_internal.h"
+#include "platform/kit_math.h"
 
 namespace {
 
 constexpr float kTwoPi = 6.28318530717958647692f;
-constexpr float kPi = 3.14159265358979323846f;
 
 bool ReadQuantHeader(Mv1Cursor* c, float* base, float* unit) {
   KeyQuantHeader h;

@@ -1,13 +1,13 @@
 // Variable data of the MV1 writer: frame vertices, mesh vertices, triangle
 // list data and key data, each in the coding its record's fields ask for.
 #include <algorithm>
+#include <numbers>
 
 #include "kitformats/mv1_writer_internal.h"
 
 namespace {
 
-constexpr double kTwoPi = 6.28318530717958647692;
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kTwoPi = 2.0 * std::numbers::pi;
 
 // q for value = base + unit * q.
 uint32_t QuantiseWith(KeyQuantHeader h, float v) {
@@ -244,7 +244,7 @@ bool Mv1WriteKeyData(Mv1Out* out, const ModelBase& model, const KeySet& set, con
   if (!(flags & kKeyValuesQuantised)) {
     for (size_t i = 0; i < values; ++i) out->F32(v[i]);
   } else if (flags & kKeyValuesSignedAngle) {
-    for (size_t i = 0; i < values; ++i) out->U16(Mv1Quantise((v[i] + kPi) * 65535.0 / kTwoPi, 0xFFFF));
+    for (size_t i = 0; i < values; ++i) out->U16(Mv1Quantise((v[i] + std::numbers::pi) * 65535.0 / kTwoPi, 0xFFFF));
   } else if (flags & kKeyValuesAngle) {
     for (size_t i = 0; i < values; ++i) out->U16(Mv1Quantise(v[i] * 65535.0 / kTwoPi, 0xFFFF));
   } else {

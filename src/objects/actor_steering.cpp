@@ -95,7 +95,7 @@ void SetMoveTargetCodes(Actor* actors) {
   for (int slot = 0; slot < kActorCount; ++slot) {
     Actor& a = actors[slot];
     if (slot == 0) {
-      if (TutorialLevel != 0) continue;
+      if (gTutorialLevel != 0) continue;
     } else if (!WalksToTarget(a) || !IsActorLive(a)) {
       continue;
     }

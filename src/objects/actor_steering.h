@@ -31,7 +31,7 @@ inline Vector3 RightAxis(const Actor& a) { return Cross3(a.up, a.forward); }
 Vector3 PlayBoxHalfExtents(const GameState& state);
 
 // The movement code of every Actor that walks toward its moveTarget
-// (slot 0 only while TutorialLevel is 0; slots 1-199 with behaviour 0 or 32
+// (slot 0 only while gTutorialLevel is 0; slots 1-199 with behaviour 0 or 32
 // that are alive). A target within sqrt(500) leaves the code as it is.
 void SetMoveTargetCodes(Actor* actors);
 // The code that points from the Actor toward `target` (13 when within

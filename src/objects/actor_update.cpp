@@ -14,7 +14,7 @@ namespace {
 
 constexpr int kStandInSlot = 199;
 
-bool GravityIsDown() { return GravityDown != 0; }
+bool GravityIsDown() { return gGravityDown != 0; }
 
 void MoveEffectSprites(Actor* actors, EffectSprite* sprites) {
   for (int i = 0; i < kEffectSpriteCount; ++i) {

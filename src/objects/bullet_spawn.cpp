@@ -184,13 +184,13 @@ void SpawnBullet(Actor* actors, int shooter, const BulletSpawn& s) {
   b.flagA = s.additive;
   b.flagB = s.subtractive;
   if (b.motion == &MotionFollowPrevious) {
-    b.params[3] = static_cast<float>(LastSpawnedRef.actor);
-    b.params[4] = static_cast<float>(LastSpawnedRef.group);
-    b.params[5] = static_cast<float>(LastSpawnedRef.index);
+    b.params[3] = static_cast<float>(gLastSpawnedRef.actor);
+    b.params[4] = static_cast<float>(gLastSpawnedRef.group);
+    b.params[5] = static_cast<float>(gLastSpawnedRef.index);
   }
   if (b.motion == &MotionSetZSpeedAtAge) {
     const float scale = s.size / 100.0f;
     ScaleModel(b.handle, Vector3{scale, scale, scale});
   }
-  LastSpawnedRef = BulletRef{shooter, s.group, index};
+  gLastSpawnedRef = BulletRef{shooter, s.group, index};
 }

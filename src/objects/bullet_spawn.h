@@ -60,7 +60,7 @@ struct BulletSpawn {
 
 // Fills the first free record of the shooter's group. A full group (or a
 // group or shooter that is no index) spawns nothing, draws no random number
-// and leaves LastSpawnedRef as it was.
+// and leaves gLastSpawnedRef as it was.
 void SpawnBullet(Actor* actors, int shooter, const BulletSpawn& spawn);
 
 // The position and velocity rules on their own, for the pattern spawners and

@@ -34,7 +34,7 @@ void StepBullet(Bullet& b, const GroupView& g) {
       b.position = c + TransformDirection(b.position - c, RotationAboutAxis(axis, b.step.x));
     }
   } else {
-    const Vector3 step = g.slot == 1 ? b.step * MotionScale : b.step;
+    const Vector3 step = g.slot == 1 ? b.step * gMotionScale : b.step;
     b.position = b.position + step;
   }
   if (g.type == kGroupModelBeams || g.type == kGroupModels) PlaceModel(b.handle, b.position);

@@ -21,7 +21,7 @@ constexpr float kNearestDistance = 10.0f;
 constexpr float kFarthestDistance = 500.0f;
 constexpr float kRollStep = kPi / 90.0f;
 
-// VirtualButtonFlags and TutorialLevel gates of the replay-view controls.
+// gVirtualButtonFlags and gTutorialLevel gates of the replay-view controls.
 constexpr int kFlagUp = 0;
 constexpr int kFlagDown = 1;
 constexpr int kFlagRight = 2;
@@ -65,14 +65,14 @@ void SmoothLookAt(CameraRecord& camera, const Actor* actors) {
 
 // A viewer control in the live words: its flag, its gate, then its binding.
 bool ViewerBinding(int flag, int gate, BindingId binding, const GameState& state, const ConfigRecord& live) {
-  if (flag >= 0 && VirtualButtonFlags[flag] != 0) return true;
-  if (TutorialLevel < gate) return false;
+  if (flag >= 0 && gVirtualButtonFlags[flag] != 0) return true;
+  if (gTutorialLevel < gate) return false;
   return BindingPressed(live, binding, state.livePadWord, state.liveExtraWord) != 0;
 }
 
 bool ViewerDirection(int flag, Direction d, const GameState& state, const ConfigRecord& live) {
-  if (VirtualButtonFlags[flag] != 0) return true;
-  if (TutorialLevel < kViewGate) return false;
+  if (gVirtualButtonFlags[flag] != 0) return true;
+  if (gTutorialLevel < kViewGate) return false;
   return SchemeDirectionPressed(live.moveScheme, d, state.livePadWord, state.liveExtraWord) != 0;
 }
 

@@ -8,7 +8,7 @@
 #include "core/game_state.h"
 #include "core/stage_index.h"
 
-std::uint8_t TargetHiddenActors = 0;
+std::uint8_t gTargetHiddenActors = 0;
 
 namespace {
 
@@ -60,13 +60,13 @@ void UpdateLockCandidate(CameraRecord& camera, Actor* actors, GameState& state, 
   const Actor* current = ActorAtIndex(actors, camera.lockCandidate);
   if (current != nullptr) {
     const bool offAim = AimScore(player, *current, state.aimDirection) < kKeepCosine;
-    const bool hiddenNow = TargetHiddenActors == 0 && !ActorModelShown(*current);
+    const bool hiddenNow = gTargetHiddenActors == 0 && !ActorModelShown(*current);
     if (offAim || !IsActorLive(*current) || hiddenNow) camera.lockCandidate = -1;
   }
 
   const int best = BestLockCandidate(actors, state, half);
   if (best < 0) return;
-  if (best != 1 || TargetHiddenActors == 1 || ActorModelShown(actors[1])) {
+  if (best != 1 || gTargetHiddenActors == 1 || ActorModelShown(actors[1])) {
     camera.lockCandidate = static_cast<int16_t>(best);
   }
 }

@@ -15,7 +15,7 @@ struct GameState;
 // While 1, a candidate whose model is hidden stays valid. 0 at process
 // start; the stage restart sets 0, the stage controller and some attack
 // routines set 1.
-extern std::uint8_t TargetHiddenActors;
+extern std::uint8_t gTargetHiddenActors;
 
 // Whether slot i may become the candidate (life, behaviour 34 role 4 and
 // above excluded, the tutorial's shown-model rule, within the box's reach).

@@ -39,7 +39,7 @@ QV_BULLET_MOTION(MotionFollowPrevious) {
 
 QV_BULLET_MOTION(MotionFallAndLand) {
   Bullet& self = Self(actors, ref);
-  const float pull = GravityDown == 0 ? p[0] : -p[0];
+  const float pull = gGravityDown == 0 ? p[0] : -p[0];
   Vector3 w = v + Vector3{0.0f, pull, 0.0f};
   w = w * 0.98f;
   if (self.position.y < -150.0f && w.y < 0.0f && p[1] <= 0.0f) {

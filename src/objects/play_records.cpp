@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-uint8_t GravityDown = 1;
-float MotionScale = 1.0f;
-BulletRef LastSpawnedRef = {0, 0, 0};
+uint8_t gGravityDown = 1;
+float gMotionScale = 1.0f;
+BulletRef gLastSpawnedRef = {0, 0, 0};
 
 int TruncToInt(float value) {
   if (!std::isfinite(value)) return 0;

@@ -176,8 +176,8 @@ int TruncToInt(float value);
 // Process-wide state of the play objects.
 // 1 normal gravity, 0 reversed: the pull of MotionFallAndLand and the side
 // toward which the actor update rights every model's up axis.
-extern uint8_t GravityDown;
+extern uint8_t gGravityDown;
 // Factor on the steps of Actor 1's bullets (1.0).
-extern float MotionScale;
+extern float gMotionScale;
 // The record that the last successful SpawnBullet filled.
-extern BulletRef LastSpawnedRef;
+extern BulletRef gLastSpawnedRef;

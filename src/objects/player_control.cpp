@@ -13,7 +13,7 @@
 
 namespace {
 
-// VirtualButtonFlags read here directly.
+// gVirtualButtonFlags read here directly.
 constexpr int kFlagMoveUp = 0;
 constexpr int kFlagMoveDown = 1;
 constexpr int kFlagMoveRight = 2;
@@ -26,7 +26,7 @@ constexpr int kFlagAimLeft = 8;
 constexpr int kFlagAimRight = 9;
 constexpr int kFlagFaceForward = 21;
 
-// TutorialLevel from which each group of inputs acts.
+// gTutorialLevel from which each group of inputs acts.
 constexpr int kMoveGate = 1;
 constexpr int kAimKeyGate = 2;
 constexpr int kFaceForwardGate = 3;
@@ -38,14 +38,14 @@ constexpr float kFaceForwardStep = kPi / 128.0f;
 constexpr float kPushRangeSquared = 4000.0f;
 constexpr float kPushStrength = 2500.0f;
 
-bool Flag(int index) { return VirtualButtonFlags[index] != 0; }
+bool Flag(int index) { return gVirtualButtonFlags[index] != 0; }
 
 bool Held(const ConfigRecord& config, BindingId binding, int padWord, int extraWord) {
   return BindingPressed(config, binding, padWord, extraWord) != 0;
 }
 
 bool SchemeHeld(int scheme, Direction d, int gate, int padWord, int extraWord) {
-  return TutorialLevel >= gate && SchemeDirectionPressed(scheme, d, padWord, extraWord) != 0;
+  return gTutorialLevel >= gate && SchemeDirectionPressed(scheme, d, padWord, extraWord) != 0;
 }
 
 // The aim step factor: a quarter while a lock is held.
@@ -113,7 +113,7 @@ void FaceForward(CameraRecord& camera, Actor& player, GameState& state, const Co
   const int extra = state.extraWord;
   const bool pressed =
       Flag(kFlagFaceForward) ||
-      (TutorialLevel >= kFaceForwardGate && Held(config, BindingId::KeyA, pad, extra) &&
+      (gTutorialLevel >= kFaceForwardGate && Held(config, BindingId::KeyA, pad, extra) &&
        (Held(config, BindingId::KeyB, pad, extra) || config.forwardMode == 1));
   if (pressed) {
     player.lockTarget = -1;
@@ -204,7 +204,7 @@ int InputMotionCode(const ConfigRecord& config, int padWord, int extraWord) {
   const bool down = Flag(kFlagMoveDown) || SchemeHeld(scheme, Direction::Down, kMoveGate, padWord, extraWord);
   const bool right = Flag(kFlagMoveRight) || SchemeHeld(scheme, Direction::Right, kMoveGate, padWord, extraWord);
   const bool left = Flag(kFlagMoveLeft) || SchemeHeld(scheme, Direction::Left, kMoveGate, padWord, extraWord);
-  const bool gate = TutorialLevel >= kMoveGate;
+  const bool gate = gTutorialLevel >= kMoveGate;
   const bool forward = Flag(kFlagForward) || (gate && Held(config, BindingId::Forward, padWord, extraWord));
   const bool back = Flag(kFlagBack) || (gate && Held(config, BindingId::Back, padWord, extraWord));
   int code = kMotionNeutral;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <numbers>
 
 #include "objects/play_records.h"
 #include "platform/kit_draw2d.h"
@@ -11,6 +10,7 @@
 #include "scripts/stage_script.h"
 #include "core/game_state.h"
 #include "core/shared_constants.h"
+#include "platform/kit_math.h"
 
 namespace {
 
@@ -152,7 +152,6 @@ void DrawBombBanner(GameState& state, const Actor* actors) {
 }
 
 TitleCardQuad TitleCardCorners(int f) {
-  constexpr float kPi = std::numbers::pi_v<float>;
   const float b = 1.0f + static_cast<float>(40 - f) / 80.0f;
   const float d = 200.0f * b;
   const float c = 20.0f * b * std::cos(static_cast<float>(f) * kPi / 20.0f + kPi / 120.0f + kPi);
@@ -189,7 +188,7 @@ int BgmCaptionX(const char* text, int counter) {
 }
 
 void BgmCaption(GameState& state) {
-  const int c = BgmCaptionCounter;
+  const int c = gBgmCaptionCounter;
   if (c >= 150) return;
   const char* text = BgmCaptionText(state);
   DrawTextWithFont(BgmCaptionX(text, c), 580, text, kShared.White, state.popFont20, 0);

@@ -53,6 +53,6 @@ const char* BgmCaptionText(const GameState& state);
 // The caption's x: it slides in from the right edge by 12 pixels a frame
 // until its whole length is on screen.
 int BgmCaptionX(const char* text, int counter);
-// Draws the caption while BgmCaptionCounter is below 150 (the frame
+// Draws the caption while gBgmCaptionCounter is below 150 (the frame
 // renderer counts it up).
 void BgmCaption(GameState& state);

@@ -18,7 +18,7 @@
 #include "core/game_state.h"
 #include "core/stage_index.h"
 
-int HideWorldFlag = 0;
+int gHideWorldFlag = 0;
 
 namespace {
 
@@ -48,10 +48,10 @@ bool DrawWorldLayer(const RenderView& v, const DrawList& list, bool stereo) {
   GameState& s = v.state;
   SelectDrawTarget(s.renderScreens[2 + v.pass]);
   SetUpPassCamera(s, v.liveConfig, v.camera, v.actors, EyeShift(v.liveConfig, v.pass), true);
-  if (IsKeyDown(kKeyO)) HideWorldFlag = 1;
-  if (IsKeyDown(kKeyU)) HideWorldFlag = 0;
+  if (IsKeyDown(kKeyO)) gHideWorldFlag = 1;
+  if (IsKeyDown(kKeyU)) gHideWorldFlag = 0;
   ClearTarget();
-  if (HideWorldFlag != 0) return false;
+  if (gHideWorldFlag != 0) return false;
   if (IsDrawingObserved()) {
     DrawScenery(v);
     DrawDrawList(v, list);
@@ -257,7 +257,7 @@ void DrawFrame(StageWork& work, EffectSprite* sprites, GameState& state, DrawLis
   DrawReticle(state, actors, camera);
   StageTitleCard(state);
   BgmCaption(state);
-  if (BgmCaptionCounter < 150) BgmCaptionCounter += 1;
+  if (gBgmCaptionCounter < 150) gBgmCaptionCounter += 1;
   if (captions) DrawViewTexts(liveConfig);
   DrawMissFlash(actors);
 }

@@ -23,7 +23,7 @@ struct GameState;
 // Set by holding O, cleared by holding U: while set the 3D world is not drawn
 // and the back buffer keeps its last composed picture. A viewer key: it lives
 // for the process and never reaches a replay.
-extern int HideWorldFlag;
+extern int gHideWorldFlag;
 
 // Stereo is on when the live parallax is above 0.05. Pass 0 is the right
 // eye (shifted along +right, +1), pass 1 the left (-1); 0 without stereo.

@@ -11,8 +11,8 @@
 #include "core/game_state.h"
 #include "core/save_files.h"
 
-StaffRollSlot StaffRollSlots[kStaffRollSlots];
-int StaffRollSpeed = 1;
+StaffRollSlot gStaffRollSlots[kStaffRollSlots];
+int gStaffRollSpeed = 1;
 
 namespace {
 
@@ -63,7 +63,7 @@ const CreditEntry& ImageEntry(int i) {
 
 // Puts a credit into the first free slot; dropped when all five are in use.
 void FillSlot(KitHandle image, const CreditEntry& credit) {
-  for (StaffRollSlot& slot : StaffRollSlots) {
+  for (StaffRollSlot& slot : gStaffRollSlots) {
     if (slot.active != 0) continue;
     slot.active = 1;
     slot.timer = 0;
@@ -88,7 +88,7 @@ CreditEntry CreditOf(int d, bool phantasm) {
 }
 
 void InitStaffRollSlots() {
-  for (StaffRollSlot& slot : StaffRollSlots) {
+  for (StaffRollSlot& slot : gStaffRollSlots) {
     slot.timer = 0;
     slot.width = 0;
     slot.height = 0;
@@ -131,7 +131,7 @@ void DrawStaffRollSlot(StaffRollSlot& slot) {
     BlitImage(d.x1, d.y1, slot.image, 1);
   }
   SelectBlendMode(kBlendNone, 0);
-  slot.timer += StaffRollSpeed;
+  slot.timer += gStaffRollSpeed;
   if (slot.timer >= kSlotLife && slot.kind != kKindStay) slot.active = 0;
 }
 
@@ -145,7 +145,7 @@ int StaffRollWhiteAlpha(int rollFrame) {
 
 void DrawStaffRollFrame(int rollFrame, KitHandle background, KitHandle white) {
   BlitImage(0, StaffRollBackgroundY(rollFrame), background, 0);
-  for (StaffRollSlot& slot : StaffRollSlots) DrawStaffRollSlot(slot);
+  for (StaffRollSlot& slot : gStaffRollSlots) DrawStaffRollSlot(slot);
   const int fade = StaffRollWhiteAlpha(rollFrame);
   if (fade >= 0) {
     SelectBlendMode(kBlendAlpha, fade);
@@ -164,10 +164,10 @@ int StaffRoll(GameState& state) {
   const KitHandle white = LoadImageFile("image/white.png");
   KitHandle images[kImageCount];
   for (int i = 0; i < kImageCount; ++i) images[i] = LoadImageFile(ImageEntry(i).path);
-  const bool phantasm = GlobalScoreBlock.phantasmUnlocked != 0;
+  const bool phantasm = gGlobalScoreBlock.phantasmUnlocked != 0;
   while (frame < kStaffRollFrames && BeginScreenFrame()) {
-    StaffRollSpeed = (PadBits() & kFirstButton) != 0 ? kFastSpeed : 1;
-    for (int step = 0; step < StaffRollSpeed; ++step) {
+    gStaffRollSpeed = (PadBits() & kFirstButton) != 0 ? kFastSpeed : 1;
+    for (int step = 0; step < gStaffRollSpeed; ++step) {
       frame += 1;
       const int d = (frame - CreditStartFrame(0)) / 258;
       if (frame < CreditStartFrame(0) || d >= kCreditCount || frame != CreditStartFrame(d)) continue;
@@ -180,7 +180,7 @@ int StaffRoll(GameState& state) {
     }
     DrawStaffRollFrame(frame, background, white);
     PresentFrame();
-    StaffRollSpeed = 1;
+    gStaffRollSpeed = 1;
   }
   ReleaseSound(music);
   ReleaseAllImages();

@@ -16,9 +16,9 @@ inline constexpr int kStaffRollSlots = 5;
 inline constexpr int kCreditCount = 31;
 inline constexpr int kStaffRollFrames = 8520;
 
-extern StaffRollSlot StaffRollSlots[kStaffRollSlots];
+extern StaffRollSlot gStaffRollSlots[kStaffRollSlots];
 // Roll frames per shown frame: 1, or 12 while the first button is held.
-extern int StaffRollSpeed;
+extern int gStaffRollSpeed;
 
 // Zeroes the timer, size, offset and active fields of the slots.
 void InitStaffRollSlots();
@@ -32,12 +32,12 @@ struct SlotDraw {
   bool stretched;
 };
 SlotDraw StaffRollSlotDraw(const StaffRollSlot& slot);
-// Draws an active slot and advances its timer by StaffRollSpeed; a slot
+// Draws an active slot and advances its timer by gStaffRollSpeed; a slot
 // other than kind 2 frees itself at timer 344.
 void DrawStaffRollSlot(StaffRollSlot& slot);
 
 // One frame's drawing at roll frame F: the background, the five slots
-// (each advanced by StaffRollSpeed) and the white fade.
+// (each advanced by gStaffRollSpeed) and the white fade.
 void DrawStaffRollFrame(int rollFrame, KitHandle background, KitHandle white);
 
 // The roll frame at which credit d starts.

@@ -121,7 +121,7 @@ void RunBossEntry(const BossEntryScene& scene, GameState& state, Actor* actors, 
     CrossFadeVolumes(state, state.stageBgm, state.bossBgm, t);
     if (t == 10) {
       HaltSound(state.stageBgm);
-      if (traits & kCaptionWithMusicStop) BgmCaptionCounter = 0;
+      if (traits & kCaptionWithMusicStop) gBgmCaptionCounter = 0;
     }
     if (!(traits & kMusicStartsFirst) && t == 2) StartMusic(state.bossBgm);
   }
@@ -130,7 +130,7 @@ void RunBossEntry(const BossEntryScene& scene, GameState& state, Actor* actors, 
     talk.boxState = kBoxClosing;
     if (t == 10) {
       ArmFromScene(state, boss, Fight::Boss, scene.lifeBars, 1);
-      if (!(traits & kCaptionWithMusicStop)) BgmCaptionCounter = 0;
+      if (!(traits & kCaptionWithMusicStop)) gBgmCaptionCounter = 0;
       if (traits & kArmingClearsBox) talk.boxState = 0;
     }
   }
@@ -159,7 +159,7 @@ void RunMidbossEntry(const MidbossEntryScene& scene, GameState& state, Actor* ac
       sprites[0].size = kLargeSpriteSize;
       sprites[0].position = midboss.position;
     }
-    if (scene.targetHidden) TargetHiddenActors = 1;
+    if (scene.targetHidden) gTargetHiddenActors = 1;
   }
 
   if (line == ClosingLine(talk, scene.closingLine)) {

@@ -66,7 +66,7 @@ struct MidbossEntryScene {
   bool kira;            // sound `kira` on appearance
   bool sparkles;        // sprites 0-3 sparkle and sprite 4 (size 80) sits on the midboss
   bool secondModel;     // Actor 199's model is shown with the midboss's
-  bool targetHidden;    // TargetHiddenActors := 1 on appearance
+  bool targetHidden;    // gTargetHiddenActors := 1 on appearance
 };
 
 void RunMidbossEntry(const MidbossEntryScene& scene, GameState& state, Actor* actors, EffectSprite* sprites,

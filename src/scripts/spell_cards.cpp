@@ -153,7 +153,7 @@ void DeclareSpellCard(const SoundSet& sounds, GameState& state, int card) {
       state.difficulty < 0 || state.difficulty >= kDifficultyCount) {
     return;
   }
-  std::uint8_t& seen = GlobalScoreBlock.SpellSeen[state.playerIndex][state.difficulty][card];
+  std::uint8_t& seen = gGlobalScoreBlock.SpellSeen[state.playerIndex][state.difficulty][card];
   if (seen == 0) {
     seen = 1;
     WriteScoreFile();

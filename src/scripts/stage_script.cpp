@@ -3,7 +3,7 @@
 #include "core/direction_helpers.h"
 #include "core/game_state.h"
 
-int BgmCaptionCounter = 0;
+int gBgmCaptionCounter = 0;
 
 Vector3 BossMoveTarget(int mode, Vector3) {
   if (mode != 1) return kBossHome;

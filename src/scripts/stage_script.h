@@ -24,7 +24,7 @@ using StageRoutine = void (*)(GameState& state, Actor* actors, EffectSprite* spr
 
 // Restarts the music caption when it is set to 0; the caption display counts
 // it up. Reset by the stage restart and by the entry scenes.
-extern int BgmCaptionCounter;
+extern int gBgmCaptionCounter;
 
 // The boss's home point.
 inline constexpr Vector3 kBossHome{0.0f, 0.0f, -130.0f};

@@ -51,7 +51,7 @@ void ViewerParallaxAndFov(StageWork& work, const GameState& state, ConfigRecord&
 void CycleOf120(int t, int a, int b, int c, int d) {
   const int m = ((t % 120) + 120) % 120;
   int flag = m < 20 ? a : m < 60 ? b : m < 80 ? a : m < 100 ? c : d;
-  VirtualButtonFlags[flag] = 1;
+  gVirtualButtonFlags[flag] = 1;
 }
 
 bool PauseBitHeld(const ConfigRecord& config, int padWord, int extraWord) {
@@ -111,8 +111,8 @@ void LockByBinding(GameState& state, const ConfigRecord& config, Actor* actors) 
 
 void ViewerCameraKeys(GameState& state, const ConfigRecord& live, CameraRecord& camera, const Actor* actors) {
   if (live.viewpoint == 0) {
-    const bool zoom = VirtualButtonFlags[kVirtualZoom] != 0 ||
-                      (TutorialLevel >= kZoomGate &&
+    const bool zoom = gVirtualButtonFlags[kVirtualZoom] != 0 ||
+                      (gTutorialLevel >= kZoomGate &&
                        BindingPressed(live, BindingId::Zoom, state.livePadWord, state.liveExtraWord) != 0);
     if (zoom) {
       state.viewerZoomHeld -= 1;
@@ -131,8 +131,8 @@ void ViewerCameraKeys(GameState& state, const ConfigRecord& live, CameraRecord& 
       state.viewerZoomHeld = 0;
     }
   }
-  const bool lock = VirtualButtonFlags[kVirtualLock] != 0 ||
-                    (TutorialLevel >= 4 &&
+  const bool lock = gVirtualButtonFlags[kVirtualLock] != 0 ||
+                    (gTutorialLevel >= 4 &&
                      BindingPressed(live, BindingId::Lock, state.livePadWord, state.liveExtraWord) != 0);
   if (lock) {
     state.viewerLockHeld -= 1;
@@ -161,8 +161,8 @@ void ViewerCameraKeys(GameState& state, const ConfigRecord& live, CameraRecord& 
 // Returns true while the Zoom binding is held (the pass ends there).
 bool ZoomBinding(GameState& state, const ConfigRecord& config, CameraRecord& camera) {
   if (state.freeze != 0 || state.frameStop != 0 || camera.vectorsFromActor != 1) return false;
-  const bool pressed = VirtualButtonFlags[kVirtualZoom] != 0 ||
-                       (TutorialLevel >= kZoomGate &&
+  const bool pressed = gVirtualButtonFlags[kVirtualZoom] != 0 ||
+                       (gTutorialLevel >= kZoomGate &&
                         BindingPressed(config, BindingId::Zoom, state.padWord, state.extraWord) != 0);
   if (pressed) {
     state.zoomHeld = -1;
@@ -222,7 +222,7 @@ LockScan ScanLockTargets(const GameState& state, const Actor* actors) {
     const Actor& a = actors[i];
     if (!(a.life > 0.0f)) continue;
     if (a.behaviourNumber == 34 && a.role >= 4) continue;
-    if (!ActorModelShown(a) && !(i == 1 && TargetHiddenActors != 0)) continue;
+    if (!ActorModelShown(a) && !(i == 1 && gTargetHiddenActors != 0)) continue;
     if (i == player.lockTarget) continue;
     const Vector3 d = Normalize3(Vector3{a.position.x - player.position.x, a.position.y - player.position.y,
                                          a.position.z - player.position.z});
@@ -250,14 +250,14 @@ void SetTutorialButtons(StageWork& work, GameState& state, const ConfigRecord& c
       CycleOf120(t, 2, 3, 0, 1);
       break;
     case 4:
-      VirtualButtonFlags[kVirtualAiming] = 1;
-      VirtualButtonFlags[((t % 80) + 80) % 80 < 40 ? 4 : 5] = 1;
+      gVirtualButtonFlags[kVirtualAiming] = 1;
+      gVirtualButtonFlags[((t % 80) + 80) % 80 < 40 ? 4 : 5] = 1;
       break;
     case 5:
     case 6: {
-      if (lesson == 6) VirtualButtonFlags[kVirtualAiming] = 1;
+      if (lesson == 6) gVirtualButtonFlags[kVirtualAiming] = 1;
       const int m = ((t % 320) + 320) % 320;
-      VirtualButtonFlags[m < 80 ? 2 : m < 160 ? 0 : m < 240 ? 3 : 1] = 1;
+      gVirtualButtonFlags[m < 80 ? 2 : m < 160 ? 0 : m < 240 ? 3 : 1] = 1;
       break;
     }
     case 11:
@@ -265,7 +265,7 @@ void SetTutorialButtons(StageWork& work, GameState& state, const ConfigRecord& c
       CycleOf120(t, 9, 8, 6, 7);
       break;
     case 14:
-      VirtualButtonFlags[kVirtualAiming] = 1;
+      gVirtualButtonFlags[kVirtualAiming] = 1;
       break;
     case 18:
       CycleOf120(t, 13, 12, 10, 11);
@@ -277,35 +277,35 @@ void SetTutorialButtons(StageWork& work, GameState& state, const ConfigRecord& c
       CycleOf120(t, 17, 16, 14, 15);
       break;
     case 22:
-      VirtualButtonFlags[21] = 1;
+      gVirtualButtonFlags[21] = 1;
       break;
     case 32:
-      if (actors[0].lockTarget == -1) VirtualButtonFlags[21] = 1;
+      if (actors[0].lockTarget == -1) gVirtualButtonFlags[21] = 1;
       break;
     case 33:
-      if (state.sectionFrame % 50 == 0) VirtualButtonFlags[kVirtualZoom] = 1;
+      if (state.sectionFrame % 50 == 0) gVirtualButtonFlags[kVirtualZoom] = 1;
       break;
     case 34:
-      if (flagF == 0) VirtualButtonFlags[kVirtualBomb] = 1;
+      if (flagF == 0) gVirtualButtonFlags[kVirtualBomb] = 1;
       break;
     default:
       break;
   }
-  if (lesson == 27) VirtualButtonFlags[kVirtualAiming] = 1;
-  if (lesson >= 12 && TutorialLevel == 0) {
+  if (lesson == 27) gVirtualButtonFlags[kVirtualAiming] = 1;
+  if (lesson >= 12 && gTutorialLevel == 0) {
     if (config.shotMode == 1) {
-      VirtualButtonFlags[kVirtualShot] = 1;
+      gVirtualButtonFlags[kVirtualShot] = 1;
     } else if (config.shotMode == 0) {
-      if (state.shotFlag == 0) VirtualButtonFlags[kVirtualShot] = 1;
+      if (state.shotFlag == 0) gVirtualButtonFlags[kVirtualShot] = 1;
     } else if (config.shotMode == 2) {
       state.shotFlag = 1;
     }
   }
-  if (lesson >= 26 && TutorialLevel == 0) {
+  if (lesson >= 26 && gTutorialLevel == 0) {
     if (config.lockMode == 1) {
-      VirtualButtonFlags[kVirtualLock] = 1;
+      gVirtualButtonFlags[kVirtualLock] = 1;
     } else if (config.lockMode == 0) {
-      if (actors[0].lockTarget == -1 && state.sectionFrame % 2 == 0) VirtualButtonFlags[kVirtualLock] = 1;
+      if (actors[0].lockTarget == -1 && state.sectionFrame % 2 == 0) gVirtualButtonFlags[kVirtualLock] = 1;
     }
   }
 }

@@ -108,9 +108,9 @@ void PlayStagePractice(GameSession& s) {
   state.score = 0;
   const int result = RunStage(s, s.config, stage);
   const int index = PracticeHighScoreIndex(difficulty, player, stage);
-  if (index >= 0 && result > GlobalScoreBlock.PracticeHighScore[index]) {
-    GlobalScoreBlock.PracticeHighScore[index] = result;
-    SaveSettingsAndScores(s.config, GlobalScoreBlock);
+  if (index >= 0 && result > gGlobalScoreBlock.PracticeHighScore[index]) {
+    gGlobalScoreBlock.PracticeHighScore[index] = result;
+    SaveSettingsAndScores(s.config, gGlobalScoreBlock);
   }
 }
 
@@ -195,7 +195,7 @@ void PlayLaunch(GameSession& s) {
   LoadTitleResources(s.images);
   for (ReplayStageRecord& record : s.header->stageRecords) record.endScore = -1;
   s.replayCount = ListReplays(*s.replays);
-  MotionScale = 1.0f;
+  gMotionScale = 1.0f;
   StartSound(s.sounds.music, kPlayLoop, 1);
   if (kind != kLaunchSpellPractice) ReturnToTitleScreen(s.menu);
   s.menu.launchKind = kLaunchNone;

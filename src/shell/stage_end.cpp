@@ -178,11 +178,11 @@ void SetClearFlags(const GameState& state) {
   const int player = state.playerIndex;
   if (player < 0 || player >= kPlayerCount) return;
   if (state.difficulty >= 0 && state.difficulty <= 3) {
-    GlobalScoreBlock.ClearFlags[state.difficulty][player] = 1;
+    gGlobalScoreBlock.ClearFlags[state.difficulty][player] = 1;
   } else if (state.difficulty == 4 && state.stageIndex == kExtraStage) {
-    GlobalScoreBlock.ClearFlags[4][player] = 1;
+    gGlobalScoreBlock.ClearFlags[4][player] = 1;
   } else if (state.difficulty == 4 && state.stageIndex == kPhantasmStage) {
-    GlobalScoreBlock.ClearFlags[5][player] = 1;
+    gGlobalScoreBlock.ClearFlags[5][player] = 1;
   }
   WriteScoreFile();
 }
@@ -337,7 +337,7 @@ bool ReplaySaveDialog(GameState& state, ReplayHeader& header, const ReplayInputB
 }
 
 void EndingSequence(GameState& state) {
-  ScoreBlock& score = GlobalScoreBlock;
+  ScoreBlock& score = gGlobalScoreBlock;
   const int player = state.playerIndex;
   if ((player == 4 || player == 5) && state.difficulty < 4) {
     const int variant = (state.difficulty == 0 || state.continuesUsed > 0 || state.cheatFlag != 0) ? 0

@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 
 const char* const kReplayPlayerNames[kPlayerCount] = {"KaeloＡ", "KaeloＢ", "VennarＡ",
                                                       "VennarＢ", "TirsaＡ", "TirsaＢ"};
@@ -45,7 +44,7 @@ void DrawLogo(const TitleContext& ctx) {
     } else if (c < 70) {
       BlitImage(x, 220, im.logo[2], 1);
     } else {
-      const double angle = c < 80 ? (c - 70) * kPi / 60.0 : kPi / 6.0;
+      const double angle = c < 80 ? (c - 70) * std::numbers::pi / 60.0 : std::numbers::pi / 6.0;
       BlitImageRotated(x + 40, 260, 1.0, angle, im.logo[2], 1, 0);
     }
   }
@@ -58,9 +57,9 @@ void DrawLogo(const TitleContext& ctx) {
   }
   if (c >= 20) {
     if (c < 70) {
-      BlitImageRotated(x + 8 * c - 520, static_cast<int>(13.84 * c - 669), 1.0, kPi / 3.0, im.eng, 1, 0);
+      BlitImageRotated(x + 8 * c - 520, static_cast<int>(13.84 * c - 669), 1.0, std::numbers::pi / 3.0, im.eng, 1, 0);
     } else {
-      BlitImageRotated(x + 40, 300, 1.0, kPi / 3.0, im.eng, 1, 0);
+      BlitImageRotated(x + 40, 300, 1.0, std::numbers::pi / 3.0, im.eng, 1, 0);
     }
   }
 }

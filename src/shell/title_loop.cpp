@@ -40,7 +40,7 @@ const char* ArchiveKeySetting() {
 }
 
 TitleContext MakeTitleContext(GameSession& session) {
-  return TitleContext{&session.menu,   &session.config, &GlobalScoreBlock, session.replays.get(),
+  return TitleContext{&session.menu,   &session.config, &gGlobalScoreBlock, session.replays.get(),
                       session.replayCount, &session.images, &session.sounds};
 }
 
@@ -78,7 +78,7 @@ bool StartTitle(GameSession& session) {
   LoadTitleResources(session.images);
   ResetGameState(*session.state);
   session.replayCount = ListReplays(*session.replays);
-  MotionScale = 1.0f;
+  gMotionScale = 1.0f;
   ResetBulletPoolSizes(session.bulletPoolSizes);
   session.menu = TitleMenu{};
 
@@ -125,7 +125,7 @@ bool TitlePass(GameSession& session) {
 }
 
 void QuitGame(GameSession& session) {
-  SaveSettingsAndScores(session.config, GlobalScoreBlock);
+  SaveSettingsAndScores(session.config, gGlobalScoreBlock);
   session.header.reset();
   session.buffer.reset();
   ResetFonts();
@@ -139,7 +139,7 @@ int RunGame(StageSceneFunction scene) {
   GameSession session;
   session.scene = scene;
   if (!PrepareSession(session)) return 0;
-  LoadSettingsAndScores(session.config, GlobalScoreBlock);
+  LoadSettingsAndScores(session.config, gGlobalScoreBlock);
   SetWindowed(session.config.screenMode == 1 ? 0 : 1);
   KeepFpuPrecision(1);
   if (StartKit() < 0) return -1;

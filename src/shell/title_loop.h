@@ -20,7 +20,7 @@ using StageSceneFunction = int (*)(ReplayHeader& header, ReplayInputBuffer& buff
                                    ConfigRecord& liveConfig, GameState& state, ReplayList& replays,
                                    std::int32_t (&bulletPoolSizes)[kGroupCount], int firstIndex, int replayCount);
 
-// What lives for the whole process. The ScoreBlock is GlobalScoreBlock.
+// What lives for the whole process. The ScoreBlock is gGlobalScoreBlock.
 struct GameSession {
   ConfigRecord config;
   std::unique_ptr<GameState> state;

@@ -42,7 +42,7 @@ void RecordCapture(GameState& state) {
       state.difficulty < 0 || state.difficulty >= kDifficultyCount) {
     return;
   }
-  std::uint8_t& captured = GlobalScoreBlock.SpellCaptured[state.playerIndex][state.difficulty][card];
+  std::uint8_t& captured = gGlobalScoreBlock.SpellCaptured[state.playerIndex][state.difficulty][card];
   if (captured == 0) {
     captured = 1;
     WriteScoreFile();
@@ -67,7 +67,7 @@ void AttackResult(GameState& state, Actor* actors) {
 }
 
 void FightOver(GameState& state, EffectSprite*, const SoundSet& sounds) {
-  TargetHiddenActors = 0;
+  gTargetHiddenActors = 0;
   if (IsSpellPractice(state)) {
     FadeOutMusic(state, state.bossBgm);
     FadeOutMusic(state, state.bossBgm2);
@@ -103,14 +103,14 @@ void NextAttack(GameState& state, Actor* actors, EffectSprite* sprites, int entr
   Actor& boss = actors[1];
   const int endingSlot = boss.role;
   const int stage = state.stageIndex;
-  TargetHiddenActors = 1;
+  gTargetHiddenActors = 1;
   state.attackActive = 1;
   if (stage == kStage5 || (stage == kStage6 && (endingSlot == 4 || endingSlot == 5))) SpriteOff(sprites, 5, 19);
   if (stage >= kStage6 && stage <= kPhantasmStage) {
     ShowActorModel(boss, 1);
     boss.thrust = 24.0f;
     boss.behaviourNumber = 0;
-    GravityDown = 1;
+    gGravityDown = 1;
     if (stage == kStage6) sprites[4].size = 80;
     if (stage == kExtraStage) sprites[0].size = 80;
     SetModelOpacity(state.arenaModel, 1.0f);

@@ -16,10 +16,10 @@
 #include "core/game_state.h"
 #include "core/save_records.h"
 #include "core/stage_index.h"
+#include "platform/kit_math.h"
 
 namespace {
 
-constexpr float kPi = 3.14159265358979323846f;
 constexpr Vector3 kZero{0.0f, 0.0f, 0.0f};
 constexpr Vector3 kFar{500.0f, 500.0f, 500.0f};
 constexpr Vector3 kPlayerStart{0.0f, 0.0f, 150.0f};
@@ -262,8 +262,8 @@ void StageRestart(EffectSprite* sprites, CameraRecord& camera, GameState& state,
   state.score = state.stageStartScore;
   state.previousScore = state.stageStartScore;
   state.moveSpeedFactor = 1.2f;
-  GravityDown = 1;
-  TargetHiddenActors = 0;
+  gGravityDown = 1;
+  gTargetHiddenActors = 0;
 
   state.sectionFrame = 0;
   state.pointItems = 0;
@@ -289,11 +289,11 @@ void StageRestart(EffectSprite* sprites, CameraRecord& camera, GameState& state,
   Actor& boss = actors[1];
   if (state.stageIndex == kTutorialStage) {
     player.moveTarget = kPlayerStart;
-    TutorialLevel = 0;
+    gTutorialLevel = 0;
     ShowActorModel(player, 0);
     state.shotFlag = 0;
   } else {
-    TutorialLevel = kTutorialLevelAll;
+    gTutorialLevel = kTutorialLevelAll;
   }
 
   state.aimAngle = 0.0f;
@@ -369,7 +369,7 @@ void StageRestart(EffectSprite* sprites, CameraRecord& camera, GameState& state,
 
   ResetDialogue(state.bossDialogue);
   ResetDialogue(state.midbossDialogue);
-  BgmCaptionCounter = 0;
+  gBgmCaptionCounter = 0;
 
   EndSpellCard(state);
 

@@ -161,8 +161,8 @@ void RaiseHighestStage(const GameState& state) {
   if (state.playMode >= 0 || state.cheatFlag != 0 || state.stageIndex == kTutorialStage) return;
   const int index = HighestStageIndex(state.playerIndex, state.difficulty);
   if (index < 0) return;
-  if (GlobalScoreBlock.HighestStage[index] < state.stageIndex) {
-    GlobalScoreBlock.HighestStage[index] = state.stageIndex;
+  if (gGlobalScoreBlock.HighestStage[index] < state.stageIndex) {
+    gGlobalScoreBlock.HighestStage[index] = state.stageIndex;
     WriteScoreFile();
   }
 }

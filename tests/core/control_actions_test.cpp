@@ -32,7 +32,7 @@ void TurnHoldOnRightMouse(ConfigRecord& c) {
 class ControlActions : public ::testing::Test {
  protected:
   void TearDown() override {
-    TutorialLevel = kTutorialLevelAll;
+    gTutorialLevel = kTutorialLevelAll;
     ClearVirtualButtons();
   }
 };
@@ -119,9 +119,9 @@ TEST_F(ControlActions, QueriesFollowFlagsThenGateThenBindings) {
   for (const Case& tc : cases) {
     ConfigRecord config{};
     tc.bindings(config);
-    TutorialLevel = tc.tutorialLevel;
+    gTutorialLevel = tc.tutorialLevel;
     ClearVirtualButtons();
-    for (int flag : tc.virtualButtons) VirtualButtonFlags[flag] = 1;
+    for (int flag : tc.virtualButtons) gVirtualButtonFlags[flag] = 1;
     EXPECT_EQ(tc.query(config, tc.padWord, tc.extraWord), tc.expected) << tc.name;
   }
 }
@@ -130,8 +130,8 @@ TEST_F(ControlActions, BareBindingsIgnoreFlagsAndGate) {
   ConfigRecord config{};
   config.zoomKey = 0x10000;
   config.zoomDevice = 1;  // wheel away
-  TutorialLevel = 0;
-  VirtualButtonFlags[kVirtualZoom] = 1;
+  gTutorialLevel = 0;
+  gVirtualButtonFlags[kVirtualZoom] = 1;
   EXPECT_EQ(BindingPressed(config, BindingId::Zoom, 0x10000, 0), 0);
   EXPECT_EQ(BindingPressed(config, BindingId::Zoom, 0, 0x10000), 0x10000);
   EXPECT_EQ(BindingPressed(config, BindingId::Skip, 0x40, 0), 0x40);
@@ -143,10 +143,10 @@ TEST_F(ControlActions, BareBindingsIgnoreFlagsAndGate) {
 }
 
 TEST_F(ControlActions, ClearVirtualButtonsClearsAll) {
-  for (auto& flag : VirtualButtonFlags) flag = 1;
+  for (auto& flag : gVirtualButtonFlags) flag = 1;
   ClearVirtualButtons();
-  for (auto flag : VirtualButtonFlags) EXPECT_EQ(flag, 0);
-  EXPECT_EQ(TutorialLevel, kTutorialLevelAll);
+  for (auto flag : gVirtualButtonFlags) EXPECT_EQ(flag, 0);
+  EXPECT_EQ(gTutorialLevel, kTutorialLevelAll);
 }
 
 }  // namespace

@@ -140,15 +140,15 @@ TEST_F(SaveFiles, SettingsAndScoresRoundTripByteForByte) {
 }
 
 TEST_F(SaveFiles, WriteScoreFileWritesTheGlobalBlock) {
-  GlobalScoreBlock = ScoreBlock{};
-  GlobalScoreBlock.extraUnlocked = 1;
-  GlobalScoreBlock.SpellCaptured[5][4][76] = 1;
+  gGlobalScoreBlock = ScoreBlock{};
+  gGlobalScoreBlock.extraUnlocked = 1;
+  gGlobalScoreBlock.SpellCaptured[5][4][76] = 1;
   ASSERT_TRUE(WriteScoreFile());
   const auto bytes = ReadBytes("Score.dat");
   ASSERT_EQ(bytes.size(), 5520u);
   EXPECT_EQ(bytes[577], 1);
   EXPECT_EQ(bytes[3016 + (5 * 5 + 4) * 80 + 76], 1);
-  GlobalScoreBlock = ScoreBlock{};
+  gGlobalScoreBlock = ScoreBlock{};
 }
 
 TEST_F(SaveFiles, WriteConfigFileWritesOnlyTheConfig) {

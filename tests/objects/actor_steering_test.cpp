@@ -100,17 +100,17 @@ TEST(ActorSteeringTest, MoveTargetCodesSelectTheirSlots) {
   stage.PlaceEnemy(5, Vector3{0, 0, 0}).moveTarget = Vector3{0, 0, 100};
   a[5].behaviourNumber = 32;
 
-  TutorialLevel = 7;  // outside the tutorial the player is steered by its input only
+  gTutorialLevel = 7;  // outside the tutorial the player is steered by its input only
   SetMoveTargetCodes(a);
   EXPECT_EQ(13, a[0].motionCode);
   EXPECT_EQ(4, a[2].motionCode);
   EXPECT_EQ(13, a[3].motionCode);
   EXPECT_EQ(13, a[4].motionCode);
   EXPECT_EQ(4, a[5].motionCode);
-  TutorialLevel = 0;
+  gTutorialLevel = 0;
   SetMoveTargetCodes(a);
   EXPECT_EQ(4, a[0].motionCode);
-  TutorialLevel = kTutorialLevelAll;
+  gTutorialLevel = kTutorialLevelAll;
 }
 
 TEST(ActorSteeringTest, BlendTargetsTiltAndWeights) {

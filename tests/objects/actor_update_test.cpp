@@ -186,9 +186,9 @@ TEST(ActorUpdateTest, BulletStepsAndOrientation) {
   spiral.forward = Vector3{0, 0, 1};
   Bullet& player = Live(arena, 0, 0, 0, {0, 0, 0});
   player.step = Vector3{1, 0, 0};
-  MotionScale = 2.0f;  // applies to Actor 1's bullets only
+  gMotionScale = 2.0f;  // applies to Actor 1's bullets only
   arena.Update();
-  MotionScale = 1.0f;
+  gMotionScale = 1.0f;
   ExpectNear3(Vector3{6, 0, 0}, moving.position);
   ExpectNear3(Vector3{1, 0, 0}, moving.forward);
   ExpectNear3(Vector3{0, 1, 0}, moving.up);
@@ -310,9 +310,9 @@ TEST(ActorUpdateTest, ModelsAreRightedTowardGravity) {
     e.model = -2;  // a sprite enemy: no model, still righted
     e.forward = Vector3{0, 0, 1};
     e.up = c.up;
-    GravityDown = c.gravityDown;
+    gGravityDown = c.gravityDown;
     arena.Update();
-    GravityDown = 1;
+    gGravityDown = 1;
     ExpectNear3(c.expected, e.up);
   }
 }

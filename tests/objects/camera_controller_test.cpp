@@ -196,15 +196,15 @@ TEST(CameraControllerTest, ReplayViewZoomPanAndTurn) {
   EXPECT_EQ(0, turn.camera.vectorsFromActor);
   EXPECT_NEAR((kPi / 2.0f) / 60.0f, std::acos(-turn.camera.localEye.z), 1e-4f);
 
-  // Rolls about the eye direction: Bomb from TutorialLevel 5, aiming from 1.
+  // Rolls about the eye direction: Bomb from gTutorialLevel 5, aiming from 1.
   PlayStage roll;
   roll.state->playMode = 0;
   roll.camera.cameraTarget = 1000;  // the target camera turns too
   roll.state->livePadWord = roll.liveConfig.bombKey;
-  TutorialLevel = 4;
+  gTutorialLevel = 4;
   RunCamera(roll, 1);
   ExpectNear3(Vector3{0, 1, 0}, roll.camera.localUp, 0.0f);
-  TutorialLevel = kTutorialLevelAll;
+  gTutorialLevel = kTutorialLevelAll;
   RunCamera(roll, 1);
   EXPECT_NEAR(kPi / 90.0f, std::acos(roll.camera.localUp.y), 1e-4f);
   ExpectNear3(Vector3{0, 0, -1}, roll.camera.localEye, 0.0f);

@@ -161,7 +161,7 @@ struct MotionFixture {
 
 TEST(MotionTest, Table) {
   bool covered[kBulletMotionCount] = {};
-  GravityDown = 1;
+  gGravityDown = 1;
   for (const MotionCase& c : kCases) {
     SCOPED_TRACE(c.name);
     MotionFixture f;
@@ -179,14 +179,14 @@ TEST(MotionTest, Table) {
 
 TEST(MotionTest, FallAndLandFollowsGravityDown) {
   MotionFixture f;
-  GravityDown = 0;
+  gGravityDown = 0;
   Bullet& b = f.Place({0, 160, 0}, {0, 1, 0}, {0.5f, 0});
   ExpectNear3(Vector3{0, 0, 0}, f.Call(&MotionFallAndLand, 3, 0));  // stops at the ceiling
   EXPECT_EQ(1.0f, b.params[1]);
   // A bullet that stopped at the ceiling never stops on the floor.
   f.Place({0, -160, 0}, {0, -3, 0}, {0.5f, 1});
   ExpectNear3(Vector3{0, -2.45f, 0}, f.Call(&MotionFallAndLand, 3, 0));
-  GravityDown = 1;
+  gGravityDown = 1;
 }
 
 TEST(MotionTest, StopThenRandomDrawsAtP1) {

@@ -38,9 +38,9 @@ struct PlayStage {
   std::int32_t poolSizes[kGroupCount]{};
 
   explicit PlayStage(int playerIndex = 0, int stageIndex = 0, int modelQuality = 0) {
-    TutorialLevel = kTutorialLevelAll;
+    gTutorialLevel = kTutorialLevelAll;
     ClearVirtualButtons();
-    TargetHiddenActors = 0;
+    gTargetHiddenActors = 0;
     ResetGameState(*state);
     state->playerIndex = playerIndex;
     state->stageIndex = stageIndex;

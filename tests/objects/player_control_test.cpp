@@ -72,15 +72,15 @@ TEST(PlayerControlTest, MovementCodesFromInputWordsToForce) {
 
 TEST(PlayerControlTest, TutorialGatesAndVirtualButtons) {
   PlayStage stage = SeparatedStage();
-  TutorialLevel = 0;
+  gTutorialLevel = 0;
   stage.player().moveTarget = Vector3{0, 0, 100};  // ahead
   stage.Control(0x04);                             // right is locked out: steered to the target
   EXPECT_EQ(4, stage.player().motionCode);
-  VirtualButtonFlags[2] = 1;  // the tutorial moves the player right
+  gVirtualButtonFlags[2] = 1;  // the tutorial moves the player right
   stage.Control(0);
   EXPECT_EQ(12, stage.player().motionCode);
   ClearVirtualButtons();
-  TutorialLevel = 1;
+  gTutorialLevel = 1;
   stage.player().moveTarget = stage.player().position;
   stage.Control(0x80);
   EXPECT_EQ(4, stage.player().motionCode);
@@ -88,12 +88,12 @@ TEST(PlayerControlTest, TutorialGatesAndVirtualButtons) {
   // The aim keys from level 2, the tutorial's aim-right button at any level.
   stage.Control(0, 0x800);
   ExpectNear3(Vector3{0, 0, -1}, stage.state->aimDirection, 0.0f);
-  TutorialLevel = 2;
+  gTutorialLevel = 2;
   stage.Control(0, 0x800);
   EXPECT_LT(stage.state->aimDirection.x, -0.01f);
-  TutorialLevel = 0;
+  gTutorialLevel = 0;
   stage.state->aimDirection = Vector3{0, 0, -1};
-  VirtualButtonFlags[9] = 1;
+  gVirtualButtonFlags[9] = 1;
   stage.Control(0);
   EXPECT_LT(stage.state->aimDirection.x, -0.01f);
   ClearVirtualButtons();
@@ -101,13 +101,13 @@ TEST(PlayerControlTest, TutorialGatesAndVirtualButtons) {
   // Face forward (A with B) from level 3: it releases the lock.
   stage.PlaceEnemy(2, Vector3{0, 0, 0});
   stage.player().lockTarget = 2;
-  TutorialLevel = 2;
+  gTutorialLevel = 2;
   stage.Control(0x90);
   EXPECT_EQ(2, stage.player().lockTarget);
-  TutorialLevel = 3;
+  gTutorialLevel = 3;
   stage.Control(0x90);
   EXPECT_EQ(-1, stage.player().lockTarget);
-  TutorialLevel = kTutorialLevelAll;
+  gTutorialLevel = kTutorialLevelAll;
 }
 
 TEST(PlayerControlTest, AimKeysStayWithinASixthOfATurn) {
@@ -266,15 +266,15 @@ TEST(PlayerControlTest, CandidateSearchIsSuspended) {
       stage.config.lockMode = mode;
       stage.PlaceEnemy(2, Vector3{0, 0, 0});
       EXPECT_EQ(-1, CandidateAfterPass(stage, stage.config.lockKey));
-      TutorialLevel = 3;  // the Lock binding is not tested before level 4
+      gTutorialLevel = 3;  // the Lock binding is not tested before level 4
       EXPECT_EQ(2, CandidateAfterPass(stage, stage.config.lockKey));
-      TutorialLevel = kTutorialLevelAll;
+      gTutorialLevel = kTutorialLevelAll;
     }
   }
   {  // the tutorial's forced Lock
     PlayStage stage = SeparatedStage();
     stage.PlaceEnemy(2, Vector3{0, 0, 0});
-    VirtualButtonFlags[18] = 1;
+    gVirtualButtonFlags[18] = 1;
     EXPECT_EQ(-1, CandidateAfterPass(stage));
     ClearVirtualButtons();
   }
@@ -304,15 +304,15 @@ TEST(PlayerControlTest, HiddenModelsAndSpriteEnemies) {
     stage.PlaceEnemy(3, Vector3{0, 5, 0}, -2);
     EXPECT_EQ(3, CandidateAfterPass(stage));
   }
-  {  // a hidden boss only while TargetHiddenActors is 1
+  {  // a hidden boss only while gTargetHiddenActors is 1
     PlayStage stage;
     Actor& boss = stage.actors[1];
     boss.life = 500.0f;
     boss.model = -1;  // no model shown
     EXPECT_EQ(-1, CandidateAfterPass(stage));
-    TargetHiddenActors = 1;
+    gTargetHiddenActors = 1;
     EXPECT_EQ(1, CandidateAfterPass(stage));
-    TargetHiddenActors = 0;
+    gTargetHiddenActors = 0;
     EXPECT_EQ(-1, CandidateAfterPass(stage));  // a hidden candidate is dropped again
     boss.model = -2;
     EXPECT_EQ(1, CandidateAfterPass(stage));

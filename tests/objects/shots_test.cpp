@@ -260,7 +260,7 @@ TEST(PlayerShotsTest, SwitchAndHoldModesOfTheShotBinding) {
   EXPECT_EQ(0, frame(false));
   EXPECT_EQ(1, frame(true));
   // The tutorial's forced Shot counts as held.
-  VirtualButtonFlags[kVirtualShot] = 1;
+  gVirtualButtonFlags[kVirtualShot] = 1;
   EXPECT_EQ(1, frame(false));
   ClearVirtualButtons();
   stage.config.shotMode = 2;

@@ -170,14 +170,14 @@ TEST(SpawnBulletTest, FullGroupSpawnsNothingAndDrawsNothing) {
   s.jitter = 1.0f;
   SpawnBullet(actors, 1, s);
   SpawnBullet(actors, 1, s);
-  EXPECT_EQ(1, LastSpawnedRef.index);
-  LastSpawnedRef = BulletRef{7, 8, 9};
+  EXPECT_EQ(1, gLastSpawnedRef.index);
+  gLastSpawnedRef = BulletRef{7, 8, 9};
   const uint64_t before = RandomDrawCount();
   s.offset = Vector3{1, 1, 1};
   SpawnBullet(actors, 1, s);
   EXPECT_EQ(before, RandomDrawCount());
-  EXPECT_EQ(7, LastSpawnedRef.actor);
-  EXPECT_EQ(9, LastSpawnedRef.index);
+  EXPECT_EQ(7, gLastSpawnedRef.actor);
+  EXPECT_EQ(9, gLastSpawnedRef.index);
   ExpectNear3(Vector3{0, 0, 0}, arena.At(1, 2, 0).position);
   ExpectNear3(Vector3{0, 0, 0}, arena.At(1, 2, 1).position);
 }
@@ -190,12 +190,12 @@ TEST(SpawnBulletTest, TakesTheLowestFreeRecord) {
   arena.At(1, 2, 2).age = kFreedAge;
   arena.At(1, 2, 1).age = kFreedAge;
   SpawnBullet(actors, 1, Basic(2));
-  EXPECT_EQ(1, LastSpawnedRef.index);
+  EXPECT_EQ(1, gLastSpawnedRef.index);
   EXPECT_EQ(0.0f, arena.At(1, 2, 1).age);
   EXPECT_LT(arena.At(1, 2, 2).age, 0.0f);
   // Age exactly 0 is in use.
   SpawnBullet(actors, 1, Basic(2));
-  EXPECT_EQ(2, LastSpawnedRef.index);
+  EXPECT_EQ(2, gLastSpawnedRef.index);
 }
 
 TEST(SpawnBulletTest, LifetimeGivesTheLifeLimit) {
@@ -275,9 +275,9 @@ TEST(SpawnBulletTest, ChainedBulletsRecordTheirLeader) {
   arena.SetGroup(1, 6, 4);
   Actor* actors = arena.actors.data();
   SpawnBullet(actors, 1, Basic(6));
-  EXPECT_EQ(1, LastSpawnedRef.actor);
-  EXPECT_EQ(6, LastSpawnedRef.group);
-  EXPECT_EQ(0, LastSpawnedRef.index);
+  EXPECT_EQ(1, gLastSpawnedRef.actor);
+  EXPECT_EQ(6, gLastSpawnedRef.group);
+  EXPECT_EQ(0, gLastSpawnedRef.index);
   BulletSpawn s = Basic(6);
   s.motion = &MotionFollowPrevious;
   s.params[3] = 42.0f;
@@ -312,14 +312,14 @@ TEST(SpawnBulletTest, UpAxisRule) {
 TEST(SpawnBulletTest, BadGroupOrShooterSpawnsNothing) {
   Arena arena;
   arena.SetGroup(1, 0, 2);
-  LastSpawnedRef = BulletRef{0, 0, 0};
+  gLastSpawnedRef = BulletRef{0, 0, 0};
   BulletSpawn s = Basic(40);
   SpawnBullet(arena.actors.data(), 1, s);
   s.group = -1;
   SpawnBullet(arena.actors.data(), 1, s);
   s.group = 0;
   SpawnBullet(arena.actors.data(), 200, s);
-  EXPECT_EQ(0, LastSpawnedRef.actor);
+  EXPECT_EQ(0, gLastSpawnedRef.actor);
   EXPECT_LT(arena.At(1, 0, 0).age, 0.0f);
 }
 

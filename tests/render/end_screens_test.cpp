@@ -34,7 +34,7 @@ class EndScreensTest : public TempWorkingDirTest {
     ResetNullBackend();
     ASSERT_EQ(0, StartKit());
     ResetGameState(*state);
-    GlobalScoreBlock.phantasmUnlocked = 0;
+    gGlobalScoreBlock.phantasmUnlocked = 0;
   }
   void TearDown() override {
     EnableKitCallLog(false);
@@ -237,7 +237,7 @@ TEST_F(EndScreensTest, MessageScreenLastsThreeHundredFramesOr24WhenHeld) {
   EXPECT_EQ(0, NullPresentCount());
 }
 
-TEST(StaffRollSlots, FadeSlideAndZoomByTimer) {
+TEST(gStaffRollSlots, FadeSlideAndZoomByTimer) {
   StaffRollSlot slot{};
   slot.width = 200;
   slot.height = 100;
@@ -272,7 +272,7 @@ TEST(StaffRollSlots, FadeSlideAndZoomByTimer) {
     EXPECT_EQ(c.draw.stretched, d.stretched) << c.timer;
   }
   // A slot frees itself at 344 unless it is kind 2.
-  StaffRollSpeed = 12;
+  gStaffRollSpeed = 12;
   slot.kind = 0;
   slot.timer = 320;
   DrawStaffRollSlot(slot);
@@ -283,7 +283,7 @@ TEST(StaffRollSlots, FadeSlideAndZoomByTimer) {
   slot.kind = 2;
   DrawStaffRollSlot(slot);
   EXPECT_EQ(1, slot.active);
-  StaffRollSpeed = 1;
+  gStaffRollSpeed = 1;
 }
 
 // Writes every credit image as a picture of its own width, so a slot's
@@ -307,12 +307,12 @@ TEST_F(EndScreensTest, StaffRollStartsEveryCreditAndEndsAt8520RollFrames) {
     for (bool phantasm : {false, true}) {
       ResetNullBackend();
       HoldFirstButton(held);
-      GlobalScoreBlock.phantasmUnlocked = phantasm ? 1 : 0;
+      gGlobalScoreBlock.phantasmUnlocked = phantasm ? 1 : 0;
       // The frame (frames presented before it) in which each credit, named by
       // its width, is first seen in a slot.
       std::map<int, int> firstSeen;
       SetNullInputScript([&](NullInput&, int) {
-        for (const StaffRollSlot& s : StaffRollSlots) {
+        for (const StaffRollSlot& s : gStaffRollSlots) {
           if (s.active != 0) firstSeen.emplace(s.width, NullPresentCount());
         }
       });
@@ -327,9 +327,9 @@ TEST_F(EndScreensTest, StaffRollStartsEveryCreditAndEndsAt8520RollFrames) {
       }
       EXPECT_EQ(expected, firstSeen) << "held " << held << " phantasm " << phantasm;
       // The last credit stays to the end.
-      EXPECT_EQ(1, StaffRollSlots[0].active + StaffRollSlots[1].active + StaffRollSlots[2].active +
-                       StaffRollSlots[3].active + StaffRollSlots[4].active);
-      EXPECT_EQ(1, StaffRollSpeed);
+      EXPECT_EQ(1, gStaffRollSlots[0].active + gStaffRollSlots[1].active + gStaffRollSlots[2].active +
+                       gStaffRollSlots[3].active + gStaffRollSlots[4].active);
+      EXPECT_EQ(1, gStaffRollSpeed);
     }
   }
   SetNullInputScript(nullptr);

@@ -34,7 +34,7 @@ class FramePassesTest : public ::testing::Test {
     SelectKitBackend(NullBackend());
     ResetNullBackend();
     ASSERT_EQ(0, StartKit());
-    HideWorldFlag = 0;
+    gHideWorldFlag = 0;
     GameState& st = *s.state;
     for (int i = 0; i < 4; ++i) st.renderScreens[i] = 10 + i;
     st.stereoImages[0] = 21;
@@ -46,7 +46,7 @@ class FramePassesTest : public ::testing::Test {
     ClearKitCallLog();
   }
   void TearDown() override {
-    HideWorldFlag = 0;
+    gHideWorldFlag = 0;
     EnableKitCallLog(false);
     ClearKitCallLog();
     StopKit();
@@ -135,7 +135,7 @@ TEST_F(FramePassesTest, TheOKeyHidesTheWorldAndTheUKeyBringsItBack) {
   s.state->spellBannerTimer = 40;
   NullBackendInput().keys[24] = true;
   Render();
-  EXPECT_EQ(1, HideWorldFlag);
+  EXPECT_EQ(1, gHideWorldFlag);
   // Only the first world layer is selected and cleared; nothing is
   // composed, and the 2D overlays go to the back buffer.
   const std::vector<std::string> targets{"SelectDrawTarget 12", "SelectDrawTarget -2"};
@@ -150,10 +150,10 @@ TEST_F(FramePassesTest, TheOKeyHidesTheWorldAndTheUKeyBringsItBack) {
   EXPECT_EQ(1, s.state->spellBonusValid);
   NullBackendInput().keys[24] = false;
   Render();
-  EXPECT_EQ(1, HideWorldFlag);
+  EXPECT_EQ(1, gHideWorldFlag);
   NullBackendInput().keys[22] = true;
   Render();
-  EXPECT_EQ(0, HideWorldFlag);
+  EXPECT_EQ(0, gHideWorldFlag);
   EXPECT_EQ(4u, LoggedCalls({"BlitImage"}).size());
 }
 

@@ -253,7 +253,7 @@ class HudFrameTest : public TempWorkingDirTest {
       for (Bullet*& group : a.groupBullets) group = &spare;
     }
     camera.lockCandidate = -1;
-    BgmCaptionCounter = 150;
+    gBgmCaptionCounter = 150;
     EnableKitCallLog(true);
   }
   void TearDown() override {
@@ -418,12 +418,12 @@ TEST_F(HudFrameTest, TitleCardAndMusicCaptionShowAtTheStageStart) {
   state->section = kSectionFirstRoad;
   SetRecordText(state->stageTitle, "Stage 1");
   SetRecordText(state->stageSongCaption, "Road theme");
-  BgmCaptionCounter = 0;
+  gBgmCaptionCounter = 0;
   state->sectionFrame = 10;
   Render();
   EXPECT_EQ(std::vector<std::string>{"ffff00 a120 Stage 1"}, TextsAt(320, 240));
   EXPECT_EQ(std::vector<std::string>{"ffffff opaque Road theme"}, TextsAt(800, 580));
-  EXPECT_EQ(1, BgmCaptionCounter);
+  EXPECT_EQ(1, gBgmCaptionCounter);
   Render();
   EXPECT_EQ(std::vector<std::string>{"ffffff opaque Road theme"}, TextsAt(788, 580));
   state->sectionFrame = 119;
@@ -432,10 +432,10 @@ TEST_F(HudFrameTest, TitleCardAndMusicCaptionShowAtTheStageStart) {
   state->sectionFrame = 120;
   Render();
   EXPECT_TRUE(TextsAt(320, 240).empty());
-  BgmCaptionCounter = 149;
+  gBgmCaptionCounter = 149;
   Render();
   EXPECT_EQ(1u, TextsAt(800 - 12 * 10, 580).size());
-  EXPECT_EQ(150, BgmCaptionCounter);
+  EXPECT_EQ(150, gBgmCaptionCounter);
   Render();
   EXPECT_TRUE(TextsAt(800 - 12 * 10, 580).empty());
 }

@@ -101,7 +101,7 @@ TEST_F(ScreensDisplay, ReferenceHudWithBanners) {
   state->bombNameWidth = TextWidth(state->bombName, 40);
   state->spellBannerTimer = 20;
   state->bombBannerTimer = 35;
-  BgmCaptionCounter = 12;
+  gBgmCaptionCounter = 12;
   SetClearColor(20, 30, 60);
   ClearTarget();
   DrawSpellBanner(*state, actors);
@@ -159,13 +159,13 @@ TEST_F(ScreensDisplay, ReferenceStaffRoll) {
   const KitHandle title = Load(SolidPicture(240, 60, 250, 220, 120, 255), "credit_title");
   const KitHandle member = Load(Portrait(300, 120, 200, 240, 255), "credit_member");
   InitStaffRollSlots();
-  StaffRollSlots[0] = StaffRollSlot{64, title, 240, 60, 0, -120, 1, 1};
-  StaffRollSlots[1] = StaffRollSlot{250, member, 300, 120, 0, 60, 0, 1};
-  StaffRollSpeed = 1;
+  gStaffRollSlots[0] = StaffRollSlot{64, title, 240, 60, 0, -120, 1, 1};
+  gStaffRollSlots[1] = StaffRollSlot{250, member, 300, 120, 0, 60, 0, 1};
+  gStaffRollSpeed = 1;
   SetClearColor(0, 0, 0);
   ClearTarget();
   DrawStaffRollFrame(3600, background, white);
-  EXPECT_EQ(65, StaffRollSlots[0].timer);
+  EXPECT_EQ(65, gStaffRollSlots[0].timer);
   CompareWithReference("staff_roll");
 }
 

@@ -27,7 +27,7 @@ class UnobservedFrameTest : public TempWorkingDirTest {
     SelectKitBackend(WorldDrawCountingBackend());
     ResetNullBackend();
     ASSERT_EQ(0, StartKit());
-    HideWorldFlag = 0;
+    gHideWorldFlag = 0;
     EnableKitCallLog(false);
     MakeRenderScreens(*s.state);
     std::filesystem::create_directories("models");

@@ -177,14 +177,14 @@ TEST_F(SceneTest, PhantasmAfterDefeatFadesTheNightDomeOverItsFirstLine) {
   ShowDecorModel(s, dome, 1);
   SetDecorOpacity(s, dome, 1.0f);
   for (std::int16_t& c : s.normalBackground) c = 0;
-  TargetHiddenActors = 1;
+  gTargetHiddenActors = 1;
   LoadAfterDefeatSlot(r, kSectionBoss, 15, 16);
   const Vector3 target = r.fighter().moveTarget;
 
   r.Step();
   EXPECT_EQ(17, s.bossDialogue.line);
   EXPECT_EQ(1, IsModelShown(s.arenaModel));
-  EXPECT_EQ(0, TargetHiddenActors);
+  EXPECT_EQ(0, gTargetHiddenActors);
   EXPECT_EQ(254, s.normalBackground[0]);
   EXPECT_EQ(182, s.normalBackground[1]);
   EXPECT_EQ(123, s.normalBackground[2]);

@@ -186,7 +186,7 @@ TEST_F(SceneTest, MidbossEntriesAppearAndArmWithTheMidbossesOwnSlot1) {
     for (int g = 0; g < 3; ++g) {
       SCOPED_TRACE(std::string(c.name) + " group " + std::to_string(g));
       SceneRun r(c.stage, kPlayerOfGroup[g], c.difficulty);
-      TargetHiddenActors = 0;
+      gTargetHiddenActors = 0;
       r.StartEntryScene(kSectionMidboss);
       const std::vector<SceneFrame> frames = r.StepUntil([&] { return r.state().attackCheckHold == 0; });
       GameState& s = r.state();
@@ -203,7 +203,7 @@ TEST_F(SceneTest, MidbossEntriesAppearAndArmWithTheMidbossesOwnSlot1) {
       EXPECT_EQ(0, s.midbossDialogue.timer);
       EXPECT_EQ(0, s.midbossDialogue.boxState);
       EXPECT_EQ(c.secondShown, ActorModelShown(r.run.actors()[199]));
-      EXPECT_EQ(c.targetHiddenAfter, TargetHiddenActors);
+      EXPECT_EQ(c.targetHiddenAfter, gTargetHiddenActors);
       if (c.sprite0Size != 0) {
         EXPECT_EQ(c.sprite0Size, r.run.stage.sprites[0].size);
       }
@@ -245,10 +245,10 @@ TEST_F(SceneTest, PhantasmMidbossEntryTurnsTheSceneToNight) {
   for (std::int16_t& c : s.normalBackground) c = 50;
   ShowModel(s.arenaModel, 1);
   ShowDecorModel(s, kStageModelCount + kNightDome, 0);
-  TargetHiddenActors = 1;
+  gTargetHiddenActors = 1;
   r.StartEntryScene(kSectionMidboss);
   for (int i = 0; i < 8; ++i) r.Step();
-  EXPECT_EQ(0, TargetHiddenActors);
+  EXPECT_EQ(0, gTargetHiddenActors);
   EXPECT_EQ(1, IsModelShown(s.arenaModel));
   const SceneFrame ninth = r.Step();
   EXPECT_EQ(0, ninth.line);

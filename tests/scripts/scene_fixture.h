@@ -40,7 +40,7 @@ struct SceneFrame {
   std::uint64_t draws;         // random draws of the controller's step
   bool fighterAppeared;        // Actor 1's model went from hidden to shown
   std::vector<int> appeared;   // of Actors 1, 198 and 199, those whose model went from hidden to shown
-  bool captionRestarted;       // BgmCaptionCounter set to 0
+  bool captionRestarted;       // gBgmCaptionCounter set to 0
   std::vector<std::string> music;  // StartSound / HaltSound / SetSoundLevel of the music tracks
   std::vector<int> effects;        // SoundSet entries started
 };
@@ -49,7 +49,7 @@ class SceneTest : public TempWorkingDirTest {
  protected:
   void SetUp() override {
     TempWorkingDirTest::SetUp();
-    GlobalScoreBlock = ScoreBlock{};
+    gGlobalScoreBlock = ScoreBlock{};
     content_test::WriteModels({"fixture/model.mv1"});
   }
   void TearDown() override {
@@ -100,7 +100,7 @@ struct SceneRun {
     const int watched[] = {1, 198, 199};
     bool shownBefore[3];
     for (int k = 0; k < 3; ++k) shownBefore[k] = ActorModelShown(run.actors()[watched[k]]);
-    BgmCaptionCounter = 99;
+    gBgmCaptionCounter = 99;
     EnableKitCallLog(true);
     ClearKitCallLog();
     const std::uint64_t before = RandomDrawCount();
@@ -110,7 +110,7 @@ struct SceneRun {
         if (!shownBefore[k] && ActorModelShown(run.actors()[watched[k]])) seen.appeared.push_back(watched[k]);
       }
       seen.fighterAppeared = !seen.appeared.empty() && seen.appeared.front() == 1;
-      seen.captionRestarted = BgmCaptionCounter == 0;
+      seen.captionRestarted = gBgmCaptionCounter == 0;
       for (const std::string& call : KitCallLog()) {
         if (IsMusicCall(call)) seen.music.push_back(call);
         int handle = 0;

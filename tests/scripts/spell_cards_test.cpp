@@ -71,7 +71,7 @@ class DeclareSpellCardTest : public TempWorkingDirTest {
  protected:
   void SetUp() override {
     TempWorkingDirTest::SetUp();
-    GlobalScoreBlock = ScoreBlock{};
+    gGlobalScoreBlock = ScoreBlock{};
     ResetGameState(*state);
     state->playerIndex = 4;
     state->difficulty = 2;
@@ -85,7 +85,7 @@ TEST_F(DeclareSpellCardTest, LivePlayRecordsTheCardOnceAndStartsTheBanner) {
   DeclareSpellCard(sounds, *state, 13);
   EXPECT_EQ(40, state->spellBannerTimer);
   EXPECT_EQ(13, state->currentSpellCard);
-  EXPECT_EQ(1, GlobalScoreBlock.SpellSeen[4][2][13]);
+  EXPECT_EQ(1, gGlobalScoreBlock.SpellSeen[4][2][13]);
   EXPECT_TRUE(Exists("Score.dat"));
   std::filesystem::remove("Score.dat");
   DeclareSpellCard(sounds, *state, 13);
@@ -100,7 +100,7 @@ TEST_F(DeclareSpellCardTest, PlaybackAndCheatsRecordNothing) {
   state->playMode = SpellPracticePlayMode(5);
   state->cheatFlag = 1;
   DeclareSpellCard(sounds, *state, 5);
-  EXPECT_EQ(0, GlobalScoreBlock.SpellSeen[4][2][5]);
+  EXPECT_EQ(0, gGlobalScoreBlock.SpellSeen[4][2][5]);
   EXPECT_FALSE(Exists("Score.dat"));
 }
 
@@ -108,7 +108,7 @@ TEST_F(DeclareSpellCardTest, CardOrPlayerOutsideTheTablesRecordsNothing) {
   DeclareSpellCard(sounds, *state, 80);
   state->playerIndex = 6;
   DeclareSpellCard(sounds, *state, 3);
-  EXPECT_EQ(ScoreBlock{}.SpellSeen[0][0][0], GlobalScoreBlock.SpellSeen[0][0][0]);
+  EXPECT_EQ(ScoreBlock{}.SpellSeen[0][0][0], gGlobalScoreBlock.SpellSeen[0][0][0]);
   EXPECT_FALSE(Exists("Score.dat"));
 }
 

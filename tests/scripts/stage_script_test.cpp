@@ -61,7 +61,7 @@ class RoutineTest : public TempWorkingDirTest {
  protected:
   void SetUp() override {
     TempWorkingDirTest::SetUp();
-    GlobalScoreBlock = ScoreBlock{};
+    gGlobalScoreBlock = ScoreBlock{};
     ResetGameState(*state);
     state->playMode = kPlayGame;
     for (Actor& a : actors) a = Actor{};

@@ -43,9 +43,9 @@ struct OneGroup {
     s.speed = 1.0f;
     s.size = 100.0f;
     s.lifetime = 1.0f;  // no limit
-    LastSpawnedRef = BulletRef{-1, -1, -1};
+    gLastSpawnedRef = BulletRef{-1, -1, -1};
     SpawnBullet(actors.data(), 1, s);
-    return LastSpawnedRef.index;
+    return gLastSpawnedRef.index;
   }
   void FreeByScript(int i) { records[static_cast<std::size_t>(i)].age = kFreedAge; }
 };

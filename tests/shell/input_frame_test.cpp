@@ -28,7 +28,7 @@ class InputFrameTest : public TempWorkingDirTest {
   void TearDown() override {
     SetNullInputScript(nullptr);
     ResetNullBackend();
-    TutorialLevel = kTutorialLevelAll;
+    gTutorialLevel = kTutorialLevelAll;
     ClearVirtualButtons();
     TempWorkingDirTest::TearDown();
   }
@@ -338,9 +338,9 @@ TEST_F(InputFrameTest, TheTutorialSetsTheLessonsButtonsAndRecordsNothing) {
   NullBackendInput().padButtons = 0x04;
   w.state->frameIndex = 3;
   w.Input();
-  EXPECT_EQ(1, VirtualButtonFlags[kVirtualAiming]);
-  EXPECT_EQ(1, VirtualButtonFlags[5]);
-  EXPECT_EQ(0, VirtualButtonFlags[4]);
+  EXPECT_EQ(1, gVirtualButtonFlags[kVirtualAiming]);
+  EXPECT_EQ(1, gVirtualButtonFlags[5]);
+  EXPECT_EQ(0, gVirtualButtonFlags[4]);
   EXPECT_EQ(0x04, w.state->padWord);
   EXPECT_EQ(0, w.buffer->padWords[3]);
 
@@ -348,11 +348,11 @@ TEST_F(InputFrameTest, TheTutorialSetsTheLessonsButtonsAndRecordsNothing) {
   w.work.records[4].x = 2.0f;
   w.state->sectionFrame = 130;
   w.Input();
-  EXPECT_EQ(1, VirtualButtonFlags[3]);
-  EXPECT_EQ(0, VirtualButtonFlags[kVirtualAiming]);  // cleared every frame
+  EXPECT_EQ(1, gVirtualButtonFlags[3]);
+  EXPECT_EQ(0, gVirtualButtonFlags[kVirtualAiming]);  // cleared every frame
   w.state->sectionFrame = 185;
   w.Input();
-  EXPECT_EQ(1, VirtualButtonFlags[0]);
+  EXPECT_EQ(1, gVirtualButtonFlags[0]);
 }
 
 TEST_F(InputFrameTest, TheExtraWordFollowsTheMouseAroundTheCentreAndTheWheel) {

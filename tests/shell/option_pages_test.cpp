@@ -96,7 +96,7 @@ TEST_F(OptionTest, LivesAndBombsStayWithinTheirRangesAndAreSavedAgain) {
 }
 
 TEST_F(OptionTest, AChangeWritesBothFilesWithTheLiveRecords) {
-  GlobalScoreBlock.extraUnlocked = 1;
+  gGlobalScoreBlock.extraUnlocked = 1;
   OnPage(kScreenOptions, 0);
   Logic(kLeft);
   const std::vector<unsigned char> config = ReadBytes("Config.dat");

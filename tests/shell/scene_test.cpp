@@ -183,7 +183,7 @@ void TapConfirm(NullInput& input, int pump) {
 }
 
 TEST_F(SceneTest, AClearedLastStageSavesTheReplaySetsTheClearFlagAndUnlocksExtra) {
-  GlobalScoreBlock = ScoreBlock{};
+  gGlobalScoreBlock = ScoreBlock{};
   config.lives = 6;
   Watch watch;
   // The stage is cleared in its first frame.
@@ -210,10 +210,10 @@ TEST_F(SceneTest, AClearedLastStageSavesTheReplaySetsTheClearFlagAndUnlocksExtra
   delete words;
   EXPECT_EQ(6, saved.configCopy.lives);
   EXPECT_EQ(700 + 1 + 1, saved.stageRecords[6].firstIndex);  // one frame played
-  EXPECT_EQ(1, GlobalScoreBlock.ClearFlags[1][3]);
-  EXPECT_EQ(1, GlobalScoreBlock.extraUnlocked);
-  EXPECT_EQ(1, GlobalScoreBlock.NoContinueClear[3]);
-  EXPECT_EQ(0, GlobalScoreBlock.characterCUnlocked);
+  EXPECT_EQ(1, gGlobalScoreBlock.ClearFlags[1][3]);
+  EXPECT_EQ(1, gGlobalScoreBlock.extraUnlocked);
+  EXPECT_EQ(1, gGlobalScoreBlock.NoContinueClear[3]);
+  EXPECT_EQ(0, gGlobalScoreBlock.characterCUnlocked);
   EXPECT_TRUE(Exists("Score.dat"));
 }
 

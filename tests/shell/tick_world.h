@@ -36,9 +36,9 @@ struct TickWorld {
   int firstIndex = 0;
 
   TickWorld() {
-    TutorialLevel = kTutorialLevelAll;
+    gTutorialLevel = kTutorialLevelAll;
     ClearVirtualButtons();
-    TargetHiddenActors = 0;
+    gTargetHiddenActors = 0;
     ResetGameState(*state);
     state->playMode = kPlayGame;
     state->stageIndex = 0;

@@ -80,7 +80,7 @@ class TitleDisplay : public DisplayKit {
     if (WithPictures()) WriteTitlePictures();
     DisplayKit::SetUp();
     ASSERT_TRUE(PrepareSession(session_));
-    GlobalScoreBlock = ScoreBlock{};
+    gGlobalScoreBlock = ScoreBlock{};
     LoadTitleResources(session_.images);
   }
   void TearDown() override {
@@ -159,7 +159,7 @@ class TitleDisplay : public DisplayKit {
 };
 
 TEST_F(TitleDisplay, TopMenuWithTheWholeLogo) {
-  GlobalScoreBlock.extraUnlocked = 1;
+  gGlobalScoreBlock.extraUnlocked = 1;
   TitleMenu& menu = session_.menu;
   menu.logoX = 350;  // the menu phase: the logo and items slide in
   menu.titleCounter = 80;
@@ -195,11 +195,11 @@ TEST_F(TitleDisplay, SpellCardListWithSeenAndCapturedCards) {
   menu.cursor = 1;
   menu.cardCursor = 2;
   menu.passCounter = 7;  // the second cursor picture
-  GlobalScoreBlock.SpellSeen[0][0][1] = 1;
-  GlobalScoreBlock.SpellCaptured[0][0][1] = 1;
-  GlobalScoreBlock.SpellSeen[0][1][1] = 1;
-  GlobalScoreBlock.SpellSeen[0][3][2] = 1;
-  GlobalScoreBlock.SpellSeen[0][0][0] = 1;  // where card 1 does not exist: not shown
+  gGlobalScoreBlock.SpellSeen[0][0][1] = 1;
+  gGlobalScoreBlock.SpellCaptured[0][0][1] = 1;
+  gGlobalScoreBlock.SpellSeen[0][1][1] = 1;
+  gGlobalScoreBlock.SpellSeen[0][3][2] = 1;
+  gGlobalScoreBlock.SpellSeen[0][0][0] = 1;  // where card 1 does not exist: not shown
   Draw();
   CompareWithReference("spell_card_list");
 }

@@ -67,7 +67,7 @@ class TitleTest : public ::testing::Test {
     std::filesystem::current_path(dir_);
     gSceneCalls.clear();
     gSceneResults.clear();
-    GlobalScoreBlock = ScoreBlock{};
+    gGlobalScoreBlock = ScoreBlock{};
     ASSERT_TRUE(SelectKitBackend(NullBackend()));
     ResetNullBackend();
     ASSERT_TRUE(PrepareSession(session_));

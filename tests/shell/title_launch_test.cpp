@@ -124,9 +124,9 @@ TEST_F(TitleTest, TutorialPlaysStageEightWithThreeLivesAndAClampedDifficulty) {
 }
 
 TEST_F(TitleTest, ExtraStartOnThePhantasmItemPlaysStageSevenOnTheExtraLevel) {
-  GlobalScoreBlock.extraUnlocked = 1;
-  GlobalScoreBlock.phantasmUnlocked = 1;
-  GlobalScoreBlock.NoContinueClear[1] = 1;  // only character A's shot type B
+  gGlobalScoreBlock.extraUnlocked = 1;
+  gGlobalScoreBlock.phantasmUnlocked = 1;
+  gGlobalScoreBlock.NoContinueClear[1] = 1;  // only character A's shot type B
   Start();
   EnterMenu();
   Press(kDown);
@@ -155,7 +155,7 @@ TEST_F(TitleTest, ExtraStartOnThePhantasmItemPlaysStageSevenOnTheExtraLevel) {
 }
 
 TEST_F(TitleTest, StagePracticeKeepsABetterScoreAndWritesBothFiles) {
-  GlobalScoreBlock.HighestStage[HighestStageIndex(0, 2)] = 3;
+  gGlobalScoreBlock.HighestStage[HighestStageIndex(0, 2)] = 3;
   Start();
   EnterMenu();
   Presses(kDown, 1);  // Practice (Extra Start skipped)
@@ -185,15 +185,15 @@ TEST_F(TitleTest, StagePracticeKeepsABetterScoreAndWritesBothFiles) {
   EXPECT_EQ(c.power, 128);
   EXPECT_EQ(c.score, 0);
   EXPECT_EQ(c.stageSeed, DrawSeeds(before, 1)[0]);
-  EXPECT_EQ(GlobalScoreBlock.PracticeHighScore[PracticeHighScoreIndex(2, 0, 2)], 12345);
+  EXPECT_EQ(gGlobalScoreBlock.PracticeHighScore[PracticeHighScoreIndex(2, 0, 2)], 12345);
   const std::vector<unsigned char> score = ReadBytes("Score.dat");
   ASSERT_EQ(score.size(), kScoreBlockSize);
-  EXPECT_EQ(std::memcmp(score.data(), &GlobalScoreBlock, kScoreBlockSize), 0);
+  EXPECT_EQ(std::memcmp(score.data(), &gGlobalScoreBlock, kScoreBlockSize), 0);
   EXPECT_TRUE(Exists("Config.dat"));
 }
 
 TEST_F(TitleTest, StagePracticeThatDoesNotBeatTheEntryWritesNothing) {
-  GlobalScoreBlock.PracticeHighScore[PracticeHighScoreIndex(0, 0, 0)] = 50000;
+  gGlobalScoreBlock.PracticeHighScore[PracticeHighScoreIndex(0, 0, 0)] = 50000;
   Start();
   EnterMenu();
   Press(kDown);
@@ -208,12 +208,12 @@ TEST_F(TitleTest, StagePracticeThatDoesNotBeatTheEntryWritesNothing) {
   Idle(100);
   ASSERT_EQ(gSceneCalls.size(), 1u);
   EXPECT_EQ(gSceneCalls[0].power, 0);
-  EXPECT_EQ(GlobalScoreBlock.PracticeHighScore[0], 50000);
+  EXPECT_EQ(gGlobalScoreBlock.PracticeHighScore[0], 50000);
   EXPECT_FALSE(Exists("Score.dat"));
 }
 
 TEST_F(TitleTest, SpellPracticeStartsAtOnceWithThePowerOfItsCardAndStaysOnTheList) {
-  GlobalScoreBlock.SpellSeen[0][1][3] = 1;
+  gGlobalScoreBlock.SpellSeen[0][1][3] = 1;
   Start();
   EnterMenu();
   Presses(kDown, 2);  // Spell Card
@@ -249,7 +249,7 @@ TEST(SpellPractice, PowerByCard) {
 }
 
 TEST_F(TitleTest, StagePracticeOfStageFourKeepsTheGroupSixCapacityOfAnEarlierStage) {
-  GlobalScoreBlock.HighestStage[HighestStageIndex(0, 1)] = 5;
+  gGlobalScoreBlock.HighestStage[HighestStageIndex(0, 1)] = 5;
   Start();
   EnterMenu();
   auto practise = [&](int stage) {
@@ -294,7 +294,7 @@ namespace {
 int SceneChangingRecords(ReplayHeader&, ReplayInputBuffer&, ConfigRecord, ConfigRecord& live, GameState&, ReplayList&,
                          std::int32_t (&)[kGroupCount], int, int) {
   live.zoomKey = 0x800;
-  GlobalScoreBlock.extraUnlocked = 1;
+  gGlobalScoreBlock.extraUnlocked = 1;
   return 0;
 }
 
@@ -311,7 +311,7 @@ TEST_F(TitleTest, AfterARunTheRecordsInMemoryStayInForce) {
   Idle(100);
   EXPECT_EQ(Menu().screen, kScreenTitle);
   EXPECT_EQ(session_.config.zoomKey, 0x800);
-  EXPECT_EQ(GlobalScoreBlock.extraUnlocked, 1);
+  EXPECT_EQ(gGlobalScoreBlock.extraUnlocked, 1);
   Press(kConfirm);
   Idle(30);
   Presses(kUp, 4);  // from Tutorial

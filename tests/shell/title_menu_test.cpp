@@ -144,7 +144,7 @@ TEST_F(TitleTest, SpellListWrapsItsCardCursorAndSlidesToTheNextPage) {
   EXPECT_EQ(Menu().stageCursor, 3);
   while (Menu().cardListX > 50) SpellPageSlide(ctx);
   EXPECT_EQ(Menu().cardListX, 50);
-  GlobalScoreBlock.characterCUnlocked = 1;
+  gGlobalScoreBlock.characterCUnlocked = 1;
   Menu().stageCursor = 0;
   TitleScreenLogic(ctx, kLeft);
   while (Menu().screen != kScreenSpellList) SpellPageSlide(ctx);
@@ -155,9 +155,9 @@ TEST_F(TitleTest, SpellCardsStartOnlyWhereTheyExistAndWereSeen) {
   Start();
   TitleContext ctx = Context();
   // Card 31 for player 4 exists on Easy; card 28 for player 4 on Hard only.
-  GlobalScoreBlock.SpellSeen[4][0][31] = 1;
-  GlobalScoreBlock.SpellSeen[4][2][28] = 1;
-  GlobalScoreBlock.SpellSeen[4][0][28] = 1;  // a flag where the card does not exist
+  gGlobalScoreBlock.SpellSeen[4][0][31] = 1;
+  gGlobalScoreBlock.SpellSeen[4][2][28] = 1;
+  gGlobalScoreBlock.SpellSeen[4][0][28] = 1;  // a flag where the card does not exist
   const struct {
     int card;
     int column;
@@ -189,7 +189,7 @@ TEST_F(TitleTest, CharacterCycleWithAndWithoutCharacterC) {
   EXPECT_EQ(step(kRight), 0);
   EXPECT_EQ(step(kLeft), 2);
   EXPECT_EQ(step(kLeft), 0);
-  GlobalScoreBlock.characterCUnlocked = 1;
+  gGlobalScoreBlock.characterCUnlocked = 1;
   EXPECT_EQ(step(kLeft), 4);
   EXPECT_EQ(step(kLeft), 2);
   EXPECT_EQ(step(kRight), 4);
@@ -248,11 +248,11 @@ TEST(AllClear, NeedsEveryFlagAndNoFlagOnAMissingCard) {
 }
 
 TEST_F(TitleTest, TheAllClearMessageIsShownOnceAndRemembered) {
-  GlobalScoreBlock = AllCleared();
+  gGlobalScoreBlock = AllCleared();
   Start();
   EnterMenu();
   Pass(0);
-  EXPECT_EQ(GlobalScoreBlock.allClearShown, 1);
+  EXPECT_EQ(gGlobalScoreBlock.allClearShown, 1);
   const std::vector<unsigned char> score = ReadBytes("Score.dat");
   ASSERT_EQ(score.size(), kScoreBlockSize);
   EXPECT_EQ(score[offsetof(ScoreBlock, allClearShown)], 1);

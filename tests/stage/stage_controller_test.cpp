@@ -17,7 +17,7 @@ class StageControllerTest : public TempWorkingDirTest {
  protected:
   void SetUp() override {
     TempWorkingDirTest::SetUp();
-    GlobalScoreBlock = ScoreBlock{};
+    gGlobalScoreBlock = ScoreBlock{};
   }
 };
 
@@ -169,7 +169,7 @@ TEST_F(StageControllerTest, CapturedCardIsRecordedOnlyWithTimeLeftAndBonusValid)
       {7, 0, false, 0, 2147483600, 2147483647},
   };
   for (const Case& c : cases) {
-    GlobalScoreBlock = ScoreBlock{};
+    gGlobalScoreBlock = ScoreBlock{};
     StageRun run(0, 2, 1);
     RunningAttack(run, kSectionBoss, 5, 1);
     GameState& s = run.state();
@@ -189,7 +189,7 @@ TEST_F(StageControllerTest, CapturedCardIsRecordedOnlyWithTimeLeftAndBonusValid)
     EXPECT_EQ(c.bonus, s.spellResultBonus);
     EXPECT_EQ(50, s.spellResultTimer);
     EXPECT_EQ(-1, s.spellBannerTimer);
-    EXPECT_EQ(c.captured ? 1 : 0, GlobalScoreBlock.SpellCaptured[2][1][1]);
+    EXPECT_EQ(c.captured ? 1 : 0, gGlobalScoreBlock.SpellCaptured[2][1][1]);
     EXPECT_EQ(c.captured, Exists("Score.dat"));
     EXPECT_LT(run.boss().groupBullets[1][0].age, 0.0f);
     EXPECT_EQ(0.0f, run.boss().groupBullets[1][3].age);

@@ -116,7 +116,7 @@ TEST_F(StageRestartTest, AttemptStartsFromTheStageRecordAndClearsTheAttempt) {
   EXPECT_EQ(0.0f, run.boss().life);
   EXPECT_EQ(2.0f, run.actors()[0].life);
   EXPECT_EQ(1, s.lifeBarsLeft);
-  EXPECT_EQ(kTutorialLevelAll, TutorialLevel);
+  EXPECT_EQ(kTutorialLevelAll, gTutorialLevel);
   EXPECT_EQ(1, s.shotFlag);
   // The StageWork survives a retry.
   EXPECT_EQ(2.0f, run.work.records[2].y);
@@ -183,7 +183,7 @@ TEST_F(StageRestartTest, RetryEmptiesEveryEnemySlotAsAFreshStageHasIt) {
 
 TEST_F(StageRestartTest, TutorialHoldsTheShotAndMarksItsLessonWork) {
   StageRun run(8, 0, 1);
-  EXPECT_EQ(0, TutorialLevel);
+  EXPECT_EQ(0, gTutorialLevel);
   EXPECT_EQ(0, run.state().shotFlag);
   EXPECT_EQ(-5.0f, run.work.records[3].z);
   EXPECT_EQ(0.0f, run.work.records[4].x);

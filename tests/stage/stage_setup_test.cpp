@@ -16,7 +16,7 @@ class StageSetupTest : public TempWorkingDirTest {
  protected:
   void SetUp() override {
     TempWorkingDirTest::SetUp();
-    GlobalScoreBlock = ScoreBlock{};
+    gGlobalScoreBlock = ScoreBlock{};
     for (int g = 0; g < kGroupCount; ++g) pools[g] = 10 + g;
     pools[5] = 1;
   }
@@ -115,13 +115,13 @@ TEST_F(StageSetupTest, HighestStageRisesOnlyInLivePlayOfTheFourDifficulties) {
       {6, 4, kPlayGame, 0, 0, 0, false},  {8, 1, kPlayGame, 0, 0, 0, false},
   };
   for (const Case& c : cases) {
-    GlobalScoreBlock = ScoreBlock{};
+    gGlobalScoreBlock = ScoreBlock{};
     const int index = HighestStageIndex(2, c.difficulty < 4 ? c.difficulty : 1);
-    GlobalScoreBlock.HighestStage[index] = c.before;
+    gGlobalScoreBlock.HighestStage[index] = c.before;
     StageRun run(c.stage, 2, c.difficulty, c.playMode);
     run.state().cheatFlag = c.cheat;
     Setup(run);
-    EXPECT_EQ(c.after, GlobalScoreBlock.HighestStage[index]) << c.stage << " " << c.playMode;
+    EXPECT_EQ(c.after, gGlobalScoreBlock.HighestStage[index]) << c.stage << " " << c.playMode;
     EXPECT_EQ(c.written, Exists("Score.dat")) << c.stage << " " << c.playMode;
     std::filesystem::remove("Score.dat");
   }

@@ -215,7 +215,7 @@ void ExtraBossAttack17(GameState& state, Actor* actors, EffectSprite* sprites, S
   Actor& boss = actors[1];
   if (t == 0) {
     DeclareSpellCard(sounds, state, 62);
-    TargetHiddenActors = 1;
+    gTargetHiddenActors = 1;
   }
   if (t == kEndClock) {
     boss.life = 0.0f;

@@ -14,10 +14,10 @@
 #include "scripts/phantasm/phantasm_common.h"
 #include "scripts/phantasm/phantasm_midboss_common.h"
 #include "scripts/stage_content.h"
+#include "platform/kit_math.h"
 
 namespace {
 
-constexpr float kPi = 3.14159265358979323846f;
 constexpr float K = kKeepFloat;
 constexpr int KI = kKeepInt;
 

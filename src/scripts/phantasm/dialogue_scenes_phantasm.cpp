@@ -73,7 +73,7 @@ void PhantasmBossEntry(GameState& state, Actor* actors, EffectSprite* sprites, S
     talk.boxState = kBoxClosing;
     if (t == 10) {
       ArmFromScene(state, boss, Fight::Boss, kBossLifeBars, 1);
-      BgmCaptionCounter = 0;
+      gBgmCaptionCounter = 0;
     }
   }
 
@@ -93,7 +93,7 @@ void PhantasmMidbossEntry(GameState& state, Actor* actors, EffectSprite*, SoundS
   const int t = talk.timer;
 
   if (line == 0) {
-    TargetHiddenActors = 0;
+    gTargetHiddenActors = 0;
     if (t == 10) {
       for (std::int16_t& c : state.normalBackground) c = 0;
       SetFogRgb(0, 0, 0);
@@ -108,7 +108,7 @@ void PhantasmMidbossEntry(GameState& state, Actor* actors, EffectSprite*, SoundS
     CrossFadeVolumes(state, state.stageBgm, state.bossBgm, t);
     if (t == 10) {
       HaltSound(state.stageBgm);
-      BgmCaptionCounter = 0;
+      gBgmCaptionCounter = 0;
     }
   }
 
@@ -121,7 +121,7 @@ void PhantasmMidbossEntry(GameState& state, Actor* actors, EffectSprite*, SoundS
     midboss.moveTarget = BossMoveTarget(0);
     ShowActorModel(midboss, 1);
     ShowActorModel(actors[199], 1);
-    TargetHiddenActors = 1;
+    gTargetHiddenActors = 1;
   }
 
   if (line == ClosingLine(talk, LineOf(kMidbossClosing, group))) {
@@ -143,7 +143,7 @@ void PhantasmBossAfterDefeat(GameState& state, Actor* actors, EffectSprite* spri
   const int t = talk.timer;
 
   ShowModel(state.arenaModel, 1);
-  TargetHiddenActors = 0;
+  gTargetHiddenActors = 0;
   state.attackActive = 0;
 
   if (line == LineOf(kDomeFade, group)) {

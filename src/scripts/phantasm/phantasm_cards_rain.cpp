@@ -209,7 +209,7 @@ void PhantasmBossAttack7(GameState& state, Actor* actors, EffectSprite*, SoundSe
     ShowActorModel(boss, 0);
     boss.behaviourNumber = kRainBoss;
     SetBossVelocity(boss, RandomDirection(0.01f));
-    TargetHiddenActors = 1;
+    gTargetHiddenActors = 1;
   }
   if (t == 90) {
     SetBossVelocity(boss, RandomDirection(8.0f));
@@ -220,7 +220,7 @@ void PhantasmBossAttack7(GameState& state, Actor* actors, EffectSprite*, SoundSe
   ShedRain(actors);
   if (IsGravityFlip(t)) {
     PlaySe(sounds, kSoundKira);
-    GravityDown = static_cast<uint8_t>(1 - GravityDown);
+    gGravityDown = static_cast<uint8_t>(1 - gGravityDown);
   }
 }
 

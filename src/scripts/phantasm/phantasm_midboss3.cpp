@@ -442,7 +442,7 @@ void PhantasmMidbossAttack5(GameState& state, Actor* actors, EffectSprite*, Soun
     ShowActorModel(actors[1], 0);
     ShowActorModel(actors[199], 0);
     actors[0].lockTarget = -1;
-    TargetHiddenActors = 0;
+    gTargetHiddenActors = 0;
     PlaySe(sounds, kSoundSpell);
   }
   if (t == kLastFrame) {

@@ -9,10 +9,10 @@
 #include "core/game_state.h"
 #include "scripts/stage5/stage5_attacks.h"
 #include "scripts/stage_content.h"
+#include "platform/kit_math.h"
 
 namespace {
 
-constexpr float kPi = 3.14159265358979323846f;
 constexpr float K = kKeepFloat;
 constexpr int KI = kKeepInt;
 

@@ -10,10 +10,10 @@
 #include "scripts/stage6/stage6_attacks.h"
 #include "scripts/stage6/stage6_common.h"
 #include "scripts/stage_content.h"
+#include "platform/kit_math.h"
 
 namespace {
 
-constexpr float kPi = 3.14159265358979323846f;
 constexpr float K = kKeepFloat;
 constexpr int KI = kKeepInt;
 

@@ -202,7 +202,7 @@ void Stage6BossAttack4(GameState& state, Actor* actors, EffectSprite* sprites, S
   const int c = t % 300;
   Actor& boss = actors[1];
   if (t == 0) {
-    TargetHiddenActors = 1;
+    gTargetHiddenActors = 1;
     boss.thrust = 72.0f;
   }
   if (h == 0) Flash(boss, sprites, 100.0f);

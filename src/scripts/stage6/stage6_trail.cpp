@@ -183,7 +183,7 @@ void Stage6BossAttack13(GameState& state, Actor* actors, EffectSprite*, SoundSet
   const int h = t % 720;
   if (t == 0) {
     DeclareSpellCard(sounds, state, 45);
-    TargetHiddenActors = 1;
+    gTargetHiddenActors = 1;
   }
   if (c == 0 && h != 240) actors[1].moveTarget = BossMoveTarget(1);
   if ((c == 0 && h <= 240) || (c == 60 && h >= 360)) {
@@ -208,7 +208,7 @@ void Stage6BossAttack14(GameState& state, Actor* actors, EffectSprite*, SoundSet
   const int c = t % 100;
   if (t == 0) {
     DeclareSpellCard(sounds, state, 50);
-    TargetHiddenActors = 1;
+    gTargetHiddenActors = 1;
   }
   if (c == 0) {
     PlaySe(sounds, kSoundKira);

@@ -3,10 +3,10 @@
 // loads no portrait, faces, dialogue or midboss.
 #include "scripts/tutorial/tutorial_attacks.h"
 #include "scripts/stage_content.h"
+#include "platform/kit_math.h"
 
 namespace {
 
-constexpr float kPi = 3.14159265358979323846f;
 
 constexpr LoaderStep kOrder[] = {LoaderStep::L1,  LoaderStep::L2, LoaderStep::L5, LoaderStep::L6,
                                  LoaderStep::L10, LoaderStep::L12, LoaderStep::L4, LoaderStep::L7,

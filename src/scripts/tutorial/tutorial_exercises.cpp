@@ -57,7 +57,7 @@ void ReturnWalk(Lesson& l) {
   l.state.dialogueAutoAdvance = -1;
   Actor& player = l.actors[0];
   player.lockTarget = -1;
-  TutorialLevel = 0;  // the player is steered to its move target
+  gTutorialLevel = 0;  // the player is steered to its move target
 
   static const float kTurnCos = std::cos(kTurnStep);
   const Vector3 f = player.forward;

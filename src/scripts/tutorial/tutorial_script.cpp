@@ -48,20 +48,20 @@ bool Down(const Actor& a) { return a.life <= 0.0f; }
 
 void OpenLesson(Lesson& l) {
   l.state.dialogueAutoAdvance = 0;
-  TutorialLevel = 0;
-  TargetHiddenActors = 0;
+  gTutorialLevel = 0;
+  gTargetHiddenActors = 0;
   if (l.pageState < -2.0f) l.pageState = 0.0f;
 }
 
 void HoldForGoal(Lesson& l) { l.state.dialogueAutoAdvance = -1; }
 void AdvanceOnSkip(Lesson& l) { l.state.dialogueAutoAdvance = 0; }
-void LevelNone(Lesson&) { TutorialLevel = 0; }
-void LevelShot(Lesson&) { TutorialLevel = 2; }
-void LevelTurning(Lesson&) { TutorialLevel = 3; }
-void LevelBomb(Lesson&) { TutorialLevel = 5; }
+void LevelNone(Lesson&) { gTutorialLevel = 0; }
+void LevelShot(Lesson&) { gTutorialLevel = 2; }
+void LevelTurning(Lesson&) { gTutorialLevel = 3; }
+void LevelBomb(Lesson&) { gTutorialLevel = 5; }
 
 void CollectItems(Lesson& l) {
-  TutorialLevel = 1;
+  gTutorialLevel = 1;
   l.state.dialogueAutoAdvance = -1;
   if (l.t % 30 == 0) tutorial::SpawnPointItem(l);
 }
@@ -69,7 +69,7 @@ void CollectItems(Lesson& l) {
 void KeepFreshTarget(Lesson& l) { l.actors[2].life = 180.0f; }
 
 void LockOnExercise(Lesson& l) {
-  TutorialLevel = 4;
+  gTutorialLevel = 4;
   tutorial::LockOnVolleysAndRestore(l);
 }
 

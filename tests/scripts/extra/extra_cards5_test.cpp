@@ -17,10 +17,10 @@ class ExtraCards5 : public ExtraField {
  public:
   void SetUp() override {
     ExtraField::SetUp();
-    TargetHiddenActors = 0;
+    gTargetHiddenActors = 0;
   }
   void TearDown() override {
-    TargetHiddenActors = 0;
+    gTargetHiddenActors = 0;
     ExtraField::TearDown();
   }
 };
@@ -29,7 +29,7 @@ TEST_F(ExtraCards5, HiddenBossTimeline) {
   actors[0].position = Vector3{30.0f, -40.0f, 140.0f};
   EXPECT_EQ(0u, CallAt(ExtraBossAttack17, 0));
   EXPECT_EQ(62, state->currentSpellCard);
-  EXPECT_EQ(1, TargetHiddenActors);
+  EXPECT_EQ(1, gTargetHiddenActors);
   sprites[0].size = 5;
   EXPECT_EQ(0u, CallAt(ExtraBossAttack17, 58));
   EXPECT_EQ(0, AllLiveBullets());

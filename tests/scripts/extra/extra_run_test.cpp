@@ -46,11 +46,11 @@ class ExtraRun : public TempWorkingDirTest {
  protected:
   void SetUp() override {
     TempWorkingDirTest::SetUp();
-    GlobalScoreBlock = ScoreBlock{};
-    TargetHiddenActors = 0;
+    gGlobalScoreBlock = ScoreBlock{};
+    gTargetHiddenActors = 0;
   }
   void TearDown() override {
-    TargetHiddenActors = 0;  // the hidden boss's card sets it
+    gTargetHiddenActors = 0;  // the hidden boss's card sets it
     TempWorkingDirTest::TearDown();
   }
 };

@@ -129,11 +129,11 @@ TEST_F(PhantasmBossCards, RainHidesTheBossAndLetsItFlyAtFrame90) {
   GiveActorModel(boss(), ModelLoad("boss.mv1"));
   loadedModels.push_back(boss().model);
   ASSERT_TRUE(ActorModelShown(boss()));
-  TargetHiddenActors = 0;
+  gTargetHiddenActors = 0;
   state->bossAttackTime[7] = 90;
   CallAt(PhantasmBossAttack7, 0);
   EXPECT_FALSE(ActorModelShown(boss()));
-  EXPECT_EQ(1, TargetHiddenActors);
+  EXPECT_EQ(1, gTargetHiddenActors);
   EXPECT_EQ(32, boss().behaviourNumber);
   EXPECT_EQ(75, state->currentSpellCard);
   const auto speed = [this] { return Length(Vector3{boss().params[0], boss().params[1], boss().params[2]}); };
@@ -142,23 +142,23 @@ TEST_F(PhantasmBossCards, RainHidesTheBossAndLetsItFlyAtFrame90) {
   EXPECT_NEAR(0.01f, speed(), 1e-6f);
   CallAt(PhantasmBossAttack7, 90);
   EXPECT_NEAR(8.0f, speed(), 1e-4f);
-  TargetHiddenActors = 0;
+  gTargetHiddenActors = 0;
 }
 
 // Thirteen flips at narrowing gaps, the first one pulling upward, and the
 // life emptied five frames before the card's time is up.
 TEST_F(PhantasmBossCards, RainFlipsTheGravityThirteenTimesAndEndsItselfEarly) {
   state->bossAttackTime[7] = 90;  // 2700 frames
-  GravityDown = 1;
+  gGravityDown = 1;
   std::vector<int> flips;
-  std::uint8_t last = GravityDown;
+  std::uint8_t last = gGravityDown;
   float firstPull = 0.0f;
   for (int t = 0; t <= 2699; ++t) {
     CallAt(PhantasmBossAttack7, t);
-    if (GravityDown != last) {
+    if (gGravityDown != last) {
       flips.push_back(t);
-      if (flips.size() == 1) firstPull = GravityDown == 0 ? 1.0f : -1.0f;
-      last = GravityDown;
+      if (flips.size() == 1) firstPull = gGravityDown == 0 ? 1.0f : -1.0f;
+      last = gGravityDown;
     }
     if (t == 2694) {
       EXPECT_EQ(100.0f, boss().life);
@@ -169,8 +169,8 @@ TEST_F(PhantasmBossCards, RainFlipsTheGravityThirteenTimesAndEndsItselfEarly) {
   }
   EXPECT_EQ((std::vector<int>{360, 600, 840, 1080, 1290, 1500, 1710, 1890, 2070, 2220, 2340, 2430, 2490}), flips);
   EXPECT_EQ(1.0f, firstPull);  // upward
-  EXPECT_EQ(0, GravityDown);
-  GravityDown = 1;
+  EXPECT_EQ(0, gGravityDown);
+  gGravityDown = 1;
 }
 
 // ------------------------------------------------------------ fans

@@ -64,7 +64,7 @@ inline CardRun PlayCard(int slot, StageRoutine routine, const CardRunOptions& op
   boss.position = kBossHome;
   boss.forward = Vector3{0.0f, 0.0f, 1.0f};
   boss.up = Vector3{0.0f, 1.0f, 0.0f};
-  GravityDown = 1;
+  gGravityDown = 1;
   if (options.prepare) options.prepare(s, actors);
   while (s.attackTimeLeft > 0 && boss.life > 0.0f) {
     GameTick(run.work, run.stage.sounds, s, run.stage.config, run.stage.camera, run.stage.sprites, actors);
@@ -87,8 +87,8 @@ inline CardRun PlayCard(int slot, StageRoutine routine, const CardRunOptions& op
     if (bullets > out.maxBullets) out.maxBullets = bullets;
     if (options.observe) options.observe(s, actors, run.work);
   }
-  GravityDown = 1;
-  TargetHiddenActors = 0;
+  gGravityDown = 1;
+  gTargetHiddenActors = 0;
   for (int g = 0; g < kGroupCount; ++g) boss.groupCapacity[g] = 0;  // the storage goes with this run
   return out;
 }

@@ -91,7 +91,7 @@ Fought FightMidboss() {
   }
   out.run.draws = RandomDrawCount() - startDraws;
   for (int card = 64; card <= 68; ++card) {
-    if (GlobalScoreBlock.SpellCaptured[0][4][card] != 0) out.captured.push_back(card);
+    if (gGlobalScoreBlock.SpellCaptured[0][4][card] != 0) out.captured.push_back(card);
   }
   for (KitHandle h : models) DestroyModel(h);
   return out;
@@ -111,11 +111,11 @@ class PhantasmMidbossRun : public TempWorkingDirTest {
   void SetUp() override {
     TempWorkingDirTest::SetUp();
     ResetNullBackend();
-    GlobalScoreBlock = ScoreBlock{};
-    TargetHiddenActors = 0;
+    gGlobalScoreBlock = ScoreBlock{};
+    gTargetHiddenActors = 0;
   }
   void TearDown() override {
-    TargetHiddenActors = 0;  // the last card sets it
+    gTargetHiddenActors = 0;  // the last card sets it
     ResetNullBackend();
     TempWorkingDirTest::TearDown();
   }

@@ -26,7 +26,7 @@ constexpr int kCap = kStage3GroupCapacity;
 class PhantasmMidboss : public PhantasmField {
  public:
   void TearDown() override {
-    TargetHiddenActors = 0;
+    gTargetHiddenActors = 0;
     PhantasmField::TearDown();
   }
 
@@ -636,7 +636,7 @@ TEST_F(PhantasmLastCard, StartsHidesTheMidbossAndEndsItsLife) {
   GiveActorModel(boss(), StandInModel());
   GiveActorModel(actors[199], StandInModel());
   boss().moveTarget = Vector3{5.0f, 5.0f, 5.0f};
-  TargetHiddenActors = 1;
+  gTargetHiddenActors = 1;
   actors[0].lockTarget = 1;
   struct Scale {
     int t;
@@ -655,7 +655,7 @@ TEST_F(PhantasmLastCard, StartsHidesTheMidbossAndEndsItsLife) {
   EXPECT_FALSE(ActorModelShown(boss()));
   EXPECT_FALSE(ActorModelShown(actors[199]));
   EXPECT_EQ(-1, actors[0].lockTarget);
-  EXPECT_EQ(0, TargetHiddenActors);
+  EXPECT_EQ(0, gTargetHiddenActors);
   CallAt(PhantasmMidbossAttack5, 2997);
   EXPECT_EQ(100.0f, boss().life);
   CallAt(PhantasmMidbossAttack5, 2998);

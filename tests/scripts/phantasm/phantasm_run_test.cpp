@@ -81,11 +81,11 @@ class PhantasmRun : public TempWorkingDirTest {
  protected:
   void SetUp() override {
     TempWorkingDirTest::SetUp();
-    GlobalScoreBlock = ScoreBlock{};
-    TargetHiddenActors = 0;
+    gGlobalScoreBlock = ScoreBlock{};
+    gTargetHiddenActors = 0;
   }
   void TearDown() override {
-    TargetHiddenActors = 0;  // the hidden-boss card sets it
+    gTargetHiddenActors = 0;  // the hidden-boss card sets it
     TempWorkingDirTest::TearDown();
   }
 };

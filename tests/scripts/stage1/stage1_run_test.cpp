@@ -74,7 +74,7 @@ TEST_F(Stage1Run, EveryDifficultyPlaysToItsClearAndHardTheSameWayTwice) {
     ExpectBossChains(boss, d);
     const std::vector<int> wantCards = d >= 2 ? std::vector<int>{0, 1, 2} : std::vector<int>{1, 2};
     EXPECT_EQ(wantCards, first.cards) << "d " << d;
-    for (int card : wantCards) EXPECT_EQ(1, GlobalScoreBlock.SpellSeen[d][d][card]) << "d " << d << " card " << card;
+    for (int card : wantCards) EXPECT_EQ(1, gGlobalScoreBlock.SpellSeen[d][d][card]) << "d " << d << " card " << card;
     EXPECT_TRUE(first.finite) << "d " << d;
     EXPECT_GT(first.maxBullets, 100) << "d " << d;
     EXPECT_GT(first.maxEnemies, 3) << "d " << d;

@@ -172,7 +172,7 @@ TEST_F(Stage2Boss, Attack3MeridianPairOffsetsAndSpeeds) {
   for (float offset : {0.0f, halfStep}) {
     SpawnMeridianSphere(a(), 1, MeridianLayout{14, 14, offset, offset}, volley);
   }
-  LastSpawnedRef = BulletRef{1, 0, 0};
+  gLastSpawnedRef = BulletRef{1, 0, 0};
   dirty = true;
   const auto want = BulletsOf(0);
   ASSERT_EQ(got.size(), want.size());

@@ -244,7 +244,7 @@ class Stage2FreezeRun : public TempWorkingDirTest {
  protected:
   void SetUp() override {
     TempWorkingDirTest::SetUp();
-    GlobalScoreBlock = ScoreBlock{};
+    gGlobalScoreBlock = ScoreBlock{};
   }
 };
 
@@ -279,8 +279,8 @@ TEST_F(Stage2FreezeRun, StoppedBulletsStandTogetherAndAreReleasedTogether) {
     ASSERT_EQ(c, s.sectionFrame);
     ASSERT_EQ(4, run.boss().role);
     if (c == 0 || c == 180) {
-      ASSERT_EQ(3, LastSpawnedRef.group) << c;
-      watched.push_back({LastSpawnedRef, bullet(LastSpawnedRef).position});
+      ASSERT_EQ(3, gLastSpawnedRef.group) << c;
+      watched.push_back({gLastSpawnedRef, bullet(gLastSpawnedRef).position});
     }
     AgeAndMoveBullets(s, run.actors(), motionClock);
     ActorUpdate(s, run.stage.sprites, run.actors(), *run.stage.drawList, run.stage.camera, &run.stage.sounds);

@@ -155,7 +155,7 @@ class Stage2Switches : public TempWorkingDirTest {
  protected:
   void SetUp() override {
     TempWorkingDirTest::SetUp();
-    GlobalScoreBlock = ScoreBlock{};
+    gGlobalScoreBlock = ScoreBlock{};
     content_test::WriteModels({"Model/Pellu/low/md.mv1", "Model/Glacin/low/md.mv1"});
   }
 

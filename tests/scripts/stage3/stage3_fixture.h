@@ -52,7 +52,7 @@ class Stage3Field : public TempWorkingDirTest {
  public:
   void SetUp() override {
     TempWorkingDirTest::SetUp();
-    GlobalScoreBlock = ScoreBlock{};
+    gGlobalScoreBlock = ScoreBlock{};
     ResetGameState(*state);
     state->playMode = kPlayGame;
     state->stageIndex = 2;
@@ -101,9 +101,9 @@ class Stage3Field : public TempWorkingDirTest {
   std::uint64_t CallAt(StageRoutine routine, int t) {
     state->sectionFrame = t;
     const std::uint64_t before = RandomDrawCount();
-    LastSpawnedRef = BulletRef{-1, -1, -1};
+    gLastSpawnedRef = BulletRef{-1, -1, -1};
     routine(*state, actors.data(), sprites, sounds, work);
-    if (LastSpawnedRef.actor != -1) dirty = true;
+    if (gLastSpawnedRef.actor != -1) dirty = true;
     return RandomDrawCount() - before;
   }
 

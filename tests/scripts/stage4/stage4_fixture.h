@@ -53,7 +53,7 @@ class Stage4Field : public TempWorkingDirTest {
  public:
   void SetUp() override {
     TempWorkingDirTest::SetUp();
-    GlobalScoreBlock = ScoreBlock{};
+    gGlobalScoreBlock = ScoreBlock{};
     ResetGameState(*state);
     state->playMode = kPlayGame;
     state->stageIndex = 3;

@@ -158,10 +158,10 @@ TEST_F(Stage6Attacks, BossAttack4Cycle) {
 // The vanishing act: hidden-target lock-on and the height at t = 0, the
 // stand-in sprite from h = 30 to 95, and the drift of the meridian spheres.
 TEST_F(Stage6Attacks, BossAttack4StandsInAndDrifts) {
-  TargetHiddenActors = 0;
+  gTargetHiddenActors = 0;
   state->difficulty = 3;
   CallAt(Stage6BossAttack4, 0);
-  EXPECT_EQ(1, TargetHiddenActors);
+  EXPECT_EQ(1, gTargetHiddenActors);
   EXPECT_EQ(72.0f, boss().thrust);
   CallAt(Stage6BossAttack4, 30);
   EXPECT_EQ(80, sprites[5].size);
@@ -173,7 +173,7 @@ TEST_F(Stage6Attacks, BossAttack4StandsInAndDrifts) {
   EXPECT_FLOAT_EQ(1.0f / 4.0f, drift[0]->params[2]);  // forward (0, 0, 1) / (7 - 3)
   CallAt(Stage6BossAttack4, 95);
   EXPECT_EQ(-1, sprites[5].size);
-  TargetHiddenActors = 0;
+  gTargetHiddenActors = 0;
 }
 
 }  // namespace

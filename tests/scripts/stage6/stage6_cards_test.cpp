@@ -162,11 +162,11 @@ TEST_F(Stage6Cards, TrailsFollowTheirCarriers) {
 }
 
 TEST_F(Stage6Cards, LastCardCarriers) {
-  TargetHiddenActors = 0;
+  gTargetHiddenActors = 0;
   CallAt(Stage6BossAttack13, 0);
-  EXPECT_EQ(1, TargetHiddenActors);
+  EXPECT_EQ(1, gTargetHiddenActors);
   EXPECT_EQ(45, state->currentSpellCard);
-  TargetHiddenActors = 0;
+  gTargetHiddenActors = 0;
   struct Case {
     int t;
     int bullets;

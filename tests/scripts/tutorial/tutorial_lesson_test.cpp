@@ -48,12 +48,12 @@ class TutorialLesson : public Stage3Field {
     player.moveTarget = Vector3{0.0f, 0.0f, 150.0f};
     player.lockTarget = -1;
     state->aimDirection = player.forward;
-    TutorialLevel = kSentinelLevel;
-    TargetHiddenActors = 1;
+    gTutorialLevel = kSentinelLevel;
+    gTargetHiddenActors = 1;
   }
   void TearDown() override {
-    TutorialLevel = kTutorialLevelAll;
-    TargetHiddenActors = 0;
+    gTutorialLevel = kTutorialLevelAll;
+    gTargetHiddenActors = 0;
     Stage3Field::TearDown();
   }
 
@@ -96,7 +96,7 @@ struct StepRow {
   int step;
   bool setUp;       // page state 0 -> 1
   int advance;      // dialogueAutoAdvance after the call (kKeep: untouched)
-  int level;        // TutorialLevel after the call (kKeep: untouched)
+  int level;        // gTutorialLevel after the call (kKeep: untouched)
   int enemies;      // spawned by the call
   int outcome;      // GameOutcome after the call
 };
@@ -131,7 +131,7 @@ TEST_F(TutorialLesson, EachStepDoesWhatItsRowSays) {
     EXPECT_EQ(row.setUp ? 1.0f : 0.0f, Page()) << "step " << row.step;
     EXPECT_EQ(row.advance == kKeep ? kSentinelAdvance : row.advance, state->dialogueAutoAdvance)
         << "step " << row.step;
-    EXPECT_EQ(row.level == kKeep ? kSentinelLevel : row.level, TutorialLevel) << "step " << row.step;
+    EXPECT_EQ(row.level == kKeep ? kSentinelLevel : row.level, gTutorialLevel) << "step " << row.step;
     EXPECT_EQ(row.enemies, LiveEnemies()) << "step " << row.step;
     EXPECT_EQ(row.outcome, state->gameOutcome) << "step " << row.step;
     EXPECT_EQ(static_cast<float>(row.step), Step()) << "the script never moves the step";
@@ -145,8 +145,8 @@ TEST_F(TutorialLesson, TheFirstCallBeforeTheClockStartsOpensTheLesson) {
   Frame(-49);
   EXPECT_EQ(0.0f, Page());
   EXPECT_EQ(0, state->dialogueAutoAdvance);
-  EXPECT_EQ(0, TutorialLevel);
-  EXPECT_EQ(0, TargetHiddenActors);
+  EXPECT_EQ(0, gTutorialLevel);
+  EXPECT_EQ(0, gTargetHiddenActors);
   EXPECT_EQ(0.0f, Step());  // waits for Skip
   Frame(-48, true);
   Frame(-47, false);
@@ -491,7 +491,7 @@ TEST_F(TutorialLesson, TheReturnWalkTurnsThePlayerFiveDegreesACallTowardFacingMi
     const float before = AngleBetween(player.forward, {0.0f, 0.0f, -1.0f});
     Frame(1);
     EXPECT_EQ(-1, player.lockTarget) << c.name;
-    EXPECT_EQ(0, TutorialLevel) << c.name;
+    EXPECT_EQ(0, gTutorialLevel) << c.name;
     EXPECT_TRUE(IsFinite3(player.forward) && IsFinite3(player.up)) << c.name;
     const float after = AngleBetween(player.forward, {0.0f, 0.0f, -1.0f});
     if (!c.turns) {

@@ -197,7 +197,7 @@ class TutorialRun : public TempWorkingDirTest {
   int Play(Player& player) {
     auto state = std::make_unique<GameState>();
     ResetGameState(*state);
-    TutorialLevel = kTutorialLevelAll;
+    gTutorialLevel = kTutorialLevelAll;
     ClearVirtualButtons();
     ReplayHeader header{};
     header.stageRecords[kTutorialStage].lives = 3;
