@@ -295,6 +295,17 @@ const Damage kDamages[] = {
          p.extra = {0xFF, 0, 0, 0, 0, 0xFF, 0, 0, 0, 0, 0xFF, 0};
        });
      }},
+    // Red taken from the fourth byte, green and blue where they belong.
+    {"bmp bit fields with red in the fourth byte",
+     [] {
+       return BmpWith(GoodBmpParts(), [](BmpParts& p) {
+         p.bits = 32;
+         p.compression = 3;
+         p.width = 2;
+         p.height = 3;
+         p.extra = {0, 0, 0, 0xFF, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0};
+       });
+     }},
     {"bmp colour index beyond the palette", [] { return WriteBmp(PalettedBmpParts(1)); }},
     // Two entries stored, but a count of 0 means all 256.
     {"bmp palette cut short",
