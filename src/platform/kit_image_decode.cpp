@@ -9,9 +9,7 @@
 #include <jpeglib.h>
 #include <jerror.h>
 
-namespace {
-
-bool SizeAcceptable(int64_t width, int64_t height, std::string* error) {
+bool ImageSizeAcceptable(int64_t width, int64_t height, std::string* error) {
   if (width <= 0 || height <= 0 || width > kMaxImageSide || height > kMaxImageSide ||
       width * height > kMaxImagePixels) {
     *error = "image size " + std::to_string(width) + " x " + std::to_string(height) + " refused";
@@ -19,6 +17,8 @@ bool SizeAcceptable(int64_t width, int64_t height, std::string* error) {
   }
   return true;
 }
+
+namespace {
 
 // Frees libpng's state of a simplified read, whichever way it ends.
 struct PngImageGuard {
@@ -99,7 +99,7 @@ bool DecodePng(const uint8_t* data, size_t size, DecodedImage* out, std::string*
     *error = std::string("PNG header: ") + image.message;
     return false;
   }
-  if (!SizeAcceptable(image.width, image.height, error)) return false;
+  if (!ImageSizeAcceptable(image.width, image.height, error)) return false;
   image.format = PNG_FORMAT_RGBA;
   std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
   if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
@@ -127,7 +127,7 @@ bool DecodeJpeg(const uint8_t* data, size_t size, DecodedImage* out, std::string
   const bool ok = JpegReadRgb(&info, &manager, data, size, &rgb, &width, &height, &sizeRefused);
   jpeg_destroy_decompress(&info);
   if (!ok) {
-    if (sizeRefused) return SizeAcceptable(width, height, error);
+    if (sizeRefused) return ImageSizeAcceptable(width, height, error);
     *error = std::string("JPEG: ") + manager.message;
     return false;
   }
@@ -149,6 +149,7 @@ bool DecodeImage(const uint8_t* data, size_t size, DecodedImage* out, std::strin
   if (data && size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF) {
     return DecodeJpeg(data, size, out, error);
   }
-  *error = "not a PNG or JPEG file";
+  if (data && size >= 2 && data[0] == 'B' && data[1] == 'M') return DecodeBmp(data, size, out, error);
+  *error = "not a PNG, JPEG or BMP file";
   return false;
 }

@@ -8,7 +8,9 @@
 #include <iterator>
 #include <string>
 
+#include "image_fixtures.h"
 #include "kitformats/dxa_writer.h"
+#include "kitformats/model_base.h"
 #include "platform/kit.h"
 #include "platform/kit_backend.h"
 #include "platform/kit_files.h"
@@ -74,6 +76,55 @@ TEST_F(PmdModelLoad, LoadsTheModelWithItsMotions) {
   EXPECT_EQ(ModelMaterialCount(clone), 2);
   EXPECT_EQ(ReadLog().find("Error"), std::string::npos) << ReadLog();
   DestroyModel(clone);
+  DestroyModel(model);
+}
+
+// A backend that is the null backend but keeps the model base of the last
+// drawn model, so a test can look at what ModelLoad made of the files.
+const ModelBase* gDrawnBase = nullptr;
+void KeepDrawnBase(const ModelDrawItem& item, const View3DState&) { gDrawnBase = item.base; }
+
+const KitBackend& BaseKeepingBackend() {
+  static KitModelOps ops = *NullBackend().models;
+  static KitBackend backend = NullBackend();
+  ops.drawModel = KeepDrawnBase;
+  backend.models = &ops;
+  return backend;
+}
+
+// MMD's stock toon pictures are BMP files: toon01.bmp beside the model is
+// decoded and becomes the material's toon picture instead of the built-in
+// ramp.
+TEST_F(PmdModelLoad, AStockToonPictureInBmpIsUsed) {
+  StopKit();
+  ASSERT_TRUE(SelectKitBackend(BaseKeepingBackend()));
+  ASSERT_EQ(StartKit(), 0);
+  PmdFile f = pmdtest::SmallModel();
+  f.materials[0].toon = 0;  // the stock name toon01.bmp
+  WriteBytes(dir_ / "md.pmd", PmdWriteFile(f));
+  WriteBytes(dir_ / "tex" / "skin.bmp", {1, 2});
+  WriteBytes(dir_ / "cloth.png", {3, 4});
+  // 1 x 2, 24-bit, bottom row first: orange (255, 128, 0), then white; each
+  // row of 3 bytes padded to 4.
+  BmpParts toon;
+  toon.width = 1;
+  toon.height = 2;
+  toon.pixels = {0, 128, 255, 0, 255, 255, 255, 0};
+  WriteBytes(dir_ / "toon01.bmp", WriteBmp(toon));
+
+  const KitHandle model = ModelLoad("Model/Tester/md.pmd");
+  ASSERT_GT(model, 0);
+  gDrawnBase = nullptr;
+  ASSERT_EQ(RenderModel(model), 0);
+  ASSERT_NE(gDrawnBase, nullptr);
+  const MaterialShading& shading = gDrawnBase->materials[0].shading;
+  ASSERT_EQ(shading.toon, ToonRamp::kTexture);
+  ASSERT_GE(shading.toonTexture, 0);
+  const ModelTexture& picture = gDrawnBase->textures[static_cast<size_t>(shading.toonTexture)];
+  EXPECT_EQ(picture.colourPath, "Model/Tester/toon01.bmp");
+  EXPECT_EQ(picture.pixelWidth, 1);
+  EXPECT_EQ(picture.pixelHeight, 2);
+  EXPECT_EQ(picture.pixels, (std::vector<uint8_t>{255, 255, 255, 255, 255, 128, 0, 255}));
   DestroyModel(model);
 }
 

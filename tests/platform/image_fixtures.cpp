@@ -118,3 +118,55 @@ std::vector<uint8_t> ReadBytes(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
   return std::vector<uint8_t>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
+
+namespace {
+void PutLe(std::vector<uint8_t>* bytes, uint32_t value, int count) {
+  for (int i = 0; i < count; ++i) bytes->push_back(static_cast<uint8_t>(value >> (8 * i)));
+}
+}  // namespace
+
+std::vector<uint8_t> WriteBmp(const BmpParts& parts) {
+  std::vector<uint8_t> b = {'B', 'M'};
+  const uint32_t pixelOffset = 14 + parts.headerSize + static_cast<uint32_t>(parts.extra.size());
+  PutLe(&b, pixelOffset + static_cast<uint32_t>(parts.pixels.size()), 4);
+  PutLe(&b, 0, 4);
+  PutLe(&b, pixelOffset, 4);
+  PutLe(&b, parts.headerSize, 4);
+  if (parts.headerSize == 12) {
+    PutLe(&b, static_cast<uint32_t>(parts.width), 2);
+    PutLe(&b, static_cast<uint32_t>(parts.height), 2);
+    PutLe(&b, 1, 2);
+    PutLe(&b, parts.bits, 2);
+  } else {
+    PutLe(&b, static_cast<uint32_t>(parts.width), 4);
+    PutLe(&b, static_cast<uint32_t>(parts.height), 4);
+    PutLe(&b, 1, 2);
+    PutLe(&b, parts.bits, 2);
+    PutLe(&b, parts.compression, 4);
+    PutLe(&b, static_cast<uint32_t>(parts.pixels.size()), 4);
+    PutLe(&b, 2835, 4);  // 72 dots per inch, both ways
+    PutLe(&b, 2835, 4);
+    PutLe(&b, parts.coloursUsed, 4);
+    PutLe(&b, 0, 4);
+    b.resize(14 + parts.headerSize, 0);
+  }
+  b.insert(b.end(), parts.extra.begin(), parts.extra.end());
+  b.insert(b.end(), parts.pixels.begin(), parts.pixels.end());
+  return b;
+}
+
+std::vector<uint8_t> EncodeBmp(const RgbaPicture& picture) {
+  BmpParts parts;
+  parts.width = picture.width;
+  parts.height = picture.height;
+  const size_t rowBytes = (static_cast<size_t>(picture.width) * 3 + 3) / 4 * 4;
+  for (int y = picture.height - 1; y >= 0; --y) {
+    const size_t rowStart = parts.pixels.size();
+    for (int x = 0; x < picture.width; ++x) {
+      const uint8_t* p = &picture.rgba[(static_cast<size_t>(y) * picture.width + x) * 4];
+      parts.pixels.insert(parts.pixels.end(), {p[2], p[1], p[0]});
+    }
+    parts.pixels.resize(rowStart + rowBytes, 0);
+  }
+  return WriteBmp(parts);
+}

@@ -1,4 +1,4 @@
-// Test fixtures: images made in memory and written as PNG or JPEG files, and
+// Test fixtures: images made in memory and written as PNG, JPEG or BMP files, and
 // pixel comparisons against reference pictures.
 #pragma once
 
@@ -23,5 +23,22 @@ std::vector<uint8_t> EncodePng(const RgbaPicture& picture);
 std::vector<uint8_t> EncodeGreyPng(const RgbaPicture& picture);
 std::vector<uint8_t> EncodeRgbPng(const RgbaPicture& picture);
 std::vector<uint8_t> EncodeJpeg(const RgbaPicture& picture, int quality);
+// A BMP file put together from its parts: the file header, an info header
+// of `headerSize` bytes (12: the core header; 40 or more: the info header,
+// zero-filled past its first 40 bytes), `extra` (bit masks or palette) and
+// the pixel rows exactly as given. The pixel offset points just past `extra`.
+struct BmpParts {
+  uint32_t headerSize = 40;
+  int32_t width = 0;
+  int32_t height = 0;
+  uint16_t bits = 24;
+  uint32_t compression = 0;
+  uint32_t coloursUsed = 0;
+  std::vector<uint8_t> extra;
+  std::vector<uint8_t> pixels;
+};
+std::vector<uint8_t> WriteBmp(const BmpParts& parts);
+// The picture as a 24-bit bottom-up BMP (alpha dropped).
+std::vector<uint8_t> EncodeBmp(const RgbaPicture& picture);
 bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 std::vector<uint8_t> ReadBytes(const std::string& path);

@@ -87,6 +87,86 @@ TEST(ImageDecode, GreyAndOpaquePngsBecomeOpaqueRgba) {
   }
 }
 
+// BMP files built byte by byte; the expected pixels are read off the bytes
+// by hand (stored blue, green, red; palette entries blue, green, red, 0).
+struct BmpCase {
+  const char* name;
+  BmpParts parts;
+  int width;
+  int height;
+  std::vector<uint8_t> rgba;  // top row first
+};
+
+const std::vector<uint8_t> kStandardMasks = {0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0};
+
+const BmpCase kBmpCases[] = {
+    // Bottom row first: red, green; then the top row: blue, white. Each row
+    // of 6 bytes is padded to 8.
+    {"24-bit bottom-up",
+     {40, 2, 2, 24, 0, 0, {}, {0, 0, 255, 0, 255, 0, 0, 0, 255, 0, 0, 255, 255, 255, 0, 0}},
+     2,
+     2,
+     {0, 0, 255, 255, 255, 255, 255, 255, 255, 0, 0, 255, 0, 255, 0, 255}},
+    {"24-bit top-down",
+     {40, 2, -2, 24, 0, 0, {}, {0, 0, 255, 0, 255, 0, 0, 0, 255, 0, 0, 255, 255, 255, 0, 0}},
+     2,
+     2,
+     {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255}},
+    // Three colours; rows of 3 indexes padded to 4 with a byte (7) that
+    // would be beyond the palette if it were read as a pixel.
+    {"8-bit paletted, width 3",
+     {40, 3, 2, 8, 0, 3, {10, 20, 30, 0, 0, 0, 255, 0, 200, 100, 50, 0}, {2, 1, 0, 7, 0, 0, 1, 7}},
+     3,
+     2,
+     {30, 20, 10, 255, 30, 20, 10, 255, 255, 0, 0, 255, 50, 100, 200, 255, 255, 0, 0, 255, 30, 20, 10, 255}},
+    // Indexes 1, 0, 1 in nibbles; the padding nibble F is past the width.
+    {"4-bit paletted",
+     {40, 3, 1, 4, 0, 2, {0, 0, 0, 0, 9, 8, 7, 0}, {0x10, 0x1F, 0, 0}},
+     3,
+     1,
+     {7, 8, 9, 255, 0, 0, 0, 255, 7, 8, 9, 255}},
+    // Pixels 1011001110 from the top bit down; the bits past the tenth are 1s.
+    {"1-bit paletted",
+     {40, 10, 1, 1, 0, 0, {0, 0, 0, 0, 9, 8, 7, 0}, {0xB3, 0xBF, 0, 0}},
+     10,
+     1,
+     {7, 8, 9, 255, 0, 0, 0, 255, 7, 8, 9, 255, 7, 8, 9, 255, 0, 0, 0, 255,
+      0, 0, 0, 255, 7, 8, 9, 255, 7, 8, 9, 255, 7, 8, 9, 255, 0, 0, 0, 255}},
+    // A fourth byte of 0 everywhere means opaque.
+    {"32-bit, fourth bytes all 0",
+     {40, 2, 1, 32, 0, 0, {}, {1, 2, 3, 0, 4, 5, 6, 0}},
+     2,
+     1,
+     {3, 2, 1, 255, 6, 5, 4, 255}},
+    {"32-bit with alpha",
+     {40, 2, 1, 32, 0, 0, {}, {1, 2, 3, 128, 4, 5, 6, 0}},
+     2,
+     1,
+     {3, 2, 1, 128, 6, 5, 4, 0}},
+    {"32-bit bit fields in the plain byte order",
+     {40, 2, 1, 32, 3, 0, kStandardMasks, {1, 2, 3, 0, 4, 5, 6, 0}},
+     2,
+     1,
+     {3, 2, 1, 255, 6, 5, 4, 255}},
+    // A V5 header of 124 bytes is skipped by its size.
+    {"V5 header", {124, 1, 1, 24, 0, 0, {}, {0x30, 0x20, 0x10, 0}}, 1, 1, {0x10, 0x20, 0x30, 255}},
+    // The core header: 16-bit sizes and a palette of blue, green, red.
+    {"core header, 1-bit", {12, 1, 1, 1, 0, 0, {0, 0, 0, 10, 11, 12}, {0x80, 0, 0, 0}}, 1, 1, {12, 11, 10, 255}},
+};
+
+TEST(ImageDecode, BmpPixelsInEveryStoredForm) {
+  for (const BmpCase& c : kBmpCases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<uint8_t> bytes = WriteBmp(c.parts);
+    DecodedImage decoded;
+    std::string error;
+    ASSERT_TRUE(DecodeImage(bytes.data(), bytes.size(), &decoded, &error)) << error;
+    EXPECT_EQ(decoded.width, c.width);
+    EXPECT_EQ(decoded.height, c.height);
+    EXPECT_EQ(decoded.rgba, c.rgba);
+  }
+}
+
 // Damaged files: each must fail cleanly (the sanitizer build checks that no
 // byte outside the input is read).
 struct Damage {
@@ -121,6 +201,31 @@ std::vector<uint8_t> WithFrameWord(std::vector<uint8_t> bytes, size_t fromMarker
   return bytes;
 }
 
+// A 4 x 2 24-bit BMP: rows of 12 bytes need no padding, so cutting one
+// byte cuts pixel data.
+BmpParts GoodBmpParts() {
+  BmpParts p{40, 4, 2, 24, 0, 0, {}, {}};
+  for (int i = 0; i < 24; ++i) p.pixels.push_back(static_cast<uint8_t>(i * 10));
+  return p;
+}
+std::vector<uint8_t> GoodBmp() { return WriteBmp(GoodBmpParts()); }
+// An 8-bit BMP of 4 x 1 with a palette of `colours` entries and pixel index 1.
+BmpParts PalettedBmpParts(uint32_t colours) {
+  BmpParts p{40, 4, 1, 8, 0, colours, {}, {1, 1, 1, 1}};
+  p.extra.assign(colours * 4, 0x40);
+  return p;
+}
+// Sets the little-endian 32-bit word at `offset`.
+std::vector<uint8_t> WithLeWord(std::vector<uint8_t> bytes, size_t offset, uint32_t value) {
+  for (int i = 0; i < 4; ++i) bytes[offset + i] = static_cast<uint8_t>(value >> (8 * i));
+  return bytes;
+}
+template <typename Change>
+std::vector<uint8_t> BmpWith(BmpParts parts, Change change) {
+  change(parts);
+  return WriteBmp(parts);
+}
+
 const Damage kDamages[] = {
     {"empty", [] { return std::vector<uint8_t>{}; }},
     {"not an image", [] { return std::vector<uint8_t>{'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd'}; }},
@@ -150,6 +255,61 @@ const Damage kDamages[] = {
        for (size_t i = 2; i < b.size() - 2; i += 5) b[i] ^= 0xA5;
        return b;
      }},
+    {"bmp signature only", [] { return std::vector<uint8_t>{'B', 'M'}; }},
+    {"bmp cut in the pixel data", [] { return Truncated(GoodBmp(), GoodBmp().size() - 1); }},
+    // The pixel offset (at 10) one byte on, then past the end of the file.
+    {"bmp pixels start one byte late", [] { return WithLeWord(GoodBmp(), 10, 55); }},
+    {"bmp pixel offset beyond the file", [] { return WithLeWord(GoodBmp(), 10, 0xFFFFFFF0u); }},
+    // The header size (at 14).
+    {"bmp header size too small", [] { return WithLeWord(GoodBmp(), 14, 39); }},
+    {"bmp header size beyond the file", [] { return WithLeWord(GoodBmp(), 14, 0xFFFFFFF0u); }},
+    {"bmp run-length 8-bit", [] { return BmpWith(PalettedBmpParts(2), [](BmpParts& p) { p.compression = 1; }); }},
+    {"bmp run-length 4-bit",
+     [] {
+       return BmpWith(PalettedBmpParts(2), [](BmpParts& p) {
+         p.bits = 4;
+         p.compression = 2;
+       });
+     }},
+    {"bmp zero width", [] { return BmpWith(GoodBmpParts(), [](BmpParts& p) { p.width = 0; }); }},
+    {"bmp zero height", [] { return BmpWith(GoodBmpParts(), [](BmpParts& p) { p.height = 0; }); }},
+    {"bmp negative width", [] { return BmpWith(GoodBmpParts(), [](BmpParts& p) { p.width = -4; }); }},
+    {"bmp most negative height", [] { return BmpWith(GoodBmpParts(), [](BmpParts& p) { p.height = INT32_MIN; }); }},
+    {"bmp huge width", [] { return BmpWith(GoodBmpParts(), [](BmpParts& p) { p.width = 0x7FFFFFFF; }); }},
+    {"bmp one more than the side limit", [] { return BmpWith(GoodBmpParts(), [](BmpParts& p) { p.width = 16385; }); }},
+    {"bmp sides within the limit, too many pixels",
+     [] {
+       return BmpWith(GoodBmpParts(), [](BmpParts& p) {
+         p.width = 10000;
+         p.height = -10000;
+       });
+     }},
+    {"bmp 16-bit pixels", [] { return BmpWith(GoodBmpParts(), [](BmpParts& p) { p.bits = 16; }); }},
+    {"bmp bit fields in another order",
+     [] {
+       return BmpWith(GoodBmpParts(), [](BmpParts& p) {
+         p.bits = 32;
+         p.compression = 3;
+         p.width = 2;
+         p.height = 3;
+         p.extra = {0xFF, 0, 0, 0, 0, 0xFF, 0, 0, 0, 0, 0xFF, 0};
+       });
+     }},
+    // Red taken from the fourth byte, green and blue where they belong.
+    {"bmp bit fields with red in the fourth byte",
+     [] {
+       return BmpWith(GoodBmpParts(), [](BmpParts& p) {
+         p.bits = 32;
+         p.compression = 3;
+         p.width = 2;
+         p.height = 3;
+         p.extra = {0, 0, 0, 0xFF, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0};
+       });
+     }},
+    {"bmp colour index beyond the palette", [] { return WriteBmp(PalettedBmpParts(1)); }},
+    // Two entries stored, but a count of 0 means all 256.
+    {"bmp palette cut short",
+     [] { return BmpWith(PalettedBmpParts(2), [](BmpParts& p) { p.coloursUsed = 0; }); }},
 };
 
 TEST_F(ImageLoad, DamagedFilesGiveMinusOneAndALogLine) {

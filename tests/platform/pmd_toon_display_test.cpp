@@ -117,12 +117,13 @@ TEST_F(DisplayKit, PmdToonRampsAndSphereMaps) {
   StoreArchiveKeyString(&key, "VOXT");
   DxaWriteOptions options;
   options.key = DeriveArchiveKey(key);
-  // The pictures are PNG files whatever their names say.
+  // The stock toon picture and the multiplied sphere map are BMP files as
+  // MMD stores them; the others are PNG files whatever their names say.
   const std::vector<DxaWriteEntry> members = {
       DxaFile("md.pmd", PmdWriteFile(ToonPmd())),
       DxaFile("twotone.png", EncodePng(TwoTone(100, 150, 200))),
-      DxaFile("toon02.bmp", EncodePng(TwoTone(255, 128, 0))),
-      DxaFile("sph.sph", EncodePng(Quadrants())),
+      DxaFile("toon02.bmp", EncodeBmp(TwoTone(255, 128, 0))),
+      DxaFile("sph.sph", EncodeBmp(Quadrants())),
       DxaFile("spa.spa", EncodePng(Quadrants())),
   };
   ASSERT_TRUE(WriteBytes("display_fixtures/toon.dxa", BuildDxaArchive(DxaDir("", members), options)));
