@@ -36,7 +36,8 @@ void Fill(Arena& arena) {
       const float r = 40.0f + static_cast<float>(n % 260);
       const float u = static_cast<float>(n % 97) / 97.0f * 6.2831853f;
       const float v = static_cast<float>(n % 89) / 89.0f * 3.1415926f;
-      b.position = a[0].position + Vector3{r * std::cos(u) * std::sin(v), r * std::cos(v), r * std::sin(u) * std::sin(v)};
+      b.position =
+          a[0].position + Vector3{r * std::cos(u) * std::sin(v), r * std::cos(v), r * std::sin(u) * std::sin(v)};
       b.forward = Vector3{0.0f, 0.0f, 1.0f};
       b.age = 5.0f;
       b.lifeLimit = kUnlimitedLife;
@@ -47,8 +48,8 @@ void Fill(Arena& arena) {
     a[i].model = -2;
     a[i].kind = 3;
     a[i].radius = 5.0f;
-    a[i].position = Vector3{static_cast<float>(i % 8) * 40.0f - 140.0f, static_cast<float>(i / 8) * 30.0f - 60.0f,
-                            -100.0f};
+    a[i].position =
+        Vector3{static_cast<float>(i % 8) * 40.0f - 140.0f, static_cast<float>(i / 8) * 30.0f - 60.0f, -100.0f};
   }
   arena.SetGroup(0, 0, kShots / 2, kGroupImages, 5.0f);
   arena.SetGroup(0, 1, kShots / 2, kGroupImages, 5.0f);
@@ -76,9 +77,8 @@ void BM_CollisionPass(benchmark::State& st) {
   }
   if (arena.actors[0].role != 0 || arena.state->score != 0) st.SkipWithError("something touched");
   const double bullets = kBossGroups * kBossPerGroup + kShots;
-  st.counters["ns_per_bullet"] =
-      benchmark::Counter(bullets * static_cast<double>(st.iterations()),
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  st.counters["ns_per_bullet"] = benchmark::Counter(bullets * static_cast<double>(st.iterations()),
+                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_CollisionPass)->Unit(benchmark::kMicrosecond);
 

@@ -14,6 +14,7 @@
 // (kit3d_cpu_ms): the kit's planning and vertex building for the real
 // inputs, without the frame renderer's walk over the list.
 #include <benchmark/benchmark.h>
+#include <time.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -21,8 +22,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <time.h>
 
 #include "image_fixtures.h"
 #include "model_fixtures.h"
@@ -69,8 +68,11 @@ void FillScene(RenderScene& s) {
     GroupType type;
     int count;
   };
-  const Group groups[5] = {{0, kGroupImages, 3480}, {1, kGroupLongImages, 1500}, {2, kGroupImageBeams, 1000},
-                           {3, kGroupModels, 500},  {4, kGroupModelBeams, 400}};
+  const Group groups[5] = {{0, kGroupImages, 3480},
+                           {1, kGroupLongImages, 1500},
+                           {2, kGroupImageBeams, 1000},
+                           {3, kGroupModels, 500},
+                           {4, kGroupModelBeams, 400}};
   float depth = 5000.0f;
   for (const Group& g : groups) {
     Bullet* b = s.MakeGroup(1, g.group, g.count, g.type, 4.0f, 1.5f);
@@ -302,9 +304,7 @@ void BM_FrameRender(benchmark::State& state) {
     }
     s.live.parallax = state.range(0) == 2 ? 6.0f : 0.0f;
     // 2D draws (blits, composition) and 3D draws (models, sprites, lines).
-    auto drawCalls = [] {
-      return ActiveBackend().draw->drawCallCount() + ActiveBackend().models->drawCallCount();
-    };
+    auto drawCalls = [] { return ActiveBackend().draw->drawCallCount() + ActiveBackend().models->drawCallCount(); };
     auto drawOneFrame = [&s] {
       DrawFrame(s.work, s.sprites, *s.state, *s.list, s.stageConfig, s.live, s.camera, s.actors.data());
       SetDepthWrite3D(1);

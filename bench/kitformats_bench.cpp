@@ -7,8 +7,8 @@
 
 #include "kitformats/dxa_writer.h"
 #include "kitformats/file_layer.h"
-#include "kitformats/lz.h"
 #include "kitformats/kitformats_fixtures.h"  // tests/kitformats
+#include "kitformats/lz.h"
 
 namespace {
 

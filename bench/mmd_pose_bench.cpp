@@ -118,8 +118,8 @@ void AddSkinAndMorphs(PmdFile* f) {
     for (int x = 0; x + 1 < kGridSide; ++x) {
       const uint16_t a = static_cast<uint16_t>(z * kGridSide + x);
       const uint16_t b = static_cast<uint16_t>(a + kGridSide);
-      for (uint16_t k : {a, b, static_cast<uint16_t>(a + 1), static_cast<uint16_t>(a + 1), b,
-                         static_cast<uint16_t>(b + 1)}) {
+      for (uint16_t k :
+           {a, b, static_cast<uint16_t>(a + 1), static_cast<uint16_t>(a + 1), b, static_cast<uint16_t>(b + 1)}) {
         f->indices.push_back(k);
       }
     }
@@ -200,7 +200,8 @@ void BM_PoseAndMorphThreeCharacters(benchmark::State& state) {
   float time = 0.0f;
   for (auto _ : state) {
     for (int c = 0; c < kCharacters; ++c) {
-      const std::vector<AnimationAttachment> attached = {AnimationAttachment{0, 1.0f, time + 7.0f * static_cast<float>(c)}};
+      const std::vector<AnimationAttachment> attached = {
+          AnimationAttachment{0, 1.0f, time + 7.0f * static_cast<float>(c)}};
       PoseModelFrames(model, attached, &world[c]);
       if (BlendShapeWeights(model, attached, &weights[c])) MorphOffsets(model, weights[c], &offsets[c]);
       benchmark::DoNotOptimize(world[c].data());

@@ -35,9 +35,7 @@ uint32_t Next(uint32_t* seed) {
   return *seed >> 8;
 }
 
-float Spread(uint32_t* seed, float range) {
-  return (static_cast<float>(Next(seed) % 10000) / 10000.0f - 0.5f) * range;
-}
+float Spread(uint32_t* seed, float range) { return (static_cast<float>(Next(seed) % 10000) / 10000.0f - 0.5f) * range; }
 
 void BM_BulletModelsAndBillboards(benchmark::State& state) {
   if (std::getenv("DISPLAY") == nullptr) {

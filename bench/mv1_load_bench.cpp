@@ -65,8 +65,8 @@ ModelBase BenchModel() {
       rotation.insert(rotation.end(), {0.0f, std::sin(k * 0.01f), 0.0f, std::cos(k * 0.01f)});
       translation.insert(translation.end(), {0.0f, 0.01f * k, 0.0f});
     }
-    const int first = AddModelKeySet(&m, 0, 0, kKeyCountU16 | kKeyUniform | kKeyStartZero | kKeyValuesQuantised, times,
-                                      rotation);
+    const int first =
+        AddModelKeySet(&m, 0, 0, kKeyCountU16 | kKeyUniform | kKeyStartZero | kKeyValuesQuantised, times, rotation);
     AddModelKeySet(&m, 1, 10, kKeyCountU16, times, translation);
     AddModelAnimation(&m, set, f, first, 2);
   }

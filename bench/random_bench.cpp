@@ -1,8 +1,8 @@
 // Cost of a random draw and of the direction helpers.
 #include <benchmark/benchmark.h>
 
-#include "platform/kit_random.h"
 #include "core/direction_helpers.h"
+#include "platform/kit_random.h"
 
 namespace {
 

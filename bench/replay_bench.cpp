@@ -14,7 +14,6 @@
 // The last three run without any data (data:0: nothing loads, the screen
 // log lists what failed) and with the stand-in data set (data:1).
 #include <benchmark/benchmark.h>
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -94,7 +93,8 @@ void BM_StagePlayback(benchmark::State& st) {
     benchmark::DoNotOptimize(reports);
   }
   st.counters["frames/s"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
-  st.counters["us_per_frame"] = benchmark::Counter(frames * 1e-6, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  st.counters["us_per_frame"] =
+      benchmark::Counter(frames * 1e-6, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   st.counters["x_real_time"] = benchmark::Counter(frames * kRealFrameMicros * 1e-6, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_StagePlayback)->Args({0, 3000})->Args({5, 3000})->Args({6, 3000})->Unit(benchmark::kMillisecond);

@@ -64,9 +64,10 @@ int main(int argc, char** argv) {
 
   ArchiveKeyString game;
   StoreArchiveKeyString(&game, "VOXT");
-  const DxaWriteEntry tree = DxaDir(
-      "", {DxaFile("a.bin", Sample(300, 7)), DxaDir("Face", {DxaFile("b.png", Text("face b")), DxaFile("\x95\x5C.txt", Sample(100, 3))}),
-           DxaFile("e", {})});
+  const DxaWriteEntry tree =
+      DxaDir("", {DxaFile("a.bin", Sample(300, 7)),
+                  DxaDir("Face", {DxaFile("b.png", Text("face b")), DxaFile("\x95\x5C.txt", Sample(100, 3))}),
+                  DxaFile("e", {})});
   n = 0;
   for (uint16_t version = 0; version <= 4; ++version) {
     for (bool compress : {false, true}) {

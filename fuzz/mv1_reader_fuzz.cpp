@@ -32,11 +32,13 @@ void CheckModel(const ModelBase& m) {
   }
   for (const TriangleList& list : m.triangleLists) {
     Check(list.mesh >= 0 && static_cast<size_t>(list.mesh) < m.meshes.size());
-    for (int i = 0; i < list.indexCount; ++i) Check(m.listIndices[list.indexFirst + i] < static_cast<uint32_t>(list.vertexCount));
+    for (int i = 0; i < list.indexCount; ++i)
+      Check(m.listIndices[list.indexFirst + i] < static_cast<uint32_t>(list.vertexCount));
   }
   for (const KeySet& k : m.keySets) {
     Check(static_cast<size_t>(k.timeFirst) + k.keyCount <= m.keyTimes.size());
-    Check(static_cast<size_t>(k.valueFirst) + static_cast<size_t>(k.keyCount) * ModelKeyValueCount(k.kind) <= m.keyValues.size());
+    Check(static_cast<size_t>(k.valueFirst) + static_cast<size_t>(k.keyCount) * ModelKeyValueCount(k.kind) <=
+          m.keyValues.size());
   }
   for (const ModelAnimation& a : m.animations) {
     Check(a.targetFrame >= 0 && static_cast<size_t>(a.targetFrame) < frames);

@@ -14,9 +14,11 @@ inline void WriteMv1Seeds(const std::filesystem::path& dir) {
   std::vector<ModelBase> models;
   models.push_back(mv1test::FullModel());
   ModelBase packed = mv1test::FullModel();
-  for (ModelFrame& f : packed.frames) f.vertexFormat = 1u | kFramePositionsQuantised | kFrameWeightIndexU16 | (uint32_t(f.maxWeights) << 16);
+  for (ModelFrame& f : packed.frames)
+    f.vertexFormat = 1u | kFramePositionsQuantised | kFrameWeightIndexU16 | (uint32_t(f.maxWeights) << 16);
   for (ModelMesh& m : packed.meshes) m.vertexFlags = 1u | (2u << kMeshNormalIndexShift) | kMeshUvU16 | kMeshToonEdge;
-  AddModelKeySet(&packed, 0, 0, kKeyCountU8 | kKeyTimesQuantised | kKeyValuesQuantised, {0, 1, 2}, {0, 0, 0, 1, 0, 0, 1, 0, 1, 0, 0, 0});
+  AddModelKeySet(&packed, 0, 0, kKeyCountU8 | kKeyTimesQuantised | kKeyValuesQuantised, {0, 1, 2},
+                 {0, 0, 0, 1, 0, 0, 1, 0, 1, 0, 0, 0});
   AddModelKeySet(&packed, 5, 18, kKeySingle | kKeyValuesQuantised | kKeyValuesSignedAngle, {0}, {0.5f});
   AddModelKeySet(&packed, 1, 10, kKeyCountU16 | kKeyUniform | kKeyStartU16 | kKeyStepU16, {2, 4}, {0, 0, 0, 1, 1, 1});
   packed.frames[0].computeNormals = true;

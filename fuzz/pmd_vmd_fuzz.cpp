@@ -37,7 +37,8 @@ void CheckModel(const ModelBase& m) {
     }
   }
   for (const ModelMaterial& mat : m.materials) {
-    for (const MaterialLayer& l : mat.layers[0]) Check(l.texture >= 0 && static_cast<size_t>(l.texture) < m.textures.size());
+    for (const MaterialLayer& l : mat.layers[0])
+      Check(l.texture >= 0 && static_cast<size_t>(l.texture) < m.textures.size());
     Check(mat.toon.ints[0] >= -1 && mat.toon.ints[0] < static_cast<int>(m.textures.size()));
   }
   for (const ShapeFrame& s : m.shapeFrames) {
@@ -53,7 +54,8 @@ void CheckModel(const ModelBase& m) {
   }
   for (const KeySet& k : m.keySets) {
     Check(static_cast<size_t>(k.timeFirst) + k.keyCount <= m.keyTimes.size());
-    Check(static_cast<size_t>(k.valueFirst) + static_cast<size_t>(k.keyCount) * ModelKeyValueCount(k.kind) <= m.keyValues.size());
+    Check(static_cast<size_t>(k.valueFirst) + static_cast<size_t>(k.keyCount) * ModelKeyValueCount(k.kind) <=
+          m.keyValues.size());
     for (int i = 1; i < k.keyCount; ++i) Check(m.keyTimes[k.timeFirst + i - 1] <= m.keyTimes[k.timeFirst + i]);
   }
   for (const ModelAnimation& a : m.animations) {

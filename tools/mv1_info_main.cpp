@@ -87,7 +87,8 @@ int Report(const char* path) {
               m.rigidBodies.size());
   std::printf("  %zu animation sets, %zu animations, %zu key sets, %zu keys\n", m.animationSets.size(),
               m.animations.size(), m.keySets.size(), m.keyTimes.size());
-  for (const ModelTexture& t : m.textures) std::printf("  texture %s: %s %s\n", t.name.c_str(), t.colourFile.c_str(), t.alphaFile.c_str());
+  for (const ModelTexture& t : m.textures)
+    std::printf("  texture %s: %s %s\n", t.name.c_str(), t.colourFile.c_str(), t.alphaFile.c_str());
   return 0;
 }
 

@@ -21,22 +21,55 @@ int MotionIndex(BulletMotion motion) {
 // installed fonts, for drawing only. Both hashes fold the same values.
 template <typename Hash>
 void HashState(Hash& h, const GameState& s) {
-  for (std::int64_t v :
-       {std::int64_t{s.difficulty}, std::int64_t{s.stageIndex}, std::int64_t{s.playerIndex},
-        std::int64_t{s.stageSeed}, std::int64_t{s.stageStartScore}, std::int64_t{s.score}, std::int64_t{s.previousScore},
-        std::int64_t{s.startLives}, std::int64_t{s.bombs}, std::int64_t{s.continuesUsed}, std::int64_t{s.sectionFrame},
-        std::int64_t{s.pointItems}, std::int64_t{s.power}, std::int64_t{s.attackActive}, std::int64_t{s.attackCheckHold},
-        std::int64_t{s.dialogueAutoAdvance}, std::int64_t{s.allowDuringSuspend}, std::int64_t{s.shotCycleTimer},
-        std::int64_t{s.section}, std::int64_t{s.gameOutcome}, std::int64_t{s.shotFlag}, std::int64_t{s.attackTimeLeft},
-        std::int64_t{s.lifeBarsLeft}, std::int64_t{s.spellBonusValid}, std::int64_t{s.graze},
-        std::int64_t{s.spellBannerTimer}, std::int64_t{s.bombBannerTimer}, std::int64_t{s.fullPowerTimer},
-        std::int64_t{s.spellResultTimer}, std::int64_t{s.spellResultBonus}, std::int64_t{s.spellResultCancel},
-        std::int64_t{s.frameIndex}, std::int64_t{s.cheatFlag}, std::int64_t{s.sequencePos}, std::int64_t{s.barStartPos},
-        std::int64_t{s.padWord}, std::int64_t{s.extraWord}, std::int64_t{s.zoomHeld}, std::int64_t{s.lockHeld},
-        std::int64_t{s.dialogueKeyLatch},
-        std::int64_t{s.freeze}, std::int64_t{s.tickCounter}, std::int64_t{s.frameStop}, std::int64_t{s.dropIndex},
-        std::int64_t{s.dropCounter}, std::int64_t{s.hitCounter}, std::int64_t{s.forcedSkip},
-        std::int64_t{s.playerOpacity}, std::int64_t{s.currentSpellCard}}) {
+  for (std::int64_t v : {std::int64_t{s.difficulty},
+                         std::int64_t{s.stageIndex},
+                         std::int64_t{s.playerIndex},
+                         std::int64_t{s.stageSeed},
+                         std::int64_t{s.stageStartScore},
+                         std::int64_t{s.score},
+                         std::int64_t{s.previousScore},
+                         std::int64_t{s.startLives},
+                         std::int64_t{s.bombs},
+                         std::int64_t{s.continuesUsed},
+                         std::int64_t{s.sectionFrame},
+                         std::int64_t{s.pointItems},
+                         std::int64_t{s.power},
+                         std::int64_t{s.attackActive},
+                         std::int64_t{s.attackCheckHold},
+                         std::int64_t{s.dialogueAutoAdvance},
+                         std::int64_t{s.allowDuringSuspend},
+                         std::int64_t{s.shotCycleTimer},
+                         std::int64_t{s.section},
+                         std::int64_t{s.gameOutcome},
+                         std::int64_t{s.shotFlag},
+                         std::int64_t{s.attackTimeLeft},
+                         std::int64_t{s.lifeBarsLeft},
+                         std::int64_t{s.spellBonusValid},
+                         std::int64_t{s.graze},
+                         std::int64_t{s.spellBannerTimer},
+                         std::int64_t{s.bombBannerTimer},
+                         std::int64_t{s.fullPowerTimer},
+                         std::int64_t{s.spellResultTimer},
+                         std::int64_t{s.spellResultBonus},
+                         std::int64_t{s.spellResultCancel},
+                         std::int64_t{s.frameIndex},
+                         std::int64_t{s.cheatFlag},
+                         std::int64_t{s.sequencePos},
+                         std::int64_t{s.barStartPos},
+                         std::int64_t{s.padWord},
+                         std::int64_t{s.extraWord},
+                         std::int64_t{s.zoomHeld},
+                         std::int64_t{s.lockHeld},
+                         std::int64_t{s.dialogueKeyLatch},
+                         std::int64_t{s.freeze},
+                         std::int64_t{s.tickCounter},
+                         std::int64_t{s.frameStop},
+                         std::int64_t{s.dropIndex},
+                         std::int64_t{s.dropCounter},
+                         std::int64_t{s.hitCounter},
+                         std::int64_t{s.forcedSkip},
+                         std::int64_t{s.playerOpacity},
+                         std::int64_t{s.currentSpellCard}}) {
     h.Int(v);
   }
   h.Float(s.moveSpeedFactor);
@@ -341,8 +374,8 @@ void HashGroups(LiveHasher& h, const Actor& a, const Actor* before) {
   const std::size_t from = offsetof(Actor, groupCapacity);
   const std::size_t to = offsetof(Actor, groupDrawScale) + sizeof(Actor::groupDrawScale);
   const auto* bytes = reinterpret_cast<const unsigned char*>(&a);
-  if (before != nullptr && std::memcmp(bytes + from, reinterpret_cast<const unsigned char*>(before) + from,
-                                       to - from) == 0) {
+  if (before != nullptr &&
+      std::memcmp(bytes + from, reinterpret_cast<const unsigned char*>(before) + from, to - from) == 0) {
     h.Word(0);
     return;
   }

@@ -34,8 +34,8 @@ constexpr const char* kUsage =
     "            builds did, so that their output compares (slower)\n";
 
 constexpr ToolOption kOptions[] = {
-    {"--stage", true}, {"--frames", true}, {"--every", true}, {"--bench", false},
-    {"--record", true}, {"--seed", true},  {"--player", true}, {"--full-hash", false},
+    {"--stage", true},  {"--frames", true}, {"--every", true},  {"--bench", false},
+    {"--record", true}, {"--seed", true},   {"--player", true}, {"--full-hash", false},
 };
 
 struct IntOption {
@@ -59,9 +59,12 @@ int main(int argc, char** argv) {
   PlayStateHash hash = HashPlayState;
   // Every number is checked against its range here, before any file is read.
   const IntOption ints[] = {
-      {"--stage", &stage, 0, kReplayStageCount - 1}, {"--frames", &frames, 0, 1000000000},
-      {"--every", &every, 0, 1000000000},            {"--record", &record, 0, 11},
-      {"--seed", &seed, 0, 1000000000},              {"--player", &player, 0, 5},
+      {"--stage", &stage, 0, kReplayStageCount - 1},
+      {"--frames", &frames, 0, 1000000000},
+      {"--every", &every, 0, 1000000000},
+      {"--record", &record, 0, 11},
+      {"--seed", &seed, 0, 1000000000},
+      {"--player", &player, 0, 5},
   };
   for (const ToolArguments::Given& given : args.options) {
     if (given.name == "--bench") {
@@ -75,8 +78,9 @@ int main(int argc, char** argv) {
     for (const IntOption& option : ints) {
       if (given.name != option.name) continue;
       if (!ParseIntInRange(given.value, option.low, option.high, *option.target)) {
-        return BadUse(kTool, given.name + " " + given.value + " is not a number in " + std::to_string(option.low) +
-                                 ".." + std::to_string(option.high),
+        return BadUse(kTool,
+                      given.name + " " + given.value + " is not a number in " + std::to_string(option.low) + ".." +
+                          std::to_string(option.high),
                       kUsage);
       }
     }
@@ -134,8 +138,7 @@ int main(int argc, char** argv) {
     total += r.frames;
   }
   if (timedOut) {
-    std::fprintf(stderr, "qv-replay: a prompt was still waiting after %d message pumps; run ended\n",
-                 kModalPumpLimit);
+    std::fprintf(stderr, "qv-replay: a prompt was still waiting after %d message pumps; run ended\n", kModalPumpLimit);
     return 1;
   }
   if (bench) {

@@ -4,15 +4,15 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 
+#include "core/control_actions.h"
+#include "core/save_files.h"
 #include "platform/kit_backend.h"
 #include "platform/kit_system.h"
 #include "platform/null/null_backend.h"
 #include "scripts/spell_cards.h"
-#include "core/control_actions.h"
-#include "core/save_files.h"
 #include "shell/bullet_pool_sizes.h"
 #include "shell/in_game_scene.h"
 #include "shell/title_loop.h"
@@ -55,8 +55,8 @@ std::uint32_t ScriptNumber(std::uint32_t seed, std::uint32_t n) {
 // enough pumps with nothing held for the loop's release check and input
 // delay (at most 15 pumps).
 struct PromptAnswers {
-  int pumps = 0;              // since the frame began (or the stage ended)
-  bool stageEnded = false;    // the tally and the save dialog come next
+  int pumps = 0;            // since the frame began (or the stage ended)
+  bool stageEnded = false;  // the tally and the save dialog come next
   const GameState* state = nullptr;
   bool timedOut = false;
 };
@@ -358,8 +358,8 @@ std::vector<StageReport> PlayBackReplay(ReplayData& replay, int firstStage, int 
                 record.bombs, score);
     ResetNullBackend();
     gAnswers = PromptAnswers{};
-    const int result = InGameScene(header, *replay.buffer, stageConfig, liveConfig, *state, list, pools,
-                                   record.firstIndex, 0);
+    const int result =
+        InGameScene(header, *replay.buffer, stageConfig, liveConfig, *state, list, pools, record.firstIndex, 0);
     SetSceneObserver(nullptr);
     SetNullInputScript(nullptr);
     report.modalTimedOut = gAnswers.timedOut;
@@ -391,7 +391,9 @@ StageReport RecordScriptedStage(const ScriptedStage& script, ReplayData& replay,
   ReplayStageRecord& record = header.stageRecords[s];
   record.lives = tutorial ? 3 : script.config.lives;
   record.bombs = tutorial ? 3 : script.config.bombs;
-  record.power = script.playMode == kPlayStagePractice ? (s == 0 ? 0 : s == 1 ? 64 : 128)
+  record.power = script.playMode == kPlayStagePractice ? (s == 0   ? 0
+                                                          : s == 1 ? 64
+                                                                   : 128)
                  : spellPractice                       ? SpellPracticePower(replay.spellCard)
                                                        : 0;
   record.firstIndex = 0;
@@ -403,8 +405,8 @@ StageReport RecordScriptedStage(const ScriptedStage& script, ReplayData& replay,
   std::int32_t pools[kGroupCount];
   ResetBulletPoolSizes(pools);
   SetBulletPoolSizes(s, pools);
-  LaunchStage(*state, liveConfig, script.playMode, s, script.difficulty, tutorial ? 0 : script.playerIndex,
-              script.seed, record.lives, record.bombs, 0);
+  LaunchStage(*state, liveConfig, script.playMode, s, script.difficulty, tutorial ? 0 : script.playerIndex, script.seed,
+              record.lives, record.bombs, 0);
   RunContext run;
   run.report = &report;
   run.hash = hash;

@@ -8,9 +8,9 @@
 #include <memory>
 #include <vector>
 
-#include "objects/play_records.h"
 #include "core/game_state.h"
 #include "core/save_records.h"
+#include "objects/play_records.h"
 #include "play_state_hash.h"
 
 // Starts the kit on the null backend (once per process); answers false when

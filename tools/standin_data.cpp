@@ -120,7 +120,8 @@ RgbaPicture WordsPicture(StandInColour c, const std::string& words, StandInColou
 std::vector<uint8_t> ToneWav(const std::string& path) {
   constexpr int kRate = 22050;
   const double hz = 300.0 + static_cast<double>(PathHash(path) % 900u);
-  return fixtures::MakeWav(kRate, 1, fixtures::WavLayout::Signed16, fixtures::Sine(kRate, 1, kRate * 15 / 100, hz, 6000.0));
+  return fixtures::MakeWav(kRate, 1, fixtures::WavLayout::Signed16,
+                           fixtures::Sine(kRate, 1, kRate * 15 / 100, hz, 6000.0));
 }
 
 // A one-second stereo MP3 of a low tone (music that loops).
@@ -193,12 +194,18 @@ StandInColour StandInColourOf(const std::string& path) {
   const uint8_t up = level(f);
   const uint8_t down = level(1.0f - f);
   switch (sector) {
-    case 0: return {hi, up, lo};
-    case 1: return {down, hi, lo};
-    case 2: return {lo, hi, up};
-    case 3: return {lo, down, hi};
-    case 4: return {up, lo, hi};
-    default: return {hi, lo, down};
+    case 0:
+      return {hi, up, lo};
+    case 1:
+      return {down, hi, lo};
+    case 2:
+      return {lo, hi, up};
+    case 3:
+      return {lo, down, hi};
+    case 4:
+      return {up, lo, hi};
+    default:
+      return {hi, lo, down};
   }
 }
 
@@ -253,7 +260,9 @@ std::vector<StandInFile> MakeStandInFiles(const std::string& path, std::string* 
   std::vector<uint8_t> bytes;
   const std::string words = StandInWordsOf(path);
   switch (StandInKindOf(path)) {
-    case StandInKind::Disc: bytes = EncodePng(DiscPicture(colour)); break;
+    case StandInKind::Disc:
+      bytes = EncodePng(DiscPicture(colour));
+      break;
     case StandInKind::Panel:
       if (words.empty()) {
         bytes = EncodePng(PanelPicture(colour));
@@ -264,13 +273,27 @@ std::vector<StandInFile> MakeStandInFiles(const std::string& path, std::string* 
         bytes = EncodePng(picture);
       }
       break;
-    case StandInKind::Jpeg: bytes = EncodeJpeg(PanelPicture(colour), 90); break;
-    case StandInKind::Room: bytes = StandInRoomModel(Muted(colour), StandInRoomHalfWidth(path)); break;
-    case StandInKind::Prop: bytes = StandInPropModel(Muted(colour)); break;
-    case StandInKind::Actor: bytes = StandInActorModel(Float(colour)); break;
-    case StandInKind::Shot: bytes = StandInShotModel(Float(colour)); break;
-    case StandInKind::Tone: bytes = ToneWav(path); break;
-    case StandInKind::Loop: bytes = LoopMp3(path); break;
+    case StandInKind::Jpeg:
+      bytes = EncodeJpeg(PanelPicture(colour), 90);
+      break;
+    case StandInKind::Room:
+      bytes = StandInRoomModel(Muted(colour), StandInRoomHalfWidth(path));
+      break;
+    case StandInKind::Prop:
+      bytes = StandInPropModel(Muted(colour));
+      break;
+    case StandInKind::Actor:
+      bytes = StandInActorModel(Float(colour));
+      break;
+    case StandInKind::Shot:
+      bytes = StandInShotModel(Float(colour));
+      break;
+    case StandInKind::Tone:
+      bytes = ToneWav(path);
+      break;
+    case StandInKind::Loop:
+      bytes = LoopMp3(path);
+      break;
     case StandInKind::PmdActor: {
       bytes = StandInPmdActor(Float(colour));
       const std::string stem = path.substr(0, path.find_last_of('.'));

@@ -15,16 +15,16 @@ std::span<const char* const> StandInPaths();
 
 // What a path is drawn as.
 enum class StandInKind {
-  Disc,       // a bullet or effect sprite: a disc on a clear ground
-  Panel,      // a portrait, logo, background or window: a framed panel
-  Jpeg,       // a background stored as JPEG
-  Room,       // a dome or arena: a large box seen from inside, muted
-  Prop,       // scenery inside a dome: a flat slab, muted
-  Actor,      // an enemy, boss or player model: a box with five animations
-  PmdActor,   // a character's full model: a PMD box (motions beside it)
-  Shot,       // a bullet model: a small octahedron
-  Tone,       // a sound effect: a short WAV tone
-  Loop,       // music: a short MP3 loop
+  Disc,      // a bullet or effect sprite: a disc on a clear ground
+  Panel,     // a portrait, logo, background or window: a framed panel
+  Jpeg,      // a background stored as JPEG
+  Room,      // a dome or arena: a large box seen from inside, muted
+  Prop,      // scenery inside a dome: a flat slab, muted
+  Actor,     // an enemy, boss or player model: a box with five animations
+  PmdActor,  // a character's full model: a PMD box (motions beside it)
+  Shot,      // a bullet model: a small octahedron
+  Tone,      // a sound effect: a short WAV tone
+  Loop,      // music: a short MP3 loop
   Unknown,
 };
 

@@ -34,8 +34,9 @@ int main(int argc, char** argv) {
   if (args.positional.size() != 1) return BadUse(kTool, "one output DIRECTORY is needed", kUsage);
   std::string error;
   const std::string target = args.positional[0];
-  const bool ok = archive ? WriteStandInArchives(target, target + "/.loose", key != nullptr ? key : kStandInArchiveKey, &error)
-                          : WriteStandInSet(target, &error);
+  const bool ok =
+      archive ? WriteStandInArchives(target, target + "/.loose", key != nullptr ? key : kStandInArchiveKey, &error)
+              : WriteStandInSet(target, &error);
   if (!ok) {
     std::fprintf(stderr, "qv-standin-data: %s\n", error.c_str());
     return 1;

@@ -51,7 +51,8 @@ MeshGeometry BoxGeometry(Vector3 half, bool inward) {
 
 MeshGeometry OctahedronGeometry(float radius) {
   MeshGeometry g;
-  const Vector3 tips[6] = {{radius, 0, 0}, {-radius, 0, 0}, {0, radius, 0}, {0, -radius, 0}, {0, 0, radius}, {0, 0, -radius}};
+  const Vector3 tips[6] = {{radius, 0, 0},  {-radius, 0, 0}, {0, radius, 0},
+                           {0, -radius, 0}, {0, 0, radius},  {0, 0, -radius}};
   // Each face: one of +-x, one of +-y, one of +-z, wound clockwise from outside.
   for (int sx = 0; sx < 2; ++sx) {
     for (int sy = 0; sy < 2; ++sy) {
@@ -121,7 +122,9 @@ std::vector<uint8_t> StandInActorModel(ColorF colour) {
   return Finish(std::move(m));
 }
 
-std::vector<uint8_t> StandInShotModel(ColorF colour) { return Finish(SingleMeshModel(OctahedronGeometry(1.0f), colour)); }
+std::vector<uint8_t> StandInShotModel(ColorF colour) {
+  return Finish(SingleMeshModel(OctahedronGeometry(1.0f), colour));
+}
 
 std::vector<uint8_t> StandInPmdActor(ColorF colour) {
   const MeshGeometry g = BoxGeometry(Vector3{2.0f, 3.0f, 2.0f}, false);

@@ -7,8 +7,8 @@
 
 #include "platform/kit_text_encoding.h"
 
-#define QV_CP932(literal)                                               \
-  ([]() -> const char* {                                                \
-    static const std::string converted = Cp932FromUtf8(literal);        \
-    return converted.c_str();                                           \
+#define QV_CP932(literal)                                        \
+  ([]() -> const char* {                                         \
+    static const std::string converted = Cp932FromUtf8(literal); \
+    return converted.c_str();                                    \
   }())

@@ -15,16 +15,16 @@ float RandomAngle() {
 
 // A unit vector perpendicular to the axis; an axis with z exactly 0 is taken
 // with z = 0.0001 (the caller uses the adjusted axis throughout).
-Vector3 PerpendicularOf(Vector3 axis) {
-  return Normalize3(Vector3{1.0f, 1.0f, -(axis.x + axis.y) / axis.z});
-}
+Vector3 PerpendicularOf(Vector3 axis) { return Normalize3(Vector3{1.0f, 1.0f, -(axis.x + axis.y) / axis.z}); }
 
 Vector3 AdjustedAxis(Vector3 axis) {
   if (axis.z == 0.0f) axis.z = 0.0001f;
   return axis;
 }
 
-Vector3 Tilt(Vector3 axis, float angle) { return TransformPoint(axis, RotationAboutAxis(PerpendicularOf(axis), angle)); }
+Vector3 Tilt(Vector3 axis, float angle) {
+  return TransformPoint(axis, RotationAboutAxis(PerpendicularOf(axis), angle));
+}
 
 }  // namespace
 

@@ -24,14 +24,14 @@ inline constexpr std::size_t kDialogueNameSize = 64;
 // process's one GameState stays where it is: a copy would still point into
 // the original.
 struct DialogueTable {
-  std::int32_t line;   // the entry shown, 0 to 99
-  std::int32_t timer;  // frames since the last advance, counting up to 10
+  std::int32_t line;                         // the entry shown, 0 to 99
+  std::int32_t timer;                        // frames since the last advance, counting up to 10
   std::int32_t rightMode[kDialogueEntries];  // PortraitMode of the right portrait
   std::int32_t leftMode[kDialogueEntries];   // PortraitMode of the left portrait
-  std::int32_t nameFlag;  // 2: speaker title and name shown
+  std::int32_t nameFlag;                     // 2: speaker title and name shown
   const KitHandle* rightFace[kDialogueEntries];
   const KitHandle* leftFace[kDialogueEntries];
-  std::int32_t boxState;  // BoxState: 2 opening, 1 open, 3 closing
+  std::int32_t boxState;         // BoxState: 2 opening, 1 open, 3 closing
   const KitHandle* windowImage;  // the GameState's windowImage field
   KitHandle font;
   char title[kDialogueNameSize];  // speaker's title line

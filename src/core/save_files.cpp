@@ -102,8 +102,7 @@ FilePtr CreateTemporary(const std::string& temporary) {
 
 }  // namespace
 
-bool WriteFileAtomically(const char* path, const ByteSpan* parts, std::size_t partCount,
-                         WriteInterruption stop) {
+bool WriteFileAtomically(const char* path, const ByteSpan* parts, std::size_t partCount, WriteInterruption stop) {
   const std::string temporary = std::string(path) + ".tmp";
   FilePtr f = CreateTemporary(temporary);
   if (!f) return false;

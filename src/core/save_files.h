@@ -79,9 +79,9 @@ struct ByteSpan {
 // target is not touched) and answers false.
 enum class WriteInterruption {
   None,
-  AfterOpen,         // temporary file created, nothing written
-  AfterFirstPart,    // the first part written, the rest not
-  BeforeRename,      // everything written and closed, not yet renamed
+  AfterOpen,       // temporary file created, nothing written
+  AfterFirstPart,  // the first part written, the rest not
+  BeforeRename,    // everything written and closed, not yet renamed
 };
 
 // Writes the parts in order to "<path>.tmp", flushes it to the disk and

@@ -16,13 +16,13 @@ static_assert(std::endian::native == std::endian::little, "the save files are li
 // Every setting of the game. A ConfigRecord made with `ConfigRecord{}` holds
 // the defaults (the values before "Config.dat" is read).
 struct ConfigRecord {
-  std::int32_t lives = 8;        // 1..8
-  std::int32_t bombs = 3;        // 0..3
-  std::int32_t bgmVolume = 255;  // 0..255
-  std::int32_t seVolume = 127;   // 0..255
-  std::int32_t screenMode = 0;   // 0 window, 1 full screen
-  std::int32_t turnMode = 0;     // 0 off, 1 hold, 2 constant
-  std::int32_t cameraMode = 0;   // 0 off, 1 hold, 2 constant
+  std::int32_t lives = 8;          // 1..8
+  std::int32_t bombs = 3;          // 0..3
+  std::int32_t bgmVolume = 255;    // 0..255
+  std::int32_t seVolume = 127;     // 0..255
+  std::int32_t screenMode = 0;     // 0 window, 1 full screen
+  std::int32_t turnMode = 0;       // 0 off, 1 hold, 2 constant
+  std::int32_t cameraMode = 0;     // 0 off, 1 hold, 2 constant
   std::int32_t initialCamera = 1;  // 0 directly behind, 1 diagonally above
   std::int32_t modelQuality = 0;   // 0 MMD models, 1 low-polygon models
   std::int32_t lockMode = 0;       // 0 switch, 1 hold
@@ -37,9 +37,9 @@ struct ConfigRecord {
   std::int32_t moveScheme = 0;     // ControlScheme
   std::int32_t turnScheme = 0;     // ControlScheme
   std::int32_t turnHoldKey = 0x100000;
-  std::int32_t cameraScheme = 0;   // ControlScheme
+  std::int32_t cameraScheme = 0;  // ControlScheme
   std::int32_t cameraHoldKey = 0x400000;
-  std::int32_t aimScheme = 0;      // ControlScheme
+  std::int32_t aimScheme = 0;  // ControlScheme
   std::int32_t forwardKey = 0x80;
   std::int32_t backKey = 0x10;
   std::int32_t shotKey = 0x10000;
@@ -146,8 +146,8 @@ struct ScoreBlock {
   std::uint8_t extraUnlocked;
   std::uint8_t phantasmUnlocked;
   std::uint8_t allClearShown;
-  std::uint8_t ClearFlags[kLevelCount][kPlayerCount];                        // [level][player]
-  std::uint8_t SpellSeen[kPlayerCount][kDifficultyCount][kSpellCardSlots];   // [player][difficulty][card]
+  std::uint8_t ClearFlags[kLevelCount][kPlayerCount];                       // [level][player]
+  std::uint8_t SpellSeen[kPlayerCount][kDifficultyCount][kSpellCardSlots];  // [player][difficulty][card]
   std::uint8_t SpellCaptured[kPlayerCount][kDifficultyCount][kSpellCardSlots];
   // Entry player x 4 + difficulty (0-3): the highest stage index reached.
   std::int32_t HighestStage[24];
@@ -174,11 +174,11 @@ constexpr int HighestStageIndex(int player, int difficulty) {
 
 // One stage of a replay.
 struct ReplayStageRecord {
-  std::int32_t lives;     // lives at the stage's start
-  std::int32_t bombs;     // bombs at the stage's start
-  std::int32_t power;     // shot power at the stage's start, 0..128
-  std::int32_t endScore;  // score at the stage's end; 0 or below: not played
-  std::int32_t seed;      // the stage's random seed
+  std::int32_t lives;       // lives at the stage's start
+  std::int32_t bombs;       // bombs at the stage's start
+  std::int32_t power;       // shot power at the stage's start, 0..128
+  std::int32_t endScore;    // score at the stage's end; 0 or below: not played
+  std::int32_t seed;        // the stage's random seed
   std::int32_t firstIndex;  // where the stage's words begin in the ReplayInputBuffer
 };
 

@@ -51,13 +51,27 @@ constexpr void FillEndingColours(int (&pages)[15][4], const char* letters, const
     if (*p == ' ') continue;
     int colour = 0;
     switch (*p) {
-      case 'K': colour = c.Black; break;
-      case 'N': colour = c.Brown; break;
-      case 'V': colour = c.DarkViolet; break;
-      case 'B': colour = c.DarkBlue; break;
-      case 'G': colour = c.DarkGreen; break;
-      case 'R': colour = c.DarkRed; break;
-      default: colour = 0; break;
+      case 'K':
+        colour = c.Black;
+        break;
+      case 'N':
+        colour = c.Brown;
+        break;
+      case 'V':
+        colour = c.DarkViolet;
+        break;
+      case 'B':
+        colour = c.DarkBlue;
+        break;
+      case 'G':
+        colour = c.DarkGreen;
+        break;
+      case 'R':
+        colour = c.DarkRed;
+        break;
+      default:
+        colour = 0;
+        break;
     }
     pages[page][line] = colour;
     if (++line == 4) {

@@ -5,11 +5,16 @@
 
 int StageWorkSize(int stageIndex) {
   switch (stageIndex) {
-    case 0: return 12;
-    case 5: return 200;
-    case 6: return 250;
-    case 7: return 400;
-    default: return 5;
+    case 0:
+      return 12;
+    case 5:
+      return 200;
+    case 6:
+      return 250;
+    case 7:
+      return 400;
+    default:
+      return 5;
   }
 }
 

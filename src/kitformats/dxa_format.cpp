@@ -139,7 +139,8 @@ DxaDirectory ReadDxaDirectory(const DxaIndex& index, uint32_t directoryOffset) {
 
 std::string_view DxaStoredName(const DxaIndex& index, const DxaFileEntry& entry) {
   const size_t units = Load16(index.tables.data() + entry.nameOffset);
-  const char* name = reinterpret_cast<const char*>(index.tables.data() + entry.nameOffset + kNameHeaderSize + 4 * units);
+  const char* name =
+      reinterpret_cast<const char*>(index.tables.data() + entry.nameOffset + kNameHeaderSize + 4 * units);
   return std::string_view(name);
 }
 

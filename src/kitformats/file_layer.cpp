@@ -299,7 +299,7 @@ size_t LayerRead(FileLayer& layer, FileStreamHandle handle, void* buffer, size_t
     return 0;
   }
   const size_t wanted = count > std::numeric_limits<size_t>::max() / elementSize ? std::numeric_limits<size_t>::max()
-                                                                                    : elementSize * count;
+                                                                                 : elementSize * count;
   const size_t n = static_cast<size_t>(std::min<uint64_t>(wanted, size - s->position));
   if (s->compressed) {
     std::memcpy(buffer, s->decoded.get() + s->position, n);

@@ -108,7 +108,8 @@ LzResult LzDecode(const uint8_t* block, size_t blockSize, uint8_t* dest, size_t 
     const size_t distance = field + 1;
     previousDistance = distance;
     havePrevious = true;
-    if (distance > static_cast<size_t>(out - dest)) return Fail(h.decodedSize, "LZ match before the start of the output");
+    if (distance > static_cast<size_t>(out - dest))
+      return Fail(h.decodedSize, "LZ match before the start of the output");
     if (length > static_cast<size_t>(outEnd - out)) return Fail(h.decodedSize, "LZ output beyond the decoded size");
     CopyMatch(out, distance, length);
     out += length;

@@ -30,9 +30,9 @@ void CloseMemoryArchive(MemoryArchive* archive);
 
 struct MemoryArchiveMember {
   bool found = false;
-  size_t offset = 0;            // of the stored bytes within the image
-  uint32_t size = 0;            // decoded size
-  uint32_t storedSize = 0;      // bytes in the image
+  size_t offset = 0;        // of the stored bytes within the image
+  uint32_t size = 0;        // decoded size
+  uint32_t storedSize = 0;  // bytes in the image
   bool compressed = false;
 };
 // Looks a member up by its path inside the archive ('/' or '\' separated).

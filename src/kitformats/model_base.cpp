@@ -107,8 +107,8 @@ bool ComputeBindPose(ModelBase* model) {
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
       ModelFrame& frame = model->frames[*it];
       frame.localMatrix = FrameLocalMatrix(frame);
-      frame.worldMatrix = frame.parent < 0 ? frame.localMatrix
-                                           : Multiply(frame.localMatrix, model->frames[frame.parent].worldMatrix);
+      frame.worldMatrix =
+          frame.parent < 0 ? frame.localMatrix : Multiply(frame.localMatrix, model->frames[frame.parent].worldMatrix);
       state[*it] = 2;
     }
   }
@@ -199,7 +199,8 @@ bool ResolveModelPath(const std::string& directory, const std::string& stored, s
   path->clear();
   if (stored.empty()) return true;
   if (IsSeparator(stored[0]) || (stored.size() >= 2 && stored[1] == ':')) return false;
-  const bool absolute = !directory.empty() && (IsSeparator(directory[0]) || (directory.size() >= 2 && directory[1] == ':'));
+  const bool absolute =
+      !directory.empty() && (IsSeparator(directory[0]) || (directory.size() >= 2 && directory[1] == ':'));
   if (absolute) {
     // Outside the data directory already: only a path without ".." is kept.
     if (!IsContainedRelativePath(stored)) return false;

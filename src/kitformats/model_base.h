@@ -142,9 +142,9 @@ struct ModelFrame {
   int firstShapeFrame = -1;
   int64_t rawAOffset = -1;  // into ModelBase::rawA, or -1
   int64_t rawBOffset = -1;
-  std::array<uint32_t, 8> words{};  // kept as stored (words 4, 6, 7, 8, 10..13)
+  std::array<uint32_t, 8> words{};      // kept as stored (words 4, 6, 7, 8, 10..13)
   std::array<uint32_t, 4> moreWords{};  // kept as stored (words 34..37)
-  Matrix4 localMatrix{};  // bind pose, filled by ComputeBindPose
+  Matrix4 localMatrix{};                // bind pose, filled by ComputeBindPose
   Matrix4 worldMatrix{};
 };
 
@@ -157,8 +157,8 @@ struct MeshVertex {
 };
 
 struct MeshFace {
-  uint16_t list = 0;  // position of the triangle list among its mesh's lists
-  uint16_t type = 0;  // the list's type
+  uint16_t list = 0;                 // position of the triangle list among its mesh's lists
+  uint16_t type = 0;                 // the list's type
   std::array<uint32_t, 3> vertex{};  // mesh vertices
 };
 
@@ -166,7 +166,7 @@ struct ModelMesh {
   int frame = -1;
   int material = -1;
   uint32_t vertexFlags = 0;  // kMesh* bits
-  int vertexFirst = 0;  // into ModelBase::meshVertices
+  int vertexFirst = 0;       // into ModelBase::meshVertices
   int vertexCount = 0;
   int uvSets = 0;
   int uvComponents = 0;  // floats kept per set (at least 2 when there are sets)
@@ -182,8 +182,8 @@ struct ModelMesh {
 
 struct TriangleList {
   int mesh = -1;
-  int type = 0;  // 0 plain, 1 up to 4 bones, 2 up to 8 bones, 3 free bones
-  uint8_t widths = 0;  // as stored: bits 0-1 vertex index, bits 2-3 triangle index
+  int type = 0;                 // 0 plain, 1 up to 4 bones, 2 up to 8 bones, 3 free bones
+  uint8_t widths = 0;           // as stored: bits 0-1 vertex index, bits 2-3 triangle index
   std::vector<uint16_t> bones;  // types 1 and 2
   uint16_t maxBones = 0;        // type 3
   int vertexFirst = 0;          // into ModelBase::listVertices (mesh vertex indices)
@@ -230,7 +230,7 @@ struct ModelMaterial {
   float power = 0.0f;
   std::array<std::vector<MaterialLayer>, 3> layers;  // at most 8 each
   std::array<uint32_t, 5> words{};                   // kept as stored
-  bool hasToon = false;  // the file carried toon settings
+  bool hasToon = false;                              // the file carried toon settings
   ToonSettings toon;
   MaterialShading shading;
 };
@@ -261,9 +261,9 @@ struct ModelLight {
 };
 
 struct SkinBone {
-  int frame = -1;     // the bone's frame (kept as stored)
-  Matrix4 offset{};   // model space to bone space at bind time
-  int useFirst = 0;   // into ModelBase::boneUse
+  int frame = -1;    // the bone's frame (kept as stored)
+  Matrix4 offset{};  // model space to bone space at bind time
+  int useFirst = 0;  // into ModelBase::boneUse
   int useCount = 0;
   uint32_t word = 0;  // kept as stored
 };
@@ -315,14 +315,14 @@ struct IkChain {
   int goal = -1;      // the frame whose position the chain reaches for
   int effector = -1;  // the frame brought onto it
   int iterations = 0;
-  float limit = 0.0f;  // the control weight as stored (see SolveModelIk)
+  float limit = 0.0f;          // the control weight as stored (see SolveModelIk)
   std::vector<int> links;      // frames, from the effector's parent outward
   std::vector<uint8_t> knees;  // per link: 1 when it turns only about its x axis
 };
 
 struct KeySet {
-  int kind = 0;     // ModelKeyKind
-  int target = 0;   // ModelKeyTarget (the stored data kind)
+  int kind = 0;        // ModelKeyKind
+  int target = 0;      // ModelKeyTarget (the stored data kind)
   int targetWord = 0;  // the u16 of data kind 18, else 0
   uint32_t flags = 0;  // the stored encoding
   int keyCount = 0;
@@ -349,9 +349,9 @@ struct AnimationSet {
 };
 
 struct ModelBase {
-  std::string fileName;   // without extension
-  std::string path;       // as the caller passed it
-  std::string directory;  // ends with a separator, or ""
+  std::string fileName;                   // without extension
+  std::string path;                       // as the caller passed it
+  std::string directory;                  // ends with a separator, or ""
   std::array<uint32_t, 3> headerWords{};  // kept as stored (words 2, 41, 42)
 
   std::vector<uint8_t> rawA;

@@ -104,7 +104,8 @@ int AddModelTexture(ModelBase* model, const std::string& name, const std::string
 
 int AddModelMesh(ModelBase* model, int frameIndex, int material, const MeshGeometry& g) {
   const int frames = static_cast<int>(model->frames.size());
-  if (frameIndex < 0 || frameIndex >= frames || material < -1 || material >= static_cast<int>(model->materials.size())) {
+  if (frameIndex < 0 || frameIndex >= frames || material < -1 ||
+      material >= static_cast<int>(model->materials.size())) {
     return -1;
   }
   for (uint32_t v : g.indices) {
@@ -121,12 +122,14 @@ int AddModelMesh(ModelBase* model, int frameIndex, int material, const MeshGeome
 
   InsertRange(&model->positions, frame.positionFirst + frame.positionCount, n, model, frameIndex,
               &ModelFrame::positionFirst);
-  std::copy(g.positions.begin(), g.positions.end(), model->positions.begin() + frame.positionFirst + frame.positionCount);
+  std::copy(g.positions.begin(), g.positions.end(),
+            model->positions.begin() + frame.positionFirst + frame.positionCount);
   InsertRange(&model->weights, frame.weightFirst + static_cast<size_t>(frame.positionCount) * slots, n * slots, model,
               frameIndex, &ModelFrame::weightFirst);
   SkinWeight* w = model->weights.data() + frame.weightFirst + static_cast<size_t>(frame.positionCount) * slots;
   for (size_t i = 0; i < n && slots > 0; ++i) {
-    for (size_t k = 0; k < g.weights[i].size() && k < static_cast<size_t>(slots); ++k) w[i * slots + k] = g.weights[i][k];
+    for (size_t k = 0; k < g.weights[i].size() && k < static_cast<size_t>(slots); ++k)
+      w[i * slots + k] = g.weights[i][k];
   }
   const size_t normals = g.normals.empty() ? 0 : n;
   InsertRange(&model->normals, frame.normalFirst + frame.normalCount, normals, model, frameIndex,
@@ -147,8 +150,8 @@ int AddModelMesh(ModelBase* model, int frameIndex, int material, const MeshGeome
   mesh.uvSets = g.uvs.empty() ? 0 : 1;
   mesh.uvComponents = g.uvs.empty() ? 0 : 2;
   mesh.uvFirst = static_cast<int>(model->uvs.size());
-  mesh.vertexFlags = MeshIndexCode(frame.positionCount) |
-                     ((normals ? MeshIndexCode(frame.normalCount) : 0) << kMeshNormalIndexShift);
+  mesh.vertexFlags =
+      MeshIndexCode(frame.positionCount) | ((normals ? MeshIndexCode(frame.normalCount) : 0) << kMeshNormalIndexShift);
   for (size_t i = 0; i < n; ++i) {
     MeshVertex v;
     v.position = positionBase + static_cast<uint32_t>(i);
@@ -239,7 +242,8 @@ void FinishModel(ModelBase* model) {
         MeshFace face;
         face.list = static_cast<uint16_t>(static_cast<int>(li) - mesh.firstList);
         face.type = static_cast<uint16_t>(list.type);
-        for (int j = 0; j < 3; ++j) face.vertex[j] = m.listVertices[list.vertexFirst + m.listIndices[list.indexFirst + k + j]];
+        for (int j = 0; j < 3; ++j)
+          face.vertex[j] = m.listVertices[list.vertexFirst + m.listIndices[list.indexFirst + k + j]];
         m.faces.push_back(face);
       }
     }
@@ -249,7 +253,8 @@ void FinishModel(ModelBase* model) {
   m.animationLookup.assign(m.animationSets.size() * m.frames.size(), -1);
   for (size_t i = 0; i < m.animations.size(); ++i) {
     const ModelAnimation& a = m.animations[i];
-    if (a.set >= 0 && a.set < static_cast<int>(m.animationSets.size()) && a.targetFrame >= 0 && a.targetFrame < frames) {
+    if (a.set >= 0 && a.set < static_cast<int>(m.animationSets.size()) && a.targetFrame >= 0 &&
+        a.targetFrame < frames) {
       m.animationLookup[static_cast<size_t>(a.set) * frames + a.targetFrame] = static_cast<int>(i);
     }
   }

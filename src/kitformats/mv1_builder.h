@@ -28,8 +28,8 @@ int AddModelTexture(ModelBase* model, const std::string& name, const std::string
 
 struct MeshGeometry {
   std::vector<Vector3> positions;
-  std::vector<Vector3> normals;  // one per position, or empty
-  std::vector<float> uvs;        // u, v per position, or empty
+  std::vector<Vector3> normals;   // one per position, or empty
+  std::vector<float> uvs;         // u, v per position, or empty
   std::vector<uint32_t> indices;  // three per triangle
   // Per position, up to maxWeights (bone slot, weight) pairs; empty: none.
   std::vector<std::vector<SkinWeight>> weights;

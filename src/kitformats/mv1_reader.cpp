@@ -174,8 +174,7 @@ bool WalkLists(Mv1Load* load) {
     if (!load->Has(physics, kMv1PhysicsBlockBytes)) return load->Fail("physics block outside the file");
     if (!Mv1WalkList(load, load->Word(physics, 1), load->Word(physics, 2), kMv1RigidBodyBytes, 3, "rigid body",
                      &load->bodies) ||
-        !Mv1WalkList(load, load->Word(physics, 3), load->Word(physics, 4), kMv1JointBytes, 3, "joint",
-                     &load->joints)) {
+        !Mv1WalkList(load, load->Word(physics, 3), load->Word(physics, 4), kMv1JointBytes, 3, "joint", &load->joints)) {
       return false;
     }
   }
@@ -240,8 +239,8 @@ bool ReadFrames(Mv1Load* load) {
     const uint32_t listCount = load->Word(r, 41);
     if (listCount) {
       int first = -1;
-      if (!load->Consecutive(load->Header(kHwBoneListOffset), 4, load->Header(kHwBoneListCount),
-                             load->Word(r, 42), &first, "skin-bone reference") ||
+      if (!load->Consecutive(load->Header(kHwBoneListOffset), 4, load->Header(kHwBoneListCount), load->Word(r, 42),
+                             &first, "skin-bone reference") ||
           first < 0 || listCount > m.boneList.size() - first) {
         return load->Fail("frame bone list outside the skin-bone reference table");
       }
@@ -300,8 +299,7 @@ bool ReadTextures(Mv1Load* load, const ModelReadRequest& request) {
     t.flags = load->Word(r, 13);
     const bool contained = ResolveModelPath(m.directory, t.colourFile, &t.colourPath) &&
                            ResolveModelPath(m.directory, t.alphaFile, &t.alphaPath);
-    if (!contained || (request.loadTexture &&
-                       !request.loadTexture(request.textureContext, t, request.textureFlag))) {
+    if (!contained || (request.loadTexture && !request.loadTexture(request.textureContext, t, request.textureFlag))) {
       load->result.status = Mv1Status::kTextureFailed;
       load->result.message = contained ? "texture not loaded" : "texture path leaves the model's directory";
       load->result.textureName = t.name;
@@ -423,7 +421,8 @@ bool ReadShapes(Mv1Load* load) {
     const uint32_t at = load->Word(r, 6);
     used += n;
     if (used > total) return load->Fail("shape vertices past the block's total");
-    if (n && (stride < kMv1ShapeVertexBytes || at == 0 || !load->Has(at, uint64_t{n - 1} * stride + kMv1ShapeVertexBytes))) {
+    if (n &&
+        (stride < kMv1ShapeVertexBytes || at == 0 || !load->Has(at, uint64_t{n - 1} * stride + kMv1ShapeVertexBytes))) {
       return load->Fail("shape vertices outside the file");
     }
     s.vertexFirst = static_cast<int>(m.shapeVertices.size());
@@ -495,9 +494,9 @@ Mv1ReadResult Mv1ReadImage(const uint8_t* image, size_t size, const ModelReadReq
     if (size < kMv1HeaderWords * 4) return load.Fail("header cut short");
     m.headerWords = {load.Header(kHwWord2), load.Header(kHwWord41), load.Header(kHwWord42)};
     return WalkLists(&load) && ReadTables(&load) && ReadFrames(&load) && Mv1ReadFrameVertices(&load) &&
-           ReadTextures(&load, request) && ReadMaterials(&load) && ReadLightsAndBones(&load) &&
-           Mv1ReadMeshes(&load) && ReadShapes(&load) && ReadPhysics(&load) && Mv1ReadTriangleLists(&load) &&
-           Mv1ComputeNormals(&load) && Mv1ReadAnimations(&load);
+           ReadTextures(&load, request) && ReadMaterials(&load) && ReadLightsAndBones(&load) && Mv1ReadMeshes(&load) &&
+           ReadShapes(&load) && ReadPhysics(&load) && Mv1ReadTriangleLists(&load) && Mv1ComputeNormals(&load) &&
+           Mv1ReadAnimations(&load);
   }();
   if (!ok) {
     *out = ModelBase{};

@@ -25,10 +25,10 @@ using ModelTextureLoader = bool (*)(void* context, ModelTexture& texture, int fl
 struct ModelReadRequest {
   const uint8_t* image = nullptr;  // the whole file
   size_t size = 0;
-  std::string path;       // as the caller passed it
-  std::string fileName;   // without extension
-  std::string directory;  // the model's directory, or ""
-  int textureFlag = 0;    // passed to the texture loader
+  std::string path;                          // as the caller passed it
+  std::string fileName;                      // without extension
+  std::string directory;                     // the model's directory, or ""
+  int textureFlag = 0;                       // passed to the texture loader
   ModelTextureLoader loadTexture = nullptr;  // null: textures are not loaded
   void* textureContext = nullptr;
 };

@@ -8,8 +8,8 @@
 namespace {
 
 // Smallest bytes the header's byte totals must allow per element.
-constexpr uint64_t kMinPositionBytes = 12;    // x, y, z
-constexpr uint64_t kMinMeshVertexBytes = 8;   // position and normal index
+constexpr uint64_t kMinPositionBytes = 12;   // x, y, z
+constexpr uint64_t kMinMeshVertexBytes = 8;  // position and normal index
 
 Vector3 ReadNormal(Mv1Cursor* c, uint32_t encoding) {
   switch (encoding) {

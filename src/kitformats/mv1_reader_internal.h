@@ -80,12 +80,16 @@ struct Mv1Load {
   uint32_t Header(int n) const { return Word(0, n); }
   Mv1Cursor At(uint32_t offset) const {
     Mv1Cursor c{image, size, 0, true};
-    if (offset > size) c.ok = false;
-    else c.at = offset;
+    if (offset > size)
+      c.ok = false;
+    else
+      c.at = offset;
     return c;
   }
   // Array positions are ints: no array grows past INT32_MAX either.
-  bool WithinBudget(uint64_t elements) const { return elements <= kMv1ElementsPerByte * size && elements <= 0x7FFFFFFF; }
+  bool WithinBudget(uint64_t elements) const {
+    return elements <= kMv1ElementsPerByte * size && elements <= 0x7FFFFFFF;
+  }
 
   // Resolves a reference into a list: 0 gives -1; an offset that is not a
   // record of the list fails.

@@ -154,7 +154,8 @@ bool Mv1ReadAnimations(Mv1Load* load) {
     if (!load->Consecutive(firstKeySet, keyStride, keySets, load->Word(r, 6), &a.keySetFirst, "key set")) {
       return false;
     }
-    a.keySetCount = a.keySetFirst < 0 ? 0 : static_cast<int32_t>(std::min<uint64_t>(storedCount, keySets - a.keySetFirst));
+    a.keySetCount =
+        a.keySetFirst < 0 ? 0 : static_cast<int32_t>(std::min<uint64_t>(storedCount, keySets - a.keySetFirst));
     if (a.set >= 0) m.animationLookup[a.set * frames + target] = animationIndex[i];
   }
   return true;

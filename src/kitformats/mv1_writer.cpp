@@ -122,7 +122,7 @@ bool WriteFrames(Writer* w) {
     o.PutWord(r, 9, f.rawBOffset >= 0 ? rawB + static_cast<uint32_t>(f.rawBOffset) : 0);
     const int links[5] = {f.parent, f.firstChild, f.lastChild, f.previousSibling, f.nextSibling};
     for (int k = 0; k < 5; ++k) o.PutWord(r, 14 + k, Writer::Ref(l.frames, links[k]));
-    const float transform[9] = {f.translation.x, f.translation.y, f.translation.z, f.scale.x, f.scale.y,
+    const float transform[9] = {f.translation.x, f.translation.y, f.translation.z, f.scale.x,   f.scale.y,
                                 f.scale.z,       f.rotation.x,    f.rotation.y,    f.rotation.z};
     for (int k = 0; k < 9; ++k) o.PutFloat(r, 19 + k, transform[k]);
     o.PutWord(r, 28, static_cast<uint32_t>(f.rotationOrder));

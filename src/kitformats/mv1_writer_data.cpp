@@ -20,7 +20,8 @@ uint32_t QuantiseWith(KeyQuantHeader h, float v) {
 void WriteNormal(Mv1Out* out, uint32_t encoding, Vector3 n) {
   const float v[3] = {n.x, n.y, n.z};
   for (float c : v) {
-    if (encoding == 1) out->U8(static_cast<uint8_t>(static_cast<int8_t>(std::lround(std::clamp(c, -1.0f, 1.0f) * 127.0f))));
+    if (encoding == 1)
+      out->U8(static_cast<uint8_t>(static_cast<int8_t>(std::lround(std::clamp(c, -1.0f, 1.0f) * 127.0f))));
     if (encoding == 2) {
       out->U16(static_cast<uint16_t>(static_cast<int16_t>(std::lround(std::clamp(c, -1.0f, 1.0f) * 32767.0f))));
     }
@@ -112,8 +113,10 @@ bool Mv1WriteFrameVertices(Mv1Out* out, const ModelBase& model, const ModelFrame
         }
         if (slot.bone >= (wideIndex ? 0xFFFF : 0xFF)) return false;
         out->Width(wideIndex ? 2 : 1, static_cast<uint32_t>(slot.bone));
-        if (wideValue) out->U16(Mv1Quantise(slot.weight * 65535.0, 0xFFFF));
-        else out->U8(Mv1Quantise(slot.weight * 255.0, 0xFF));
+        if (wideValue)
+          out->U16(Mv1Quantise(slot.weight * 65535.0, 0xFFFF));
+        else
+          out->U8(Mv1Quantise(slot.weight * 255.0, 0xFF));
       }
     }
   }
@@ -156,8 +159,10 @@ bool Mv1WriteMeshVertices(Mv1Out* out, const ModelBase& model, const ModelMesh& 
     for (int s = 0; s < mesh.uvSets; ++s) {
       const float* src = uv + (static_cast<size_t>(i) * mesh.uvSets + s) * mesh.uvComponents;
       for (int k = 0; k < 2; ++k) {
-        if (flags & kMeshUvU16) out->U16(Mv1Quantise(src[k] * 65535.0, 0xFFFF));
-        else out->F32(src[k]);
+        if (flags & kMeshUvU16)
+          out->U16(Mv1Quantise(src[k] * 65535.0, 0xFFFF));
+        else
+          out->F32(src[k]);
       }
     }
   }
@@ -220,10 +225,14 @@ bool Mv1WriteKeyData(Mv1Out* out, const ModelBase& model, const KeySet& set, con
   } else if (flags & kKeyUniform) {
     const float start = count ? times[0] : 0.0f;
     const float step = count > 1 ? times[1] - times[0] : 1.0f;
-    if (flags & kKeyStartU16) out->U16(Mv1Quantise(start, 0xFFFF));
-    else if (!(flags & kKeyStartZero)) out->F32(start);
-    if (flags & kKeyStepU16) out->U16(Mv1Quantise(step, 0xFFFF));
-    else out->F32(step);
+    if (flags & kKeyStartU16)
+      out->U16(Mv1Quantise(start, 0xFFFF));
+    else if (!(flags & kKeyStartZero))
+      out->F32(start);
+    if (flags & kKeyStepU16)
+      out->U16(Mv1Quantise(step, 0xFFFF));
+    else
+      out->F32(step);
   } else if (flags & kKeyTimesQuantised) {
     float low = count ? times[0] : 0.0f;
     float high = low;

@@ -10,8 +10,8 @@
 #include "kitformats/pmd_format.h"
 
 struct PmdTextureNames {
-  std::string colour;  // "" none
-  std::string sphere;  // "" none
+  std::string colour;                      // "" none
+  std::string sphere;                      // "" none
   SphereBlend blend = SphereBlend::kNone;  // by the sphere map's extension
 };
 

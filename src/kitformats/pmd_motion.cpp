@@ -121,7 +121,8 @@ void AddShapeKeys(ModelBase* m, int set, const VmdMotion& motion, uint32_t* leng
   const int frame = m->shapeFrames[0].frame;
   std::unordered_map<std::string, int> byName;
   for (size_t i = 0; i < m->shapeFrames.size(); ++i) {
-    if (m->shapeFrames[i].frame == frame) byName.emplace(m->shapeFrames[i].name.substr(0, kVmdNameBytes), static_cast<int>(i));
+    if (m->shapeFrames[i].frame == frame)
+      byName.emplace(m->shapeFrames[i].name.substr(0, kVmdNameBytes), static_cast<int>(i));
   }
   struct Ref {
     int shape;
@@ -145,14 +146,15 @@ void AddShapeKeys(ModelBase* m, int set, const VmdMotion& motion, uint32_t* leng
   std::vector<float> times;
   std::vector<float> weights;
   for (size_t i = 0; i < refs.size(); ++i) {
-    const bool lastOfTime = i + 1 == refs.size() || refs[i + 1].shape != refs[i].shape || refs[i + 1].time != refs[i].time;
+    const bool lastOfTime =
+        i + 1 == refs.size() || refs[i + 1].shape != refs[i].shape || refs[i + 1].time != refs[i].time;
     if (lastOfTime) {
       times.push_back(static_cast<float>(refs[i].time));
       weights.push_back(motion.morphKeys[refs[i].order].weight);
     }
     if (i + 1 == refs.size() || refs[i + 1].shape != refs[i].shape) {
-      const int k = AddModelKeySet(m, static_cast<int>(ModelKeyKind::kLinear), static_cast<int>(ModelKeyTarget::kShape), 0,
-                                   times, weights);
+      const int k = AddModelKeySet(m, static_cast<int>(ModelKeyKind::kLinear), static_cast<int>(ModelKeyTarget::kShape),
+                                   0, times, weights);
       m->keySets[k].targetWord = refs[i].shape - m->frames[frame].firstShapeFrame;
       times.clear();
       weights.clear();
@@ -199,7 +201,8 @@ int PmdAddMotion(ModelBase* model, const VmdMotion& motion, const std::string& n
   const int set = AddModelAnimationSet(&m, name, static_cast<float>(length));
   std::vector<const VmdBoneKey*> keys;
   for (size_t i = 0; i < refs.size(); ++i) {
-    const bool lastOfTime = i + 1 == refs.size() || refs[i + 1].frame != refs[i].frame || refs[i + 1].time != refs[i].time;
+    const bool lastOfTime =
+        i + 1 == refs.size() || refs[i + 1].frame != refs[i].frame || refs[i + 1].time != refs[i].time;
     if (lastOfTime) keys.push_back(&motion.boneKeys[refs[i].order]);
     if (i + 1 == refs.size() || refs[i + 1].frame != refs[i].frame) {
       AddTrack(&m, set, refs[i].frame, keys);
@@ -235,7 +238,8 @@ int PmdLoadMotions(ModelBase* model, MotionFileReader readFile, void* context, s
     if (r.status == VmdStatus::kOk) {
       PmdAddMotion(model, motion, name);
     } else {
-      if (messages) messages->push_back(path + ": " + (r.status == VmdStatus::kNotVmd ? "not a VMD motion" : r.message));
+      if (messages)
+        messages->push_back(path + ": " + (r.status == VmdStatus::kNotVmd ? "not a VMD motion" : r.message));
       PmdAddEmptyMotion(model, name);
     }
   }

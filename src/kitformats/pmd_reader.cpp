@@ -40,8 +40,8 @@ int ColourTexture(Build* b, const std::string& file) {
   b->textureByFile.emplace(std::make_pair(file, true), index);
   ModelTexture& t = b->model->textures[index];
   const bool contained = IsContainedRelativePath(file);
-  if (!contained || (b->request->loadTexture &&
-                     !b->request->loadTexture(b->request->textureContext, t, b->request->textureFlag))) {
+  if (!contained ||
+      (b->request->loadTexture && !b->request->loadTexture(b->request->textureContext, t, b->request->textureFlag))) {
     b->result.status = PmdStatus::kTextureFailed;
     b->result.message = contained ? "texture not loaded" : "texture path leaves the model's directory";
     b->result.textureName = file;
@@ -234,7 +234,8 @@ bool AddShapes(Build* b, int geometryFrame) {
 }
 
 // Code page 932 names of the knee bones, which bend only about their x axis.
-const char* const kKneeNames[] = {"\x8d\xb6\x82\xd0\x82\xb4" /* left knee */, "\x89\x45\x82\xd0\x82\xb4" /* right knee */};
+const char* const kKneeNames[] = {"\x8d\xb6\x82\xd0\x82\xb4" /* left knee */,
+                                  "\x89\x45\x82\xd0\x82\xb4" /* right knee */};
 
 bool IsKnee(const std::string& name) {
   for (const char* knee : kKneeNames) {
@@ -268,10 +269,8 @@ void AddSkinBones(ModelBase* m, int geometryFrame, int bones) {
     s.frame = i;
     // The inverse of the bone's bind pose, a pure translation.
     const float* at = m->frames[i].worldMatrix.m[3];
-    const Matrix4 offset = {{{1.0f, 0.0f, 0.0f, 0.0f},
-                             {0.0f, 1.0f, 0.0f, 0.0f},
-                             {0.0f, 0.0f, 1.0f, 0.0f},
-                             {-at[0], -at[1], -at[2], 1.0f}}};
+    const Matrix4 offset = {
+        {{1.0f, 0.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f, 0.0f}, {-at[0], -at[1], -at[2], 1.0f}}};
     s.offset = offset;
     s.useFirst = i;
     s.useCount = 1;

@@ -96,8 +96,10 @@ float Cubic(float a, float b, float t) {
 VmdResult VmdParse(const uint8_t* data, size_t size, VmdMotion* out) {
   *out = VmdMotion{};
   VmdResult result;
-  const bool signed2 = data && size >= sizeof kSignature2 && std::memcmp(data, kSignature2, sizeof kSignature2 - 1) == 0;
-  const bool signed1 = data && size >= sizeof kSignature1 && std::memcmp(data, kSignature1, sizeof kSignature1 - 1) == 0;
+  const bool signed2 =
+      data && size >= sizeof kSignature2 && std::memcmp(data, kSignature2, sizeof kSignature2 - 1) == 0;
+  const bool signed1 =
+      data && size >= sizeof kSignature1 && std::memcmp(data, kSignature1, sizeof kSignature1 - 1) == 0;
   if (!signed1 && !signed2) return result;
   Parse p;
   p.in.data = data;
@@ -114,8 +116,7 @@ VmdResult VmdParse(const uint8_t* data, size_t size, VmdMotion* out) {
 
 VmdCurve VmdKeyCurve(const VmdBoneKey& key, int channel) {
   const int c = channel & 3;
-  return VmdCurve{key.interpolation[c], key.interpolation[4 + c], key.interpolation[8 + c],
-                  key.interpolation[12 + c]};
+  return VmdCurve{key.interpolation[c], key.interpolation[4 + c], key.interpolation[8 + c], key.interpolation[12 + c]};
 }
 
 void VmdSetKeyCurve(VmdBoneKey* key, int channel, VmdCurve curve) {
@@ -151,8 +152,10 @@ float VmdCurveValue(VmdCurve curve, float s) {
   float hi = 1.0f;
   for (int i = 0; i < 24; ++i) {
     const float mid = 0.5f * (lo + hi);
-    if (Cubic(a, b, mid) < s) lo = mid;
-    else hi = mid;
+    if (Cubic(a, b, mid) < s)
+      lo = mid;
+    else
+      hi = mid;
   }
   const float t = 0.5f * (lo + hi);
   const float y1 = curve.y1 > 127 ? 1.0f : curve.y1 / 127.0f;

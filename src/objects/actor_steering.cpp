@@ -2,16 +2,16 @@
 
 #include <cmath>
 
+#include "core/control_actions.h"
+#include "core/game_state.h"
+#include "core/shared_constants.h"
+#include "core/stage_index.h"
 #include "objects/bullet_live_range.h"
 #include "objects/bullet_motions.h"
 #include "objects/bullets.h"
 #include "objects/model_visibility.h"
 #include "platform/kit_math.h"
 #include "platform/kit_model.h"
-#include "core/control_actions.h"
-#include "core/game_state.h"
-#include "core/shared_constants.h"
-#include "core/stage_index.h"
 
 namespace {
 
@@ -31,8 +31,14 @@ constexpr float kLeaveMargin = 20.0f;
 // Stages whose midboss is drawn with Actor 199's model.
 bool MidbossModelStage(int stageIndex) {
   switch (stageIndex) {
-    case kStage2: case kStage4: case kStage6: case kExtraStage: case kPhantasmStage: return true;
-    default: return false;
+    case kStage2:
+    case kStage4:
+    case kStage6:
+    case kExtraStage:
+    case kPhantasmStage:
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -115,19 +121,34 @@ void AddMotionForce(Actor& a) {
   const int code = a.motionCode;
   const Vector3 right = RightAxis(a);
   switch (ForwardPart(code)) {
-    case 0: a.force = a.force + a.forward; break;
-    case 2: a.force = a.force - a.forward; break;
-    default: break;
+    case 0:
+      a.force = a.force + a.forward;
+      break;
+    case 2:
+      a.force = a.force - a.forward;
+      break;
+    default:
+      break;
   }
   switch (VerticalPart(code)) {
-    case 0: a.force = a.force + a.up; break;
-    case 2: a.force = a.force - a.up; break;
-    default: break;
+    case 0:
+      a.force = a.force + a.up;
+      break;
+    case 2:
+      a.force = a.force - a.up;
+      break;
+    default:
+      break;
   }
   switch (SidePart(code)) {
-    case 0: a.force = a.force + right; break;
-    case 2: a.force = a.force - right; break;
-    default: break;
+    case 0:
+      a.force = a.force + right;
+      break;
+    case 2:
+      a.force = a.force - right;
+      break;
+    default:
+      break;
   }
 }
 
@@ -141,14 +162,32 @@ BlendTargets BlendTargetsOf(int code) {
     t.forward = -0.5f;
   }
   switch (code) {
-    case 1: case 4: case 7: t.forward += 0.5f; break;
-    case 19: case 22: case 25: t.forward -= 0.5f; break;
-    default: break;
+    case 1:
+    case 4:
+    case 7:
+      t.forward += 0.5f;
+      break;
+    case 19:
+    case 22:
+    case 25:
+      t.forward -= 0.5f;
+      break;
+    default:
+      break;
   }
   switch (code) {
-    case 9: case 12: case 15: t.side = 0.5f; break;
-    case 11: case 14: case 17: t.side = -0.5f; break;
-    default: break;
+    case 9:
+    case 12:
+    case 15:
+      t.side = 0.5f;
+      break;
+    case 11:
+    case 14:
+    case 17:
+      t.side = -0.5f;
+      break;
+    default:
+      break;
   }
   return t;
 }

@@ -2,13 +2,13 @@
 
 #include <cmath>
 
+#include "core/direction_helpers.h"
+#include "core/game_state.h"
+#include "core/stage_index.h"
 #include "objects/behaviour_routines.h"
 #include "objects/model_visibility.h"
 #include "platform/kit_math.h"
 #include "platform/kit_model.h"
-#include "core/direction_helpers.h"
-#include "core/game_state.h"
-#include "core/stage_index.h"
 
 namespace {
 
@@ -37,9 +37,16 @@ void RightUpAxis(Actor& a) {
 
 bool SpinsWithTimer(const Actor& a) {
   switch (a.behaviourNumber) {
-    case 5: case 11: case 12: case 19: case 26: return true;
-    case 34: return a.role < 4;
-    default: return false;
+    case 5:
+    case 11:
+    case 12:
+    case 19:
+    case 26:
+      return true;
+    case 34:
+      return a.role < 4;
+    default:
+      return false;
   }
 }
 
@@ -125,8 +132,14 @@ void ListEffectSprites(const EffectSprite* sprites, DrawList& drawList, const Vi
 bool MidbossStandIn(const GameState& state) {
   if (state.section != -1 && state.section != 1) return false;
   switch (state.stageIndex) {
-    case kStage2: case kStage4: case kStage6: case kExtraStage: case kPhantasmStage: return true;
-    default: return false;
+    case kStage2:
+    case kStage4:
+    case kStage6:
+    case kExtraStage:
+    case kPhantasmStage:
+      return true;
+    default:
+      return false;
   }
 }
 

@@ -32,8 +32,8 @@ void RotateAboutAxis(Vector3& vector, Vector3 axis, float angle);
 // look-at point).
 struct ViewAxis {
   Vector3 eye;
-  Vector3 axis;   // lookAt - eye
-  float length;   // |lookAt - eye|
+  Vector3 axis;  // lookAt - eye
+  float length;  // |lookAt - eye|
 };
 ViewAxis ViewAxisOf(const CameraRecord& camera);
 inline float ViewDepth(const ViewAxis& view, Vector3 p) {

@@ -3,12 +3,12 @@
 // 2 Hard, 3 Lunatic.
 #include <cmath>
 
-#include "objects/behaviour_routines.h"
-#include "objects/behaviour_support.h"
-#include "objects/actor_update.h"
-#include "objects/sphere_patterns.h"
 #include "core/direction_helpers.h"
 #include "core/game_state.h"
+#include "objects/actor_update.h"
+#include "objects/behaviour_routines.h"
+#include "objects/behaviour_support.h"
+#include "objects/sphere_patterns.h"
 
 using namespace behaviour;
 
@@ -121,7 +121,10 @@ void BehaviourRoutine4(GameState& state, Actor* actors, int slot, SoundSet*) {
   const int n = d / 3 + d + 1;
   for (int k = 0; k < n; ++k) {
     FireRing(actors, OwnFrame(a),
-             SlowDown(Ring{.a = 2 * d + 6, .n = d + 4, .b = d + 2, .group = 6,
+             SlowDown(Ring{.a = 2 * d + 6,
+                           .n = d + 4,
+                           .b = d + 2,
+                           .group = 6,
                            .speed = 3.5f + 0.3f * AsFloat(d) + 1.5f * AsFloat(k)},
                       10.0f));
   }
@@ -305,9 +308,9 @@ void BehaviourRoutine16(GameState& state, Actor* actors, int slot, SoundSet* sou
     ShotSound(sounds);
     if (t == 32.0f) a.lockTarget = -1;
     if (!HardOrAbove(d)) {
-      FireRing(actors, RelativeFrame(actors, a),
-               SlowDown(Ring{.a = 8, .n = 6, .b = 0, .group = 6, .speed = 3.0f + 0.8f * (t - 32.0f)},
-                        kDefaultSlowDown));
+      FireRing(
+          actors, RelativeFrame(actors, a),
+          SlowDown(Ring{.a = 8, .n = 6, .b = 0, .group = 6, .speed = 3.0f + 0.8f * (t - 32.0f)}, kDefaultSlowDown));
     } else {
       FireRing(actors, RelativeFrame(actors, a),
                SlowDown(Ring{.a = 8, .n = 2 * d + 2, .b = d - 1, .group = 6, .speed = t - 29.0f}, kDefaultSlowDown));

@@ -3,13 +3,13 @@
 // fade their enemy in and out and end it at a fixed tick.
 #include <cstdlib>
 
+#include "core/direction_helpers.h"
+#include "core/game_state.h"
 #include "objects/actor_update.h"
 #include "objects/behaviour_routines.h"
 #include "objects/behaviour_support.h"
 #include "objects/enemy_spawn.h"
 #include "platform/kit_random.h"
-#include "core/direction_helpers.h"
-#include "core/game_state.h"
 
 using namespace behaviour;
 
@@ -73,8 +73,10 @@ void BehaviourRoutine17(GameState& state, Actor* actors, int slot, SoundSet* sou
     }
   } else {
     for (int k = 0; k <= 2; ++k) {
-      FireRing(actors, OwnFrame(a),
-               Ring{.a = 10, .n = 4 * d - 3, .b = 3, .d = turn, .group = 13, .speed = 4.0f + AsFloat(k) + 0.4f * AsFloat(d)});
+      FireRing(
+          actors, OwnFrame(a),
+          Ring{
+              .a = 10, .n = 4 * d - 3, .b = 3, .d = turn, .group = 13, .speed = 4.0f + AsFloat(k) + 0.4f * AsFloat(d)});
     }
   }
 }
@@ -114,8 +116,10 @@ void BehaviourRoutine19(GameState& state, Actor* actors, int slot, SoundSet* sou
     if (t >= 10.0f && t < 40.0f) angle = kPi / 30.0f;
   } else if (r <= 5) {
     const float bendEnd = r <= 3 ? 85.0f : 50.0f;
-    if (t >= 10.0f && t < 25.0f) angle = kPi / 20.0f;
-    else if (t >= 25.0f && t < bendEnd) angle = -kPi / 20.0f;
+    if (t >= 10.0f && t < 25.0f)
+      angle = kPi / 20.0f;
+    else if (t >= 25.0f && t < bendEnd)
+      angle = -kPi / 20.0f;
   }
   if (angle != 0.0f) {
     Vector3 p = P012(a);
@@ -151,7 +155,8 @@ void BehaviourRoutine20(GameState& state, Actor* actors, int slot, SoundSet* sou
     const VolleyFrame frame{a.position, AxesAbout(r, a.up)};
     if (a.role <= 0) {
       const float speed = 5.0f + 0.4f * AsFloat(d);
-      FireRing(actors, frame, SlowDown(Ring{.a = 2 * d + 6, .n = d + 5, .b = d + 3, .group = 14, .speed = speed}, 10.0f));
+      FireRing(actors, frame,
+               SlowDown(Ring{.a = 2 * d + 6, .n = d + 5, .b = d + 3, .group = 14, .speed = speed}, 10.0f));
       // Half a step between the bullets of the first set.
       FireRing(actors, frame,
                SlowDown(Ring{.a = 2 * d + 6,
@@ -163,12 +168,16 @@ void BehaviourRoutine20(GameState& state, Actor* actors, int slot, SoundSet* sou
                              .speed = speed},
                         10.0f));
     } else if (!HardOrAbove(d)) {
-      FireRing(actors, frame,
-               SlowDown(Ring{.a = 2 * d + 8, .n = d + 6, .b = d + 4, .group = 0, .speed = 4.5f + 0.4f * AsFloat(d)}, 10.0f));
+      FireRing(
+          actors, frame,
+          SlowDown(Ring{.a = 2 * d + 8, .n = d + 6, .b = d + 4, .group = 0, .speed = 4.5f + 0.4f * AsFloat(d)}, 10.0f));
     } else {
       for (int k = 0; k <= d - 2; ++k) {
         FireRing(actors, frame,
-                 SlowDown(Ring{.a = 2 * d + 8, .n = d + 6, .b = d + 4, .group = 0,
+                 SlowDown(Ring{.a = 2 * d + 8,
+                               .n = d + 6,
+                               .b = d + 4,
+                               .group = 0,
                                .speed = 4.5f + 0.4f * AsFloat(d) + 0.8f * AsFloat(k)},
                           10.0f));
       }
@@ -182,9 +191,12 @@ void BehaviourRoutine20(GameState& state, Actor* actors, int slot, SoundSet* sou
     }
     if (a.role < 0 && t == 172.0f) EndActor(a);
   } else {
-    if (t < 12.0f) SetModelFade(a, t / 12.0f);
-    else if (t <= 204.0f) SetModelFade(a, 1.0f);
-    else SetModelFade(a, (216.0f - t) / 12.0f);
+    if (t < 12.0f)
+      SetModelFade(a, t / 12.0f);
+    else if (t <= 204.0f)
+      SetModelFade(a, 1.0f);
+    else
+      SetModelFade(a, (216.0f - t) / 12.0f);
     if (t == 216.0f) EndActor(a);
   }
 }
@@ -279,8 +291,8 @@ void Fan(Actor* actors, const Actor& a, int d) {
   const int s = RandomUpTo(100) / 20;
   for (int k = -1 - d; k <= d + 1; ++k) {
     SpawnBullet(actors, 1,
-                RowBullet(11, a.position, StandardAxes(a), AsFloat(k + j) * kPi / 30.0f, turn, 2.0f + 0.5f * AsFloat(d) + AsFloat(s),
-                          1.0f));
+                RowBullet(11, a.position, StandardAxes(a), AsFloat(k + j) * kPi / 30.0f, turn,
+                          2.0f + 0.5f * AsFloat(d) + AsFloat(s), 1.0f));
   }
 }
 
@@ -301,7 +313,10 @@ void BehaviourRoutine23(GameState& state, Actor* actors, int slot, SoundSet* sou
   if ((role == 0 || role == 2) && t >= 25.0f && t < 39.0f && EvenTick(t)) {
     ShotSound(sounds);
     FireRing(actors, OwnFrame(a),
-             Ring{.a = 2 * d + 14, .n = d + 8, .b = d + 6, .group = TruncToInt(a.params[0]),
+             Ring{.a = 2 * d + 14,
+                  .n = d + 8,
+                  .b = d + 6,
+                  .group = TruncToInt(a.params[0]),
                   .speed = 2.0f + 0.4f * AsFloat(d) + 0.4f * (t - 25.0f)});
   }
   if (role == 2 && t == 64.0f) {
@@ -318,7 +333,10 @@ void BehaviourRoutine23(GameState& state, Actor* actors, int slot, SoundSet* sou
   if (role == 1 && t >= 43.0f && t < 54.0f && EvenTick(t)) {
     ShotSound(sounds);
     FireRing(actors, OwnFrame(a),
-             Ring{.a = 4 * d + 14, .n = 2 * d + 8, .b = 2 * d + 6, .group = 11,
+             Ring{.a = 4 * d + 14,
+                  .n = 2 * d + 8,
+                  .b = 2 * d + 6,
+                  .group = 11,
                   .speed = 7.0f + 0.4f * AsFloat(d) - 0.4f * (t - 43.0f)});
   }
   if (role == 3) {
@@ -344,7 +362,10 @@ void BehaviourRoutine23(GameState& state, Actor* actors, int slot, SoundSet* sou
   if (role == 6 && t >= 25.0f && t < 35.0f && EvenTick(t)) {
     ShotSound(sounds);
     FireRing(actors, OwnFrame(a),
-             Ring{.a = 2 * d + 10, .n = d + 6, .b = d + 5, .group = TruncToInt(a.params[0]),
+             Ring{.a = 2 * d + 10,
+                  .n = d + 6,
+                  .b = d + 5,
+                  .group = TruncToInt(a.params[0]),
                   .speed = 3.0f + 0.5f * AsFloat(d) + 0.7f * (t - 25.0f)});
   }
 }
@@ -396,6 +417,10 @@ void BehaviourRoutine26(GameState& state, Actor* actors, int slot, SoundSet* sou
   if (t != static_cast<float>(std::abs(static_cast<int>(a.role)))) return;
   ShotSound(sounds);
   FireRing(actors, OwnFrame(a),
-           Ring{.a = 2 * d + 10, .n = d + 7, .b = d + 4, .group = a.role > 0 ? 13 : 2,
-                .speed = 2.0f + 0.4f * AsFloat(d), .jitter = 5.0f});
+           Ring{.a = 2 * d + 10,
+                .n = d + 7,
+                .b = d + 4,
+                .group = a.role > 0 ? 13 : 2,
+                .speed = 2.0f + 0.4f * AsFloat(d),
+                .jitter = 5.0f});
 }

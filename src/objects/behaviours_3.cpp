@@ -4,12 +4,12 @@
 // of the GameState.
 #include <cmath>
 
+#include "core/direction_helpers.h"
 #include "objects/actor_update.h"
 #include "objects/behaviour_routines.h"
 #include "objects/behaviour_support.h"
 #include "objects/sphere_patterns.h"
 #include "platform/kit_random.h"
-#include "core/direction_helpers.h"
 
 using namespace behaviour;
 
@@ -64,13 +64,15 @@ void BehaviourRoutine28(GameState&, Actor* actors, int slot, SoundSet* sounds) {
   const int h = a.role == 2 ? 3 : 1;
   const int half = h / 2;
   for (int k = 0; k < 3; ++k) {
-    FireRing(actors, OwnFrame(a),
-             SlowDown(Ring{.a = 64, .n = 8, .b = h, .group = 0, .speed = AsFloat(11 + 2 * k - half), .poles = 0}, 20.0f));
+    FireRing(
+        actors, OwnFrame(a),
+        SlowDown(Ring{.a = 64, .n = 8, .b = h, .group = 0, .speed = AsFloat(11 + 2 * k - half), .poles = 0}, 20.0f));
   }
   for (int k = 0; k < 4; ++k) {
-    FireRing(actors, OwnFrame(a),
-             SlowDown(Ring{.a = 48, .n = 8, .b = h + 1, .d = kPi / 8.0f, .group = 0, .speed = AsFloat(10 + 2 * k - half)},
-                      20.0f));
+    FireRing(
+        actors, OwnFrame(a),
+        SlowDown(Ring{.a = 48, .n = 8, .b = h + 1, .d = kPi / 8.0f, .group = 0, .speed = AsFloat(10 + 2 * k - half)},
+                 20.0f));
   }
 }
 
@@ -85,10 +87,20 @@ void BigFairyVolleys(Actor* actors, const Actor& a, float t, SoundSet* sounds) {
         const float u = t - 35.0f;
         ShotSound(sounds);
         FireRing(actors, frame,
-                 Ring{.a = 10, .n = 14, .b = 4, .c = u * kPi / 72.0f, .d = u * kPi / 72.0f, .group = 1,
+                 Ring{.a = 10,
+                      .n = 14,
+                      .b = 4,
+                      .c = u * kPi / 72.0f,
+                      .d = u * kPi / 72.0f,
+                      .group = 1,
                       .speed = 4.0f - 0.4f * u});
         FireRing(actors, frame,
-                 Ring{.a = 10, .n = 14, .b = 4, .c = u * kPi / 72.0f, .d = u * kPi / 64.0f, .group = 1,
+                 Ring{.a = 10,
+                      .n = 14,
+                      .b = 4,
+                      .c = u * kPi / 72.0f,
+                      .d = u * kPi / 64.0f,
+                      .group = 1,
                       .speed = 8.0f + 0.4f * u});
       }
       break;
@@ -100,8 +112,13 @@ void BigFairyVolleys(Actor* actors, const Actor& a, float t, SoundSet* sounds) {
         const float u = t - start;
         ShotSound(sounds);
         FireRing(actors, frame,
-                 Ring{.a = 8, .n = 10, .b = 3, .c = u * kPi / 72.0f, .d = PhaseSign(k) * u * kPi / 72.0f,
-                      .group = a.role == 1 ? 1 : 0, .speed = (a.role == 1 ? 2.0f : 4.0f) + 0.2f * u});
+                 Ring{.a = 8,
+                      .n = 10,
+                      .b = 3,
+                      .c = u * kPi / 72.0f,
+                      .d = PhaseSign(k) * u * kPi / 72.0f,
+                      .group = a.role == 1 ? 1 : 0,
+                      .speed = (a.role == 1 ? 2.0f : 4.0f) + 0.2f * u});
       }
       break;
     case 3:
@@ -112,13 +129,24 @@ void BigFairyVolleys(Actor* actors, const Actor& a, float t, SoundSet* sounds) {
         if (t >= start && t < start + 14.0f) {
           ShotSound(sounds);
           FireRing(actors, frame,
-                   Ring{.a = 12, .n = 8, .b = 4, .c = u * kPi / 60.0f, .d = s * u * kPi / 30.0f, .group = 10,
+                   Ring{.a = 12,
+                        .n = 8,
+                        .b = 4,
+                        .c = u * kPi / 60.0f,
+                        .d = s * u * kPi / 30.0f,
+                        .group = 10,
                         .speed = 4.0f + 0.8f * u});
         } else if (t >= start + 14.0f && t < start + 30.0f && EvenTick(t)) {
           ShotSound(sounds);
           FireRing(actors, frame,
-                   Ring{.a = 8, .n = 6, .b = 3, .c = u * kPi / 256.0f, .d = -s * u * kPi / 128.0f, .group = 11,
-                        .speed = 6.0f + 0.3f * u, .poles = 0});
+                   Ring{.a = 8,
+                        .n = 6,
+                        .b = 3,
+                        .c = u * kPi / 256.0f,
+                        .d = -s * u * kPi / 128.0f,
+                        .group = 11,
+                        .speed = 6.0f + 0.3f * u,
+                        .poles = 0});
         }
       }
       break;
@@ -161,7 +189,12 @@ void MidbossFamiliar(Actor* actors, Actor& a, float t, SoundSet* sounds) {
         ShotSound(sounds);
         for (int k = 0; k < 2; ++k) {
           FireRing(actors, frame,
-                   Ring{.a = 12, .n = 8, .b = 6, .c = AsFloat(k) * kPi / 24.0f, .d = AsFloat(k) * kPi / 16.0f, .group = 10,
+                   Ring{.a = 12,
+                        .n = 8,
+                        .b = 6,
+                        .c = AsFloat(k) * kPi / 24.0f,
+                        .d = AsFloat(k) * kPi / 16.0f,
+                        .group = 10,
                         .speed = 2.5f});
         }
       }
@@ -177,8 +210,16 @@ void MidbossFamiliar(Actor* actors, Actor& a, float t, SoundSet* sounds) {
         PlaySound(sounds, kShot2Sound);
         frame.axes = AxisRows{{a.forward, Cross3(actors[1].up, actors[1].forward), a.forward}};
         FireRing(actors, frame,
-                 Ring{.a = 10, .n = 8, .b = 7, .group = 23, .speed = 3.5f, .jitter = 4.0f, .spread = 3.0f,
-                      .lifetime = 10.0f, .params = {0.05f, 0.05f, 0.07f}, .motion = &MotionAccelerate});
+                 Ring{.a = 10,
+                      .n = 8,
+                      .b = 7,
+                      .group = 23,
+                      .speed = 3.5f,
+                      .jitter = 4.0f,
+                      .spread = 3.0f,
+                      .lifetime = 10.0f,
+                      .params = {0.05f, 0.05f, 0.07f},
+                      .motion = &MotionAccelerate});
       }
       break;
     case 4:
@@ -196,7 +237,13 @@ void MidbossFamiliar(Actor* actors, Actor& a, float t, SoundSet* sounds) {
         if (std::fabs(p2) < kPi / 6.0f) p2 = p2 * 2.0f;  // 0 or at least pi / 6
         a.params[2] = p2;
         SetP345(a, dir);
-        Ring ring{.a = 12, .n = 8, .b = 5, .group = 22, .speed = 2.0f, .jitter = 5.0f, .lifetime = 10.0f,
+        Ring ring{.a = 12,
+                  .n = 8,
+                  .b = 5,
+                  .group = 22,
+                  .speed = 2.0f,
+                  .jitter = 5.0f,
+                  .lifetime = 10.0f,
                   .motion = &MotionPauseThenTurn};
         for (int k = 0; k < 6; ++k) ring.params[k] = a.params[k];
         FireRing(actors, frame, ring);
@@ -220,14 +267,20 @@ void RoadTurret(Actor* actors, Actor& a, float t, SoundSet* sounds) {
     switch (role) {
       case 5:
         FireRing(actors, frame,
-                 SlowDown(Ring{.a = 14, .n = 12, .b = 8, .c = -w / 360.0f, .d = w / 360.0f, .group = 20,
-                               .speed = 6.0f},
+                 SlowDown(Ring{.a = 14, .n = 12, .b = 8, .c = -w / 360.0f, .d = w / 360.0f, .group = 20, .speed = 6.0f},
                           10.0f));
         break;
       case 6:
         FireRing(actors, frame,
-                 SlowDown(Ring{.a = 12, .n = 14, .b = 8, .c = -w / 360.0f, .d = w / 360.0f, .group = 20,
-                               .speed = 5.0f, .jitter = 5.0f, .spread = 4.0f},
+                 SlowDown(Ring{.a = 12,
+                               .n = 14,
+                               .b = 8,
+                               .c = -w / 360.0f,
+                               .d = w / 360.0f,
+                               .group = 20,
+                               .speed = 5.0f,
+                               .jitter = 5.0f,
+                               .spread = 4.0f},
                           10.0f));
         break;
       case 7:
@@ -242,7 +295,12 @@ void RoadTurret(Actor* actors, Actor& a, float t, SoundSet* sounds) {
       default:  // 9
         for (int k = 0; k < 3; ++k) {
           FireRing(actors, frame,
-                   SlowDown(Ring{.a = 10, .n = 9, .b = 8, .c = -w / 96.0f, .d = w / 96.0f, .group = 20,
+                   SlowDown(Ring{.a = 10,
+                                 .n = 9,
+                                 .b = 8,
+                                 .c = -w / 96.0f,
+                                 .d = w / 96.0f,
+                                 .group = 20,
                                  .speed = 4.0f + 2.0f * AsFloat(k)},
                             10.0f));
         }
@@ -253,9 +311,12 @@ void RoadTurret(Actor* actors, Actor& a, float t, SoundSet* sounds) {
     EndActor(a);
     return;
   }
-  if (t < 12.0f) SetModelFade(a, t / 12.0f);
-  else if (t > 54.0f) SetModelFade(a, (66.0f - t) / 12.0f);
-  else SetModelFade(a, 1.0f);
+  if (t < 12.0f)
+    SetModelFade(a, t / 12.0f);
+  else if (t > 54.0f)
+    SetModelFade(a, (66.0f - t) / 12.0f);
+  else
+    SetModelFade(a, 1.0f);
 }
 
 }  // namespace
@@ -324,8 +385,10 @@ void SteeredFamiliar(Actor* actors, Actor& a, float t, SoundSet* sounds) {
   RotateAboutAxis(heading, a.moveTarget, turnStep);
   SetP345(a, heading);
   a.velocity = P012(a);
-  if (t <= 10.0f) SetModelFade(a, t / 10.0f);
-  else if (t > endTime - 10.0f) SetModelFade(a, (endTime - t) / 10.0f);
+  if (t <= 10.0f)
+    SetModelFade(a, t / 10.0f);
+  else if (t > endTime - 10.0f)
+    SetModelFade(a, (endTime - t) / 10.0f);
   if (t == 0.0f) PlaySound(sounds, kLaserSound);
   BulletSpawn s{};
   s.group = 28;

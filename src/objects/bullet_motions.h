@@ -14,9 +14,9 @@
 
 // Every motion has the BulletMotion signature; not every motion reads every
 // argument.
-#define QV_BULLET_MOTION(name)                                                                      \
+#define QV_BULLET_MOTION(name)                                                                            \
   Vector3 name([[maybe_unused]] Actor* actors, [[maybe_unused]] BulletRef& ref, [[maybe_unused]] float t, \
-               [[maybe_unused]] int tag, [[maybe_unused]] float(&p)[6], [[maybe_unused]] Vector3 step,  \
+               [[maybe_unused]] int tag, [[maybe_unused]] float(&p)[6], [[maybe_unused]] Vector3 step,    \
                [[maybe_unused]] Vector3 v, [[maybe_unused]] Vector3 forward, [[maybe_unused]] Vector3 up, \
                [[maybe_unused]] float& motionClock)
 

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
+#include "core/direction_helpers.h"
 #include "objects/bullet_live_range.h"
 #include "platform/kit_math.h"
 #include "platform/kit_model.h"
-#include "core/direction_helpers.h"
 
 namespace {
 
@@ -103,9 +103,16 @@ Vector3 VelocityMode8(const ModeInput& in) { return in.s.vector - (in.s.offset +
 Vector3 VelocityMode9(const ModeInput& in) { return (in.s.offset + in.s.vector + in.J) - in.b; }
 
 constexpr ModeRoutine kVelocityModes[] = {
-    &VelocityModeForward,  &VelocityModeAtLockTarget,       &VelocityModeRadial, &VelocityModeViaPoint,
-    &VelocityModeFromVector, &VelocityModeViaPoint2,        &VelocityModeAtLockTargetDirect,
-    &VelocityMode7,        &VelocityMode8,                  &VelocityMode9,
+    &VelocityModeForward,
+    &VelocityModeAtLockTarget,
+    &VelocityModeRadial,
+    &VelocityModeViaPoint,
+    &VelocityModeFromVector,
+    &VelocityModeViaPoint2,
+    &VelocityModeAtLockTargetDirect,
+    &VelocityMode7,
+    &VelocityMode8,
+    &VelocityMode9,
 };
 
 }  // namespace

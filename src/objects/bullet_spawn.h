@@ -27,35 +27,35 @@ enum PositionMode : int {
 };
 
 enum VelocityMode : int {
-  kVelocityForward = 0,              // the shooter's forward axis
-  kVelocityAtLockTarget = 1,         // toward the shooter's lock target (forward without one)
-  kVelocityRadial = 2,               // outward from the shooter
-  kVelocityViaPoint = 3,             // outward from shooter + offset + vector
-  kVelocityFromVector = 4,           // outward from the vector as a point
-  kVelocityViaPoint2 = 5,            // inward to shooter + offset + vector
-  kVelocityAtLockTargetDirect = 6,   // ahead of the moving lock target; no jitter
-  kVelocityVectorToOffset = 7,       // from the vector toward the offset
-  kVelocityOffsetToVector = 8,       // from the offset toward the vector
-  kVelocityToOffsetPlusVector = 9,   // toward offset + vector
+  kVelocityForward = 0,             // the shooter's forward axis
+  kVelocityAtLockTarget = 1,        // toward the shooter's lock target (forward without one)
+  kVelocityRadial = 2,              // outward from the shooter
+  kVelocityViaPoint = 3,            // outward from shooter + offset + vector
+  kVelocityFromVector = 4,          // outward from the vector as a point
+  kVelocityViaPoint2 = 5,           // inward to shooter + offset + vector
+  kVelocityAtLockTargetDirect = 6,  // ahead of the moving lock target; no jitter
+  kVelocityVectorToOffset = 7,      // from the vector toward the offset
+  kVelocityOffsetToVector = 8,      // from the offset toward the vector
+  kVelocityToOffsetPlusVector = 9,  // toward offset + vector
 };
 
 struct BulletSpawn {
-  int group;              // BulletGroup 0..39 of the shooter
-  Vector3 offset;         // P: offset or point, by the modes
-  int positionMode;       // 0..3
-  float distance;         // radius of the rotated modes
-  AxisRows axes;          // axis rows 0..2 of the rotated modes
-  float angles[3];        // angle k turns about axis row k; angles[2] also marks the tag
-  Vector3 vector;         // V: vector or point of velocity modes 3, 4, 5, 7, 8, 9
-  int velocityMode;       // 0..9
-  float speed;            // units per tick; model beams: radians per tick
-  float jitter;           // above 0: a random vector of this length perturbs the reference
-  float lifetime;         // above 0: no limit; otherwise the bullet lives -lifetime ticks
-  float params[6];        // the motion's parameters
+  int group;         // BulletGroup 0..39 of the shooter
+  Vector3 offset;    // P: offset or point, by the modes
+  int positionMode;  // 0..3
+  float distance;    // radius of the rotated modes
+  AxisRows axes;     // axis rows 0..2 of the rotated modes
+  float angles[3];   // angle k turns about axis row k; angles[2] also marks the tag
+  Vector3 vector;    // V: vector or point of velocity modes 3, 4, 5, 7, 8, 9
+  int velocityMode;  // 0..9
+  float speed;       // units per tick; model beams: radians per tick
+  float jitter;      // above 0: a random vector of this length perturbs the reference
+  float lifetime;    // above 0: no limit; otherwise the bullet lives -lifetime ticks
+  float params[6];   // the motion's parameters
   BulletMotion motion = &MotionConstant;
-  uint8_t additive;       // flagA
-  uint8_t subtractive;    // flagB
-  float size;             // sizeFactor
+  uint8_t additive;     // flagA
+  uint8_t subtractive;  // flagB
+  float size;           // sizeFactor
 };
 
 // Fills the first free record of the shooter's group. A full group (or a

@@ -3,14 +3,14 @@
 // DrawList.
 #include <cmath>
 
+#include "core/game_state.h"
+#include "core/stage_index.h"
 #include "objects/actor_update.h"
 #include "objects/bullet_motions.h"
 #include "objects/bullet_spawn.h"
 #include "objects/bullets.h"
 #include "platform/kit_math.h"
 #include "platform/kit_model.h"
-#include "core/game_state.h"
-#include "core/stage_index.h"
 
 namespace {
 
@@ -77,12 +77,10 @@ void OrientBullet(Bullet& b, const GroupView& g, const ViewAxis& view) {
 }
 
 // Appends and answers the index of the entry, or -1 when it was dropped.
-int Append(DrawList& list, const DrawListEntry& e) {
-  return AppendDrawListEntry(list, e) ? list.count - 1 : -1;
-}
+int Append(DrawList& list, const DrawListEntry& e) { return AppendDrawListEntry(list, e) ? list.count - 1 : -1; }
 
-void ListBeamSegments(const Actor& owner, const Bullet& b, const GroupView& g, int index, float depth,
-                      DrawList& list, const ViewAxis& view) {
+void ListBeamSegments(const Actor& owner, const Bullet& b, const GroupView& g, int index, float depth, DrawList& list,
+                      const ViewAxis& view) {
   const float drawScale = owner.groupDrawScale[g.group];
   const float L = drawScale > 1.0f ? drawScale : 400.0f;
   const float segments = 4.0f * L / owner.groupRadius[g.group];
@@ -117,8 +115,8 @@ void ListBullet(Actor* actors, const Bullet& b, const GroupView& g, int index, D
     const Bullet* leader = FindBulletByStoredRef(actors, static_cast<float>(g.slot), b.params[4], b.params[5]);
     if (leader) {
       const Vector3 mid = (b.position + leader->position) * 0.5f;
-      const int link = Append(list, DrawListEntry{&b, ViewDepth(view, mid), g.slot, g.group, index, mid,
-                                                  kDrawExtraChainLink});
+      const int link =
+          Append(list, DrawListEntry{&b, ViewDepth(view, mid), g.slot, g.group, index, mid, kDrawExtraChainLink});
       if (link >= 0) last = link;
     }
   }

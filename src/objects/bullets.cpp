@@ -2,10 +2,10 @@
 
 #include <cstring>
 
+#include "core/game_state.h"
 #include "objects/bullet_spawn.h"
 #include "platform/kit_math.h"
 #include "platform/kit_model.h"
-#include "core/game_state.h"
 
 static_assert(sizeof(Vector3) == 3 * sizeof(float), "Vector3 has no padding to compare");
 

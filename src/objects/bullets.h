@@ -4,9 +4,8 @@
 // orientation along the step.
 #pragma once
 
-#include "objects/kept_groups.h"
-
 #include "objects/bullet_live_range.h"
+#include "objects/kept_groups.h"
 #include "objects/play_records.h"
 
 struct GameState;

@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "objects/actor_update.h"
-#include "platform/kit_math.h"
 #include "core/control_actions.h"
 #include "core/game_state.h"
 #include "core/save_records.h"
+#include "objects/actor_update.h"
+#include "platform/kit_math.h"
 
 namespace {
 
@@ -83,8 +83,7 @@ void TurnLocalVectors(CameraRecord& camera, Vector3 axis, float angle, bool turn
   camera.vectorsFromActor = 0;
 }
 
-void ReplayViewControls(CameraRecord& camera, const GameState& state, const ConfigRecord& live, Vector3 v,
-                        Vector3 w) {
+void ReplayViewControls(CameraRecord& camera, const GameState& state, const ConfigRecord& live, Vector3 v, Vector3 w) {
   const int target = camera.cameraTarget;
   const bool pan = IsFree(target) && ViewerBinding(-1, 0, BindingId::Skip, state, live);
   const bool turnable = IsTurnable(target);
@@ -147,8 +146,7 @@ void ViewCentreControl(CameraRecord& camera, const GameState& state, const Confi
   if (camera.cameraTarget != 0) return;
   const int pad = state.padWord;
   const int extra = state.extraWord;
-  const bool active =
-      stage.cameraMode == 2 || (stage.cameraMode == 1 && CameraHoldPressed(stage, pad, extra) != 0);
+  const bool active = stage.cameraMode == 2 || (stage.cameraMode == 1 && CameraHoldPressed(stage, pad, extra) != 0);
   if (!active) return;
   Vector3& o = camera.viewOffset;
   if (CameraUpPressed(stage, pad, extra) != 0) {

@@ -9,15 +9,15 @@
 #include "platform/kit_types.h"
 
 struct CameraRecord {
-  float reserved0;           // first float, unused by the camera
-  Vector3 eye;               // camera position
+  float reserved0;  // first float, unused by the camera
+  Vector3 eye;      // camera position
   Vector3 reservedVectors[2];
-  Vector3 eyeStep;           // this tick's eye movement
-  Vector3 lookAt;            // the point looked at
-  Vector3 viewOffset;        // wanted view-centre shift
-  Vector3 localUp;           // up direction in the followed frame
-  Vector3 localEye;          // direction from lookAt to the eye in the followed frame
-  int16_t cameraTarget;      // -1 free, 0..999 view point of that Actor, 1000+ target camera
+  Vector3 eyeStep;       // this tick's eye movement
+  Vector3 lookAt;        // the point looked at
+  Vector3 viewOffset;    // wanted view-centre shift
+  Vector3 localUp;       // up direction in the followed frame
+  Vector3 localEye;      // direction from lookAt to the eye in the followed frame
+  int16_t cameraTarget;  // -1 free, 0..999 view point of that Actor, 1000+ target camera
   int16_t vectorsFromActor;
   int16_t lockCandidate;
   float smoothOffsetX;

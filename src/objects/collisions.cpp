@@ -3,6 +3,10 @@
 #include <climits>
 #include <cmath>
 
+#include "core/direction_helpers.h"
+#include "core/game_state.h"
+#include "core/stage_index.h"
+#include "core/stage_work.h"
 #include "objects/bullet_live_range.h"
 #include "objects/bullet_spawn.h"
 #include "objects/bullets.h"
@@ -11,10 +15,6 @@
 #include "platform/kit_math.h"
 #include "platform/kit_model.h"
 #include "platform/kit_sound.h"
-#include "core/stage_work.h"
-#include "core/direction_helpers.h"
-#include "core/game_state.h"
-#include "core/stage_index.h"
 
 namespace {
 
@@ -118,9 +118,9 @@ ContactResult ShapeTest(Pass& p, int i, int j, int g, Bullet& b, bool mayGraze) 
 // Whether a graze of this record would be scored.
 bool GrazeCounts(const Pass& p, int i, int j, int type, const Bullet& b) {
   if (p.state.sectionFrame % 3 != 0 || i != 0 || p.grazed) return false;
-  const bool modelTest = type == kGroupModelBeams || (type != kGroupImages && type != kGroupLongImages &&
-                                                      type != kGroupImageBeams &&
-                                                      (b.motion == &MotionSetZSpeedAtAge || type == kGroupModels));
+  const bool modelTest =
+      type == kGroupModelBeams || (type != kGroupImages && type != kGroupLongImages && type != kGroupImageBeams &&
+                                   (b.motion == &MotionSetZSpeedAtAge || type == kGroupModels));
   return modelTest || j != 0;
 }
 
@@ -200,7 +200,9 @@ void Pickup(Pass& p, int g, Bullet& item) {
       s.pointItems += 1;
       AddScore(s, PointItemScore(s.stageIndex, s.difficulty, item.position.z));
       break;
-    case kPowerItemGroup: PowerItem(p, item); break;
+    case kPowerItemGroup:
+      PowerItem(p, item);
+      break;
     case kBombItemGroup:
       s.bombs += 1;
       Play(p.sounds, kSoundGraze);
@@ -209,7 +211,8 @@ void Pickup(Pass& p, int g, Bullet& item) {
       p.actors[0].life += 1.0f;
       Play(p.sounds, kSoundExtend);
       break;
-    default: return;
+    default:
+      return;
   }
   if (!IsMagnetGroup(g)) return;
   const float batch = item.params[4];

@@ -1,14 +1,14 @@
 #include "objects/enemy_defeat.h"
 
+#include "core/direction_helpers.h"
+#include "core/game_state.h"
+#include "core/stage_index.h"
 #include "objects/bullet_live_range.h"
 #include "objects/bullet_spawn.h"
 #include "objects/bullets.h"
 #include "objects/sphere_patterns.h"
 #include "platform/kit_math.h"
 #include "platform/kit_model.h"
-#include "core/direction_helpers.h"
-#include "core/game_state.h"
-#include "core/stage_index.h"
 
 const int kDropTable[kDropTableSize] = {1, 1, 0, 1, 0, 1, 1, 0, 0, 0, 1, 1, 1, 0, 0, 1,
                                         0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 1, 0, 0, 0, 1, 2};
@@ -81,9 +81,15 @@ void DropOfKind(Actor* actors, const Actor& enemy, int kind, int count, float ba
 bool FixedDrop(Actor* actors, const Actor& enemy, const GameState& state, float batch) {
   const bool full = state.power >= 127;
   switch (enemy.dropKind) {
-    case 1: DropOfKind(actors, enemy, kDropPoint, 1, batch, 0.0f); return true;
-    case 2: DropOfKind(actors, enemy, kDropSmallPower, 1, batch, 0.0f); return true;
-    case 3: DropOfKind(actors, enemy, kDropBigPower, 1, batch, 0.0f); return true;
+    case 1:
+      DropOfKind(actors, enemy, kDropPoint, 1, batch, 0.0f);
+      return true;
+    case 2:
+      DropOfKind(actors, enemy, kDropSmallPower, 1, batch, 0.0f);
+      return true;
+    case 3:
+      DropOfKind(actors, enemy, kDropBigPower, 1, batch, 0.0f);
+      return true;
     case 4:
       DropOfKind(actors, enemy, kDropBigPower, full ? 1 : 2, batch, 0.3f);
       DropOfKind(actors, enemy, full ? kDropPoint : kDropSmallPower, full ? 3 : 2, batch, 0.3f);
@@ -101,7 +107,8 @@ bool FixedDrop(Actor* actors, const Actor& enemy, const GameState& state, float 
         DropOfKind(actors, enemy, kDropSmallPower, 6, batch, 0.3f);
       }
       return true;
-    default: return false;
+    default:
+      return false;
   }
 }
 
@@ -246,7 +253,7 @@ int SpellCardBonus(int stageIndex, int secondsLeft) {
     int step;
   };
   static constexpr Row kRows[kTutorialStage] = {{200000, 20000}, {200000, 20000}, {250000, 25000}, {300000, 30000},
-                                   {400000, 40000}, {600000, 60000}, {700000, 70000}, {700000, 70000}};
+                                                {400000, 40000}, {600000, 60000}, {700000, 70000}, {700000, 70000}};
   if (secondsLeft <= 0 || stageIndex < 0 || stageIndex >= kTutorialStage) return 0;
   return kRows[stageIndex].base + secondsLeft * kRows[stageIndex].step;
 }

@@ -63,7 +63,12 @@ void SpawnEnemy(Actor* actors, const EnemySpawn& s) {
   Actor* a = TakeSlot(actors, s.kind);
   if (!a) return;
   Fill(actors, *a,
-       SlotFill{s.position, s.life, s.role, s.variant, s.dropKind, s.behaviour,
+       SlotFill{s.position,
+                s.life,
+                s.role,
+                s.variant,
+                s.dropKind,
+                s.behaviour,
                 {s.p012.x, s.p012.y, s.p012.z, 0.0f, 0.0f, 0.0f}});
 }
 
@@ -71,7 +76,12 @@ void SpawnEnemyWithParams(Actor* actors, const EnemySpawnWithParams& s) {
   Actor* a = TakeSlot(actors, s.kind);
   if (!a) return;
   Fill(actors, *a,
-       SlotFill{s.position, s.life, s.role, s.variant, s.dropKind, s.behaviour,
+       SlotFill{s.position,
+                s.life,
+                s.role,
+                s.variant,
+                s.dropKind,
+                s.behaviour,
                 {s.params[0], s.params[1], s.params[2], s.params[3], s.params[4], s.params[5]}});
 }
 
@@ -80,6 +90,11 @@ void SpawnEnemyKind7(Actor* actors, const EnemySpawnKind7& s) {
   if (!a) return;
   a->moveTarget = s.moveTarget;
   Fill(actors, *a,
-       SlotFill{s.position, s.life, s.role, s.variant, s.dropKind, kKind7Behaviour,
+       SlotFill{s.position,
+                s.life,
+                s.role,
+                s.variant,
+                s.dropKind,
+                kKind7Behaviour,
                 {s.params[0], s.params[1], s.params[2], s.params[3], s.params[4], s.params[5]}});
 }

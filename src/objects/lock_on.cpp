@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "objects/model_visibility.h"
-#include "platform/kit_math.h"
 #include "core/control_actions.h"
 #include "core/game_state.h"
 #include "core/stage_index.h"
+#include "objects/model_visibility.h"
+#include "platform/kit_math.h"
 
 std::uint8_t gTargetHiddenActors = 0;
 

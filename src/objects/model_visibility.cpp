@@ -36,9 +36,7 @@ void ShowDecorModel(GameState& state, int index, int shown) {
   ShowModel(*DecorModelSlot(state, index), shown);
 }
 
-bool DecorModelShown(const GameState& state, int index) {
-  return IsDecorIndex(index) && state.decorShown[index] != 0;
-}
+bool DecorModelShown(const GameState& state, int index) { return IsDecorIndex(index) && state.decorShown[index] != 0; }
 
 void SetDecorOpacity(GameState& state, int index, float opacity) {
   if (!IsDecorIndex(index)) return;

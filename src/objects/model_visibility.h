@@ -6,8 +6,8 @@
 // the same whether its model files loaded, failed or are missing.
 #pragma once
 
-#include "objects/play_records.h"
 #include "core/game_state.h"
+#include "objects/play_records.h"
 
 // A model handle of -2 marks a sprite enemy: it has no model and is drawn as
 // a camera-facing sprite of its portraitImage, always, with its opacity in

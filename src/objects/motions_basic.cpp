@@ -2,9 +2,9 @@
 // ages.
 #include <cmath>
 
+#include "core/direction_helpers.h"
 #include "objects/bullet_motions.h"
 #include "objects/motion_support.h"
-#include "core/direction_helpers.h"
 
 using namespace motion_detail;
 

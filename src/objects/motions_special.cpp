@@ -157,21 +157,29 @@ QV_BULLET_MOTION(MotionFallAndBounce) {
   return v;
 }
 
-#define QV_NAMED(m) {#m, &m}
+#define QV_NAMED(m) \
+  { #m, &m }
 const NamedBulletMotion kBulletMotions[kBulletMotionCount] = {
-    QV_NAMED(MotionConstant),          QV_NAMED(MotionReaimAtAge),         QV_NAMED(MotionSpeedUpLinear),
-    QV_NAMED(MotionSlowDownUntil),     QV_NAMED(MotionSlowDownThenScale),  QV_NAMED(MotionTurnTowardTag),
-    QV_NAMED(MotionHomeToTag),         QV_NAMED(MotionAccelerate),         QV_NAMED(MotionAccelerateUntil),
-    QV_NAMED(MotionTurnOnceAtAge),     QV_NAMED(MotionBrakeThenTurn),      QV_NAMED(MotionBrakeThenTurnAbout),
-    QV_NAMED(MotionStopThenRandom),    QV_NAMED(MotionSwirlEase),          QV_NAMED(MotionTurn150AtAge),
-    QV_NAMED(MotionSideStep),          QV_NAMED(MotionSideStepFast),       QV_NAMED(MotionFastStart),
-    QV_NAMED(MotionTurnWindow),        QV_NAMED(MotionSetVelocityAt),      QV_NAMED(MotionPauseThenTurn),
-    QV_NAMED(MotionDoubleTurnOnce),    QV_NAMED(MotionPullToPoint),        QV_NAMED(MotionHelix),
-    QV_NAMED(MotionRestartRamp),       QV_NAMED(MotionRampOnSignal),       QV_NAMED(MotionSpeedRampSlow),
-    QV_NAMED(MotionTurnTwice),         QV_NAMED(MotionTurnAboutGivenAxis), QV_NAMED(MotionOrbitOrigin),
-    QV_NAMED(MotionFollowPrevious),    QV_NAMED(MotionFallAndLand),        QV_NAMED(MotionScaleSpeedAndSize),
-    QV_NAMED(MotionSlowThenReaim),     QV_NAMED(MotionSlowThenLaunch),     QV_NAMED(MotionSetZSpeedAtAge),
-    QV_NAMED(MotionHomeNearestEnemy),  QV_NAMED(MotionSpiral),             QV_NAMED(MotionPeriodicTurn),
-    QV_NAMED(MotionBounceInBox),       QV_NAMED(MotionClearFlagAtAge),     QV_NAMED(MotionFallAndBounce),
+    QV_NAMED(MotionConstant),           QV_NAMED(MotionReaimAtAge),
+    QV_NAMED(MotionSpeedUpLinear),      QV_NAMED(MotionSlowDownUntil),
+    QV_NAMED(MotionSlowDownThenScale),  QV_NAMED(MotionTurnTowardTag),
+    QV_NAMED(MotionHomeToTag),          QV_NAMED(MotionAccelerate),
+    QV_NAMED(MotionAccelerateUntil),    QV_NAMED(MotionTurnOnceAtAge),
+    QV_NAMED(MotionBrakeThenTurn),      QV_NAMED(MotionBrakeThenTurnAbout),
+    QV_NAMED(MotionStopThenRandom),     QV_NAMED(MotionSwirlEase),
+    QV_NAMED(MotionTurn150AtAge),       QV_NAMED(MotionSideStep),
+    QV_NAMED(MotionSideStepFast),       QV_NAMED(MotionFastStart),
+    QV_NAMED(MotionTurnWindow),         QV_NAMED(MotionSetVelocityAt),
+    QV_NAMED(MotionPauseThenTurn),      QV_NAMED(MotionDoubleTurnOnce),
+    QV_NAMED(MotionPullToPoint),        QV_NAMED(MotionHelix),
+    QV_NAMED(MotionRestartRamp),        QV_NAMED(MotionRampOnSignal),
+    QV_NAMED(MotionSpeedRampSlow),      QV_NAMED(MotionTurnTwice),
+    QV_NAMED(MotionTurnAboutGivenAxis), QV_NAMED(MotionOrbitOrigin),
+    QV_NAMED(MotionFollowPrevious),     QV_NAMED(MotionFallAndLand),
+    QV_NAMED(MotionScaleSpeedAndSize),  QV_NAMED(MotionSlowThenReaim),
+    QV_NAMED(MotionSlowThenLaunch),     QV_NAMED(MotionSetZSpeedAtAge),
+    QV_NAMED(MotionHomeNearestEnemy),   QV_NAMED(MotionSpiral),
+    QV_NAMED(MotionPeriodicTurn),       QV_NAMED(MotionBounceInBox),
+    QV_NAMED(MotionClearFlagAtAge),     QV_NAMED(MotionFallAndBounce),
 };
 #undef QV_NAMED

@@ -25,34 +25,33 @@ struct BulletRef;
 // The per-tick motion of one bullet (42 of them, bullet_motions.h). Returns
 // the step of this tick; may rewrite the bullet's own record (reached through
 // the BulletRef) and its params.
-using BulletMotion = Vector3 (*)(Actor* actors, BulletRef& ref, float age, int tag, float (&params)[6],
-                                 Vector3 step, Vector3 velocity, Vector3 forward, Vector3 up,
-                                 float& motionClock);
+using BulletMotion = Vector3 (*)(Actor* actors, BulletRef& ref, float age, int tag, float (&params)[6], Vector3 step,
+                                 Vector3 velocity, Vector3 forward, Vector3 up, float& motionClock);
 
 // The motion of an EffectSprite: returns the sprite's new velocity.
 using EffectMotion = Vector3 (*)(Actor* actors, int target, Vector3 position, Vector3 velocity);
 
 // GroupType values: how a group's bullets move, are drawn and collide.
 enum GroupType : int16_t {
-  kGroupImages = 0,        // billboards, sphere test
-  kGroupLongImages = 1,    // image stretched along forward, spheroid test
-  kGroupModelBeams = 2,    // model beams revolving about an axis
-  kGroupImageBeams = 3,    // a row of billboards along forward
-  kGroupModels = 4,        // scaled models
+  kGroupImages = 0,      // billboards, sphere test
+  kGroupLongImages = 1,  // image stretched along forward, spheroid test
+  kGroupModelBeams = 2,  // model beams revolving about an axis
+  kGroupImageBeams = 3,  // a row of billboards along forward
+  kGroupModels = 4,      // scaled models
 };
 
 struct Bullet {
-  KitHandle handle;   // model groups: the record's own model; image groups: the group's images
-  int16_t tag;        // an Actor index: the target of the homing motions
-  float params[6];    // the motion's parameters
-  float age;          // ticks since spawn; the record is free while age < 0
-  float lifeLimit;    // freed on the tick age exceeds it; 10000 = no limit
+  KitHandle handle;  // model groups: the record's own model; image groups: the group's images
+  int16_t tag;       // an Actor index: the target of the homing motions
+  float params[6];   // the motion's parameters
+  float age;         // ticks since spawn; the record is free while age < 0
+  float lifeLimit;   // freed on the tick age exceeds it; 10000 = no limit
   float sizeFactor;
-  uint8_t flagA;      // additive blending
-  uint8_t flagB;      // subtractive blending
+  uint8_t flagA;  // additive blending
+  uint8_t flagB;  // subtractive blending
   Vector3 position;
-  Vector3 step;       // this tick's displacement, returned by the motion
-  Vector3 velocity;   // group type 2: x is the angular speed in radians per tick
+  Vector3 step;      // this tick's displacement, returned by the motion
+  Vector3 velocity;  // group type 2: x is the angular speed in radians per tick
   Vector3 forward;
   Vector3 up;
   BulletMotion motion;
@@ -74,16 +73,16 @@ struct BulletRef {
 };
 
 struct Actor {
-  KitHandle model;           // -1 none, -2 a sprite enemy drawn as portraitImage
+  KitHandle model;  // -1 none, -2 a sprite enemy drawn as portraitImage
   int animAttach[5];
-  int16_t role;              // slot 0: PlayerState; slot 1: AttackSlot; enemies: variant of the spawner
-  int16_t lockTarget;        // the Actor aimed at by velocity modes 1 and 6; -1 none
-  float life;                // the slot is free while life <= 0
-  int16_t motionCode;        // 0 to 26, 13 neutral
-  int16_t behaviourNumber;   // 0 default physics, 1 to 35 a BehaviourRoutine
+  int16_t role;             // slot 0: PlayerState; slot 1: AttackSlot; enemies: variant of the spawner
+  int16_t lockTarget;       // the Actor aimed at by velocity modes 1 and 6; -1 none
+  float life;               // the slot is free while life <= 0
+  int16_t motionCode;       // 0 to 26, 13 neutral
+  int16_t behaviourNumber;  // 0 default physics, 1 to 35 a BehaviourRoutine
   KitHandle portraitImage;
   int portraitWidth;
-  int16_t kind;              // ActorKind; -1 ends the spawnable slots
+  int16_t kind;  // ActorKind; -1 ends the spawnable slots
   int16_t variant;
   int16_t dropKind;
   float mass;
@@ -123,8 +122,8 @@ struct Actor {
 
 struct EffectSprite {
   KitHandle image;
-  int16_t size;     // billboard size; drawn and moved while above 0, -1 off
-  int16_t target;   // the Actor index its motion follows
+  int16_t size;    // billboard size; drawn and moved while above 0, -1 off
+  int16_t target;  // the Actor index its motion follows
   Vector3 position;
   Vector3 velocity;
   EffectMotion motion;
@@ -139,10 +138,10 @@ static_assert(offsetof(Bullet, tag) == 4 && offsetof(Bullet, params) == 8 && off
               offsetof(Bullet, up) == 96);
 static_assert(offsetof(Actor, role) == 24 && offsetof(Actor, lockTarget) == 26 && offsetof(Actor, life) == 28 &&
               offsetof(Actor, motionCode) == 32 && offsetof(Actor, behaviourNumber) == 34 &&
-              offsetof(Actor, portraitImage) == 36 && offsetof(Actor, kind) == 44 &&
-              offsetof(Actor, dropKind) == 48 && offsetof(Actor, mass) == 52 && offsetof(Actor, timer) == 64 &&
-              offsetof(Actor, tilt) == 76 && offsetof(Actor, position) == 80 && offsetof(Actor, force) == 116 &&
-              offsetof(Actor, up) == 140 && offsetof(Actor, params) == 152 && offsetof(Actor, moveTarget) == 176 &&
+              offsetof(Actor, portraitImage) == 36 && offsetof(Actor, kind) == 44 && offsetof(Actor, dropKind) == 48 &&
+              offsetof(Actor, mass) == 52 && offsetof(Actor, timer) == 64 && offsetof(Actor, tilt) == 76 &&
+              offsetof(Actor, position) == 80 && offsetof(Actor, force) == 116 && offsetof(Actor, up) == 140 &&
+              offsetof(Actor, params) == 152 && offsetof(Actor, moveTarget) == 176 &&
               offsetof(Actor, groupCapacity) == 188 && offsetof(Actor, groupType) == 268 &&
               offsetof(Actor, groupPierce) == 348 && offsetof(Actor, groupRadius) == 428 &&
               offsetof(Actor, groupDrawScale) == 588);
@@ -166,9 +165,7 @@ inline Bullet& BulletAt(Actor* actors, const BulletRef& ref) {
 Bullet* FindBulletByStoredRef(Actor* actors, float actor, float group, float index);
 
 // Actor n of the array, or null when n is not an Actor index.
-inline Actor* ActorAtIndex(Actor* actors, int n) {
-  return (n >= 0 && n < kActorCount) ? &actors[n] : nullptr;
-}
+inline Actor* ActorAtIndex(Actor* actors, int n) { return (n >= 0 && n < kActorCount) ? &actors[n] : nullptr; }
 
 // Truncates toward zero; 0 for a value that is not finite or not within int.
 int TruncToInt(float value);

@@ -3,6 +3,10 @@
 #include <cmath>
 #include <cstdint>
 
+#include "core/control_actions.h"
+#include "core/direction_helpers.h"
+#include "core/game_state.h"
+#include "core/stage_index.h"
 #include "objects/bullet_live_range.h"
 #include "objects/bullet_spawn.h"
 #include "objects/bullets.h"
@@ -13,10 +17,6 @@
 #include "platform/kit_math.h"
 #include "platform/kit_model.h"
 #include "platform/kit_sound.h"
-#include "core/control_actions.h"
-#include "core/direction_helpers.h"
-#include "core/game_state.h"
-#include "core/stage_index.h"
 
 namespace {
 
@@ -282,8 +282,7 @@ void Petals(GameState& state, Actor* actors, float t) {
     for (int k = 0; k < 2; ++k) {
       if (k >= player.groupCapacity[kBombGroup]) break;
       const Vector3 from = player.groupBullets[kBombGroup][k].position - player.position;
-      SpawnBullet(actors, 0,
-                  PlayerBullet(18 + k, from, 10.0f, kVelocityRadial, 0.001f, t - 160.0f, &MotionConstant));
+      SpawnBullet(actors, 0, PlayerBullet(18 + k, from, 10.0f, kVelocityRadial, 0.001f, t - 160.0f, &MotionConstant));
     }
   }
   for (int r = 0; r < player.groupCapacity[18]; ++r) {
@@ -356,13 +355,26 @@ void BombTick(const CameraRecord& camera, EffectSprite* sprites, GameState& stat
     return;
   }
   switch (state.playerIndex) {
-    case 0: Orbs(camera, state, actors, t); break;
-    case 1: Barriers(state, sounds, actors, t); break;
-    case 2: StarShell(state, sounds, actors, t); break;
-    case 3: Beam(state, sounds, actors, t); break;
-    case 4: Petals(state, actors, t); break;
-    case 5: Spinners(state, actors, t); break;
-    default: break;
+    case 0:
+      Orbs(camera, state, actors, t);
+      break;
+    case 1:
+      Barriers(state, sounds, actors, t);
+      break;
+    case 2:
+      StarShell(state, sounds, actors, t);
+      break;
+    case 3:
+      Beam(state, sounds, actors, t);
+      break;
+    case 4:
+      Petals(state, actors, t);
+      break;
+    case 5:
+      Spinners(state, actors, t);
+      break;
+    default:
+      break;
   }
 }
 
@@ -401,12 +413,12 @@ void BombStart(const ConfigRecord& config, GameState& state, const SoundSet& sou
       break;
     }
     case 4:
-      SpawnBullet(actors, 0,
-                  PlayerBullet(kBombGroup, side * 10.0f, 10.0f, kVelocityRadial, 8.0f, -120.0f,
-                               &MotionHomeNearestEnemy));
-      SpawnBullet(actors, 0,
-                  PlayerBullet(kBombGroup, side * -10.0f, 10.0f, kVelocityRadial, 8.0f, -120.0f,
-                               &MotionHomeNearestEnemy));
+      SpawnBullet(
+          actors, 0,
+          PlayerBullet(kBombGroup, side * 10.0f, 10.0f, kVelocityRadial, 8.0f, -120.0f, &MotionHomeNearestEnemy));
+      SpawnBullet(
+          actors, 0,
+          PlayerBullet(kBombGroup, side * -10.0f, 10.0f, kVelocityRadial, 8.0f, -120.0f, &MotionHomeNearestEnemy));
       break;
     case 5:
       for (int k = 0; k <= 8; k += 2) {
@@ -414,6 +426,7 @@ void BombStart(const ConfigRecord& config, GameState& state, const SoundSet& sou
         SpawnBullet(actors, 0, PlayerBullet(kBombGroup, at, 10.0f, kVelocityRadial, 6.0f, -160.0f, &MotionSpiral));
       }
       break;
-    default: break;
+    default:
+      break;
   }
 }

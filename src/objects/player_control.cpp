@@ -2,14 +2,14 @@
 
 #include <cmath>
 
+#include "core/control_actions.h"
+#include "core/game_state.h"
+#include "core/save_records.h"
 #include "objects/actor_steering.h"
 #include "objects/actor_update.h"
 #include "objects/lock_on.h"
 #include "objects/model_visibility.h"
 #include "platform/kit_math.h"
-#include "core/control_actions.h"
-#include "core/game_state.h"
-#include "core/save_records.h"
 
 namespace {
 
@@ -112,9 +112,8 @@ void FaceForward(CameraRecord& camera, Actor& player, GameState& state, const Co
   const int pad = state.padWord;
   const int extra = state.extraWord;
   const bool pressed =
-      Flag(kFlagFaceForward) ||
-      (gTutorialLevel >= kFaceForwardGate && Held(config, BindingId::KeyA, pad, extra) &&
-       (Held(config, BindingId::KeyB, pad, extra) || config.forwardMode == 1));
+      Flag(kFlagFaceForward) || (gTutorialLevel >= kFaceForwardGate && Held(config, BindingId::KeyA, pad, extra) &&
+                                 (Held(config, BindingId::KeyB, pad, extra) || config.forwardMode == 1));
   if (pressed) {
     player.lockTarget = -1;
     FaceFrontStep(camera, player, state);

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "core/game_state.h"
 #include "objects/model_visibility.h"
 #include "platform/kit_image.h"
 #include "platform/kit_math.h"
 #include "platform/kit_model.h"
-#include "core/game_state.h"
 
 namespace {
 
@@ -73,33 +73,73 @@ constexpr PlayerGroup kPlayerGroups[kPlayerIndexCount][kGroupsPerIndex] = {
     {
         {0, 0, 300, 0, 0, 5.0f, 1.0f, false, {"shot/own/K/Kamulet.png"}},
         {1, 1, 300, 0, 0, 5.0f, 1.0f, false, {"shot/own/K/KamuletB.png"}},
-        {2, 3, 30, 0, 0, 15.0f, 1.0f, false,
+        {2,
+         3,
+         30,
+         0,
+         0,
+         15.0f,
+         1.0f,
+         false,
          {"shot/own/K/S0.png", "shot/own/K/S1.png", "shot/own/K/S2.png", "shot/own/K/S3.png", "shot/own/K/S4.png",
           "shot/own/K/S5.png", "shot/own/K/S6.png", "shot/own/K/S7.png", "shot/own/K/S8.png", "shot/own/K/S9.png",
           "shot/own/K/S10.png", "shot/own/K/S11.png"}},
-        {-1}, {-1}, {-1}, {-1},
+        {-1},
+        {-1},
+        {-1},
+        {-1},
     },
     {
         {0, 0, 300, 0, 0, 5.0f, 1.0f, false, {"shot/own/K/Kamulet.png"}},
         {1, 1, 100, 4, 0, 5.0f, 0.0f, true, {"shot/own/K/Kneedle.mv1"}},
-        {2, 3, 4, 3, 0, 200.0f, 0.0f, true,
+        {2,
+         3,
+         4,
+         3,
+         0,
+         200.0f,
+         0.0f,
+         true,
          {"shot/own/K/bom_r.mv1", "shot/own/K/bom_r.mv1", "shot/own/K/bom_b.mv1", "shot/own/K/bom_b.mv1"}},
-        {-1}, {-1}, {-1}, {-1},
+        {-1},
+        {-1},
+        {-1},
+        {-1},
     },
     {
         {0, 0, 300, 0, 0, 3.0f, 1.0f, false, {"shot/normal/Q.png"}},
         {1, 1, 300, 4, 0, 5.0f, 0.0f, true, {"shot/own/V/VTshot.mv1"}},
-        {2, 3, 200, 0, 0, 20.0f, 1.0f, false,
+        {2,
+         3,
+         200,
+         0,
+         0,
+         20.0f,
+         1.0f,
+         false,
          {"shot/own/V/star_b.png", "shot/own/V/star_m.png", "shot/own/V/star_r.png"}},
-        {-1}, {-1}, {-1}, {-1},
+        {-1},
+        {-1},
+        {-1},
+        {-1},
     },
     {
         {0, 0, 300, 0, 0, 3.0f, 1.0f, false, {"shot/normal/Q.png"}},
         {1, 1, 6, 2, 0, 3.5f, 1.0f, true, {"shot/own/V/L.mv1"}},
-        {2, 3, 9, 3, 0, 30.0f, 1.0f, false,
+        {2,
+         3,
+         9,
+         3,
+         0,
+         30.0f,
+         1.0f,
+         false,
          {"shot/normal/B.png", "shot/normal/V.png", "shot/normal/P.png", "shot/normal/R.png", "shot/normal/O.png",
           "shot/normal/Y.png", "shot/normal/G.png", "shot/normal/M.png", "shot/normal/Q.png"}},
-        {-1}, {-1}, {-1}, {-1},
+        {-1},
+        {-1},
+        {-1},
+        {-1},
     },
     {
         {0, 0, 300, 0, 0, 5.0f, 1.0f, false, {"shot/own/Ti/Y.png"}},
@@ -113,9 +153,19 @@ constexpr PlayerGroup kPlayerGroups[kPlayerIndexCount][kGroupsPerIndex] = {
     {
         {0, 0, 300, 0, 0, 5.0f, 1.0f, false, {"shot/own/Ti/Y.png"}},
         {1, 1, 100, 1, 0, 4.5f, 1.0f, false, {"shot/own/Ti/R.png"}},
-        {2, 3, 5, 4, 1, 40.0f, 0.0f, true,
+        {2,
+         3,
+         5,
+         4,
+         1,
+         40.0f,
+         0.0f,
+         true,
          {"shot/own/Ti/Y.mv1", "shot/own/Ti/R.mv1", "shot/own/Ti/M.mv1", "shot/own/Ti/B.mv1", "shot/own/Ti/V.mv1"}},
-        {-1}, {-1}, {-1}, {-1},
+        {-1},
+        {-1},
+        {-1},
+        {-1},
     },
 };
 
@@ -152,7 +202,7 @@ constexpr PlayerShotDamage kShotDamage[kPlayerIndexCount] = {
 
 // The bomb of each shot type, shown by the bomb banner.
 constexpr const char* kBombNames[kPlayerIndexCount] = {
-    "符「陽光の環」", "符「蒼の障壁」", "星符「流れ星の雨」",
+    "符「陽光の環」",   "符「蒼の障壁」",   "星符「流れ星の雨」",
     "彩符「九色の光」", "花符「三角と円」", "花符「五色の花弁」",
 };
 

@@ -1,14 +1,14 @@
 #include "objects/player_shots.h"
 
+#include "core/control_actions.h"
+#include "core/direction_helpers.h"
+#include "core/game_state.h"
 #include "objects/bullet_spawn.h"
 #include "objects/model_visibility.h"
 #include "objects/player_bombs.h"
 #include "objects/sphere_patterns.h"
 #include "platform/kit_math.h"
 #include "platform/kit_model.h"
-#include "core/control_actions.h"
-#include "core/direction_helpers.h"
-#include "core/game_state.h"
 
 namespace {
 
@@ -39,12 +39,11 @@ bool Fires(const FireBand (&bands)[N], int t, int p) {
 constexpr int kNoTop = 1 << 30;
 constexpr FireBand kHomingBands[] = {{18, 8, 47}, {9, 48, 63}, {6, 64, 79}, {4, 80, kNoTop}};
 constexpr FireBand kNeedleBands[] = {{18, 8, 31}, {9, 32, 47}, {6, 48, 63}, {4, 64, 79}, {3, 80, kNoTop}};
-constexpr FireBand kMissileBands[] = {{18, 8, 15}, {9, 16, 31}, {6, 32, 47}, {4, 48, 59}, {3, 60, 127},
-                                      {2, 128, kNoTop}};
+constexpr FireBand kMissileBands[] = {{18, 8, 15}, {9, 16, 31},  {6, 32, 47},
+                                      {4, 48, 59}, {3, 60, 127}, {2, 128, kNoTop}};
 constexpr FireBand kPetalBands[] = {{6, 8, 31}, {4, 32, 47}, {3, 48, 63}, {2, 64, 79}, {1, 80, kNoTop}};
 
 Vector3 Rotated(Vector3 v, Vector3 axis, float angle) { return TransformDirection(v, RotationAboutAxis(axis, angle)); }
-
 
 BulletSpawn Shot(int group, Vector3 offset, Vector3 vector, float speed, float jitter, float lifetime,
                  BulletMotion motion) {
@@ -220,8 +219,7 @@ void RingShots(const ConfigRecord& config, GameState& state, Actor* actors, cons
   } else if (Fires(kPetalBands, t, p)) {
     for (const Vector3 option : {f.optionA, f.optionB}) {
       const Vector3 J = RandomDirection(4.0f);
-      SpawnBullet(actors, 0,
-                  Shot(kSecondShot, option + J, -state.aimDirection, 35.0f, 0.2f, 50.0f, &MotionConstant));
+      SpawnBullet(actors, 0, Shot(kSecondShot, option + J, -state.aimDirection, 35.0f, 0.2f, 50.0f, &MotionConstant));
     }
   }
   state.shotCycleTimer -= 1;
@@ -257,12 +255,19 @@ void FirePlayerShots(const CameraRecord& camera, GameState& state, const ConfigR
   const int t = state.shotCycleTimer;
   switch (state.playerIndex) {
     case 0:
-    case 1: ConeShots(camera, state, actors, f, t); break;
+    case 1:
+      ConeShots(camera, state, actors, f, t);
+      break;
     case 2:
-    case 3: StreamShots(state, actors, f, t); break;
+    case 3:
+      StreamShots(state, actors, f, t);
+      break;
     case 4:
-    case 5: RingShots(config, state, actors, f, t); break;
-    default: break;
+    case 5:
+      RingShots(config, state, actors, f, t);
+      break;
+    default:
+      break;
   }
 }
 
@@ -283,8 +288,11 @@ void UpdateShotFlag(GameState& state, const ConfigRecord& config) {
         flag = 0;
       }
       break;
-    case 1: flag = pressed ? 1 : 0; break;
-    default: break;
+    case 1:
+      flag = pressed ? 1 : 0;
+      break;
+    default:
+      break;
   }
 }
 

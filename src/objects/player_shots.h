@@ -31,10 +31,10 @@ void UpdateShotFlag(GameState& state, const ConfigRecord& config);
 
 // The aim frame of the player's shots.
 struct AimFrame {
-  Vector3 right;       // up x forward
-  Vector3 aimRight;    // right carried along with the aim
-  Vector3 optionA;     // OA, offset from the player's position
-  Vector3 optionB;     // OB
+  Vector3 right;     // up x forward
+  Vector3 aimRight;  // right carried along with the aim
+  Vector3 optionA;   // OA, offset from the player's position
+  Vector3 optionB;   // OB
 };
 AimFrame AimFrameOf(const Actor& player, const GameState& state);
 

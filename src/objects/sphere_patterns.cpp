@@ -45,8 +45,7 @@ void SpawnRings(Actor* actors, int shooter, int positionMode, const RingLayout& 
     for (int j = 0; j < l.perRing; ++j) {
       angles[0] = latitude;
       angles[1] = kPi / 2.0f;
-      angles[2] = 2.0f * kPi * static_cast<float>(j) / static_cast<float>(l.perRing) + ringOffset +
-                  l.longitudeOffset;
+      angles[2] = 2.0f * kPi * static_cast<float>(j) / static_cast<float>(l.perRing) + ringOffset + l.longitudeOffset;
       const float speed = DrawSpeed(v);
       SpawnBullet(actors, shooter, SpawnFor(v, positionMode, v.offset, angles, speed, l.additive, l.size));
     }

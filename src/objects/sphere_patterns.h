@@ -17,12 +17,12 @@
 // What every bullet of a volley shares.
 struct SphereVolley {
   int group;
-  Vector3 offset;      // P
+  Vector3 offset;  // P
   float distance;
   AxisRows axes;
-  Vector3 vector;      // V
+  Vector3 vector;  // V
   int velocityMode;
-  float baseSpeed;     // each speed is base + RandomUpTo(100) x spread / 100
+  float baseSpeed;  // each speed is base + RandomUpTo(100) x spread / 100
   float jitter;
   float spread;
   float lifetime;

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "platform/kit_backend.h"
-#include "platform/kit_draw2d.h"
 #include "platform/kit_call_log.h"
+#include "platform/kit_draw2d.h"
 #include "platform/kit_draw_state.h"
 #include "platform/kit_math.h"
 #include "platform/kit_system.h"
@@ -86,11 +86,10 @@ const View3DState& Current3DState() { return State3D(); }
 bool operator==(const View3DState& a, const View3DState& b) {
   auto same = [](ColorF x, ColorF y) { return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a; };
   return a.depthTest == b.depthTest && a.depthWrite == b.depthWrite && a.culling == b.culling &&
-         a.nearClip == b.nearClip && a.farClip == b.farClip && a.fovRadians == b.fovRadians &&
-         a.centreX == b.centreX && a.centreY == b.centreY && a.eye == b.eye && a.target == b.target &&
-         a.up == b.up && a.lightOn == b.lightOn && a.lightDirection == b.lightDirection &&
-         same(a.lightAmbient, b.lightAmbient) && a.fogOn == b.fogOn && same(a.fogColour, b.fogColour) &&
-         a.fogStart == b.fogStart && a.fogEnd == b.fogEnd;
+         a.nearClip == b.nearClip && a.farClip == b.farClip && a.fovRadians == b.fovRadians && a.centreX == b.centreX &&
+         a.centreY == b.centreY && a.eye == b.eye && a.target == b.target && a.up == b.up && a.lightOn == b.lightOn &&
+         a.lightDirection == b.lightDirection && same(a.lightAmbient, b.lightAmbient) && a.fogOn == b.fogOn &&
+         same(a.fogColour, b.fogColour) && a.fogStart == b.fogStart && a.fogEnd == b.fogEnd;
 }
 
 void ResetCameraAndProjection() {
@@ -175,7 +174,9 @@ Matrix4 ViewMatrix3D(const View3DState& s) {
 }
 
 void DrawSegment3D(Vector3 a, Vector3 b, int packedColour) {
-  if (IsKitCallLogEnabled()) LogKitCall("DrawSegment3D %.2f %.2f %.2f %.2f %.2f %.2f %06x", a.x, a.y, a.z, b.x, b.y, b.z, packedColour & 0xFFFFFF);
+  if (IsKitCallLogEnabled())
+    LogKitCall("DrawSegment3D %.2f %.2f %.2f %.2f %.2f %.2f %06x", a.x, a.y, a.z, b.x, b.y, b.z,
+               packedColour & 0xFFFFFF);
   const KitModelOps* ops = ModelOps();
   if (!ops || !ops->drawLines) return;
   Vertex3D v[2];
@@ -191,8 +192,9 @@ void DrawSegment3D(Vector3 a, Vector3 b, int packedColour) {
 
 void DrawCameraSprite(Vector3 position, float centreX, float centreY, float size, float angle, KitHandle image,
                       int transparent, int turnOver) {
-  if (IsKitCallLogEnabled()) LogKitCall("DrawCameraSprite %d %.2f %.2f %.2f %.3f %.3f blend %d %d", image, position.x, position.y, position.z, size,
-             angle, Draw2D().blendMode, Draw2D().blendParam);
+  if (IsKitCallLogEnabled())
+    LogKitCall("DrawCameraSprite %d %.2f %.2f %.2f %.3f %.3f blend %d %d", image, position.x, position.y, position.z,
+               size, angle, Draw2D().blendMode, Draw2D().blendParam);
   int w = 0;
   int h = 0;
   if (!DrawableSize(image, &w, &h) || w <= 0) return;

@@ -86,7 +86,8 @@ void BuildCollisionGrid(std::vector<ModelTriangle> triangles, int divX, int divY
   if (g->triangles.size() <= kDirectTestTriangles) return;
   const Vector3 extent = high - low;
   auto size = [](float e, int d) { return e > 0.0f ? e / static_cast<float>(d) : 1.0f; };
-  g->cellSize = Vector3{size(extent.x, g->divisions[0]), size(extent.y, g->divisions[1]), size(extent.z, g->divisions[2])};
+  g->cellSize =
+      Vector3{size(extent.x, g->divisions[0]), size(extent.y, g->divisions[1]), size(extent.z, g->divisions[2])};
   const int cells = g->divisions[0] * g->divisions[1] * g->divisions[2];
   std::vector<int> counts(static_cast<size_t>(cells) + 1, 0);
   std::vector<std::array<int, 6>> ranges(g->triangles.size());

@@ -300,8 +300,7 @@ void BlitImageQuadF(float x1, float y1, float x2, float y2, float x3, float y3, 
   QueueImageQuad(surface, xs, ys, transparent != 0, false);
 }
 
-void BlitImageQuad(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, KitHandle image,
-                   int transparent) {
+void BlitImageQuad(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, KitHandle image, int transparent) {
   BlitImageQuadF(static_cast<float>(x1), static_cast<float>(y1), static_cast<float>(x2), static_cast<float>(y2),
                  static_cast<float>(x3), static_cast<float>(y3), static_cast<float>(x4), static_cast<float>(y4), image,
                  transparent);

@@ -48,8 +48,8 @@ int FindFirst(const char* pattern, FileFindResult* r) { return LayerFindFirst(La
 int FindNext(int search, FileFindResult* r) { return LayerFindNext(Layer(), search, r); }
 int FindClose(int search) { return LayerFindClose(Layer(), search); }
 
-constexpr StreamFunctionTable kArchiveAwareFunctions = {ArchiveAwareOpen, Close, Tell,   Seek,      Read,     Eof,
-                                                        Idle,             SetDir, GetDir, FindFirst, FindNext, FindClose};
+constexpr StreamFunctionTable kArchiveAwareFunctions = {
+    ArchiveAwareOpen, Close, Tell, Seek, Read, Eof, Idle, SetDir, GetDir, FindFirst, FindNext, FindClose};
 constexpr StreamFunctionTable kLooseFunctions = {LooseOpen, Close,  Tell,   Seek,      Read,     Eof,
                                                  Idle,      SetDir, GetDir, FindFirst, FindNext, FindClose};
 

@@ -27,7 +27,7 @@ struct StreamFunctionTable {
   int (*eof)(FileStreamHandle handle);   // -1 at the end, else 0
   int (*idle)(FileStreamHandle handle);  // 1 when no background read is pending
   int (*setCurrentDir)(const char* path);
-  int (*getCurrentDir)(char* buffer);  // kCurrentDirBufferSize bytes
+  int (*getCurrentDir)(char* buffer);                             // kCurrentDirBufferSize bytes
   int (*findFirst)(const char* pattern, FileFindResult* result);  // search handle or -1
   int (*findNext)(int search, FileFindResult* result);            // 0, or -1 at the end
   int (*findClose)(int search);

@@ -70,8 +70,8 @@ void ColourBytes(int packed, uint8_t out[4]) {
 constexpr int kDefaultFaceKey = 0;
 
 // Sprite quads for the glyphs at (x, y) in one colour.
-void BuildGlyphQuads(uint32_t surface, const std::vector<GlyphQuad>& glyphs, float x, float y,
-                     const uint8_t colour[4], std::vector<SpriteQuad>* quads) {
+void BuildGlyphQuads(uint32_t surface, const std::vector<GlyphQuad>& glyphs, float x, float y, const uint8_t colour[4],
+                     std::vector<SpriteQuad>* quads) {
   quads->resize(glyphs.size());
   for (size_t n = 0; n < glyphs.size(); ++n) {
     const GlyphQuad& g = glyphs[n];

@@ -95,7 +95,7 @@ bool FindFontFile(const std::string& family, FontFile* out) {
 struct AtlasSpot {
   int x = 0;
   int y = 0;
-  int width = 0;   // with the one-pixel clear border
+  int width = 0;  // with the one-pixel clear border
   int height = 0;
 };
 
@@ -205,7 +205,8 @@ bool LoadGlyph(GlyphFaceData& data, char32_t codePoint) {
 
 CachedGlyph& Metrics(GlyphFaceData& data, char32_t codePoint) {
   auto [it, added] = data.glyphs.try_emplace(codePoint);
-  if (added && LoadGlyph(data, codePoint)) it->second.advance = static_cast<int>((data.face->glyph->advance.x + 32) >> 6);
+  if (added && LoadGlyph(data, codePoint))
+    it->second.advance = static_cast<int>((data.face->glyph->advance.x + 32) >> 6);
   return it->second;
 }
 
@@ -221,7 +222,8 @@ std::vector<uint8_t> Coverage(const FT_Bitmap& bitmap) {
       if (bitmap.pixel_mode == FT_PIXEL_MODE_MONO) {
         value = (row[x >> 3] & (0x80 >> (x & 7))) ? 255 : 0;
       } else if (bitmap.pixel_mode == FT_PIXEL_MODE_GRAY) {
-        value = bitmap.num_grays == 256 ? row[x] : static_cast<uint8_t>(row[x] * 255 / std::max(1, bitmap.num_grays - 1));
+        value =
+            bitmap.num_grays == 256 ? row[x] : static_cast<uint8_t>(row[x] * 255 / std::max(1, bitmap.num_grays - 1));
       }
       out[static_cast<size_t>(y) * w + x] = value;
     }

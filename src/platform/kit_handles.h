@@ -29,8 +29,7 @@ inline constexpr int kHandleGenerationBits = 7;
 inline constexpr int kHandleMaxSlots = 1 << kHandleSlotBits;
 
 constexpr KitHandle MakeHandle(HandleKind kind, int generation, int slot) {
-  return (static_cast<int>(kind) << (kHandleSlotBits + kHandleGenerationBits)) |
-         (generation << kHandleSlotBits) | slot;
+  return (static_cast<int>(kind) << (kHandleSlotBits + kHandleGenerationBits)) | (generation << kHandleSlotBits) | slot;
 }
 constexpr int HandleKindOf(KitHandle h) { return h < 0 ? 0 : (h >> (kHandleSlotBits + kHandleGenerationBits)) & 15; }
 constexpr int HandleGenerationOf(KitHandle h) { return (h >> kHandleSlotBits) & ((1 << kHandleGenerationBits) - 1); }

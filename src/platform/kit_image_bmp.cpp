@@ -128,8 +128,8 @@ bool DecodeBmp(const uint8_t* data, size_t size, DecodedImage* out, std::string*
         const size_t bit = static_cast<size_t>(x) * bits;
         const unsigned index = (row[bit / 8] >> (8 - bits - bit % 8)) & ((1u << bits) - 1);
         if (index >= paletteCount) {
-          return Fail(error, "colour index " + std::to_string(index) + " beyond a palette of " +
-                                 std::to_string(paletteCount));
+          return Fail(error,
+                      "colour index " + std::to_string(index) + " beyond a palette of " + std::to_string(paletteCount));
         }
         bgr = palette + index * layout.paletteEntrySize;
       } else {

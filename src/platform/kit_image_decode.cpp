@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <cstring>
 // jpeglib.h needs FILE and size_t declared first.
-#include <jpeglib.h>
 #include <jerror.h>
+#include <jpeglib.h>
 
 bool ImageSizeAcceptable(int64_t width, int64_t height, std::string* error) {
   if (width <= 0 || height <= 0 || width > kMaxImageSide || height > kMaxImageSide ||
@@ -59,8 +59,7 @@ bool JpegReadRgb(jpeg_decompress_struct* info, JpegErrorManager* manager, const 
   jpeg_read_header(info, TRUE);
   info->out_color_space = JCS_RGB;
   if (info->image_width == 0 || info->image_height == 0 || info->image_width > kMaxImageSide ||
-      info->image_height > kMaxImageSide ||
-      int64_t{info->image_width} * info->image_height > kMaxImagePixels) {
+      info->image_height > kMaxImageSide || int64_t{info->image_width} * info->image_height > kMaxImagePixels) {
     *sizeRefused = true;
     *width = static_cast<int>(info->image_width);
     *height = static_cast<int>(info->image_height);

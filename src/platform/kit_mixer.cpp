@@ -60,8 +60,8 @@ namespace {
 
 // Adds the voice into out until it ends or frames are done. With fadeLeft,
 // the voice fades to silence over fadeTotal frames and then ends.
-void RenderVoice(const PcmClip& clip, Voice& v, int64_t loopStart, float target, float* out, int frames,
-                 int rate, int* fadeLeft) {
+void RenderVoice(const PcmClip& clip, Voice& v, int64_t loopStart, float target, float* out, int frames, int rate,
+                 int* fadeLeft) {
   const int64_t n = static_cast<int64_t>(clip.FrameCount());
   if (n == 0) {
     v.playing = false;

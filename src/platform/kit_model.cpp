@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstddef>
 #include <memory>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kitformats/model_base.h"
@@ -186,8 +186,10 @@ KitHandle ModelLoad(const char* path) {
   const std::string whole(path);
   size_t slash = std::string::npos;  // the last separator (not a double-byte character's trail byte)
   for (size_t i = 0; i < whole.size(); ++i) {
-    if (IsCp932LeadByte(static_cast<unsigned char>(whole[i]))) ++i;
-    else if (whole[i] == '/' || whole[i] == '\\') slash = i;
+    if (IsCp932LeadByte(static_cast<unsigned char>(whole[i])))
+      ++i;
+    else if (whole[i] == '/' || whole[i] == '\\')
+      slash = i;
   }
   const std::string name = slash == std::string::npos ? whole : whole.substr(slash + 1);
   ModelReadRequest request;
@@ -208,7 +210,8 @@ KitHandle ModelLoad(const char* path) {
     return kNoHandle;
   }
   if (mv1.status == Mv1Status::kNoMemory) {
-    KitLog("%s", Cp932FromUtf8("MV1 LoadModel Error : 圧縮データを解凍するためのメモリ領域の確保に失敗しました").c_str());
+    KitLog("%s",
+           Cp932FromUtf8("MV1 LoadModel Error : 圧縮データを解凍するためのメモリ領域の確保に失敗しました").c_str());
     return kNoHandle;
   }
   if (mv1.status == Mv1Status::kDamaged) {

@@ -42,8 +42,8 @@ ResolvedVertex ResolveMeshVertex(const ModelBase& base, const ModelMesh& mesh, i
     out.normal = base.normals[static_cast<size_t>(frame.normalFirst) + mv.normal];
   }
   if (mesh.uvSets > 0 && mesh.uvComponents >= 2) {
-    const int64_t at = static_cast<int64_t>(mesh.uvFirst) +
-                       static_cast<int64_t>(index) * mesh.uvSets * mesh.uvComponents;
+    const int64_t at =
+        static_cast<int64_t>(mesh.uvFirst) + static_cast<int64_t>(index) * mesh.uvSets * mesh.uvComponents;
     if (at >= 0 && at + 2 <= static_cast<int64_t>(base.uvs.size())) {
       out.u = base.uvs[at];
       out.v = base.uvs[at + 1];

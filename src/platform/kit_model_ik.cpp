@@ -101,8 +101,8 @@ Matrix4 ParentWorld(const ModelBase& base, int frame, const std::vector<Matrix4>
 
 // One turn of an ordinary link: in its parent's space, the rotation about
 // the link's origin taking the effector's direction to the goal's.
-void TurnLink(int link, Vector3 effector, Vector3 goal, float limit, const ModelBase& base,
-              std::vector<Matrix4>* local, const std::vector<Matrix4>& world) {
+void TurnLink(int link, Vector3 effector, Vector3 goal, float limit, const ModelBase& base, std::vector<Matrix4>* local,
+              const std::vector<Matrix4>& world) {
   const Matrix4 toParent = InverseAffine(ParentWorld(base, link, world));
   const Vector3 origin = Row((*local)[link], 3);
   const Vector3 e = Normalize3(TransformPoint(effector, toParent) - origin);

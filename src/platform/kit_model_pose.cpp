@@ -108,18 +108,44 @@ Pose AnimatedPose(const ModelBase& m, const ModelFrame& frame, const ModelAnimat
           eulerKeys = true;
         }
         break;
-      case ModelKeyTarget::kRotationX: euler.x = v[0]; eulerKeys = true; break;
-      case ModelKeyTarget::kRotationY: euler.y = v[0]; eulerKeys = true; break;
-      case ModelKeyTarget::kRotationZ: euler.z = v[0]; eulerKeys = true; break;
-      case ModelKeyTarget::kScale: if (n == 3) p.scale = vec; break;
-      case ModelKeyTarget::kScaleX: p.scale.x = v[0]; break;
-      case ModelKeyTarget::kScaleY: p.scale.y = v[0]; break;
-      case ModelKeyTarget::kScaleZ: p.scale.z = v[0]; break;
-      case ModelKeyTarget::kTranslation: if (n == 3) p.translation = vec; break;
-      case ModelKeyTarget::kTranslationX: p.translation.x = v[0]; break;
-      case ModelKeyTarget::kTranslationY: p.translation.y = v[0]; break;
-      case ModelKeyTarget::kTranslationZ: p.translation.z = v[0]; break;
-      default: break;
+      case ModelKeyTarget::kRotationX:
+        euler.x = v[0];
+        eulerKeys = true;
+        break;
+      case ModelKeyTarget::kRotationY:
+        euler.y = v[0];
+        eulerKeys = true;
+        break;
+      case ModelKeyTarget::kRotationZ:
+        euler.z = v[0];
+        eulerKeys = true;
+        break;
+      case ModelKeyTarget::kScale:
+        if (n == 3) p.scale = vec;
+        break;
+      case ModelKeyTarget::kScaleX:
+        p.scale.x = v[0];
+        break;
+      case ModelKeyTarget::kScaleY:
+        p.scale.y = v[0];
+        break;
+      case ModelKeyTarget::kScaleZ:
+        p.scale.z = v[0];
+        break;
+      case ModelKeyTarget::kTranslation:
+        if (n == 3) p.translation = vec;
+        break;
+      case ModelKeyTarget::kTranslationX:
+        p.translation.x = v[0];
+        break;
+      case ModelKeyTarget::kTranslationY:
+        p.translation.y = v[0];
+        break;
+      case ModelKeyTarget::kTranslationZ:
+        p.translation.z = v[0];
+        break;
+      default:
+        break;
     }
   }
   if (eulerKeys) {

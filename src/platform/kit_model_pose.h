@@ -11,7 +11,7 @@
 #include "platform/kit_types.h"
 
 struct AnimationAttachment {
-  int set = -1;        // index into ModelBase::animationSets
+  int set = -1;         // index into ModelBase::animationSets
   float weight = 1.0f;  // blend rate
   float time = 0.0f;    // in the animation's time units
 };

@@ -82,8 +82,9 @@ struct MsChannel {
 int16_t MsNibble(MsChannel& c, int nibble) {
   const int signedNibble = nibble >= 8 ? nibble - 16 : nibble;
   // 64-bit sums: a damaged file may hold any coefficients and steps.
-  const int64_t predicted = ((static_cast<int64_t>(c.sample1) * c.coef1 + static_cast<int64_t>(c.sample2) * c.coef2) >> 8) +
-                            static_cast<int64_t>(signedNibble) * c.delta;
+  const int64_t predicted =
+      ((static_cast<int64_t>(c.sample1) * c.coef1 + static_cast<int64_t>(c.sample2) * c.coef2) >> 8) +
+      static_cast<int64_t>(signedNibble) * c.delta;
   c.sample2 = c.sample1;
   c.sample1 = static_cast<int>(std::clamp<int64_t>(predicted, -32768, 32767));
   c.delta = std::clamp((kMsAdaptation[nibble] * c.delta) >> 8, 16, kMaxMsDelta);
@@ -134,13 +135,13 @@ bool DecodeMsAdpcm(const WaveFormat& fmt, std::span<const uint8_t> data, PcmClip
 
 // IMA ADPCM: per block and channel a sample and a step index, then 4-bit
 // codes (low nibble first) in runs of 4 bytes per channel.
-constexpr int kImaSteps[89] = {
-    7,     8,     9,     10,    11,    12,    13,    14,    16,    17,    19,    21,    23,    25,    28,
-    31,    34,    37,    41,    45,    50,    55,    60,    66,    73,    80,    88,    97,    107,   118,
-    130,   143,   157,   173,   190,   209,   230,   253,   279,   307,   337,   371,   408,   449,   494,
-    544,   598,   658,   724,   796,   876,   963,   1060,  1166,  1282,  1411,  1552,  1707,  1878,  2066,
-    2272,  2499,  2749,  3024,  3327,  3660,  4026,  4428,  4871,  5358,  5894,  6484,  7132,  7845,  8630,
-    9493,  10442, 11487, 12635, 13899, 15289, 16818, 18500, 20350, 22385, 24623, 27086, 29794, 32767};
+constexpr int kImaSteps[89] = {7,     8,     9,     10,    11,    12,    13,    14,    16,    17,    19,   21,    23,
+                               25,    28,    31,    34,    37,    41,    45,    50,    55,    60,    66,   73,    80,
+                               88,    97,    107,   118,   130,   143,   157,   173,   190,   209,   230,  253,   279,
+                               307,   337,   371,   408,   449,   494,   544,   598,   658,   724,   796,  876,   963,
+                               1060,  1166,  1282,  1411,  1552,  1707,  1878,  2066,  2272,  2499,  2749, 3024,  3327,
+                               3660,  4026,  4428,  4871,  5358,  5894,  6484,  7132,  7845,  8630,  9493, 10442, 11487,
+                               12635, 13899, 15289, 16818, 18500, 20350, 22385, 24623, 27086, 29794, 32767};
 constexpr int kImaIndexStep[8] = {-1, -1, -1, -1, 2, 4, 6, 8};
 
 struct ImaChannel {
@@ -162,7 +163,8 @@ int16_t ImaNibble(ImaChannel& c, int nibble) {
 bool DecodeImaAdpcm(const WaveFormat& fmt, std::span<const uint8_t> data, PcmClip* out, std::string* error) {
   const int ch = fmt.channels;
   const size_t header = 4u * static_cast<size_t>(ch);
-  if (static_cast<size_t>(fmt.blockAlign) <= header || (fmt.blockAlign - header) % (4u * static_cast<size_t>(ch)) != 0) {
+  if (static_cast<size_t>(fmt.blockAlign) <= header ||
+      (fmt.blockAlign - header) % (4u * static_cast<size_t>(ch)) != 0) {
     return Fail(error, "ADPCM block layout does not match", out);
   }
   std::vector<int16_t> run[2];
@@ -282,8 +284,8 @@ bool DecodeWav(std::span<const uint8_t> bytes, PcmClip* out, std::string* error)
   if (fmt.sampleRate < kMinSampleRate || fmt.sampleRate > kMaxSampleRate) return Fail(error, "bad sample rate", out);
   if (fmt.tag == kWaveFormatMsAdpcm || fmt.tag == kWaveFormatImaAdpcm) {
     if (fmt.bitsPerSample != 4) return Fail(error, "unsupported ADPCM sample size", out);
-    const bool ok = fmt.tag == kWaveFormatMsAdpcm ? DecodeMsAdpcm(fmt, data, out, error)
-                                                  : DecodeImaAdpcm(fmt, data, out, error);
+    const bool ok =
+        fmt.tag == kWaveFormatMsAdpcm ? DecodeMsAdpcm(fmt, data, out, error) : DecodeImaAdpcm(fmt, data, out, error);
     if (!ok) return false;
     // The last block is padded; the fact chunk tells the real length.
     const size_t frames = out->samples.size() / static_cast<size_t>(fmt.channels);

@@ -7,10 +7,10 @@
 
 #include "platform/kit_backend.h"
 #include "platform/kit_call_log.h"
-#include "platform/kit_sound.h"
 #include "platform/kit_draw_state.h"
 #include "platform/kit_files.h"
 #include "platform/kit_random.h"
+#include "platform/kit_sound.h"
 #include "platform/kit_text_encoding.h"
 
 namespace {

@@ -35,7 +35,9 @@ int PumpMessages();
 // The millisecond counter, 31 bits: differences must be taken modulo 2^31.
 int Milliseconds();
 // Milliseconds elapsed from an earlier reading to a later one, modulo 2^31.
-constexpr int MillisecondsBetween(int earlier, int later) { return static_cast<int>((static_cast<uint32_t>(later) - static_cast<uint32_t>(earlier)) & 0x7FFFFFFFu); }
+constexpr int MillisecondsBetween(int earlier, int later) {
+  return static_cast<int>((static_cast<uint32_t>(later) - static_cast<uint32_t>(earlier)) & 0x7FFFFFFFu);
+}
 // Waits while processing window messages. Returns 0, or -1 when the window
 // was closed meanwhile.
 int WaitMilliseconds(int ms);

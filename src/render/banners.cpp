@@ -4,13 +4,13 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/game_state.h"
+#include "core/shared_constants.h"
 #include "objects/play_records.h"
 #include "platform/kit_draw2d.h"
 #include "platform/kit_font.h"
-#include "scripts/stage_script.h"
-#include "core/game_state.h"
-#include "core/shared_constants.h"
 #include "platform/kit_math.h"
+#include "scripts/stage_script.h"
 
 namespace {
 
@@ -155,7 +155,8 @@ TitleCardQuad TitleCardCorners(int f) {
   const float b = 1.0f + static_cast<float>(40 - f) / 80.0f;
   const float d = 200.0f * b;
   const float c = 20.0f * b * std::cos(static_cast<float>(f) * kPi / 20.0f + kPi / 120.0f + kPi);
-  return TitleCardQuad{{400.0f - d, 400.0f + d, 400.0f + d, 400.0f - d}, {300.0f + c, 300.0f + c, 300.0f - c, 300.0f - c}};
+  return TitleCardQuad{{400.0f - d, 400.0f + d, 400.0f + d, 400.0f - d},
+                       {300.0f + c, 300.0f + c, 300.0f - c, 300.0f - c}};
 }
 
 void StageTitleCard(GameState& state) {

@@ -1,13 +1,12 @@
 #include "render/dialogue_display.h"
 
-#include "platform/kit_draw2d.h"
-#include "platform/kit_font.h"
 #include "core/game_state.h"
 #include "core/shared_constants.h"
 #include "core/stage_index.h"
+#include "platform/kit_draw2d.h"
+#include "platform/kit_font.h"
 
 namespace {
-
 
 bool EntryInRange(const DialogueTable& table) { return table.line >= 0 && table.line < kDialogueEntries; }
 

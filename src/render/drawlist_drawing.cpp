@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/cp932_text.h"
+#include "core/stage_index.h"
 #include "objects/bullet_motions.h"
 #include "objects/enemy_defeat.h"
 #include "objects/model_visibility.h"
@@ -12,12 +14,9 @@
 #include "platform/kit_math.h"
 #include "platform/kit_model.h"
 #include "platform/kit_system.h"
-#include "core/cp932_text.h"
-#include "core/stage_index.h"
 #include "stage/content_loader.h"
 
 namespace {
-
 
 // An alpha computed from floats, truncated toward zero; a value that is not
 // finite (a zero life limit) counts as 0, and the kit clamps the rest.

@@ -1,5 +1,7 @@
 #include "render/ending_scene.h"
 
+#include "core/game_state.h"
+#include "core/shared_constants.h"
 #include "platform/kit_draw2d.h"
 #include "platform/kit_font.h"
 #include "platform/kit_image.h"
@@ -8,8 +10,6 @@
 #include "platform/kit_system.h"
 #include "render/end_screens.h"
 #include "render/screen_loop.h"
-#include "core/game_state.h"
-#include "core/shared_constants.h"
 
 namespace {
 

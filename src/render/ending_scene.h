@@ -12,13 +12,13 @@ inline constexpr int kEndingFadeFrames = 120;
 
 // The ending's state from one frame to the next.
 struct EndingProgress {
-  int fadeClock = 0;  // F: counts the opening fade, stands while reading, counts after the last page
-  int page = 0;       // p
-  int shownLines = 0; // n
-  int lineAlpha = 0;  // a, the newest line's fade-in
+  int fadeClock = 0;   // F: counts the opening fade, stands while reading, counts after the last page
+  int page = 0;        // p
+  int shownLines = 0;  // n
+  int lineAlpha = 0;   // a, the newest line's fade-in
   bool finished = false;
-  int endFrame = 0;   // E, set when the last page is done
-  int picture = 0;    // index of the current picture in the variant's list
+  int endFrame = 0;  // E, set when the last page is done
+  int picture = 0;   // index of the current picture in the variant's list
 };
 
 // Steps 1 to 4 of a frame: the fade clock, then, when the first button is

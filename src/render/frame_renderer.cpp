@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "core/game_state.h"
+#include "core/stage_index.h"
 #include "platform/kit_3d.h"
 #include "platform/kit_draw2d.h"
 #include "platform/kit_font.h"
@@ -15,8 +17,6 @@
 #include "render/hud.h"
 #include "render/walls.h"
 #include "render/world_scenery.h"
-#include "core/game_state.h"
-#include "core/stage_index.h"
 
 int gHideWorldFlag = 0;
 

@@ -12,11 +12,11 @@
 // those passes.
 #pragma once
 
+#include "core/save_records.h"
 #include "objects/camera_record.h"
 #include "objects/draw_list.h"
 #include "objects/play_records.h"
 #include "scripts/stage_script.h"
-#include "core/save_records.h"
 
 struct GameState;
 

@@ -4,6 +4,11 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/cp932_text.h"
+#include "core/game_state.h"
+#include "core/save_records.h"
+#include "core/shared_constants.h"
+#include "core/stage_index.h"
 #include "objects/camera_record.h"
 #include "objects/play_records.h"
 #include "platform/kit_3d.h"
@@ -11,11 +16,6 @@
 #include "platform/kit_font.h"
 #include "platform/kit_system.h"
 #include "scripts/stage_script.h"
-#include "core/game_state.h"
-#include "core/save_records.h"
-#include "core/shared_constants.h"
-#include "core/cp932_text.h"
-#include "core/stage_index.h"
 
 namespace {
 
@@ -161,15 +161,15 @@ void DrawResultsAndPanel(GameState& state, Actor* actors) {
 void DrawReplayCaptions(const GameState& state, const ConfigRecord& liveConfig, const CameraRecord& camera) {
   if (state.playMode < 0 || liveConfig.replaySubtitles != 1) return;
   const int white = kShared.White;
-  const char* cameraName = camera.cameraTarget == -1  ? QV_CP932("自由カメラ")
+  const char* cameraName = camera.cameraTarget == -1    ? QV_CP932("自由カメラ")
                            : camera.cameraTarget < 1000 ? QV_CP932("視点カメラ")
                                                         : QV_CP932("注目カメラ");
   DrawTextWithFont(0, 560, cameraName, white, state.popFont20, 0);
   if (liveConfig.replayHelp != 1) return;
   static const char* const kHelp[9] = {
-      QV_CP932("上下左右移動:回転"),      QV_CP932("前移動:ズームイン"),     QV_CP932("後移動:ズームアウト"),
-      QV_CP932("低速:左Z軸回転"),         QV_CP932("bomb:右Z軸回転"),        QV_CP932("Lock:カメラ対象変更"),
-      QV_CP932("Shot:一時停止"),          QV_CP932("Zoom:カメラ変更"),       QV_CP932("Skip＋移動:自由カメラ時の移動"),
+      QV_CP932("上下左右移動:回転"), QV_CP932("前移動:ズームイン"), QV_CP932("後移動:ズームアウト"),
+      QV_CP932("低速:左Z軸回転"),    QV_CP932("bomb:右Z軸回転"),    QV_CP932("Lock:カメラ対象変更"),
+      QV_CP932("Shot:一時停止"),     QV_CP932("Zoom:カメラ変更"),   QV_CP932("Skip＋移動:自由カメラ時の移動"),
   };
   for (int k = 0; k < 9; ++k) DrawTextWithFont(10, 300 + 24 * k, kHelp[k], white, state.popFont20, 0);
 }

@@ -1,12 +1,12 @@
 #include <algorithm>
 
+#include "core/shared_constants.h"
 #include "platform/kit_draw2d.h"
 #include "platform/kit_font.h"
 #include "platform/kit_input.h"
 #include "render/end_screens.h"
 #include "render/screen_loop.h"
 #include "render/staff_roll.h"
-#include "core/shared_constants.h"
 
 namespace {
 

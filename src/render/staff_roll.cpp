@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
+#include "core/game_state.h"
+#include "core/save_files.h"
 #include "platform/kit_draw2d.h"
 #include "platform/kit_image.h"
 #include "platform/kit_input.h"
 #include "platform/kit_sound.h"
 #include "render/end_screens.h"
 #include "render/screen_loop.h"
-#include "core/game_state.h"
-#include "core/save_files.h"
 
 StaffRollSlot gStaffRollSlots[kStaffRollSlots];
 int gStaffRollSpeed = 1;
@@ -30,18 +30,18 @@ constexpr CreditEntry kCredits[kCreditCount] = {
     {"image/staff/other/qirel.png", 0, 0, 0},        {"image/staff/other/project.png", 0, 0, 0},
     {"image/staff/other/title.png", 0, 0, 0},        {"image/staff/other/version.png", 0, 0, 0},
     {"image/staff/other/staff.png", 0, 0, 0},        {"image/staff/programer/title.png", 1, 0, 0},
-    {"image/staff/programer/member.png", 1, 0, 0},  {"image/staff/graphic/title.png", 1, 0, 0},
-    {"image/staff/graphic/member.png", 1, 0, 0},    {"image/staff/music/title.png", 1, 0, 0},
-    {"image/staff/music/member.png", 1, 0, 0},      {"image/staff/sound/title.png", 1, 0, 0},
-    {"image/staff/sound/member1.png", 1, 0, 0},     {"image/staff/sound/member2.png", 1, 0, 0},
-    {"image/staff/scenario/title.png", 1, 0, 0},    {"image/staff/scenario/member.png", 1, 0, 0},
-    {"image/staff/c_model/title.png", 1, 0, 0},     {"image/staff/c_model/member1.png", 1, 0, 0},
-    {"image/staff/c_model/member2.png", 1, 0, 0},   {"image/staff/s_data/title.png", 1, 0, 0},
-    {"image/staff/s_data/member.png", 1, 0, 0},     {"image/staff/b_data/title.png", 1, 0, 0},
-    {"image/staff/b_data/member.png", 1, 0, 0},     {"image/staff/testplayer/title.png", 1, 0, 0},
+    {"image/staff/programer/member.png", 1, 0, 0},   {"image/staff/graphic/title.png", 1, 0, 0},
+    {"image/staff/graphic/member.png", 1, 0, 0},     {"image/staff/music/title.png", 1, 0, 0},
+    {"image/staff/music/member.png", 1, 0, 0},       {"image/staff/sound/title.png", 1, 0, 0},
+    {"image/staff/sound/member1.png", 1, 0, 0},      {"image/staff/sound/member2.png", 1, 0, 0},
+    {"image/staff/scenario/title.png", 1, 0, 0},     {"image/staff/scenario/member.png", 1, 0, 0},
+    {"image/staff/c_model/title.png", 1, 0, 0},      {"image/staff/c_model/member1.png", 1, 0, 0},
+    {"image/staff/c_model/member2.png", 1, 0, 0},    {"image/staff/s_data/title.png", 1, 0, 0},
+    {"image/staff/s_data/member.png", 1, 0, 0},      {"image/staff/b_data/title.png", 1, 0, 0},
+    {"image/staff/b_data/member.png", 1, 0, 0},      {"image/staff/testplayer/title.png", 1, 0, 0},
     {"image/staff/testplayer/member1.png", 1, 0, 0}, {"image/staff/testplayer/member2.png", 1, 0, 0},
-    {"image/staff/special/title.png", 1, 0, 0},     {"image/staff/special/member.png", 1, 0, 0},
-    {"image/staff/special/and_you.png", 1, 0, 0},   {"image/staff/other/ex1.png", 0, 0, -70},
+    {"image/staff/special/title.png", 1, 0, 0},      {"image/staff/special/member.png", 1, 0, 0},
+    {"image/staff/special/and_you.png", 1, 0, 0},    {"image/staff/other/ex1.png", 0, 0, -70},
     {"image/staff/other/note.png", 2, 0, 0},
 };
 constexpr CreditEntry kPhantasmCredit29 = {"image/staff/other/ex2.png", 0, 0, -70};

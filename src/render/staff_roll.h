@@ -4,11 +4,11 @@
 #include "platform/kit_types.h"
 
 struct StaffRollSlot {
-  int timer;     // frames since the slot was filled, advanced by the roll speed
+  int timer;  // frames since the slot was filled, advanced by the roll speed
   KitHandle image;
   int width, height;
-  int x, y;      // offset of the image's centre from the screen centre (400, 300)
-  int kind;      // 0 fade and slide, 1 fade, slide and zoom, 2 fade in and stay
+  int x, y;  // offset of the image's centre from the screen centre (400, 300)
+  int kind;  // 0 fade and slide, 1 fade, slide and zoom, 2 fade in and stay
   unsigned char active;
 };
 

@@ -2,7 +2,7 @@
 // units of a face of the play box.
 #pragma once
 
-#include "objects/play_records.h"
 #include "core/game_state.h"
+#include "objects/play_records.h"
 
 void BoundaryWalls(GameState& state, const Actor& player);

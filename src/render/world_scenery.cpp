@@ -2,14 +2,14 @@
 
 #include <cmath>
 
+#include "core/shared_constants.h"
+#include "core/stage_index.h"
 #include "objects/model_visibility.h"
 #include "platform/kit_3d.h"
 #include "platform/kit_draw2d.h"
 #include "platform/kit_math.h"
 #include "platform/kit_model.h"
 #include "render/line_figures.h"
-#include "core/shared_constants.h"
-#include "core/stage_index.h"
 
 namespace {
 

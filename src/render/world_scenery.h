@@ -5,11 +5,11 @@
 // the aim frame is drawn on the back buffer.
 #pragma once
 
+#include "core/game_state.h"
+#include "core/save_records.h"
 #include "objects/camera_record.h"
 #include "objects/play_records.h"
 #include "scripts/stage_script.h"
-#include "core/game_state.h"
-#include "core/save_records.h"
 
 // One eye pass's inputs. The drawing reads them and changes no game state.
 struct RenderView {

@@ -1,12 +1,12 @@
 #include "scripts/dialogue_scenes.h"
 
+#include "core/direction_helpers.h"
+#include "core/game_state.h"
 #include "objects/lock_on.h"
 #include "objects/model_visibility.h"
 #include "platform/kit_math.h"
 #include "platform/kit_sound.h"
 #include "scripts/script_helpers.h"
-#include "core/direction_helpers.h"
-#include "core/game_state.h"
 #include "scripts/sound_entries.h"
 
 namespace {
@@ -68,8 +68,7 @@ void CrossFadeVolumes(const GameState& state, KitHandle from, KitHandle to, int 
   SetSoundLevel(to, t * v / 10);
 }
 
-void StartAfterDefeat(GameState& state, Actor* actors, EffectSprite* sprites, const SoundSet& sounds,
-                      StageWork& work) {
+void StartAfterDefeat(GameState& state, Actor* actors, EffectSprite* sprites, const SoundSet& sounds, StageWork& work) {
   DialogueTable& talk = state.bossDialogue;
   PlaySe(sounds, kSoundClear);
   state.attackActive = 0;

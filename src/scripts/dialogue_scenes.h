@@ -38,13 +38,13 @@ bool AfterDefeatClosing(const DialogueTable& table, int line, int closingLine);
 
 // Differences of a boss entry from the family's first member.
 enum BossEntryTraits : unsigned {
-  kReturnAfterAppearance = 1u << 0,   // nothing else runs in the appearance frame
-  kKiraOnAppearance = 1u << 1,        // sound `kira` after the player's move target
-  kMusicStartsFirst = 1u << 2,        // boss music started before the volumes are set
-  kCaptionWithMusicStop = 1u << 3,    // caption restarts with the stop of the road music, not at arming
-  kArmingClearsBox = 1u << 4,         // the arming also sets boxState := 0
-  kLargeSprite = 1u << 5,             // EffectSprite 4 (size 80) on the boss after the sparkles
-  kSingleLargeSprite = 1u << 6,       // only EffectSprite 0 (size 80) on the boss, no sparkles
+  kReturnAfterAppearance = 1u << 0,  // nothing else runs in the appearance frame
+  kKiraOnAppearance = 1u << 1,       // sound `kira` after the player's move target
+  kMusicStartsFirst = 1u << 2,       // boss music started before the volumes are set
+  kCaptionWithMusicStop = 1u << 3,   // caption restarts with the stop of the road music, not at arming
+  kArmingClearsBox = 1u << 4,        // the arming also sets boxState := 0
+  kLargeSprite = 1u << 5,            // EffectSprite 4 (size 80) on the boss after the sparkles
+  kSingleLargeSprite = 1u << 6,      // only EffectSprite 0 (size 80) on the boss, no sparkles
 };
 
 struct BossEntryScene {
@@ -63,10 +63,10 @@ void RunBossEntry(const BossEntryScene& scene, GameState& state, Actor* actors, 
 struct MidbossEntryScene {
   int closingLine;
   int lifeBars;
-  bool kira;            // sound `kira` on appearance
-  bool sparkles;        // sprites 0-3 sparkle and sprite 4 (size 80) sits on the midboss
-  bool secondModel;     // Actor 199's model is shown with the midboss's
-  bool targetHidden;    // gTargetHiddenActors := 1 on appearance
+  bool kira;          // sound `kira` on appearance
+  bool sparkles;      // sprites 0-3 sparkle and sprite 4 (size 80) sits on the midboss
+  bool secondModel;   // Actor 199's model is shown with the midboss's
+  bool targetHidden;  // gTargetHiddenActors := 1 on appearance
 };
 
 void RunMidbossEntry(const MidbossEntryScene& scene, GameState& state, Actor* actors, EffectSprite* sprites,
@@ -97,8 +97,7 @@ void ArmFromScene(GameState& state, Actor& fighter, Fight fight, int lifeBars, i
 // The start of an after-defeat scene: sound `clear`, the hold raised with the
 // clock at 0, Actor 1 sent away and hidden, the player's lock-on dropped,
 // the sparkles off, the box opened again on the next line.
-void StartAfterDefeat(GameState& state, Actor* actors, EffectSprite* sprites, const SoundSet& sounds,
-                      StageWork& work);
+void StartAfterDefeat(GameState& state, Actor* actors, EffectSprite* sprites, const SoundSet& sounds, StageWork& work);
 // Cross-fades from one music track to another over a line: the old one falls
 // to (10 - T) / 10 of the volume, the new one rises to T / 10.
 void CrossFadeVolumes(const GameState& state, KitHandle from, KitHandle to, int t);

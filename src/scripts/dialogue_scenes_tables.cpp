@@ -2,9 +2,9 @@
 // player group at which each scene acts and its differences from its family.
 // The Phantasm stage's scenes keep their own order of steps and are in
 // dialogue_scenes_phantasm.cpp.
+#include "core/game_state.h"
 #include "scripts/dialogue_scenes.h"
 #include "scripts/stage_routines.h"
-#include "core/game_state.h"
 
 namespace {
 
@@ -12,16 +12,16 @@ namespace {
 // the life bars armed, the differences.
 constexpr BossEntryScene kStage1BossEntry{{5, 4, 4}, {13, 8, 8}, {15, 10, 11}, 1, kReturnAfterAppearance};
 constexpr BossEntryScene kStage2BossEntry{{3, 4, 3}, {3, 4, 9}, {9, 10, 11}, 1, 0};
-constexpr BossEntryScene kStage3BossEntry{{0, 0, 0}, {12, 8, 11}, {14, 11, 13}, 2,
-                                          kKiraOnAppearance | kArmingClearsBox};
-constexpr BossEntryScene kStage4BossEntry{{2, 2, 2}, {5, 4, 19}, {17, 15, 22}, 2,
-                                          kMusicStartsFirst | kCaptionWithMusicStop | kArmingClearsBox};
-constexpr BossEntryScene kStage5BossEntry{{0, 0, 0}, {18, 14, 26}, {20, 20, 28}, 2,
-                                          kLargeSprite | kCaptionWithMusicStop | kArmingClearsBox};
-constexpr BossEntryScene kStage6BossEntry{{2, 2, 2}, {25, 26, 25}, {26, 27, 26}, 4,
-                                          kLargeSprite | kCaptionWithMusicStop | kArmingClearsBox};
-constexpr BossEntryScene kExtraBossEntry{{5, 5, 5}, {36, 22, 37}, {38, 27, 39}, 9,
-                                         kSingleLargeSprite | kCaptionWithMusicStop | kArmingClearsBox};
+constexpr BossEntryScene kStage3BossEntry{
+    {0, 0, 0}, {12, 8, 11}, {14, 11, 13}, 2, kKiraOnAppearance | kArmingClearsBox};
+constexpr BossEntryScene kStage4BossEntry{
+    {2, 2, 2}, {5, 4, 19}, {17, 15, 22}, 2, kMusicStartsFirst | kCaptionWithMusicStop | kArmingClearsBox};
+constexpr BossEntryScene kStage5BossEntry{
+    {0, 0, 0}, {18, 14, 26}, {20, 20, 28}, 2, kLargeSprite | kCaptionWithMusicStop | kArmingClearsBox};
+constexpr BossEntryScene kStage6BossEntry{
+    {2, 2, 2}, {25, 26, 25}, {26, 27, 26}, 4, kLargeSprite | kCaptionWithMusicStop | kArmingClearsBox};
+constexpr BossEntryScene kExtraBossEntry{
+    {5, 5, 5}, {36, 22, 37}, {38, 27, 39}, 9, kSingleLargeSprite | kCaptionWithMusicStop | kArmingClearsBox};
 
 // Midboss entries: closing line, life bars, kira, sparkles, Actor 199 shown,
 // hidden targets.

@@ -1,11 +1,11 @@
 #include "scripts/script_helpers.h"
 
-#include "objects/model_visibility.h"
-#include "platform/kit_math.h"
 #include "core/direction_helpers.h"
 #include "objects/bullet_motions.h"
-#include "scripts/stage_script.h"
+#include "objects/model_visibility.h"
+#include "platform/kit_math.h"
 #include "platform/kit_sound.h"
+#include "scripts/stage_script.h"
 
 void PlaySe(const SoundSet& sounds, int entry) { StartSound(sounds.entries[entry], 1, 1); }
 
@@ -32,7 +32,8 @@ SphereVolley CentreVolley(int group, const AxisRows& axes, float baseSpeed, floa
   return v;
 }
 
-void Actor1Ring(Actor* actors, int a, int perRing, int rings, float latitude, float longitude, const SphereVolley& volley) {
+void Actor1Ring(Actor* actors, int a, int perRing, int rings, float latitude, float longitude,
+                const SphereVolley& volley) {
   SpawnRingSphere(actors, 1, RingLayout{a, perRing, rings, latitude, longitude, 1, 0, 1.0f}, volley);
 }
 

@@ -28,7 +28,8 @@ void MoveBoss(Actor* actors);
 SphereVolley CentreVolley(int group, const AxisRows& axes, float baseSpeed, float lifetime);
 
 // Ring spheres of shooter 1 with poles, no blending, size 1.
-void Actor1Ring(Actor* actors, int a, int perRing, int rings, float latitude, float longitude, const SphereVolley& volley);
+void Actor1Ring(Actor* actors, int a, int perRing, int rings, float latitude, float longitude,
+                const SphereVolley& volley);
 // Meridian spheres of shooter 1, and the boss form with size 1.
 void Actor1Meridian(Actor* actors, int a, int b, float latitude, float longitude, const SphereVolley& volley);
 void BossMeridian(Actor* actors, int a, int b, float latitude, float longitude, const SphereVolley& volley);

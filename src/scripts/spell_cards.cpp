@@ -2,12 +2,12 @@
 
 #include <array>
 
+#include "core/game_state.h"
+#include "core/save_files.h"
 #include "platform/kit_draw2d.h"
 #include "platform/kit_model.h"
 #include "platform/kit_sound.h"
 #include "platform/kit_text_encoding.h"
-#include "core/game_state.h"
-#include "core/save_files.h"
 #include "scripts/stage_routines.h"
 
 namespace {

@@ -8,8 +8,8 @@
 
 #include "objects/kept_groups.h"
 #include "objects/play_records.h"
-#include "scripts/figure_lines.h"
 #include "platform/kit_types.h"
+#include "scripts/figure_lines.h"
 
 struct GameState;
 
@@ -31,10 +31,10 @@ enum class DifficultyBand : std::uint8_t { Any, EasyNormal, HardUp };
 struct GroupGraphic {
   int group;
   const char* file;
-  bool model;        // ModelLoad instead of LoadImageFile
-  float radius;      // kKeepFloat: kept
-  float drawScale;   // kKeepFloat: kept
-  int type;          // kKeepInt: kept
+  bool model;       // ModelLoad instead of LoadImageFile
+  float radius;     // kKeepFloat: kept
+  float drawScale;  // kKeepFloat: kept
+  int type;         // kKeepInt: kept
   std::uint8_t players = kAllPlayers;
   DifficultyBand band = DifficultyBand::Any;
   // A group drawn with several graphics: the files of Bullets 1 to n-1, each
@@ -95,7 +95,7 @@ struct EnemyRun {
   float scale;        // uniform scale; 0: unscaled
   int kind;
   int spriteSize;
-  const char* sprite;  // image loaded per slot into portraitImage, or nullptr
+  const char* sprite;          // image loaded per slot into portraitImage, or nullptr
   float opacity = kNoOpacity;  // SetModelOpacity after the scale, where given
   EnemyScale scaleRule = EnemyScale::Uniform;
   bool cloneBoss = false;  // every slot a CloneModel of Actor 1's model
@@ -181,7 +181,7 @@ struct StageContent {
   // L4
   const char* stageMusic;
   const char* bossMusic;
-  int loopStartMs;  // -1: none
+  int loopStartMs;      // -1: none
   bool bossMusicFirst;  // the boss music is loaded before the road music
   // L5
   const PhaseNameRow* names;
@@ -189,9 +189,9 @@ struct StageContent {
   // L6
   const AttackSlotValues* slots;
   int slotCount;
-  const SequenceByDifficulty* bossSequence;      // nullptr: not written
+  const SequenceByDifficulty* bossSequence;          // nullptr: not written
   const SequenceByDifficulty* bossSequenceByPlayer;  // 6 entries; overrides bossSequence
-  const SequenceByDifficulty* midbossSequence;   // nullptr: not written
+  const SequenceByDifficulty* midbossSequence;       // nullptr: not written
   // L7
   const char* faceDirectory;  // under "image/face/"
   int faceCount;

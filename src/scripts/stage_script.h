@@ -19,8 +19,7 @@ struct GameState;
 
 // RoadRoutines and AttackRoutines. `actors` is the stage's 200 Actors,
 // `sprites` its 20 EffectSprites; the SoundSet is passed by value.
-using StageRoutine = void (*)(GameState& state, Actor* actors, EffectSprite* sprites, SoundSet sounds,
-                              StageWork& work);
+using StageRoutine = void (*)(GameState& state, Actor* actors, EffectSprite* sprites, SoundSet sounds, StageWork& work);
 
 // Restarts the music caption when it is set to 0; the caption display counts
 // it up. Reset by the stage restart and by the entry scenes.

@@ -2,6 +2,10 @@
 
 #include <cmath>
 
+#include "core/cp932_text.h"
+#include "core/game_state.h"
+#include "core/shared_constants.h"
+#include "core/stage_index.h"
 #include "objects/bullet_motions.h"
 #include "objects/bullet_spawn.h"
 #include "objects/bullets.h"
@@ -12,10 +16,6 @@
 #include "platform/kit_model.h"
 #include "platform/kit_sound.h"
 #include "platform/kit_system.h"
-#include "core/game_state.h"
-#include "core/shared_constants.h"
-#include "core/cp932_text.h"
-#include "core/stage_index.h"
 #include "shell/release_keys.h"
 #include "stage/content_loader.h"
 
@@ -217,10 +217,10 @@ bool ContinuePrompt(GameState& state, const SoundSet& sounds) {
       }
       ClearTarget();
       BlitImage(0, 0, state.scoreImage, 1);
-      DrawTextFormattedWithFont(250, 200, kShared.Red, state.popFont20, 0,
-                                QV_CP932("コンテニューしますか？(あと%d回)"), 3 - state.continuesUsed);
-      DrawTextWithFont(340, 300, QV_CP932("はい"), state.menuCursor == 0 ? kShared.Red : kShared.White,
-                       state.popFont20, 0);
+      DrawTextFormattedWithFont(250, 200, kShared.Red, state.popFont20, 0, QV_CP932("コンテニューしますか？(あと%d回)"),
+                                3 - state.continuesUsed);
+      DrawTextWithFont(340, 300, QV_CP932("はい"), state.menuCursor == 0 ? kShared.Red : kShared.White, state.popFont20,
+                       0);
       DrawTextWithFont(340, 330, QV_CP932("いいえ"), state.menuCursor == 1 ? kShared.Red : kShared.White,
                        state.popFont20, 0);
       PresentFrame();

@@ -7,11 +7,11 @@
 // stage's decor models.
 #pragma once
 
+#include "core/save_records.h"
 #include "objects/camera_record.h"
 #include "objects/play_records.h"
 #include "objects/sound_set.h"
 #include "scripts/stage_script.h"
-#include "core/save_records.h"
 
 struct GameState;
 

@@ -5,6 +5,9 @@
 #include <memory>
 #include <new>
 
+#include "core/cp932_text.h"
+#include "core/game_state.h"
+#include "core/stage_index.h"
 #include "objects/actor_update.h"
 #include "objects/bullet_arrays.h"
 #include "objects/camera_controller.h"
@@ -20,9 +23,6 @@
 #include "platform/kit_sound.h"
 #include "platform/kit_system.h"
 #include "render/frame_renderer.h"
-#include "core/game_state.h"
-#include "core/cp932_text.h"
-#include "core/stage_index.h"
 #include "shell/game_tick.h"
 #include "shell/input_frame.h"
 #include "shell/stage_end.h"
@@ -197,8 +197,8 @@ int InGameScene(ReplayHeader& header, ReplayInputBuffer& buffer, ConfigRecord st
   SetTargetMultisample(0, 0);
   if (state.stageIndex == kTutorialStage) TutorialBindings(stage.work, stageConfig);
 
-  const InputFrameArgs input{&stage.work, &state,  firstIndex,    &stageConfig, &liveConfig,
-                             &stage.sounds, &stage.camera, &buffer, actors};
+  const InputFrameArgs input{&stage.work,   &state,        firstIndex, &stageConfig, &liveConfig,
+                             &stage.sounds, &stage.camera, &buffer,    actors};
   bool closed = false;
   int attempt = 0;
   for (;;) {

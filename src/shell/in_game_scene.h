@@ -8,11 +8,11 @@
 
 #include <cstdint>
 
+#include "core/save_files.h"
+#include "core/save_records.h"
 #include "objects/camera_record.h"
 #include "objects/play_records.h"
 #include "scripts/stage_script.h"
-#include "core/save_files.h"
-#include "core/save_records.h"
 
 struct GameState;
 

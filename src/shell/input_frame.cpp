@@ -2,14 +2,14 @@
 
 #include <cmath>
 
-#include "objects/model_visibility.h"
-#include "objects/lock_on.h"
-#include "platform/kit_input.h"
-#include "platform/kit_math.h"
-#include "platform/kit_model.h"
 #include "core/control_actions.h"
 #include "core/game_state.h"
 #include "core/stage_index.h"
+#include "objects/lock_on.h"
+#include "objects/model_visibility.h"
+#include "platform/kit_input.h"
+#include "platform/kit_math.h"
+#include "platform/kit_model.h"
 
 namespace {
 
@@ -131,9 +131,9 @@ void ViewerCameraKeys(GameState& state, const ConfigRecord& live, CameraRecord& 
       state.viewerZoomHeld = 0;
     }
   }
-  const bool lock = gVirtualButtonFlags[kVirtualLock] != 0 ||
-                    (gTutorialLevel >= 4 &&
-                     BindingPressed(live, BindingId::Lock, state.livePadWord, state.liveExtraWord) != 0);
+  const bool lock =
+      gVirtualButtonFlags[kVirtualLock] != 0 ||
+      (gTutorialLevel >= 4 && BindingPressed(live, BindingId::Lock, state.livePadWord, state.liveExtraWord) != 0);
   if (lock) {
     state.viewerLockHeld -= 1;
   } else if (state.viewerLockHeld < 0) {
@@ -161,9 +161,9 @@ void ViewerCameraKeys(GameState& state, const ConfigRecord& live, CameraRecord& 
 // Returns true while the Zoom binding is held (the pass ends there).
 bool ZoomBinding(GameState& state, const ConfigRecord& config, CameraRecord& camera) {
   if (state.freeze != 0 || state.frameStop != 0 || camera.vectorsFromActor != 1) return false;
-  const bool pressed = gVirtualButtonFlags[kVirtualZoom] != 0 ||
-                       (gTutorialLevel >= kZoomGate &&
-                        BindingPressed(config, BindingId::Zoom, state.padWord, state.extraWord) != 0);
+  const bool pressed =
+      gVirtualButtonFlags[kVirtualZoom] != 0 ||
+      (gTutorialLevel >= kZoomGate && BindingPressed(config, BindingId::Zoom, state.padWord, state.extraWord) != 0);
   if (pressed) {
     state.zoomHeld = -1;
     return true;
@@ -224,8 +224,8 @@ LockScan ScanLockTargets(const GameState& state, const Actor* actors) {
     if (a.behaviourNumber == 34 && a.role >= 4) continue;
     if (!ActorModelShown(a) && !(i == 1 && gTargetHiddenActors != 0)) continue;
     if (i == player.lockTarget) continue;
-    const Vector3 d = Normalize3(Vector3{a.position.x - player.position.x, a.position.y - player.position.y,
-                                         a.position.z - player.position.z});
+    const Vector3 d = Normalize3(
+        Vector3{a.position.x - player.position.x, a.position.y - player.position.y, a.position.z - player.position.z});
     const float dot = d.x * state.aimDirection.x + d.y * state.aimDirection.y + d.z * state.aimDirection.z;
     if (!(dot > 0.5f)) continue;
     if (dot > bestDot) {

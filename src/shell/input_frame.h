@@ -6,11 +6,11 @@
 // the viewer's camera keys during playback and the Zoom binding.
 #pragma once
 
+#include "core/save_records.h"
 #include "objects/camera_record.h"
 #include "objects/play_records.h"
 #include "objects/sound_set.h"
 #include "scripts/stage_script.h"
-#include "core/save_records.h"
 
 struct GameState;
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "core/stage_index.h"
 #include "platform/kit_draw2d.h"
 #include "platform/kit_font.h"
 #include "platform/kit_image.h"
@@ -13,7 +14,6 @@
 #include "scripts/spell_cards.h"
 #include "shell/bullet_pool_sizes.h"
 #include "shell/title_loop.h"
-#include "core/stage_index.h"
 
 namespace {
 
@@ -180,11 +180,20 @@ void PlayLaunch(GameSession& s) {
   ClearTitleResources(s.images);
   if (kind != kLaunchPlayback) StoreDate(s.startClock, *s.header);
   switch (kind) {
-    case kLaunchGame: PlayGame(s); break;
-    case kLaunchStagePractice: PlayStagePractice(s); break;
-    case kLaunchPlayback: PlayReplay(s); break;
-    case kLaunchSpellPractice: PlaySpellPractice(s); break;
-    default: break;
+    case kLaunchGame:
+      PlayGame(s);
+      break;
+    case kLaunchStagePractice:
+      PlayStagePractice(s);
+      break;
+    case kLaunchPlayback:
+      PlayReplay(s);
+      break;
+    case kLaunchSpellPractice:
+      PlaySpellPractice(s);
+      break;
+    default:
+      break;
   }
   // The settings and progress in memory stay the ones in force: everything
   // the run changed was written as it changed, and reading the files again

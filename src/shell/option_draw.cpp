@@ -1,8 +1,8 @@
 #include "shell/option_draw.h"
 
+#include "core/shared_constants.h"
 #include "platform/kit_font.h"
 #include "platform/kit_text_encoding.h"
-#include "core/shared_constants.h"
 
 void DrawOptionLabel(int x, int y, const char* utf8, int colour, KitHandle font) {
   if (utf8 == nullptr || utf8[0] == '\0') return;

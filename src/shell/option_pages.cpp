@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/shared_constants.h"
 #include "platform/kit_draw2d.h"
 #include "platform/kit_font.h"
 #include "platform/kit_image.h"
 #include "platform/kit_sound.h"
 #include "platform/kit_system.h"
-#include "core/shared_constants.h"
 #include "shell/option_draw.h"
 
 namespace {
@@ -153,10 +153,18 @@ void VisualOptionsLogic(const TitleContext& ctx, int pad) {
   const bool right = Pressed(pad, kPadRight);
   if (right || Pressed(pad, kPadLeft)) {
     switch (menu.cursor) {
-      case 0: c.initialCamera = Toggle(c.initialCamera); break;
-      case 1: c.modelQuality = Toggle(c.modelQuality); break;
-      case 2: c.viewpoint = Toggle(c.viewpoint); break;
-      case 3: c.afterimage = Toggle(c.afterimage); break;
+      case 0:
+        c.initialCamera = Toggle(c.initialCamera);
+        break;
+      case 1:
+        c.modelQuality = Toggle(c.modelQuality);
+        break;
+      case 2:
+        c.viewpoint = Toggle(c.viewpoint);
+        break;
+      case 3:
+        c.afterimage = Toggle(c.afterimage);
+        break;
       case 4: {
         // Whole tenths, so repeated steps never drift and always reach 0.
         const float value = std::isfinite(c.parallax) ? c.parallax : 0.0f;
@@ -171,8 +179,11 @@ void VisualOptionsLogic(const TitleContext& ctx, int pad) {
         if (right && c.fieldOfView < 100.0f) c.fieldOfView += 1.0f;
         if (!right && c.fieldOfView >= 31.0f) c.fieldOfView -= 1.0f;
         break;
-      case 6: c.fsaa = Toggle(c.fsaa); break;
-      default: return;
+      case 6:
+        c.fsaa = Toggle(c.fsaa);
+        break;
+      default:
+        return;
     }
     Changed(ctx);
     return;
@@ -187,13 +198,26 @@ void AdvancedOptionsLogic(const TitleContext& ctx, int pad) {
   const bool right = Pressed(pad, kPadRight);
   if (right || Pressed(pad, kPadLeft)) {
     switch (menu.cursor) {
-      case 0: c.turnMode = Cycle3(c.turnMode, right); break;
-      case 1: c.cameraMode = Cycle3(c.cameraMode, right); break;
-      case 2: c.lockMode = Toggle(c.lockMode); break;
-      case 3: c.shotMode = Cycle3(c.shotMode, right); break;
-      case 4: c.forwardMode = Toggle(c.forwardMode); break;
-      case 5: c.cheat = Toggle(c.cheat); break;
-      default: return;
+      case 0:
+        c.turnMode = Cycle3(c.turnMode, right);
+        break;
+      case 1:
+        c.cameraMode = Cycle3(c.cameraMode, right);
+        break;
+      case 2:
+        c.lockMode = Toggle(c.lockMode);
+        break;
+      case 3:
+        c.shotMode = Cycle3(c.shotMode, right);
+        break;
+      case 4:
+        c.forwardMode = Toggle(c.forwardMode);
+        break;
+      case 5:
+        c.cheat = Toggle(c.cheat);
+        break;
+      default:
+        return;
     }
     Changed(ctx);
     return;
@@ -277,8 +301,8 @@ void DrawOptionsRows(const TitleContext& ctx) {
   }
 }
 
-void DrawSimplePage(const TitleContext& ctx, int screen, OptionPage page, const OptionRowText* rows, int count,
-                    int x, int pitch, int valueOffset) {
+void DrawSimplePage(const TitleContext& ctx, int screen, OptionPage page, const OptionRowText* rows, int count, int x,
+                    int pitch, int valueOffset) {
   const KitHandle font = ctx.images->font24;
   for (int r = 0; r < count; ++r) {
     const int y = 100 + pitch * r;
@@ -310,11 +334,13 @@ void DrawOptionPages(const TitleContext& ctx) {
     DrawSimplePage(ctx, kScreenVisualOptions, OptionPage::Visual, kVisualRows, kVisualRowCount, menu.visualX, 28, 140);
   }
   if (menu.advancedX > -400) {
-    DrawSimplePage(ctx, kScreenAdvancedOptions, OptionPage::Advanced, kAdvancedRows, kAdvancedRowCount, menu.advancedX, 28, 140);
+    DrawSimplePage(ctx, kScreenAdvancedOptions, OptionPage::Advanced, kAdvancedRows, kAdvancedRowCount, menu.advancedX,
+                   28, 140);
   }
   if (menu.keyConfigX > -300) DrawKeyConfig(ctx);
   if (menu.replayOptionX > -400) {
-    DrawSimplePage(ctx, kScreenReplayOptions, OptionPage::ReplayOptions, kReplayOptionRows, kReplayOptionRowCount, menu.replayOptionX, 24, 180);
+    DrawSimplePage(ctx, kScreenReplayOptions, OptionPage::ReplayOptions, kReplayOptionRows, kReplayOptionRowCount,
+                   menu.replayOptionX, 24, 180);
   }
   const int sub = std::clamp(menu.cursor, 0, kKeyConfigRowCount - 1);
   const bool optionScreen = menu.screen == kScreenOptions || menu.screen == kScreenVisualOptions ||

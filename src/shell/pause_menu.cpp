@@ -1,15 +1,15 @@
 // The modal pause menu of a stage: the main page, the key-configuration page
 // and (in playback) the replay-option page.
+#include "core/cp932_text.h"
+#include "core/game_state.h"
+#include "core/save_files.h"
+#include "core/shared_constants.h"
+#include "core/stage_index.h"
 #include "platform/kit_draw2d.h"
 #include "platform/kit_font.h"
 #include "platform/kit_input.h"
 #include "platform/kit_sound.h"
 #include "platform/kit_system.h"
-#include "core/game_state.h"
-#include "core/save_files.h"
-#include "core/shared_constants.h"
-#include "core/cp932_text.h"
-#include "core/stage_index.h"
 #include "shell/input_frame.h"
 #include "shell/menu_delay.h"
 #include "shell/option_draw.h"
@@ -162,8 +162,7 @@ void DrawMenu(const InputFrameArgs& args, const Menu& menu) {
   if (menu.page == Page::Main) {
     const bool playback = state.playMode >= 0;
     const char* items[5] = {QV_CP932("一時停止解除"), QV_CP932("リトライ"),
-                            playback ? QV_CP932("Key確認") : "KeyConfig", QV_CP932("タイトルに戻る"),
-                            "Replay Option"};
+                            playback ? QV_CP932("Key確認") : "KeyConfig", QV_CP932("タイトルに戻る"), "Replay Option"};
     const int xs[5] = {360, 380, playback ? 380 : 360, 350, 340};
     for (int i = 0; i < (playback ? 5 : 4); ++i) {
       const int colour = i == state.menuCursor ? kShared.Red : kShared.White;

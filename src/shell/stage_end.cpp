@@ -3,16 +3,16 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/cp932_text.h"
+#include "core/game_state.h"
+#include "core/shared_constants.h"
+#include "core/stage_index.h"
 #include "platform/kit_draw2d.h"
 #include "platform/kit_font.h"
 #include "platform/kit_input.h"
 #include "platform/kit_sound.h"
 #include "platform/kit_system.h"
 #include "render/end_screens.h"
-#include "core/game_state.h"
-#include "core/shared_constants.h"
-#include "core/cp932_text.h"
-#include "core/stage_index.h"
 #include "shell/game_tick.h"
 #include "shell/in_game_scene.h"
 #include "shell/release_keys.h"
@@ -117,10 +117,9 @@ void RecordStageEnd(GameState& state, ReplayHeader& header, int firstIndex, cons
   header.stageRecords[state.stageIndex].endScore = firstIndex < kReplayFrames ? state.score : -1;
   if (state.stageIndex < kTutorialStage) {
     ReplayStageRecord& next = header.stageRecords[state.stageIndex + 1];
-    next.firstIndex = static_cast<std::int32_t>(
-        static_cast<std::int64_t>(state.frameIndex) + firstIndex + 1 > INT32_MAX
-            ? INT32_MAX
-            : state.frameIndex + firstIndex + 1);
+    next.firstIndex = static_cast<std::int32_t>(static_cast<std::int64_t>(state.frameIndex) + firstIndex + 1 > INT32_MAX
+                                                    ? INT32_MAX
+                                                    : state.frameIndex + firstIndex + 1);
     next.lives = TruncToInt(actors[0].life);
     next.bombs = state.bombs;
     next.power = state.power;
@@ -213,7 +212,8 @@ void DrawSlotList(const GameState& state, const ReplayList& replays, int count, 
     DrawTextFormattedWithFont(280, y, colour, state.popFont14, 0, "%02d/%02d/%02d", h.date[5] + 1900, h.date[4] + 1,
                               h.date[3]);
     DrawTextWithFont(480, y, PlayerName(h.playerIndex), colour, state.popFont14, 0);
-    if (h.difficulty >= 0 && h.difficulty < 5) DrawTextWithFont(630, y, kLevelNames[h.difficulty], colour, state.popFont14, 0);
+    if (h.difficulty >= 0 && h.difficulty < 5)
+      DrawTextWithFont(630, y, kLevelNames[h.difficulty], colour, state.popFont14, 0);
   }
   if (count < kReplaySlots) {
     DrawTextWithFont(80, 160 + 20 * count, "NEW", cursor == count ? kShared.Red : kShared.White, state.popFont14, 0);
@@ -341,8 +341,8 @@ void EndingSequence(GameState& state) {
   const int player = state.playerIndex;
   if ((player == 4 || player == 5) && state.difficulty < 4) {
     const int variant = (state.difficulty == 0 || state.continuesUsed > 0 || state.cheatFlag != 0) ? 0
-                        : player == 4                                                                ? 1
-                                                                                                     : 2;
+                        : player == 4                                                              ? 1
+                                                                                                   : 2;
     EndingScene(variant, state);
   }
   bool shown = false;

@@ -3,10 +3,10 @@
 // replay save dialog with the clear flags, and the run's ending sequence.
 #pragma once
 
-#include "objects/play_records.h"
-#include "objects/sound_set.h"
 #include "core/save_files.h"
 #include "core/save_records.h"
+#include "objects/play_records.h"
+#include "objects/sound_set.h"
 
 struct GameState;
 

@@ -7,17 +7,16 @@
 #include <cstring>
 #include <numbers>
 
+#include "core/shared_constants.h"
 #include "platform/kit_draw2d.h"
 #include "platform/kit_font.h"
 #include "scripts/spell_cards.h"
-#include "core/shared_constants.h"
 #include "shell/option_pages.h"
 #include "shell/title_menu.h"
 
 namespace {
 
-
-const char* const kReplayPlayerNames[kPlayerCount] = {"KaeloＡ", "KaeloＢ", "VennarＡ",
+const char* const kReplayPlayerNames[kPlayerCount] = {"KaeloＡ",  "KaeloＢ", "VennarＡ",
                                                       "VennarＢ", "TirsaＡ", "TirsaＢ"};
 const char* const kRankNames[5] = {"Easy", "Nomal", "Hard", "Lunatic", "Extra"};
 // Stand-ins for the level logos where their pictures are missing.

@@ -40,7 +40,7 @@ const char* ArchiveKeySetting() {
 }
 
 TitleContext MakeTitleContext(GameSession& session) {
-  return TitleContext{&session.menu,   &session.config, &gGlobalScoreBlock, session.replays.get(),
+  return TitleContext{&session.menu,       &session.config, &gGlobalScoreBlock, session.replays.get(),
                       session.replayCount, &session.images, &session.sounds};
 }
 

@@ -8,10 +8,10 @@
 #include <ctime>
 #include <memory>
 
-#include "objects/play_records.h"
 #include "core/game_state.h"
 #include "core/save_files.h"
 #include "core/save_records.h"
+#include "objects/play_records.h"
 #include "shell/title_menu.h"
 
 // The scene that plays one stage of a run (InGameScene, or a stand-in in

@@ -68,8 +68,8 @@ namespace {
 // The image fields in load order.
 void ImageSlots(TitleImages& images, KitHandle* (&slots)[kTitleImageCount]) {
   int n = 0;
-  for (KitHandle* h : {&images.title, &images.menu, &images.menu2, &images.box, &images.check, &images.now1,
-                       &images.now2}) {
+  for (KitHandle* h :
+       {&images.title, &images.menu, &images.menu2, &images.box, &images.check, &images.now1, &images.now2}) {
     slots[n++] = h;
   }
   for (KitHandle& h : images.logo) slots[n++] = &h;
@@ -164,8 +164,8 @@ void StepTitleSlides(TitleMenu& m) {
   }
   if (m.launchKind >= kLaunchGame && m.launchKind <= kLaunchPlayback && m.titleCounter > 0) m.itemsX += 25;
 
-  const bool subPage = s == kScreenKeyConfig || s == kScreenReplayOptions || s == kScreenVisualOptions ||
-                       s == kScreenAdvancedOptions;
+  const bool subPage =
+      s == kScreenKeyConfig || s == kScreenReplayOptions || s == kScreenVisualOptions || s == kScreenAdvancedOptions;
   if (s == kScreenOptions) {
     if (m.optionLabelX < 100) {
       m.optionLabelX += 10;
@@ -206,8 +206,8 @@ void StepTitleSlides(TitleMenu& m) {
     m.replayListX = 800;
   }
 
-  const bool selection = s == kScreenPracticeStage || s == kScreenGameCharacter || s == kScreenPracticeCharacter ||
-                         s == kScreenShotType;
+  const bool selection =
+      s == kScreenPracticeStage || s == kScreenGameCharacter || s == kScreenPracticeCharacter || s == kScreenShotType;
   if (s == kScreenGameDifficulty || s == kScreenPracticeDifficulty) {
     if (m.difficultyX > 280) {
       Approach(m.difficultyX, -40, 280);
@@ -241,22 +241,49 @@ void StepTitleSlides(TitleMenu& m) {
 
 void TitleScreenLogic(const TitleContext& ctx, int pad) {
   switch (ctx.menu->screen) {
-    case kScreenTitle: TitleTopLogic(ctx, pad); break;
-    case kScreenPracticeStage: PracticeStageLogic(ctx, pad); break;
+    case kScreenTitle:
+      TitleTopLogic(ctx, pad);
+      break;
+    case kScreenPracticeStage:
+      PracticeStageLogic(ctx, pad);
+      break;
     case kScreenGameDifficulty:
-    case kScreenPracticeDifficulty: DifficultyLogic(ctx, pad); break;
+    case kScreenPracticeDifficulty:
+      DifficultyLogic(ctx, pad);
+      break;
     case kScreenGameCharacter:
-    case kScreenPracticeCharacter: CharacterLogic(ctx, pad); break;
-    case kScreenReplayList: ReplayListLogic(ctx, pad); break;
-    case kScreenReplayStages: ReplayStagesLogic(ctx, pad); break;
-    case kScreenShotType: ShotTypeLogic(ctx, pad); break;
-    case kScreenOptions: OptionsLogic(ctx, pad); break;
-    case kScreenKeyConfig: KeyConfigLogic(ctx, pad); break;
-    case kScreenReplayOptions: ReplayOptionsLogic(ctx, pad); break;
-    case kScreenSpellList: SpellListLogic(ctx, pad); break;
-    case kScreenVisualOptions: VisualOptionsLogic(ctx, pad); break;
-    case kScreenAdvancedOptions: AdvancedOptionsLogic(ctx, pad); break;
-    default: break;  // the page slides of the spell-card list take no input
+    case kScreenPracticeCharacter:
+      CharacterLogic(ctx, pad);
+      break;
+    case kScreenReplayList:
+      ReplayListLogic(ctx, pad);
+      break;
+    case kScreenReplayStages:
+      ReplayStagesLogic(ctx, pad);
+      break;
+    case kScreenShotType:
+      ShotTypeLogic(ctx, pad);
+      break;
+    case kScreenOptions:
+      OptionsLogic(ctx, pad);
+      break;
+    case kScreenKeyConfig:
+      KeyConfigLogic(ctx, pad);
+      break;
+    case kScreenReplayOptions:
+      ReplayOptionsLogic(ctx, pad);
+      break;
+    case kScreenSpellList:
+      SpellListLogic(ctx, pad);
+      break;
+    case kScreenVisualOptions:
+      VisualOptionsLogic(ctx, pad);
+      break;
+    case kScreenAdvancedOptions:
+      AdvancedOptionsLogic(ctx, pad);
+      break;
+    default:
+      break;  // the page slides of the spell-card list take no input
   }
 }
 
@@ -283,7 +310,7 @@ void ReturnToTitleScreen(TitleMenu& menu) {
 // --- Our own content texts ---------------------------------------------------
 
 const char* const kSpellPageNames[kPlayerCount] = {
-    "Kaelo　追尾の御札", "Kaelo　貫通の御札", "Vennar　拡散の御札",
+    "Kaelo　追尾の御札",  "Kaelo　貫通の御札", "Vennar　拡散の御札",
     "Vennar　集中の御札", "Tirsa　旋回の御札", "Tirsa　連射の御札",
 };
 

@@ -1,7 +1,7 @@
 #include "stage/attack_dispatch.h"
 
-#include "scripts/stage_routines.h"
 #include "core/game_state.h"
+#include "scripts/stage_routines.h"
 
 namespace {
 
@@ -11,15 +11,14 @@ struct RoadPair {
 };
 
 constexpr RoadPair kRoads[kStageIndexCount] = {
-    {Stage1Road1, Stage1Road2},     {Stage2Road1, Stage2Road2}, {Stage3Road1, Stage3Road2},
-    {Stage4Road1, Stage4Road2},     {Stage5Road1, Stage5Road2}, {Stage6Road1, Stage6Road2},
-    {ExtraRoad1, ExtraRoad2},       {PhantasmRoad1, PhantasmRoad2},
-    {TutorialRoad, TutorialRoad},
+    {Stage1Road1, Stage1Road2}, {Stage2Road1, Stage2Road2},     {Stage3Road1, Stage3Road2},
+    {Stage4Road1, Stage4Road2}, {Stage5Road1, Stage5Road2},     {Stage6Road1, Stage6Road2},
+    {ExtraRoad1, ExtraRoad2},   {PhantasmRoad1, PhantasmRoad2}, {TutorialRoad, TutorialRoad},
 };
 
 constexpr StageRoutine kDispatchers[kStageIndexCount] = {
-    Stage1AttackDispatcher, Stage2AttackDispatcher, Stage3AttackDispatcher,
-    Stage4AttackDispatcher, Stage5AttackDispatcher, Stage6AttackDispatcher,
+    Stage1AttackDispatcher, Stage2AttackDispatcher,   Stage3AttackDispatcher,
+    Stage4AttackDispatcher, Stage5AttackDispatcher,   Stage6AttackDispatcher,
     ExtraAttackDispatcher,  PhantasmAttackDispatcher, TutorialAttackDispatcher,
 };
 

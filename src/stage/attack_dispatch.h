@@ -22,8 +22,7 @@ int DispatchEntry(const AttackDispatchTable& table, int section, int slot);
 void DispatchAttack(const AttackDispatchTable& table, GameState& state, Actor* actors, EffectSprite* sprites,
                     SoundSet sounds, StageWork& work);
 
-void TutorialAttackDispatcher(GameState& state, Actor* actors, EffectSprite* sprites, SoundSet sounds,
-                              StageWork& work);
+void TutorialAttackDispatcher(GameState& state, Actor* actors, EffectSprite* sprites, SoundSet sounds, StageWork& work);
 void Stage1AttackDispatcher(GameState& state, Actor* actors, EffectSprite* sprites, SoundSet sounds, StageWork& work);
 void Stage2AttackDispatcher(GameState& state, Actor* actors, EffectSprite* sprites, SoundSet sounds, StageWork& work);
 void Stage3AttackDispatcher(GameState& state, Actor* actors, EffectSprite* sprites, SoundSet sounds, StageWork& work);
@@ -31,8 +30,7 @@ void Stage4AttackDispatcher(GameState& state, Actor* actors, EffectSprite* sprit
 void Stage5AttackDispatcher(GameState& state, Actor* actors, EffectSprite* sprites, SoundSet sounds, StageWork& work);
 void Stage6AttackDispatcher(GameState& state, Actor* actors, EffectSprite* sprites, SoundSet sounds, StageWork& work);
 void ExtraAttackDispatcher(GameState& state, Actor* actors, EffectSprite* sprites, SoundSet sounds, StageWork& work);
-void PhantasmAttackDispatcher(GameState& state, Actor* actors, EffectSprite* sprites, SoundSet sounds,
-                              StageWork& work);
+void PhantasmAttackDispatcher(GameState& state, Actor* actors, EffectSprite* sprites, SoundSet sounds, StageWork& work);
 
 // The AttackDispatcher of a stage index, or nullptr outside 0-8.
 StageRoutine AttackDispatcherOf(int stageIndex);

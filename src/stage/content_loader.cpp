@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "core/game_state.h"
+#include "core/stage_index.h"
 #include "objects/model_visibility.h"
 #include "platform/kit_3d.h"
 #include "platform/kit_draw2d.h"
@@ -11,8 +13,6 @@
 #include "platform/kit_sound.h"
 #include "platform/kit_text_encoding.h"
 #include "scripts/spell_cards.h"
-#include "core/game_state.h"
-#include "core/stage_index.h"
 
 extern const StageContent kStage1Content;
 extern const StageContent kTutorialContent;
@@ -37,9 +37,12 @@ bool PlayerMatches(std::uint8_t players, int playerIndex) {
 
 bool BandMatches(DifficultyBand band, int difficulty) {
   switch (band) {
-    case DifficultyBand::Any: return true;
-    case DifficultyBand::EasyNormal: return difficulty <= 1;
-    case DifficultyBand::HardUp: return difficulty >= 2;
+    case DifficultyBand::Any:
+      return true;
+    case DifficultyBand::EasyNormal:
+      return difficulty <= 1;
+    case DifficultyBand::HardUp:
+      return difficulty >= 2;
   }
   return true;
 }
@@ -193,7 +196,9 @@ void ScaleEnemy(const EnemyRun& run, const GameState& state, KitHandle model) {
     case EnemyScale::Uniform:
       if (run.scale != 0.0f) ScaleModel(model, Uniform(run.scale));
       break;
-    case EnemyScale::RandomPerAxis: ScaleModel(model, RandomProportions()); break;
+    case EnemyScale::RandomPerAxis:
+      ScaleModel(model, RandomProportions());
+      break;
     case EnemyScale::LightModelOnly:
       if (state.modelQuality == 1) ScaleModel(model, Uniform(run.scale));
       break;
@@ -228,11 +233,20 @@ void FillEnemyPool(const StageContent& c, const GameState& state, Actor* actors)
 KitHandle PlaceModelByOps(const PlacedModel& m, KitHandle model) {
   for (const char* op = m.ops; op != nullptr && *op != '\0'; ++op) {
     switch (*op) {
-      case 'S': ScaleModel(model, m.scale); break;
-      case 'P': PlaceModel(model, m.position); break;
-      case 'R': RotateModelEuler(model, m.rotation); break;
-      case 'O': SetModelOpacity(model, m.opacity); break;
-      default: break;
+      case 'S':
+        ScaleModel(model, m.scale);
+        break;
+      case 'P':
+        PlaceModel(model, m.position);
+        break;
+      case 'R':
+        RotateModelEuler(model, m.rotation);
+        break;
+      case 'O':
+        SetModelOpacity(model, m.opacity);
+        break;
+      default:
+        break;
     }
   }
   return model;
@@ -297,8 +311,8 @@ void SetFogAndClear(const StageContent& c) {
 
 }  // namespace
 
-void AddDialogueEntry(DialogueTable& table, int entry, const char* firstLine, const char* secondLine,
-                      int leftMode, int rightMode, const KitHandle* leftFace, const KitHandle* rightFace) {
+void AddDialogueEntry(DialogueTable& table, int entry, const char* firstLine, const char* secondLine, int leftMode,
+                      int rightMode, const KitHandle* leftFace, const KitHandle* rightFace) {
   if (entry < 0 || entry >= kDialogueEntries) return;
   SetRecordText(table.lines[entry][0], firstLine != nullptr ? firstLine : "");
   SetRecordText(table.lines[entry][1], secondLine != nullptr ? secondLine : "");
@@ -319,24 +333,47 @@ void RunContentLoader(const StageContent& c, GameState& state, Actor* actors) {
   ForgetDecorState(state);
   for (const LoaderStep* step = c.order; step != nullptr && *step != LoaderStep::End; ++step) {
     switch (*step) {
-      case LoaderStep::L1: LoadBossModel(c, state, actors); break;
-      case LoaderStep::L2: LoadGroups(c, state, boss); break;
+      case LoaderStep::L1:
+        LoadBossModel(c, state, actors);
+        break;
+      case LoaderStep::L2:
+        LoadGroups(c, state, boss);
+        break;
       case LoaderStep::L3:
         // Some stages load the portrait at each attempt instead; the width
         // is set here all the same.
         if (c.portrait != nullptr) boss.portraitImage = LoadImageFile(c.portrait);
         boss.portraitWidth = 400;
         break;
-      case LoaderStep::L4: LoadMusic(c, state); break;
-      case LoaderStep::L5: WriteNames(c, state); break;
-      case LoaderStep::L6: WriteAttackTables(c, state); break;
-      case LoaderStep::L7: LoadFacesAndTexts(c, state); break;
-      case LoaderStep::L8: WriteDialogue(c, state); break;
-      case LoaderStep::L9: FillEnemyPool(c, state, actors); break;
-      case LoaderStep::L10: BuildArenaAndDecor(c, state); break;
-      case LoaderStep::L11: ShowActorModel(boss, 0); break;
-      case LoaderStep::L12: SetFogAndClear(c); break;
-      case LoaderStep::End: break;
+      case LoaderStep::L4:
+        LoadMusic(c, state);
+        break;
+      case LoaderStep::L5:
+        WriteNames(c, state);
+        break;
+      case LoaderStep::L6:
+        WriteAttackTables(c, state);
+        break;
+      case LoaderStep::L7:
+        LoadFacesAndTexts(c, state);
+        break;
+      case LoaderStep::L8:
+        WriteDialogue(c, state);
+        break;
+      case LoaderStep::L9:
+        FillEnemyPool(c, state, actors);
+        break;
+      case LoaderStep::L10:
+        BuildArenaAndDecor(c, state);
+        break;
+      case LoaderStep::L11:
+        ShowActorModel(boss, 0);
+        break;
+      case LoaderStep::L12:
+        SetFogAndClear(c);
+        break;
+      case LoaderStep::End:
+        break;
     }
   }
 }
@@ -382,10 +419,9 @@ void LoadPhantasmContent(GameState& state, Actor* actors) { RunContentLoader(kPh
 void LoadTutorialContent(GameState& state, Actor* actors) { RunContentLoader(kTutorialContent, state, actors); }
 
 void StageContentLoader(GameState& state, Actor* actors) {
-  static void (*const kLoaders[9])(GameState&, Actor*) = {
-      LoadStage1Content, LoadStage2Content, LoadStage3Content,
-      LoadStage4Content, LoadStage5Content, LoadStage6Content, LoadExtraContent, LoadPhantasmContent,
-      LoadTutorialContent};
+  static void (*const kLoaders[9])(GameState&, Actor*) = {LoadStage1Content, LoadStage2Content,   LoadStage3Content,
+                                                          LoadStage4Content, LoadStage5Content,   LoadStage6Content,
+                                                          LoadExtraContent,  LoadPhantasmContent, LoadTutorialContent};
   if (state.stageIndex < 0 || state.stageIndex >= kStageIndexCount) return;
   kLoaders[state.stageIndex](state, actors);
 }

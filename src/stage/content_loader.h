@@ -19,8 +19,8 @@ struct DialogueTable;
 // Writes one dialogue entry: its two lines (UTF-8, copied within the line
 // bound), the left and right PortraitMode and the left and right face
 // references. An entry index outside 0-99 writes nothing.
-void AddDialogueEntry(DialogueTable& table, int entry, const char* firstLine, const char* secondLine,
-                      int leftMode, int rightMode, const KitHandle* leftFace, const KitHandle* rightFace);
+void AddDialogueEntry(DialogueTable& table, int entry, const char* firstLine, const char* secondLine, int leftMode,
+                      int rightMode, const KitHandle* leftFace, const KitHandle* rightFace);
 
 // The content of stage index 0-8; nullptr for any other index.
 const StageContent* StageContentOf(int stageIndex);

@@ -2,18 +2,18 @@
 
 #include <algorithm>
 
+#include "core/game_state.h"
+#include "core/save_files.h"
+#include "core/stage_index.h"
 #include "objects/collisions.h"
+#include "objects/enemy_defeat.h"
 #include "objects/lock_on.h"
 #include "objects/model_visibility.h"
 #include "platform/kit_draw2d.h"
 #include "platform/kit_model.h"
 #include "platform/kit_sound.h"
 #include "scripts/spell_cards.h"
-#include "core/game_state.h"
-#include "core/save_files.h"
-#include "core/stage_index.h"
 #include "stage/attack_dispatch.h"
-#include "objects/enemy_defeat.h"
 
 namespace {
 

@@ -2,21 +2,21 @@
 
 #include <cstdlib>
 
+#include "core/control_actions.h"
+#include "core/game_state.h"
+#include "core/save_records.h"
+#include "core/stage_index.h"
 #include "objects/lock_on.h"
 #include "objects/model_visibility.h"
 #include "platform/kit_3d.h"
 #include "platform/kit_draw2d.h"
 #include "platform/kit_image.h"
+#include "platform/kit_math.h"
 #include "platform/kit_model.h"
 #include "platform/kit_random.h"
 #include "platform/kit_sound.h"
 #include "platform/kit_system.h"
 #include "scripts/spell_cards.h"
-#include "core/control_actions.h"
-#include "core/game_state.h"
-#include "core/save_records.h"
-#include "core/stage_index.h"
-#include "platform/kit_math.h"
 
 namespace {
 

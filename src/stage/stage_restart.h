@@ -16,8 +16,8 @@ struct ConfigRecord;
 struct GameState;
 struct ReplayHeader;
 
-void StageRestart(EffectSprite* sprites, CameraRecord& camera, GameState& state, ReplayHeader& header,
-                  StageWork& work, Actor* actors, ConfigRecord& liveConfig);
+void StageRestart(EffectSprite* sprites, CameraRecord& camera, GameState& state, ReplayHeader& header, StageWork& work,
+                  Actor* actors, ConfigRecord& liveConfig);
 
 // The spell-practice start of card `card` (0-76) on a stage whose tables are
 // loaded: Actor 1's AttackSlot, the section, the sequence position found in

@@ -2,6 +2,10 @@
 
 #include <cstdio>
 
+#include "core/game_state.h"
+#include "core/save_files.h"
+#include "core/save_records.h"
+#include "core/stage_index.h"
 #include "objects/actor_update.h"
 #include "objects/bullet_motions.h"
 #include "objects/player_setup.h"
@@ -12,10 +16,6 @@
 #include "platform/kit_input.h"
 #include "platform/kit_model.h"
 #include "platform/kit_sound.h"
-#include "core/game_state.h"
-#include "core/save_files.h"
-#include "core/save_records.h"
-#include "core/stage_index.h"
 #include "stage/content_loader.h"
 
 const int kSoundLoadOrder[kSoundSetSize] = {0, 1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 12, 13, 15, 17, 16, 14, 5};

@@ -60,12 +60,27 @@ TEST(DirectionHelpers, DrawCountsPerCall) {
     Vector3 (*call)();
   };
   const Case cases[] = {
-      {"AxisByMode", 0, [] { return AxisByMode({1, 0, 0}, {0, 1, 0}, 2); }},
+      {"AxisByMode", 0,
+       [] {
+         return AxisByMode({1, 0, 0}, {0, 1, 0}, 2);
+       }},
       {"RandomDirection", 2, [] { return RandomDirection(1.0f); }},
-      {"RandomDirectionOnCone", 1, [] { return RandomDirectionOnCone({0, 0, 1}, 0.3f); }},
-      {"RandomDirectionInCone", 2, [] { return RandomDirectionInCone({0, 1, 0}, 0.1f, 0.5f); }},
-      {"RandomDirectionInCone equal bounds", 2, [] { return RandomDirectionInCone({0, 1, 0}, 0.4f, 0.4f); }},
-      {"DirectionOnCone", 0, [] { return DirectionOnCone({1, 0, 0}, 0.3f, 1.0f); }},
+      {"RandomDirectionOnCone", 1,
+       [] {
+         return RandomDirectionOnCone({0, 0, 1}, 0.3f);
+       }},
+      {"RandomDirectionInCone", 2,
+       [] {
+         return RandomDirectionInCone({0, 1, 0}, 0.1f, 0.5f);
+       }},
+      {"RandomDirectionInCone equal bounds", 2,
+       [] {
+         return RandomDirectionInCone({0, 1, 0}, 0.4f, 0.4f);
+       }},
+      {"DirectionOnCone", 0,
+       [] {
+         return DirectionOnCone({1, 0, 0}, 0.3f, 1.0f);
+       }},
   };
   SeedRandom(1);
   for (const Case& c : cases) {

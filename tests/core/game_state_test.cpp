@@ -1,10 +1,10 @@
 #include "core/game_state.h"
 
+#include <gtest/gtest.h>
+
 #include <cstring>
 #include <memory>
 #include <string>
-
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -77,9 +77,9 @@ TEST(GameState, ResetClearsTablesAndTextsAndSetsEveryHandleToNone) {
   ExpectNoHandles(gs->replayPanelOnImages, "replayPanelOnImages");
   ExpectNoHandles(gs->controlPanelImages, "controlPanelImages");
   ExpectNoHandles(gs->controlPanelOnImages, "controlPanelOnImages");
-  for (KitHandle h : {gs->enemyAuraImage, gs->scoreImage, gs->windowImage, gs->catchImage, gs->lockImage,
-                      gs->popFont20, gs->font14, gs->popFont14, gs->spellImage, gs->bombImage, gs->defaultFont,
-                      gs->stageLogoImage, gs->controlPanelS, gs->modelHitResult.hitList}) {
+  for (KitHandle h : {gs->enemyAuraImage, gs->scoreImage, gs->windowImage, gs->catchImage, gs->lockImage, gs->popFont20,
+                      gs->font14, gs->popFont14, gs->spellImage, gs->bombImage, gs->defaultFont, gs->stageLogoImage,
+                      gs->controlPanelS, gs->modelHitResult.hitList}) {
     EXPECT_EQ(h, kNoHandle);
   }
 }

@@ -1,10 +1,12 @@
 #include "core/save_files.h"
 
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <csignal>
-
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -12,15 +14,10 @@
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <cstdint>
-
+#include "core/temp_working_dir.h"
 #include "platform/kit_backend.h"
 #include "platform/kit_system.h"
 #include "platform/null/null_backend.h"
-#include "core/temp_working_dir.h"
 
 namespace {
 
@@ -110,10 +107,29 @@ TEST_F(SaveFiles, FirstSaveWritesTheDefaultsExactly) {
   ASSERT_EQ(config.size(), 220u);
   ASSERT_EQ(score.size(), 5520u);
   const std::pair<std::size_t, std::int32_t> expected[] = {
-      {0, 8},        {4, 3},        {8, 255},      {12, 127},     {28, 1},       {40, 2},
-      {60, 0x42700000 /* 60.0f */}, {80, 0x100000}, {88, 0x400000}, {96, 0x80}, {100, 0x10},
-      {104, 0x10000}, {108, 0x20},   {112, 0x4000}, {116, 0x100},  {120, 0x2000}, {124, 0x400},
-      {128, 0x40},   {132, 0x80},   {136, 0x10},   {192, 0},      {196, 1},      {216, 1},
+      {0, 8},
+      {4, 3},
+      {8, 255},
+      {12, 127},
+      {28, 1},
+      {40, 2},
+      {60, 0x42700000 /* 60.0f */},
+      {80, 0x100000},
+      {88, 0x400000},
+      {96, 0x80},
+      {100, 0x10},
+      {104, 0x10000},
+      {108, 0x20},
+      {112, 0x4000},
+      {116, 0x100},
+      {120, 0x2000},
+      {124, 0x400},
+      {128, 0x40},
+      {132, 0x80},
+      {136, 0x10},
+      {192, 0},
+      {196, 1},
+      {216, 1},
   };
   for (const auto& [offset, value] : expected) EXPECT_EQ(WordAt(config, offset), value) << offset;
   for (std::size_t offset : {16u, 20u, 24u, 32u, 36u, 44u, 48u, 52u, 56u, 64u, 68u, 72u, 76u, 84u, 92u}) {
@@ -181,13 +197,34 @@ TEST_F(SaveFiles, DamagedConfigFilesKeepDefaultsForWhatTheyCannotSupply) {
        [](const ConfigRecord& c) {
          return c.turnScheme == 3 && c.cameraScheme == 2 && c.shotKey == 0x10000 && c.replaySpeed == 0;
        }},
-      {"longer than a record", [&] { auto b = good; b.resize(300, 0xFF); return b; },
+      {"longer than a record",
+       [&] {
+         auto b = good;
+         b.resize(300, 0xFF);
+         return b;
+       },
        [](const ConfigRecord& c) { return std::memcmp(&c, &kGood, sizeof c) == 0; }},
-      {"modelQuality 7", [&] { auto b = good; PutWord(b, 32, 7); return b; },
+      {"modelQuality 7",
+       [&] {
+         auto b = good;
+         PutWord(b, 32, 7);
+         return b;
+       },
        [](const ConfigRecord& c) { return c.modelQuality == 0 && c.lives == 5; }},
-      {"schemes out of range", [&] { auto b = good; PutWord(b, 72, 9); PutWord(b, 76, -3); return b; },
+      {"schemes out of range",
+       [&] {
+         auto b = good;
+         PutWord(b, 72, 9);
+         PutWord(b, 76, -3);
+         return b;
+       },
        [](const ConfigRecord& c) { return c.moveScheme == 0 && c.turnScheme == 0 && c.cameraScheme == 2; }},
-      {"device 9", [&] { auto b = good; PutWord(b, 172, 9); return b; },
+      {"device 9",
+       [&] {
+         auto b = good;
+         PutWord(b, 172, 9);
+         return b;
+       },
        [](const ConfigRecord& c) { return c.pauseKey == 0x2000 && c.pauseDevice == 0 && c.shotDevice == 1; }},
       {"every byte 0xFF", [] { return std::vector<unsigned char>(220, 0xFF); },
        [](const ConfigRecord& c) {
@@ -233,8 +270,7 @@ TEST_F(SaveFiles, DamagedScoreFilesAreReadOnlyAsFarAsTheyGo) {
     std::function<bool(const ScoreBlock&)> check;
   };
   const Case cases[] = {
-      {"two bytes: no whole score", 2, nullptr,
-       [](const ScoreBlock& s) { return s.PracticeHighScore[0] == 0; }},
+      {"two bytes: no whole score", 2, nullptr, [](const ScoreBlock& s) { return s.PracticeHighScore[0] == 0; }},
       {"cut inside the scores", 430, nullptr,
        [&](const ScoreBlock& s) {
          return s.PracticeHighScore[106] == good.PracticeHighScore[106] && s.PracticeHighScore[107] == 0 &&
@@ -242,14 +278,18 @@ TEST_F(SaveFiles, DamagedScoreFilesAreReadOnlyAsFarAsTheyGo) {
        }},
       {"cut inside the flags", 590, nullptr,
        [&](const ScoreBlock& s) {
-         return s.ClearFlags[1][3] == good.ClearFlags[1][3] && s.ClearFlags[1][4] == 0 && s.extraUnlocked == good.extraUnlocked;
+         return s.ClearFlags[1][3] == good.ClearFlags[1][3] && s.ClearFlags[1][4] == 0 &&
+                s.extraUnlocked == good.extraUnlocked;
        }},
       {"cut inside HighestStage", 5418, nullptr,
        [&](const ScoreBlock& s) {
          return s.SpellCaptured[5][4][79] == good.SpellCaptured[5][4][79] && s.HighestStage[0] == 0;
        }},
       {"HighestStage out of range", 5520,
-       [](std::vector<unsigned char>& b) { PutWord(b, 5416 + 4 * 7, 40); PutWord(b, 5416 + 4 * 8, -2); },
+       [](std::vector<unsigned char>& b) {
+         PutWord(b, 5416 + 4 * 7, 40);
+         PutWord(b, 5416 + 4 * 8, -2);
+       },
        [&](const ScoreBlock& s) {
          return s.HighestStage[7] == 0 && s.HighestStage[8] == 0 && s.HighestStage[9] == good.HighestStage[9] &&
                 s.NoContinueClear[5] == good.NoContinueClear[5];
@@ -290,9 +330,9 @@ TEST_F(SaveFiles, ReplayRoundTripIsExactWithStageRecordsAtTheirOffsets) {
     EXPECT_EQ(WordAt(file, at + 20), 1000 * k);
   }
   EXPECT_EQ(std::memcmp(file.data() + 276, &header.configCopy, 220), 0);
-  EXPECT_EQ(WordAt(file, 496), 1);                      // PadWord 0
+  EXPECT_EQ(WordAt(file, 496), 1);                          // PadWord 0
   EXPECT_EQ(WordAt(file, 496 + 4 * 89999), 89999 * 3 + 1);  // PadWord 89999
-  EXPECT_EQ(WordAt(file, 496 + 360000), -2);            // ExtraWord 0
+  EXPECT_EQ(WordAt(file, 496 + 360000), -2);                // ExtraWord 0
 
   ReplayHeader readHeader{};
   auto readInput = std::make_unique<ReplayInputBuffer>();
@@ -514,19 +554,28 @@ TEST_F(SaveFiles, StagesRecordedPastTheEndOfTheLogReadAsNotPlayed) {
   // RecordedHeader: stages 0-5 played (end scores 1000..6000), starting at
   // entries 0, 1000, ... 5000.
   const Case cases[] = {
-      {"stage 3 starts at 90000", [](ReplayHeader& h) { h.stageRecords[3].firstIndex = 90000; }, true,
+      {"stage 3 starts at 90000",
+       [](ReplayHeader& h) { h.stageRecords[3].firstIndex = 90000; },
+       true,
        {1000, 2000, 3000, -1, 5000, 6000, -1, -1, -1}},
       {"stages 4 and 5 start at 89990 and 91398",
        [](ReplayHeader& h) {
          h.stageRecords[4].firstIndex = 89990;
          h.stageRecords[5].firstIndex = 91398;
        },
-       true, {1000, 2000, 3000, 4000, 5000, -1, -1, -1, -1}},
-      {"stage 0 starts at INT_MAX", [](ReplayHeader& h) { h.stageRecords[0].firstIndex = INT32_MAX; }, true,
+       true,
+       {1000, 2000, 3000, 4000, 5000, -1, -1, -1, -1}},
+      {"stage 0 starts at INT_MAX",
+       [](ReplayHeader& h) { h.stageRecords[0].firstIndex = INT32_MAX; },
+       true,
        {-1, 2000, 3000, 4000, 5000, 6000, -1, -1, -1}},
-      {"an unplayed record at INT_MIN", [](ReplayHeader& h) { h.stageRecords[6].firstIndex = INT32_MIN; }, true,
+      {"an unplayed record at INT_MIN",
+       [](ReplayHeader& h) { h.stageRecords[6].firstIndex = INT32_MIN; },
+       true,
        {1000, 2000, 3000, 4000, 5000, 6000, -1, -1, -1}},
-      {"a previous end score of INT_MAX", [](ReplayHeader& h) { h.stageRecords[0].endScore = INT32_MAX; }, true,
+      {"a previous end score of INT_MAX",
+       [](ReplayHeader& h) { h.stageRecords[0].endScore = INT32_MAX; },
+       true,
        {INT32_MAX, 2000, 3000, 4000, 5000, 6000, -1, -1, -1}},
       {"a played record at INT_MIN", [](ReplayHeader& h) { h.stageRecords[2].firstIndex = INT32_MIN; }, false, {}},
   };

@@ -23,10 +23,10 @@ TEST(SharedConstants, BoxCorners) {
 TEST(SharedConstants, EndingLineColours) {
   EXPECT_EQ(kShared.EndingLineColours[0][2][0], kShared.Brown);
   EXPECT_EQ(kShared.EndingLineColours[0][5][0], 0);
-  EXPECT_EQ(kShared.EndingLineColours[1][5][1], kShared.Brown);   // VNVV
+  EXPECT_EQ(kShared.EndingLineColours[1][5][1], kShared.Brown);        // VNVV
   EXPECT_EQ(kShared.EndingLineColours[1][10][1], kShared.DarkViolet);  // BVNN
-  EXPECT_EQ(kShared.EndingLineColours[2][3][1], kShared.DarkRed);  // GRKK
-  EXPECT_EQ(kShared.EndingLineColours[2][10][3], kShared.Black);  // GGRK
+  EXPECT_EQ(kShared.EndingLineColours[2][3][1], kShared.DarkRed);      // GRKK
+  EXPECT_EQ(kShared.EndingLineColours[2][10][3], kShared.Black);       // GGRK
   EXPECT_EQ(kShared.EndingLineColours[2][14][3], 0);
 }
 

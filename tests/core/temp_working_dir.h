@@ -2,6 +2,7 @@
 // files are relative to the working directory, and tests run in parallel).
 #pragma once
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -10,8 +11,6 @@
 #include <iterator>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 class TempWorkingDirTest : public ::testing::Test {
  protected:

@@ -16,10 +16,10 @@
 #include <string>
 
 #include "e2e/game_session.h"
-#include "platform/display_fixture.h"
-#include "platform/image_fixtures.h"
 #include "objects/model_visibility.h"
 #include "objects/play_records.h"
+#include "platform/display_fixture.h"
+#include "platform/image_fixtures.h"
 #include "platform/kit.h"
 #include "platform/kit_3d.h"
 #include "platform/kit_backend.h"
@@ -128,7 +128,9 @@ std::vector<Vector3> EnemiesOnScreen(const SceneView& view) {
 int Channel(uint32_t pixel, int shift) { return static_cast<int>((pixel >> shift) & 255u); }
 
 // A stand-in bullet's white core.
-bool IsWhite(uint32_t pixel) { return Channel(pixel, 16) >= 250 && Channel(pixel, 8) >= 250 && Channel(pixel, 0) >= 250; }
+bool IsWhite(uint32_t pixel) {
+  return Channel(pixel, 16) >= 250 && Channel(pixel, 8) >= 250 && Channel(pixel, 0) >= 250;
+}
 
 // Unlike the ground colour behind everything (the stage's own clear and fog
 // colour): far enemies fade towards it in the fog, but keep their own tone.
@@ -142,9 +144,11 @@ bool UnlikeGround(uint32_t pixel, uint32_t ground) {
 uint32_t GroundColour(const CapturedPixels& frame) {
   std::map<uint32_t, int> counts;
   for (int y = 0; y < kPlayAreaBottom; y += 2) {
-    for (int x = 0; x < kPlayAreaRight; x += 2) counts[frame.pixels[static_cast<size_t>(y) * frame.width + x] & 0xFFFFFFu] += 1;
+    for (int x = 0; x < kPlayAreaRight; x += 2)
+      counts[frame.pixels[static_cast<size_t>(y) * frame.width + x] & 0xFFFFFFu] += 1;
   }
-  return std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.second < b.second; })
+  return std::max_element(counts.begin(), counts.end(),
+                          [](const auto& a, const auto& b) { return a.second < b.second; })
       ->first;
 }
 
@@ -185,8 +189,8 @@ double Linear(int channel) {
   return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
 }
 double ContrastWithWhite(uint32_t pixel) {
-  const double l = 0.2126 * Linear(Channel(pixel, 16)) + 0.7152 * Linear(Channel(pixel, 8)) +
-                   0.0722 * Linear(Channel(pixel, 0));
+  const double l =
+      0.2126 * Linear(Channel(pixel, 16)) + 0.7152 * Linear(Channel(pixel, 8)) + 0.0722 * Linear(Channel(pixel, 0));
   return 1.05 / (l + 0.05);
 }
 

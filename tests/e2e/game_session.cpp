@@ -1,17 +1,16 @@
 #include "e2e/game_session.h"
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 
+#include "core/save_files.h"
 #include "platform/kit_keys.h"
 #include "platform/kit_random.h"
 #include "platform/kit_system.h"
 #include "replay_run.h"
-#include "core/save_files.h"
 #include "shell/in_game_scene.h"
 #include "shell/title_loop.h"
 #include "standin_data.h"
@@ -111,8 +110,9 @@ const std::string& ArchiveSetDirectory() {
   static const std::string dir = [] {
     const fs::path p = ScratchRoot() / "archive";
     std::string error;
-    EXPECT_TRUE(WriteStandInArchives(p.string(), (ScratchRoot() / "archive_loose").string(),
-                                     kStandInArchiveKey, &error)) << error;
+    EXPECT_TRUE(
+        WriteStandInArchives(p.string(), (ScratchRoot() / "archive_loose").string(), kStandInArchiveKey, &error))
+        << error;
     return p.string();
   }();
   return dir;

@@ -12,12 +12,12 @@
 #include "objects/play_records.h"
 #include "platform/kit.h"
 #include "platform/kit_backend.h"
+#include "platform/kit_files.h"
 #include "platform/kit_image_decode.h"
 #include "platform/kit_keys.h"
 #include "platform/null/null_backend.h"
 #include "replay_run.h"
 #include "shell/title_loop.h"
-#include "platform/kit_files.h"
 #include "standin_data.h"
 
 namespace fs = std::filesystem;
@@ -29,16 +29,26 @@ TEST(StandInKinds, PathsAreMadeByFolderAndExtension) {
     const char* path;
     StandInKind kind;
   } cases[] = {
-      {"shot/normal/B.png", StandInKind::Disc},       {"image/enemy/MC6.png", StandInKind::Disc},
-      {"image/title.png", StandInKind::Panel},        {"image/face/Kaelo/face0.png", StandInKind::Panel},
-      {"image/staff.jpg", StandInKind::Jpeg},         {"Dome/lurra/dome.mv1", StandInKind::Room},
-      {"Dome/verdra/SpellDome.mv1", StandInKind::Room}, {"Dome/lurra/grass.mv1", StandInKind::Prop},
-      {"image/wall.mv1", StandInKind::Prop},          {"Model/fairy/B.mv1", StandInKind::Actor},
-      {"Model/Kaelo/low/md.mv1", StandInKind::Actor}, {"Model/Kaelo/md.pmd", StandInKind::PmdActor},
-      {"shot/model/knife_b.mv1", StandInKind::Shot},  {"image/ball.mv1", StandInKind::Shot},
-      {"Se/shot.wav", StandInKind::Tone},             {"Bgm/stage3.mp3", StandInKind::Loop},
-      {"image/other.mv1", StandInKind::Unknown},      {"image/title.gif", StandInKind::Unknown},
-      {"Dome/lurra/dome.x", StandInKind::Unknown},    {"shot/model/A.pmd", StandInKind::Unknown},
+      {"shot/normal/B.png", StandInKind::Disc},
+      {"image/enemy/MC6.png", StandInKind::Disc},
+      {"image/title.png", StandInKind::Panel},
+      {"image/face/Kaelo/face0.png", StandInKind::Panel},
+      {"image/staff.jpg", StandInKind::Jpeg},
+      {"Dome/lurra/dome.mv1", StandInKind::Room},
+      {"Dome/verdra/SpellDome.mv1", StandInKind::Room},
+      {"Dome/lurra/grass.mv1", StandInKind::Prop},
+      {"image/wall.mv1", StandInKind::Prop},
+      {"Model/fairy/B.mv1", StandInKind::Actor},
+      {"Model/Kaelo/low/md.mv1", StandInKind::Actor},
+      {"Model/Kaelo/md.pmd", StandInKind::PmdActor},
+      {"shot/model/knife_b.mv1", StandInKind::Shot},
+      {"image/ball.mv1", StandInKind::Shot},
+      {"Se/shot.wav", StandInKind::Tone},
+      {"Bgm/stage3.mp3", StandInKind::Loop},
+      {"image/other.mv1", StandInKind::Unknown},
+      {"image/title.gif", StandInKind::Unknown},
+      {"Dome/lurra/dome.x", StandInKind::Unknown},
+      {"shot/model/A.pmd", StandInKind::Unknown},
   };
   for (const auto& c : cases) EXPECT_EQ(StandInKindOf(c.path), c.kind) << c.path;
 }
@@ -134,17 +144,28 @@ TEST(StandInPictures, PicturesThatStandForTextCarryTheirWords) {
     const char* words;
     bool selected;
   } cases[] = {
-      {"image/logo/start.png", "start", false},         {"image/logo/start_on.png", "start", true},
-      {"image/logo/ex.png", "ex", false},               {"image/logo/practice.png", "practice", false},
-      {"image/logo/spellcard_on.png", "spellcard", true}, {"image/logo/replay.png", "replay", false},
-      {"image/logo/tutorial.png", "tutorial", false},   {"image/logo/op_on.png", "op", true},
-      {"image/logo/quit.png", "quit", false},           {"image/logo/easy.png", "easy", false},
-      {"image/logo/normal.png", "normal", false},       {"image/logo/hard.png", "hard", false},
-      {"image/logo/lunatic.png", "lunatic", false},     {"image/logo/extra.png", "extra", false},
-      {"image/logo/Qi.png", "Qi", false},               {"image/logo/3D.png", "3D", false},
-      {"image/logo/Mor.png", "Mor", false},             {"image/logo/clear/A.png", "A", false},
-      {"image/Mkaelo.png", "Kaelo", false},             {"image/Mvennar.png", "Vennar", false},
-      {"image/Mtirsa.png", "Tirsa", false},             {"image/stagelogo/extra_stage.png", "extra stage", false},
+      {"image/logo/start.png", "start", false},
+      {"image/logo/start_on.png", "start", true},
+      {"image/logo/ex.png", "ex", false},
+      {"image/logo/practice.png", "practice", false},
+      {"image/logo/spellcard_on.png", "spellcard", true},
+      {"image/logo/replay.png", "replay", false},
+      {"image/logo/tutorial.png", "tutorial", false},
+      {"image/logo/op_on.png", "op", true},
+      {"image/logo/quit.png", "quit", false},
+      {"image/logo/easy.png", "easy", false},
+      {"image/logo/normal.png", "normal", false},
+      {"image/logo/hard.png", "hard", false},
+      {"image/logo/lunatic.png", "lunatic", false},
+      {"image/logo/extra.png", "extra", false},
+      {"image/logo/Qi.png", "Qi", false},
+      {"image/logo/3D.png", "3D", false},
+      {"image/logo/Mor.png", "Mor", false},
+      {"image/logo/clear/A.png", "A", false},
+      {"image/Mkaelo.png", "Kaelo", false},
+      {"image/Mvennar.png", "Vennar", false},
+      {"image/Mtirsa.png", "Tirsa", false},
+      {"image/stagelogo/extra_stage.png", "extra stage", false},
       {"image/stagelogo/stage1.png", "stage1", false},
   };
   for (const auto& c : cases) {
@@ -272,9 +293,7 @@ void ExpectEveryStageFindsItsFiles(const std::string& directory, bool everyPlaye
 
 TEST(StandInSet, EveryStageSetUpFindsItsLooseFiles) { ExpectEveryStageFindsItsFiles(LooseSetDirectory(), true); }
 
-TEST(StandInSet, EveryStageSetUpFindsItsArchivedFiles) {
-  ExpectEveryStageFindsItsFiles(ArchiveSetDirectory(), false);
-}
+TEST(StandInSet, EveryStageSetUpFindsItsArchivedFiles) { ExpectEveryStageFindsItsFiles(ArchiveSetDirectory(), false); }
 
 // Without the set the same set-ups report missing files: the log check
 // above does see failures.
@@ -421,8 +440,8 @@ TEST(StandInGame, PlaysTheSameWithoutAnyDataUntilEnemyModelBulletsFly) {
     if (firstEnemyModel == 0) {
       EXPECT_EQ(none.record.hashes.size(), loose.hashes.size());
     }
-    EXPECT_GE(FramesAlike(loose, none.record), compared) << "the runs part at stage frame "
-                                                        << FramesAlike(loose, none.record) + 1;
+    EXPECT_GE(FramesAlike(loose, none.record), compared)
+        << "the runs part at stage frame " << FramesAlike(loose, none.record) + 1;
   }
 }
 

@@ -114,7 +114,7 @@ DxaWriteEntry SampleTree() {
       DxaFile("top.txt", Bytes("top level")),
       face,
       deep,
-      DxaFile("\x95\x5C.png", Bytes("hyou")),      // second byte 0x5C
+      DxaFile("\x95\x5C.png", Bytes("hyou")),     // second byte 0x5C
       DxaFile("\x82\x61.bin", Bytes("lower a")),  // second byte 'a'
       DxaFile("\x82\x41.bin", Bytes("upper A")),  // second byte 'A'
       DxaFile("empty.dat", {}),
@@ -146,8 +146,8 @@ std::vector<Lookup> SampleLookups() {
   };
 }
 
-const char* const kMissingPaths[] = {"face", "face/c.png", "top.txt/x", "deep/x.bin", "emptydir/a", "\x82\x62.bin",
-                                     "deeper/x.bin"};
+const char* const kMissingPaths[] = {"face",       "face/c.png",   "top.txt/x",   "deep/x.bin",
+                                     "emptydir/a", "\x82\x62.bin", "deeper/x.bin"};
 
 TEST(MemoryArchive, EveryVersionOpensAndFindsEveryMember) {
   const ArchiveKeyString keyString = KeyString("VOXT");
@@ -314,7 +314,9 @@ TEST(MemoryArchive, CompressedMemberThatDisagreesWithItsHeaderFails) {
       {"LZ decoded size differs from the entry", "disagree", {{data, 5001, 4}}},
       {"LZ encoded size differs from the entry", "disagree", {{data + 4, compressed - 1, 4}}},
       {"compressed size below the LZ header", "disagree", {{entry + 40, 5, 4}}},
-      {"body damaged", "LZ repeated distance", {{data + 9, Field(good, key, data + 8) & 0xFF, 1}, {data + 10, 0x03, 1}}},
+      {"body damaged",
+       "LZ repeated distance",
+       {{data + 9, Field(good, key, data + 8) & 0xFF, 1}, {data + 10, 0x03, 1}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -2,13 +2,14 @@
 // missing-member rule, case folding, refused paths, stream positions, the
 // stream limit, background expansion and listings. Each test works in a
 // scratch directory of its own.
+#include "kitformats/file_layer.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "kitformats/dxa_writer.h"
-#include "kitformats/file_layer.h"
 #include "kitformats/kit_paths.h"
 #include "kitformats_fixtures.h"
 
@@ -52,7 +53,8 @@ ReadBack ReadAll(FileLayer& layer, const char* path, int flags = 0) {
   r.opened = true;
   uint8_t buffer[4096];
   size_t n = 0;
-  while ((n = LayerRead(layer, open.handle, buffer, 1, sizeof buffer)) > 0) r.bytes.insert(r.bytes.end(), buffer, buffer + n);
+  while ((n = LayerRead(layer, open.handle, buffer, 1, sizeof buffer)) > 0)
+    r.bytes.insert(r.bytes.end(), buffer, buffer + n);
   EXPECT_EQ(LayerEof(layer, open.handle), -1);
   EXPECT_EQ(LayerClose(layer, open.handle), 0);
   return r;
@@ -104,10 +106,18 @@ TEST(KitPath, FindPatterns) {
     bool matches;
   };
   const std::vector<Case> cases = {
-      {"*", "anything.png", true},     {"*.png", "a.png", true},       {"*.png", "a.b.png", true},
-      {"*.PNG", "a.png", true},        {"*.png", "a.pngx", false},     {"a?c", "abc", true},
-      {"a?c", "ac", false},            {"*a*b", "xxaxxb", true},       {"\x82\x61*", "\x82\x61z", true},
-      {"\x82\x61*", "\x82\x41z", false}, {"?", "\x82\x61", false},     {"??", "\x82\x61", true},
+      {"*", "anything.png", true},
+      {"*.png", "a.png", true},
+      {"*.png", "a.b.png", true},
+      {"*.PNG", "a.png", true},
+      {"*.png", "a.pngx", false},
+      {"a?c", "abc", true},
+      {"a?c", "ac", false},
+      {"*a*b", "xxaxxb", true},
+      {"\x82\x61*", "\x82\x61z", true},
+      {"\x82\x61*", "\x82\x41z", false},
+      {"?", "\x82\x61", false},
+      {"??", "\x82\x61", true},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(MatchesFindPattern(c.pattern, c.name), c.matches) << c.pattern << " " << c.name;
@@ -185,8 +195,9 @@ TEST_F(FileLayerTest, EveryVersionAndDoubleByteNames) {
     for (bool compress : {false, true}) {
       SCOPED_TRACE("version " + std::to_string(version) + (compress ? " compressed" : ""));
       CloseUnusedArchives(layer);
-      WriteArchive("pack.dxa", Root({DxaDir("\x83\x65\x83\x58\x83\x67", {DxaFile("\x95\x5C.bin", big)}),
-                                     DxaFile("\x82\x61.txt", Bytes("lower")), DxaFile("\x82\x41.txt", Bytes("upper"))}),
+      WriteArchive("pack.dxa",
+                   Root({DxaDir("\x83\x65\x83\x58\x83\x67", {DxaFile("\x95\x5C.bin", big)}),
+                         DxaFile("\x82\x61.txt", Bytes("lower")), DxaFile("\x82\x41.txt", Bytes("upper"))}),
                    version, compress);
       EXPECT_EQ(ReadAll(layer, "pack/\x83\x65\x83\x58\x83\x67/\x95\x5C.bin").bytes, big);
       EXPECT_EQ(ReadAll(layer, "PACK\\\x83\x65\x83\x58\x83\x67\\\x95\x5C.BIN").bytes, big);
@@ -220,12 +231,12 @@ TEST_F(FileLayerTest, SeekTellAndEndOfFile) {
       int64_t expected;
     };
     for (const SeekCase& s : std::vector<SeekCase>{{10, 1, 310},
-                                                  {-20, 2, 980},
-                                                  {5000, 0, 1000},
-                                                  {-5000, 1, 0},
-                                                  {INT64_MAX, 1, 1000},
-                                                  {INT64_MIN, 2, 0},
-                                                  {123, 0, 123}}) {
+                                                   {-20, 2, 980},
+                                                   {5000, 0, 1000},
+                                                   {-5000, 1, 0},
+                                                   {INT64_MAX, 1, 1000},
+                                                   {INT64_MIN, 2, 0},
+                                                   {123, 0, 123}}) {
       EXPECT_EQ(LayerSeek(layer, h, s.offset, s.origin), 0);
       EXPECT_EQ(LayerTell(layer, h), s.expected) << s.offset << " " << s.origin;
     }
@@ -278,7 +289,8 @@ std::string Numbered(size_t i, const char* suffix) {
 }
 
 TEST_F(FileLayerTest, FullArchiveTableClosesUnusedArchivesFirst) {
-  for (size_t i = 0; i <= kMaxOpenArchives; ++i) WriteArchive(Numbered(i, ".dxa"), Root({DxaFile("a.bin", Bytes("a"))}));
+  for (size_t i = 0; i <= kMaxOpenArchives; ++i)
+    WriteArchive(Numbered(i, ".dxa"), Root({DxaFile("a.bin", Bytes("a"))}));
   std::vector<int> slots;
   for (size_t i = 0; i < kMaxOpenArchives; ++i) {
     const ArchiveLookupResult r = ArchiveLookup(layer, Numbered(i, "/a.bin").c_str());
@@ -318,7 +330,8 @@ TEST_F(FileLayerTest, BackgroundExpansionOfCompressedMembers) {
   EXPECT_EQ(LayerClose(layer, a), 0);
   EXPECT_EQ(LayerSeek(layer, b, -10, 2), 0);
   EXPECT_EQ(LayerRead(layer, b, out.data(), 1, 100), 10u);
-  EXPECT_EQ(std::vector<uint8_t>(out.begin(), out.begin() + 10), std::vector<uint8_t>(content.end() - 10, content.end()));
+  EXPECT_EQ(std::vector<uint8_t>(out.begin(), out.begin() + 10),
+            std::vector<uint8_t>(content.end() - 10, content.end()));
   EXPECT_EQ(LayerClose(layer, b), 0);
 }
 
@@ -345,8 +358,8 @@ TEST_F(FileLayerTest, DamagedCompressedMemberFailsTheOpen) {
 }
 
 TEST_F(FileLayerTest, ListingsInsideArchivesAndOfLooseDirectories) {
-  DxaWriteEntry face = DxaDir("Face", {DxaFile("a.png", Bytes("12345")), DxaFile("b.jpg", Bytes("1")),
-                                       DxaFile("c.png", Bytes("123"))});
+  DxaWriteEntry face =
+      DxaDir("Face", {DxaFile("a.png", Bytes("12345")), DxaFile("b.jpg", Bytes("1")), DxaFile("c.png", Bytes("123"))});
   face.children[0].written = 132000000000000000ull;  // 2019-04-15 UTC
   WriteArchive("image.dxa", Root({face, DxaFile("top.png", Bytes("t"))}));
   auto list = [&](const char* pattern) {

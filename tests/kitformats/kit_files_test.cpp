@@ -1,5 +1,7 @@
 // The kit's file functions read through the archive-aware layer and write
 // its messages to the kit's log.
+#include "platform/kit_files.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -11,7 +13,6 @@
 #include "kitformats_fixtures.h"
 #include "platform/kit.h"
 #include "platform/kit_backend.h"
-#include "platform/kit_files.h"
 #include "platform/null/null_backend.h"
 
 namespace {

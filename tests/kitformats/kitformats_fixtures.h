@@ -47,8 +47,9 @@ inline std::vector<uint8_t> ModelLikeBytes(size_t n) {
     switch (next() % 4) {
       case 0:  // vertex positions, normals and uv on a grid
         for (int i = 0; i < 32; ++i) {
-          const float f[8] = {static_cast<float>(i % 8), 0.5f * static_cast<float>(i / 8), 1.0f, 0.0f, 0.0f, 1.0f,
-                              static_cast<float>(i % 8) / 8.0f, static_cast<float>(next() % 4) / 4.0f};
+          const float f[8] = {
+              static_cast<float>(i % 8),        0.5f * static_cast<float>(i / 8),     1.0f, 0.0f, 0.0f, 1.0f,
+              static_cast<float>(i % 8) / 8.0f, static_cast<float>(next() % 4) / 4.0f};
           for (float v : f) {
             uint32_t bits;
             std::memcpy(&bits, &v, 4);

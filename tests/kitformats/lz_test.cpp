@@ -1,13 +1,14 @@
 // The LZ decoder against hand-made blocks, malformed blocks and round trips
 // through our encoder. The hand vectors are written from the format's rules,
 // not from the encoder, so the two cannot share a misreading.
+#include "kitformats/lz.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
 #include <string>
 #include <vector>
 
-#include "kitformats/lz.h"
 #include "kitformats_fixtures.h"
 
 namespace {
@@ -19,11 +20,10 @@ using kitformats_test::NoiseBytes;
 // A block: header fields written out, then the body as given.
 std::vector<uint8_t> Block(uint32_t decoded, uint8_t marker, const std::vector<uint8_t>& body) {
   const uint32_t encoded = static_cast<uint32_t>(9 + body.size());
-  std::vector<uint8_t> b = {static_cast<uint8_t>(decoded),       static_cast<uint8_t>(decoded >> 8),
-                            static_cast<uint8_t>(decoded >> 16), static_cast<uint8_t>(decoded >> 24),
-                            static_cast<uint8_t>(encoded),       static_cast<uint8_t>(encoded >> 8),
-                            static_cast<uint8_t>(encoded >> 16), static_cast<uint8_t>(encoded >> 24),
-                            marker};
+  std::vector<uint8_t> b = {
+      static_cast<uint8_t>(decoded),       static_cast<uint8_t>(decoded >> 8),  static_cast<uint8_t>(decoded >> 16),
+      static_cast<uint8_t>(decoded >> 24), static_cast<uint8_t>(encoded),       static_cast<uint8_t>(encoded >> 8),
+      static_cast<uint8_t>(encoded >> 16), static_cast<uint8_t>(encoded >> 24), marker};
   b.insert(b.end(), body.begin(), body.end());
   return b;
 }
@@ -55,8 +55,8 @@ std::vector<HandVector> HandVectors() {
   // D = 1, L = 10: code (10 - 4) << 3 = 0x30.
   v.push_back({"run from distance 1", Block(11, 0xFF, {'z', 0xFF, 0x30, 0x00}), std::vector<uint8_t>(11, 'z')});
   // Code 0x1C: bit 2 set, C >> 3 = 3; E = 255 gives (3 | 8160) + 4 = 8167.
-  v.push_back({"extended length E 255", Block(8168, 0xFF, {'q', 0xFF, 0x1C, 0xFF, 0x00}),
-               std::vector<uint8_t>(8168, 'q')});
+  v.push_back(
+      {"extended length E 255", Block(8168, 0xFF, {'q', 0xFF, 0x1C, 0xFF, 0x00}), std::vector<uint8_t>(8168, 'q')});
   // Marker 0xFF: code 0xFE is not shifted: C >> 3 = 31, extended (E = 0), three
   // distance bytes (field 0, D = 1): length 35.
   v.push_back({"marker FF keeps code FE", Block(36, 0xFF, {'k', 0xFF, 0xFE, 0x00, 0x00, 0x00, 0x00}),

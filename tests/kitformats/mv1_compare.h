@@ -120,7 +120,8 @@ inline void ExpectSameModel(const ModelBase& a, const ModelBase& b, float tol = 
     EXPECT_EQ(x.maxBones, y.maxBones);
     ASSERT_EQ(x.vertexCount, y.vertexCount);
     ASSERT_EQ(x.indexCount, y.indexCount);
-    for (int k = 0; k < x.vertexCount; ++k) EXPECT_EQ(a.listVertices[x.vertexFirst + k], b.listVertices[y.vertexFirst + k]);
+    for (int k = 0; k < x.vertexCount; ++k)
+      EXPECT_EQ(a.listVertices[x.vertexFirst + k], b.listVertices[y.vertexFirst + k]);
     for (int k = 0; k < x.indexCount; ++k) EXPECT_EQ(a.listIndices[x.indexFirst + k], b.listIndices[y.indexFirst + k]);
   }
 
@@ -219,7 +220,8 @@ inline void ExpectSameModel(const ModelBase& a, const ModelBase& b, float tol = 
     }
     const int values = x.keyCount * ModelKeyValueCount(x.kind);
     for (int k = 0; k < values; ++k) {
-      EXPECT_NEAR(a.keyValues[x.valueFirst + k], b.keyValues[y.valueFirst + k], tol) << "key set " << i << " value " << k;
+      EXPECT_NEAR(a.keyValues[x.valueFirst + k], b.keyValues[y.valueFirst + k], tol)
+          << "key set " << i << " value " << k;
     }
   }
   ASSERT_EQ(a.animations.size(), b.animations.size());

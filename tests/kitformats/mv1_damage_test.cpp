@@ -64,12 +64,14 @@ const Damage kDamages[] = {
        for (uint32_t k = start; k < start + size; ++k) (*i)[k] = 'x';
      }},
     {"frame_mesh_count_too_large", [](Image* i) { SetField(i, FirstFrame(*i), 39, 5); }},
-    {"frame_vertex_data_outside", [](Image* i) { SetField(i, SecondFrame(*i), 49, static_cast<uint32_t>(i->size()) - 10); }},
+    {"frame_vertex_data_outside",
+     [](Image* i) { SetField(i, SecondFrame(*i), 49, static_cast<uint32_t>(i->size()) - 10); }},
     {"frame_position_count_huge", [](Image* i) { SetField(i, SecondFrame(*i), 47, 0x7FFFFFFF); }},
     {"frame_normal_count_huge", [](Image* i) { SetField(i, SecondFrame(*i), 48, 0x40000000); }},
     {"weight_slots_huge", [](Image* i) { SetField(i, SecondFrame(*i), 44, 3u | (0xFFFFu << 16)); }},
     {"frame_bone_list_outside", [](Image* i) { SetField(i, SecondFrame(*i), 41, 3); }},
-    {"frame_skin_bone_misaligned", [](Image* i) { SetField(i, SecondFrame(*i), 40, Header(*i, kHwFirstSkinBone) + 4); }},
+    {"frame_skin_bone_misaligned",
+     [](Image* i) { SetField(i, SecondFrame(*i), 40, Header(*i, kHwFirstSkinBone) + 4); }},
     {"raw_block_past_the_end",
      [](Image* i) {
        SetHeader(i, kHwRawASize, 64);
@@ -102,8 +104,7 @@ const Damage kDamages[] = {
     {"skin_bone_frame_missing", [](Image* i) { SetField(i, Header(*i, kHwFirstSkinBone), 3, 9); }},
     {"bone_use_past_the_table", [](Image* i) { SetField(i, Header(*i, kHwFirstSkinBone), 16, 5); }},
     {"bone_list_entry_not_a_bone", [](Image* i) { PutWord(i, Header(*i, kHwBoneListOffset), 4); }},
-    {"shape_vertices_past_total",
-     [](Image* i) { SetField(i, Header(*i, kHwShapeBlock), 6, 1); }},
+    {"shape_vertices_past_total", [](Image* i) { SetField(i, Header(*i, kHwShapeBlock), 6, 1); }},
     {"shape_vertex_stride_too_small", [](Image* i) { SetField(i, Header(*i, kHwShapeBlock), 11, 4); }},
     {"shape_block_outside", [](Image* i) { SetHeader(i, kHwShapeBlock, static_cast<uint32_t>(i->size()) - 4); }},
     {"physics_joint_body_missing",
@@ -113,7 +114,8 @@ const Damage kDamages[] = {
      }},
     {"key_set_count_too_large", [](Image* i) { SetHeader(i, kHwKeySetCount, 0x01000000); }},
     {"key_set_stride_too_small", [](Image* i) { SetHeader(i, kHwKeySetStride, 8); }},
-    {"key_data_outside", [](Image* i) { PutWord(i, Header(*i, kHwFirstKeySet) + 4, static_cast<uint32_t>(i->size()) - 2); }},
+    {"key_data_outside",
+     [](Image* i) { PutWord(i, Header(*i, kHwFirstKeySet) + 4, static_cast<uint32_t>(i->size()) - 2); }},
     {"key_count_huge", [](Image* i) { PutWord(i, Field(*i, Header(*i, kHwFirstKeySet), 1), 0x7FFFFFFF); }},
     {"key_count_huge_uniform",
      [](Image* i) {
@@ -135,8 +137,7 @@ const Damage kDamages[] = {
      [](Image* i) { SetField(i, Header(*i, kHwFirstAnimation), 6, Header(*i, kHwFirstKeySet) + 4); }},
     {"animation_set_first_not_an_animation",
      [](Image* i) { SetField(i, Header(*i, kHwFirstAnimationSet), 6, Header(*i, kHwFirstAnimation) + 8); }},
-    {"animation_count_too_large",
-     [](Image* i) { SetHeader(i, kHwAnimationCount, 0x00FFFFFF); }},
+    {"animation_count_too_large", [](Image* i) { SetHeader(i, kHwAnimationCount, 0x00FFFFFF); }},
 };
 
 class Mv1Damage : public ::testing::TestWithParam<Damage> {};

@@ -39,10 +39,9 @@ struct QuantCase {
 
 TEST(Mv1Decode, KeyQuantHeaderBase) {
   const QuantCase cases[] = {
-      {0x80, true, 0.0f},   {0xFF, true, 0.0f},    {0x42, true, -100.0f}, {0x12, true, 0.01f},
-      {0x00, true, 1.0f},   {0x0F, true, 1e15f},   {0x4F, true, -1e15f},  {0x20, true, 1.0f},
-      {0x21, true, 0.1f},   {0x2F, true, 1e-15f},  {0x1F, true, 1e-15f},  {0x30, false, 0.0f},
-      {0x3F, false, 0.0f},  {0x70, false, 0.0f},
+      {0x80, true, 0.0f},   {0xFF, true, 0.0f},   {0x42, true, -100.0f}, {0x12, true, 0.01f}, {0x00, true, 1.0f},
+      {0x0F, true, 1e15f},  {0x4F, true, -1e15f}, {0x20, true, 1.0f},    {0x21, true, 0.1f},  {0x2F, true, 1e-15f},
+      {0x1F, true, 1e-15f}, {0x30, false, 0.0f},  {0x3F, false, 0.0f},   {0x70, false, 0.0f},
   };
   for (const QuantCase& c : cases) {
     float base = -7.0f;
@@ -56,7 +55,7 @@ TEST(Mv1Decode, KeyQuantHeaderBase) {
 
 TEST(Mv1Decode, KeyQuantHeaderUnit) {
   const QuantCase cases[] = {
-      {0x95, true, 0.5f}, {0x0F, true, 15.0f}, {0x73, true, 3e7f}, {0xF1, true, 1e-7f},
+      {0x95, true, 0.5f}, {0x0F, true, 15.0f}, {0x73, true, 3e7f},   {0xF1, true, 1e-7f},
       {0x85, true, 5.0f}, {0x00, true, 0.0f},  {0x1A, true, 100.0f},
   };
   for (const QuantCase& c : cases) {
@@ -181,10 +180,10 @@ TEST(Mv1Decode, UniformTimesStoreStartThenStep) {
   FinishModel(&m);
   std::vector<uint8_t> image = Mv1WriteImage(m);
   const uint32_t data = GetWord(image, GetWord(image, 4 * kHwFirstKeySet) + 4);
-  EXPECT_EQ(image[data], 3);                                 // count byte
-  EXPECT_EQ(LoadU16(image.data() + data + 1), 3);            // start, a whole number
-  EXPECT_FLOAT_EQ(LoadF32(image.data() + data + 3), 0.5f);   // step, a float
-  EXPECT_FLOAT_EQ(LoadF32(image.data() + data + 7), 1.0f);   // first value
+  EXPECT_EQ(image[data], 3);                                // count byte
+  EXPECT_EQ(LoadU16(image.data() + data + 1), 3);           // start, a whole number
+  EXPECT_FLOAT_EQ(LoadF32(image.data() + data + 3), 0.5f);  // step, a float
+  EXPECT_FLOAT_EQ(LoadF32(image.data() + data + 7), 1.0f);  // first value
   PutU16(&image, data + 1, 10);
   ModelBase back;
   ASSERT_EQ(ReadImage(image, &back).status, Mv1Status::kOk);
@@ -234,8 +233,10 @@ TEST(Mv1Decode, QuantisedValuesUseTheirHeader) {
 TEST(Mv1Decode, TexturePathsJoinTheModelDirectory) {
   const ModelBase m = mv1test::FullModel();
   const std::vector<uint8_t> image = Mv1WriteImage(m);
-  const std::string cases[][2] = {{"", "tex/skin.png"}, {"data/model", "data/model/tex/skin.png"},
-                                  {"data/model/", "data/model/tex/skin.png"}, {"data\\model\\", "data/model/tex/skin.png"},
+  const std::string cases[][2] = {{"", "tex/skin.png"},
+                                  {"data/model", "data/model/tex/skin.png"},
+                                  {"data/model/", "data/model/tex/skin.png"},
+                                  {"data\\model\\", "data/model/tex/skin.png"},
                                   {"data/./model", "data/model/tex/skin.png"}};
   for (const auto& c : cases) {
     ModelBase back;

@@ -96,8 +96,9 @@ inline ModelBase FullModel() {
   m.joints.push_back(joint);
 
   const int set = AddModelAnimationSet(&m, "wave", 30.0f);
-  const int rot = AddModelKeySet(&m, static_cast<int>(ModelKeyKind::kVector), static_cast<int>(ModelKeyTarget::kRotation),
-                                 0, {0.0f, 10.0f, 30.0f}, {0, 0, 0, 0, 1, 0, 0, 2, 0});
+  const int rot =
+      AddModelKeySet(&m, static_cast<int>(ModelKeyKind::kVector), static_cast<int>(ModelKeyTarget::kRotation), 0,
+                     {0.0f, 10.0f, 30.0f}, {0, 0, 0, 0, 1, 0, 0, 2, 0});
   AddModelKeySet(&m, static_cast<int>(ModelKeyKind::kVector), static_cast<int>(ModelKeyTarget::kTranslation), 0,
                  {0.0f, 30.0f}, {0, 2, 0, 0, 3, 0});
   AddModelAnimation(&m, set, arm, rot, 2);

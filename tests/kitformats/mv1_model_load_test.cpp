@@ -8,9 +8,9 @@
 #include <iterator>
 #include <string>
 
+#include "image_fixtures.h"
 #include "kitformats/dxa_writer.h"
 #include "kitformats/mv1_writer.h"
-#include "image_fixtures.h"
 #include "mv1_fixture.h"
 #include "platform/kit.h"
 #include "platform/kit_backend.h"
@@ -42,7 +42,8 @@ class Mv1ModelLoad : public ::testing::Test {
  protected:
   void SetUp() override {
     home_ = fs::current_path();
-    const fs::path own = home_ / (std::string("mv1_load_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    const fs::path own =
+        home_ / (std::string("mv1_load_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(own);
     fs::create_directories(own);
     fs::current_path(own);
@@ -87,8 +88,8 @@ TEST_F(Mv1ModelLoad, MissingTextureFailsWithTheTextureLine) {
 
 TEST_F(Mv1ModelLoad, TexturesMustDecodeAndMayClimbWhileInsideTheDataDirectory) {
   struct Case {
-    const char* stored;            // the texture's colour file in the model
-    const char* written;           // where the test puts the picture ("" none)
+    const char* stored;   // the texture's colour file in the model
+    const char* written;  // where the test puts the picture ("" none)
     bool decodable;
     bool loads;
   };
@@ -97,8 +98,8 @@ TEST_F(Mv1ModelLoad, TexturesMustDecodeAndMayClimbWhileInsideTheDataDirectory) {
       {"tex/skin.png", "files/m/tex/skin.png", false, false},  // exists but does not decode
       {"../shared/skin.png", "files/shared/skin.png", true, true},
       {"tex/../../shared/skin.png", "files/shared/skin.png", true, true},
-      {"../../skin.png", "skin.png", true, true},              // still inside the data directory
-      {"../../../skin.png", "", true, false},                  // above it
+      {"../../skin.png", "skin.png", true, true},  // still inside the data directory
+      {"../../../skin.png", "", true, false},      // above it
       {"tex/../../../../skin.png", "", true, false},
   };
   for (const Case& c : cases) {
@@ -116,7 +117,8 @@ TEST_F(Mv1ModelLoad, TexturesMustDecodeAndMayClimbWhileInsideTheDataDirectory) {
     const KitHandle model = ModelLoad((dir_ / "m" / "model.mv1").string().c_str());
     EXPECT_EQ(model > 0, c.loads);
     if (!c.loads) {
-      EXPECT_NE(ReadLog().find("MV1 LoadModel Error : テクスチャ skin の読み込みに失敗しました", logged), std::string::npos);
+      EXPECT_NE(ReadLog().find("MV1 LoadModel Error : テクスチャ skin の読み込みに失敗しました", logged),
+                std::string::npos);
     }
     if (model > 0) DestroyModel(model);
   }

@@ -88,10 +88,8 @@ INSTANTIATE_TEST_SUITE_P(
     Codings, Mv1FrameCoding,
     ::testing::Values(FrameCoding{"float_positions_float_normals", 3, 0.0f},
                       FrameCoding{"quantised_positions", 3 | kFramePositionsQuantised, 1.0f / 60000.0f},
-                      FrameCoding{"byte_normals", 1, 1.0f / 127.0f},
-                      FrameCoding{"short_normals", 2, 1.0f / 32767.0f},
-                      FrameCoding{"no_normals", 0, 0.0f},
-                      FrameCoding{"no_weights", 3 | kFrameNoWeights, 0.0f},
+                      FrameCoding{"byte_normals", 1, 1.0f / 127.0f}, FrameCoding{"short_normals", 2, 1.0f / 32767.0f},
+                      FrameCoding{"no_normals", 0, 0.0f}, FrameCoding{"no_weights", 3 | kFrameNoWeights, 0.0f},
                       FrameCoding{"u16_bone_indices", 3 | kFrameWeightIndexU16, 0.0f},
                       FrameCoding{"u16_weights", 3 | kFrameWeightValueU16, 0.0f},
                       FrameCoding{"u16_both", 3 | kFrameWeightIndexU16 | kFrameWeightValueU16, 0.0f}),
@@ -144,8 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(MeshCoding{"byte_indices", 1 | (1 << kMeshNormalIndexShift)},
                       MeshCoding{"u16_indices", 2 | (2 << kMeshNormalIndexShift)},
                       MeshCoding{"u32_indices", 3 | (3 << kMeshNormalIndexShift)},
-                      MeshCoding{"no_position_indices", 0 | (1 << kMeshNormalIndexShift)},
-                      MeshCoding{"no_indices", 0},
+                      MeshCoding{"no_position_indices", 0 | (1 << kMeshNormalIndexShift)}, MeshCoding{"no_indices", 0},
                       MeshCoding{"u16_uvs", 1 | (1 << kMeshNormalIndexShift) | kMeshUvU16},
                       MeshCoding{"shared_colour", 1 | (1 << kMeshNormalIndexShift) | kMeshSharedColour},
                       MeshCoding{"toon_edges", 2 | (1 << kMeshNormalIndexShift) | kMeshToonEdge}),
@@ -252,7 +249,8 @@ TEST(Mv1RoundTrip, EveryKeyFlagCombination) {
         if (!(flags & kKeyUniform)) times = {0.0f, 1.5f, 4.0f, 10.0f};
       }
       std::vector<float> values;
-      for (size_t k = 0; k < times.size() * ModelKeyValueCount(kind); ++k) values.push_back(0.1f + 0.37f * float(k % 8));
+      for (size_t k = 0; k < times.size() * ModelKeyValueCount(kind); ++k)
+        values.push_back(0.1f + 0.37f * float(k % 8));
       AddModelKeySet(&m, kind, 18, flags, times, values);
       m.keySets[0].targetWord = 77;
       FinishModel(&m);
@@ -266,8 +264,8 @@ TEST(Mv1RoundTrip, AngleKeysCoverTheirRanges) {
   // Unsigned angles start at 0 and signed ones at -pi; the fixture's values
   // run from -1 upwards, so shift them into the unsigned range.
   ModelBase m = FullModel();
-  const int set = AddModelKeySet(&m, 5, 1, kKeyValuesQuantised | kKeyValuesAngle, {0.0f, 1.0f, 2.0f},
-                                 {0.0f, 3.0f, 6.2f});
+  const int set =
+      AddModelKeySet(&m, 5, 1, kKeyValuesQuantised | kKeyValuesAngle, {0.0f, 1.0f, 2.0f}, {0.0f, 3.0f, 6.2f});
   const ModelBase back = RoundTrip(m);
   const KeySet& k = back.keySets[set];
   EXPECT_NEAR(back.keyValues[k.valueFirst + 2], 6.2f, 1e-4f);
@@ -349,7 +347,9 @@ TEST(Mv1RoundTrip, LargeMeshSplitsIntoSeveralLists) {
   const ModelBase back = RoundTrip(m);
   ExpectSameModel(m, back);
   EXPECT_EQ(back.meshes[0].faceCount, 2 * n * n);
-  EXPECT_EQ(back.faces[2 * n * n - 1].vertex, (std::array<uint32_t, 3>{uint32_t(n * (n + 1) - 1), uint32_t((n + 1) * (n + 1) - 1), uint32_t((n + 1) * (n + 1) - 2)}));
+  EXPECT_EQ(back.faces[2 * n * n - 1].vertex,
+            (std::array<uint32_t, 3>{uint32_t(n * (n + 1) - 1), uint32_t((n + 1) * (n + 1) - 1),
+                                     uint32_t((n + 1) * (n + 1) - 2)}));
 }
 
 }  // namespace

@@ -16,26 +16,26 @@ namespace {
 
 // Where the fixture model's fields sit (see pmd_format.h for the layout).
 constexpr size_t kVertexCount = 283;
-constexpr size_t kVertices = kVertexCount + 4;               // 6 x 38
-constexpr size_t kIndexCount = kVertices + 6 * 38;           // 515
-constexpr size_t kIndices = kIndexCount + 4;                 // 9 x 2
-constexpr size_t kMaterialCount = kIndices + 9 * 2;          // 537
-constexpr size_t kMaterials = kMaterialCount + 4;            // 2 x 70
-constexpr size_t kBoneCount = kMaterials + 2 * 70;           // 681
-constexpr size_t kBones = kBoneCount + 2;                    // 3 x 39
-constexpr size_t kIkCount = kBones + 3 * 39;                 // 800
-constexpr size_t kIk = kIkCount + 2;                         // 11 + 2 links x 2
-constexpr size_t kMorphCount = kIk + 15;                     // 817
-constexpr size_t kMorph0 = kMorphCount + 2;                  // 25 + 2 x 16
-constexpr size_t kMorph1 = kMorph0 + 57;                     // 25 + 16
-constexpr size_t kMorphListCount = kMorph1 + 41;             // 917
-constexpr size_t kGroupCount = kMorphListCount + 1 + 2;      // 920
-constexpr size_t kBoneListCount = kGroupCount + 1 + 50;      // 971
-constexpr size_t kEnglish = kBoneListCount + 4 + 2 * 3;      // 981
+constexpr size_t kVertices = kVertexCount + 4;                             // 6 x 38
+constexpr size_t kIndexCount = kVertices + 6 * 38;                         // 515
+constexpr size_t kIndices = kIndexCount + 4;                               // 9 x 2
+constexpr size_t kMaterialCount = kIndices + 9 * 2;                        // 537
+constexpr size_t kMaterials = kMaterialCount + 4;                          // 2 x 70
+constexpr size_t kBoneCount = kMaterials + 2 * 70;                         // 681
+constexpr size_t kBones = kBoneCount + 2;                                  // 3 x 39
+constexpr size_t kIkCount = kBones + 3 * 39;                               // 800
+constexpr size_t kIk = kIkCount + 2;                                       // 11 + 2 links x 2
+constexpr size_t kMorphCount = kIk + 15;                                   // 817
+constexpr size_t kMorph0 = kMorphCount + 2;                                // 25 + 2 x 16
+constexpr size_t kMorph1 = kMorph0 + 57;                                   // 25 + 16
+constexpr size_t kMorphListCount = kMorph1 + 41;                           // 917
+constexpr size_t kGroupCount = kMorphListCount + 1 + 2;                    // 920
+constexpr size_t kBoneListCount = kGroupCount + 1 + 50;                    // 971
+constexpr size_t kEnglish = kBoneListCount + 4 + 2 * 3;                    // 981
 constexpr size_t kToonNames = kEnglish + 1 + 20 + 256 + 3 * 20 + 20 + 50;  // 1388
-constexpr size_t kBodyCount = kToonNames + 1000;             // 2388
-constexpr size_t kJointCount = kBodyCount + 4 + 2 * 83;      // 2558
-constexpr size_t kEnd = kJointCount + 4 + 124;               // 2686
+constexpr size_t kBodyCount = kToonNames + 1000;                           // 2388
+constexpr size_t kJointCount = kBodyCount + 4 + 2 * 83;                    // 2558
+constexpr size_t kEnd = kJointCount + 4 + 124;                             // 2686
 
 std::vector<uint8_t> ModelBytes() { return PmdWriteFile(pmdtest::SmallModel()); }
 
@@ -217,7 +217,7 @@ constexpr size_t kMorphKeyCount = kBoneKeyCount + 4 + 6 * 111;  // 720
 constexpr size_t kCameraCount = kMorphKeyCount + 4 + 23;        // 747
 constexpr size_t kLightCount = kCameraCount + 4;
 constexpr size_t kShadowCount = kLightCount + 4;
-constexpr size_t kMotionEnd = kShadowCount + 4;                 // 759
+constexpr size_t kMotionEnd = kShadowCount + 4;  // 759
 
 std::vector<uint8_t> MotionBytes() { return VmdWriteFile(pmdtest::SmallMotion()); }
 
@@ -271,7 +271,7 @@ TEST(VmdDamage, BadCountsFailWithAMessage) {
 
 TEST(VmdDamage, IkSectionIsCheckedAndSkipped) {
   std::vector<uint8_t> b = MotionBytes();
-  AppendU32(&b, 1);  // one IK key
+  AppendU32(&b, 1);   // one IK key
   AppendU32(&b, 12);  // frame
   b.push_back(1);     // shown
   AppendU32(&b, 1);   // one entry

@@ -37,7 +37,8 @@ class PmdModelLoad : public ::testing::Test {
  protected:
   void SetUp() override {
     home_ = fs::current_path();
-    const fs::path own = home_ / (std::string("pmd_load_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    const fs::path own =
+        home_ / (std::string("pmd_load_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(own);
     fs::create_directories(own);
     fs::current_path(own);

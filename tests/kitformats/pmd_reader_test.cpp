@@ -1,5 +1,7 @@
 // PMD files through our writer and back: the records, and the ModelBase the
 // reader builds from them (frames, skinning, meshes, materials, textures).
+#include "kitformats/pmd_reader.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "kitformats/pmd_reader.h"
 #include "kitformats/pmd_writer.h"
 #include "pmd_fixture.h"
 
@@ -179,8 +180,9 @@ TEST(PmdReader, BonesBecomeFramesWithBindPoses) {
   // World bind matrices put each bone at its model-space position.
   const Vector3 expected[3] = {{0.0f, 0.5f, 0.0f}, {0.5f, 1.0f, 0.0f}, {0.5f, 2.5f, 0.25f}};
   for (int i = 0; i < 3; ++i) {
-    ExpectVec(Vector3{m.frames[i].worldMatrix.m[3][0], m.frames[i].worldMatrix.m[3][1], m.frames[i].worldMatrix.m[3][2]},
-              expected[i]);
+    ExpectVec(
+        Vector3{m.frames[i].worldMatrix.m[3][0], m.frames[i].worldMatrix.m[3][1], m.frames[i].worldMatrix.m[3][2]},
+        expected[i]);
   }
   ASSERT_EQ(m.skinBones.size(), 3u);
   EXPECT_EQ(m.skinBones[2].frame, 2);

@@ -171,7 +171,7 @@ TEST(PmdMotion, StraightKeysStayAsTheyAreAndUnknownBonesAreIgnored) {
   ASSERT_GE(arm, 0);
   const KeySet* rot = FindKeys(m, arm, ModelKeyTarget::kRotation);
   ASSERT_NE(rot, nullptr);
-  EXPECT_EQ(Times(m, *rot), (std::vector<float>{0.0f, 5.0f}));  // sorted by frame
+  EXPECT_EQ(Times(m, *rot), (std::vector<float>{0.0f, 5.0f}));         // sorted by frame
   EXPECT_EQ(FindKeys(m, arm, ModelKeyTarget::kTranslation), nullptr);  // never moved
   EXPECT_FLOAT_EQ(m.keyValues[rot->valueFirst + 4], 0.70710678f);
   // The long-named bone matches by its first 15 bytes.
@@ -254,7 +254,7 @@ TEST(PmdMotion, NumberedMotionsBesideTheModelBecomeAnimations) {
   second.boneKeys = {pmdtest::Key("arm", 7, {}, {0, 0, 0, 1})};
   fs.files["Model/Tester/md000.vmd"] = VmdWriteFile(pmdtest::SmallMotion());
   fs.files["Model/Tester/md001.vmd"] = VmdWriteFile(second);
-  fs.files["Model/Tester/md002.vmd"] = {'V', 'o', 'c'};  // damaged: kept as an empty set
+  fs.files["Model/Tester/md002.vmd"] = {'V', 'o', 'c'};       // damaged: kept as an empty set
   fs.files["Model/Tester/md004.vmd"] = VmdWriteFile(second);  // after a gap: not read
   std::vector<std::string> messages;
   EXPECT_EQ(PmdLoadMotions(&m, ReadFake, &fs, &messages), 3);

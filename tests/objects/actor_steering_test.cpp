@@ -1,8 +1,9 @@
+#include "objects/actor_steering.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "objects/actor_steering.h"
 #include "objects/bullet_motions.h"
 #include "objects/play_stage.h"
 #include "platform/kit_math.h"
@@ -68,35 +69,34 @@ TEST(ActorSteeringTest, MoveTargetCodes) {
     Vector3 offset;
     int code;
   } cases[] = {
-      {{0, 0, -30}, 4},    // ahead: forward
-      {{0, 0, 30}, 22},    // behind: back
-      {{0, 30, 0}, 10},    // above: up
-      {{0, -30, 0}, 16},   // below: down
-      {{-30, 0, 0}, 12},   // right of an Actor facing -z
-      {{30, 0, 0}, 14},    // left
-      {{-30, 30, -30}, 0}, // ahead, above, right
-      {{20, 0, 12}, 23},   // back and left
-      {{20, 0, 10}, 13},   // exactly sqrt(500) away: no code
-      {{22, 0, 0}, 13},    // within sqrt(500): no code
+      {{0, 0, -30}, 4},     // ahead: forward
+      {{0, 0, 30}, 22},     // behind: back
+      {{0, 30, 0}, 10},     // above: up
+      {{0, -30, 0}, 16},    // below: down
+      {{-30, 0, 0}, 12},    // right of an Actor facing -z
+      {{30, 0, 0}, 14},     // left
+      {{-30, 30, -30}, 0},  // ahead, above, right
+      {{20, 0, 12}, 23},    // back and left
+      {{20, 0, 10}, 13},    // exactly sqrt(500) away: no code
+      {{22, 0, 0}, 13},     // within sqrt(500): no code
       {{0, 0, 0}, 13},
   };
   for (const auto& c : cases) {
     Actor a = AxesActor();
     a.position = Vector3{5, 5, 5};
-    EXPECT_EQ(c.code, MoveTargetCode(a, a.position + c.offset)) << c.offset.x << " " << c.offset.y << " "
-                                                                 << c.offset.z;
+    EXPECT_EQ(c.code, MoveTargetCode(a, a.position + c.offset)) << c.offset.x << " " << c.offset.y << " " << c.offset.z;
   }
 }
 
 TEST(ActorSteeringTest, MoveTargetCodesSelectTheirSlots) {
   PlayStage stage;
   Actor* a = stage.a();
-  stage.player().moveTarget = Vector3{0, 0, 100};  // ahead of the player
+  stage.player().moveTarget = Vector3{0, 0, 100};                         // ahead of the player
   stage.PlaceEnemy(2, Vector3{0, 0, 0}).moveTarget = Vector3{0, 0, 100};  // behind (it faces +z): ahead
   stage.PlaceEnemy(3, Vector3{0, 0, 0}).moveTarget = Vector3{0, 0, 100};
-  a[3].behaviourNumber = 5;                                  // a routine steers itself
+  a[3].behaviourNumber = 5;  // a routine steers itself
   stage.PlaceEnemy(4, Vector3{0, 0, 0}).moveTarget = Vector3{0, 0, 100};
-  a[4].life = 0.0f;                                          // free slot
+  a[4].life = 0.0f;  // free slot
   stage.PlaceEnemy(5, Vector3{0, 0, 0}).moveTarget = Vector3{0, 0, 100};
   a[5].behaviourNumber = 32;
 
@@ -117,9 +117,9 @@ TEST(ActorSteeringTest, BlendTargetsTiltAndWeights) {
   const struct {
     int code;
     float side, forward;
-  } targets[] = {{4, 0, 1.0f},  {1, 0, 1.0f},    {7, 0, 1.0f},   {22, 0, -1.0f}, {25, 0, -1.0f},
-                 {3, 0, 0.5f},  {21, 0, -0.5f},  {12, 0.5f, 0},  {14, -0.5f, 0}, {13, 0, 0},
-                 {9, 0.5f, 0},  {17, -0.5f, 0},  {0, 0, 0.5f},   {10, 0, 0}};
+  } targets[] = {{4, 0, 1.0f}, {1, 0, 1.0f},   {7, 0, 1.0f},  {22, 0, -1.0f}, {25, 0, -1.0f},
+                 {3, 0, 0.5f}, {21, 0, -0.5f}, {12, 0.5f, 0}, {14, -0.5f, 0}, {13, 0, 0},
+                 {9, 0.5f, 0}, {17, -0.5f, 0}, {0, 0, 0.5f},  {10, 0, 0}};
   for (const auto& t : targets) {
     const BlendTargets b = BlendTargetsOf(t.code);
     EXPECT_FLOAT_EQ(t.side, b.side) << t.code;
@@ -153,10 +153,10 @@ TEST(ActorSteeringTest, BlendTargetsTiltAndWeights) {
 
 TEST(ActorSteeringTest, SlotsWithoutModelKeepTheirFullDiagonalForce) {
   PlayStage stage;
-  stage.PlaceEnemy(2, Vector3{0, 0, 0}, -1);  // no model handle: no animation, no limit
+  stage.PlaceEnemy(2, Vector3{0, 0, 0}, -1);   // no model handle: no animation, no limit
   stage.PlaceEnemy(3, Vector3{0, 0, 20}, -2);  // a sprite enemy: limited
   stage.PlaceEnemy(4, Vector3{0, 0, 40}, -1);
-  stage.actors[4].behaviourNumber = 3;        // steered by its routine, not by its code
+  stage.actors[4].behaviourNumber = 3;  // steered by its routine, not by its code
   stage.ResetSteering();
   for (int slot = 2; slot <= 4; ++slot) stage.actors[slot].motionCode = 0;
   stage.state->padWord = stage.state->extraWord = 0;
@@ -198,9 +198,9 @@ TEST(ActorSteeringTest, BulletsAreCulledBeyondEachWall) {
     Vector3 p;
     bool freed;
   } cases[] = {
-      {{h.x + 81, 0, 0}, true},   {{-(h.x + 81), 0, 0}, true},  {{h.x + 79, 0, 0}, false},
-      {{0, h.y + 81, 0}, true},   {{0, -(h.y + 81), 0}, true},  {{0, h.y + 79, 0}, false},
-      {{0, 0, h.z + 81}, true},   {{0, 0, -(h.z + 81)}, true},  {{0, 0, -(h.z + 79)}, false},
+      {{h.x + 81, 0, 0}, true}, {{-(h.x + 81), 0, 0}, true}, {{h.x + 79, 0, 0}, false},
+      {{0, h.y + 81, 0}, true}, {{0, -(h.y + 81), 0}, true}, {{0, h.y + 79, 0}, false},
+      {{0, 0, h.z + 81}, true}, {{0, 0, -(h.z + 81)}, true}, {{0, 0, -(h.z + 79)}, false},
   };
   for (const auto& c : cases) {
     PlayStage stage;
@@ -262,12 +262,9 @@ TEST(ActorSteeringTest, BouncingBulletsReflectAtTheWalls) {
     Vector3 p;
     Vector3 reflected;
   } walls[] = {
-      {{h.x + 1, 0, 0}, {-1, 2, 3}},
-      {{-(h.x + 1), 0, 0}, {-1, 2, 3}},
-      {{0, h.y + 1, 0}, {1, -2, 3}},
-      {{0, -(h.y + 1), 0}, {1, -2, 3}},
-      {{0, 0, -(h.z + 1)}, {1, 2, -3}},
-      {{0, 0, h.z + 1}, {1, 2, 3}},  // behind the player: no wall
+      {{h.x + 1, 0, 0}, {-1, 2, 3}},    {{-(h.x + 1), 0, 0}, {-1, 2, 3}},
+      {{0, h.y + 1, 0}, {1, -2, 3}},    {{0, -(h.y + 1), 0}, {1, -2, 3}},
+      {{0, 0, -(h.z + 1)}, {1, 2, -3}}, {{0, 0, h.z + 1}, {1, 2, 3}},  // behind the player: no wall
   };
   for (const auto& w : walls) {
     PlayStage stage;

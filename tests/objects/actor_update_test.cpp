@@ -1,8 +1,9 @@
+#include "objects/actor_update.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "objects/actor_update.h"
 #include "objects/arena.h"
 #include "objects/bullet_motions.h"
 #include "objects/bullet_spawn.h"
@@ -81,8 +82,8 @@ TEST(ActorUpdateTest, ListsBulletsInTheCone) {
   Arena arena = ViewArena();
   arena.SetGroup(1, 7, 4);
   Live(arena, 1, 7, 0, {0, 0, 0});
-  Live(arena, 1, 7, 1, {0, 0, 300});                          // behind the eye
-  Live(arena, 1, 7, 2, {0, 0, 300}, &MotionSetZSpeedAtAge);   // always listed
+  Live(arena, 1, 7, 1, {0, 0, 300});                         // behind the eye
+  Live(arena, 1, 7, 2, {0, 0, 300}, &MotionSetZSpeedAtAge);  // always listed
   arena.Update();
   const auto entries = EntriesOfKind(*arena.drawList, 7);
   ASSERT_EQ(2u, entries.size());
@@ -248,7 +249,7 @@ TEST(ActorUpdateTest, DefaultPhysicsAndBehaviours) {
     a[i].position = Vector3{0, 0, 0};
     a[i].velocity = Vector3{10, 0, 0};
   }
-  a[3].behaviourNumber = 3;   // a routine: no physics; it flies at 5 x (p0, p1, p2)
+  a[3].behaviourNumber = 3;  // a routine: no physics; it flies at 5 x (p0, p1, p2)
   a[3].params[0] = 2.0f;
   a[4].behaviourNumber = 99;  // no routine: still moves by its velocity
   a[5].life = 0.0f;           // free: untouched
@@ -322,8 +323,8 @@ TEST(ActorUpdateTest, MidbossStandIn) {
     int stage;
     int section;
     bool standIn;
-  } cases[] = {{1, -1, true}, {3, 1, true}, {7, -1, true}, {1, 0, false}, {1, -2, false}, {2, -1, false},
-               {0, -1, false}};
+  } cases[] = {{1, -1, true},  {3, 1, true},   {7, -1, true}, {1, 0, false},
+               {1, -2, false}, {2, -1, false}, {0, -1, false}};
   for (const auto& c : cases) {
     Arena arena = ViewArena();
     arena.state->stageIndex = c.stage;

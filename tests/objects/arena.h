@@ -7,12 +7,12 @@
 #include <memory>
 #include <vector>
 
+#include "core/game_state.h"
 #include "objects/actor_update.h"
 #include "objects/bullet_motions.h"
 #include "objects/camera_record.h"
 #include "objects/play_records.h"
 #include "objects/sound_set.h"
-#include "core/game_state.h"
 
 struct Arena {
   std::vector<Actor> actors = std::vector<Actor>(kActorCount);

@@ -155,7 +155,8 @@ std::vector<Vector3> AttendantRow(int slot, int difficulty, int ticks) {
   d.Run(slot, ticks);
   std::vector<Vector3> row;
   const auto bullets = LiveOf(d, 3 + slot % 2);
-  for (size_t k = bullets.size() - 5; k < bullets.size(); ++k) row.push_back(bullets[k]->position - Vector3{0, 0, -100});
+  for (size_t k = bullets.size() - 5; k < bullets.size(); ++k)
+    row.push_back(bullets[k]->position - Vector3{0, 0, -100});
   return row;
 }
 
@@ -315,9 +316,9 @@ TEST(BehaviourBounce, WhichWallReflects) {
     Vector3 travel;
     int flipped;  // -1 none
   } cases[] = {
-      {{180, 180, 180}, {1, 1, 1}, 0},   {{0, 180, 180}, {1, 1, 1}, 2},    {{0, 180, 0}, {1, 1, 1}, 1},
-      {{-180, 0, 0}, {-1, 1, 1}, 0},     {{-180, 0, 0}, {1, 1, 1}, -1},    {{0, 0, -180}, {1, 1, -1}, 2},
-      {{0, -180, 0}, {1, -1, 1}, 1},     {{0, -180, -180}, {1, -1, -1}, 2}, {{175, 175, 175}, {1, 1, 1}, -1},
+      {{180, 180, 180}, {1, 1, 1}, 0}, {{0, 180, 180}, {1, 1, 1}, 2},     {{0, 180, 0}, {1, 1, 1}, 1},
+      {{-180, 0, 0}, {-1, 1, 1}, 0},   {{-180, 0, 0}, {1, 1, 1}, -1},     {{0, 0, -180}, {1, 1, -1}, 2},
+      {{0, -180, 0}, {1, -1, 1}, 1},   {{0, -180, -180}, {1, -1, -1}, 2}, {{175, 175, 175}, {1, 1, 1}, -1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.position.x << " " << c.position.y << " " << c.position.z);
@@ -466,13 +467,13 @@ Fingerprint RandomRun(int number, uint32_t seed) {
   f.draws = r.draws;
   const Actor& a = d.arena.actors[s.slot];
   for (const Vector3& v : r.velocity) f.values.insert(f.values.end(), {v.x, v.y, v.z});
-  f.values.insert(f.values.end(), {a.position.x, a.position.y, a.position.z, a.forward.x, a.forward.y,
-                                   a.forward.z, a.up.x, a.up.y, a.up.z});
+  f.values.insert(f.values.end(), {a.position.x, a.position.y, a.position.z, a.forward.x, a.forward.y, a.forward.z,
+                                   a.up.x, a.up.y, a.up.z});
   f.values.insert(f.values.end(), a.params, a.params + 6);
   for (int g = 0; g < kGroupCount; ++g) {
     for (const Bullet* b : LiveOf(d, g)) {
-      f.values.insert(f.values.end(), {b->position.x, b->position.y, b->position.z, b->velocity.x, b->velocity.y,
-                                       b->velocity.z});
+      f.values.insert(f.values.end(),
+                      {b->position.x, b->position.y, b->position.z, b->velocity.x, b->velocity.y, b->velocity.z});
       f.values.insert(f.values.end(), b->params, b->params + 6);
     }
   }

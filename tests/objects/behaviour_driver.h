@@ -5,14 +5,14 @@
 // which it ended itself.
 #pragma once
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "kitformats/mv1_builder.h"
 #include "kitformats/mv1_writer.h"
@@ -70,16 +70,16 @@ struct Spawn {
 };
 
 struct Record {
-  std::map<int, int> bullets;       // group -> bullets of Actor 1
+  std::map<int, int> bullets;  // group -> bullets of Actor 1
   uint64_t draws = 0;
-  int sounds[kSoundSetSize] = {};   // StartSound calls per entry
-  int endTick = -1;                 // the tick whose call set life to 0
-  std::vector<int> fireTicks;       // ticks that added a bullet
-  std::vector<Vector3> velocity;    // after each tick's call
-  std::vector<float> opacity;       // the model's opacity after each tick
-  std::vector<float> spriteOpacity; // p0 after each tick
-  std::vector<int> lockTarget;      // after each tick
-  std::vector<Vector3> forward;     // after each tick
+  int sounds[kSoundSetSize] = {};    // StartSound calls per entry
+  int endTick = -1;                  // the tick whose call set life to 0
+  std::vector<int> fireTicks;        // ticks that added a bullet
+  std::vector<Vector3> velocity;     // after each tick's call
+  std::vector<float> opacity;        // the model's opacity after each tick
+  std::vector<float> spriteOpacity;  // p0 after each tick
+  std::vector<int> lockTarget;       // after each tick
+  std::vector<Vector3> forward;      // after each tick
 };
 
 // An arena whose Actor 1 groups all have `capacity` free records, with the

@@ -8,10 +8,10 @@
 #include "objects/play_stage.h"
 #include "objects/player_bombs.h"
 #include "objects/player_shots.h"
+#include "objects/test_support.h"
 #include "platform/kit_call_log.h"
 #include "platform/kit_math.h"
 #include "platform/kit_random.h"
-#include "objects/test_support.h"
 
 namespace {
 
@@ -198,10 +198,10 @@ TEST(PlayerBombsTest, BarriersSweepOutward) {
   // are 60 thick.
   BombStage stage(1);
   stage.state->bombOrigin = Vector3{0, 0, 0};
-  stage.BossBullet(1, 0, Vector3{90, 500, 0});    // in the +x slab, whatever y
-  stage.BossBullet(1, 1, Vector3{50, 0, 0});      // inside the sweep's hole
-  stage.BossBullet(1, 2, Vector3{0, 0, -100});    // in the -z slab
-  stage.BossBullet(1, 3, Vector3{-125, 0, 0});    // beyond the -x slab
+  stage.BossBullet(1, 0, Vector3{90, 500, 0});  // in the +x slab, whatever y
+  stage.BossBullet(1, 1, Vector3{50, 0, 0});    // inside the sweep's hole
+  stage.BossBullet(1, 2, Vector3{0, 0, -100});  // in the -z slab
+  stage.BossBullet(1, 3, Vector3{-125, 0, 0});  // beyond the -x slab
   Actor& e = stage.PlaceEnemy(9, Vector3{-100, 0, 0});
   e.life = 50.0f;
   Actor& safe = stage.PlaceEnemy(10, Vector3{0, 0, 30});
@@ -353,10 +353,10 @@ TEST(PlayerBombsTest, SpinnersConvertWithinTheirEllipsoid) {
   o.age = 2.0f;
   o.lifeLimit = 160.0f;
   o.position = Vector3{0, 0, 0};
-  stage.BossBullet(1, 0, Vector3{0, 190, 0});   // 190^2 / 4 < 10000
+  stage.BossBullet(1, 0, Vector3{0, 190, 0});  // 190^2 / 4 < 10000
   stage.BossBullet(1, 1, Vector3{0, 0, 99});
   stage.BossBullet(1, 2, Vector3{0, 0, 101});
-  stage.BossBullet(1, 3, Vector3{80, 0, 80});   // 12800: outside
+  stage.BossBullet(1, 3, Vector3{80, 0, 80});  // 12800: outside
   stage.Pass();
   EXPECT_EQ(2, LiveIn(stage.player(), kScoreItemGroup));
   ExpectNear3(Vector3{std::cos(kPi * 3.0f / 8.0f), 0.0f, std::sin(kPi * 3.0f / 12.0f)}, o.forward, 1e-3f);

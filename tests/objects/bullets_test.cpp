@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "core/game_state.h"
 #include "objects/arena.h"
 #include "objects/behaviour_driver.h"
 #include "objects/bullet_live_range.h"
 #include "objects/test_support.h"
 #include "platform/kit_model.h"
-#include "core/game_state.h"
 
 namespace {
 
@@ -73,7 +73,8 @@ TEST(FreeBullet, FreesTheRecordAndHidesTheModelOfModelGroups) {
   const struct {
     int type;
     int shownAfter;
-  } cases[] = {{kGroupImages, 1}, {kGroupLongImages, 1}, {kGroupModelBeams, 0}, {kGroupImageBeams, 1}, {kGroupModels, 0}};
+  } cases[] = {
+      {kGroupImages, 1}, {kGroupLongImages, 1}, {kGroupModelBeams, 0}, {kGroupImageBeams, 1}, {kGroupModels, 0}};
   for (const auto& c : cases) {
     Bullet b{};
     b.handle = behaviour_test::TestModel();

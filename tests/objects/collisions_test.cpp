@@ -283,8 +283,7 @@ TEST(CollisionPassTest, PowerItemsUpToFullPowerAndBeyond) {
     float size;
     int counterAfter;
     int score;
-  } full[] = {{10, 0.0f, 11, 100}, {10, 1.0f, 17, 700}, {25, 0.0f, 26, 6000}, {32, 1.0f, 39, 51200},
-              {1, 0.0f, 2, 20}};
+  } full[] = {{10, 0.0f, 11, 100}, {10, 1.0f, 17, 700}, {25, 0.0f, 26, 6000}, {32, 1.0f, 39, 51200}, {1, 0.0f, 2, 20}};
   for (const auto& c : full) {
     CollisionArena at;
     at.state->power = 128;
@@ -395,8 +394,7 @@ TEST(CollisionPassTest, RemovalRulesOfThePlayersShots) {
     int pierce;
     bool removed;
   };
-  const Case cases[] = {{0, 0, 0, true}, {0, 0, 1, false}, {1, 2, 0, false}, {0, 2, 0, true},
-                        {0, 3, 0, false}};
+  const Case cases[] = {{0, 0, 0, true}, {0, 0, 1, false}, {1, 2, 0, false}, {0, 2, 0, true}, {0, 3, 0, false}};
   for (const Case& c : cases) {
     CollisionArena arena;
     arena.state->playerIndex = c.playerIndex;
@@ -453,12 +451,12 @@ TEST(CollisionPassTest, HiddenBodiesAndFrameStop) {
   // failed to load (-1), and a slot never given a model counts as hidden.
   struct Case {
     KitHandle model;
-    int given;   // given a model by the loader (flag starts at 1)
-    int shown;   // -1: no ShowActorModel call after that
+    int given;  // given a model by the loader (flag starts at 1)
+    int shown;  // -1: no ShowActorModel call after that
     bool hit;
   };
   const Case cases[] = {
-      {-1, 0, -1, false}, {-1, 1, -1, true}, {-1, 1, 0, false}, {-1, 0, 1, true},
+      {-1, 0, -1, false},   {-1, 1, -1, true},   {-1, 1, 0, false}, {-1, 0, 1, true},
       {12345, 1, 0, false}, {12345, 1, 1, true}, {-2, 0, 0, true},
   };
   for (const Case& c : cases) {

@@ -25,13 +25,13 @@ struct Segment {
 
 // Moves, turns, aiming and face-forward, with the walls in the way.
 const Segment kScript[] = {
-    {90, 0x04, 0},             // right until the wall
-    {60, 0x08 | 0x80, 0},      // up and forward
-    {90, 0x02 | 0x4000, 0x800},// left while aiming, aim stick right
-    {60, 0x10 | 0x01, 0},      // back and down
-    {60, 0x200 | 0x80, 0},     // turn right (D) while moving forward
-    {90, 0x80 | 0x04, 0x100},  // forward and right, aim stick up
-    {70, 0x90, 0},             // A with B: face forward
+    {90, 0x04, 0},               // right until the wall
+    {60, 0x08 | 0x80, 0},        // up and forward
+    {90, 0x02 | 0x4000, 0x800},  // left while aiming, aim stick right
+    {60, 0x10 | 0x01, 0},        // back and down
+    {60, 0x200 | 0x80, 0},       // turn right (D) while moving forward
+    {90, 0x80 | 0x04, 0x100},    // forward and right, aim stick up
+    {70, 0x90, 0},               // A with B: face forward
     {80, 0x80 | 0x08 | 0x02, 0},
 };
 

@@ -1,13 +1,13 @@
 // The DrawList sort: far to near by depth, every entry kept once, equal
 // depths in the order of their entries, for the depths a frame can hold
 // (negative, zero of either sign, tiny and huge).
+#include "objects/draw_list.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
 #include <vector>
-
-#include "objects/draw_list.h"
 
 namespace {
 

@@ -32,9 +32,9 @@ TEST(EnemyDefeatTest, FixedDropsByDropKind) {
     uint64_t draws;
   };
   const Case cases[] = {
-      {1, 0, 0, {1, 0, 0}, 0},     {2, 0, 0, {0, 1, 0}, 0},     {3, 0, 0, {0, 0, 1}, 0},
-      {4, 126, 0, {0, 2, 2}, 8},   {4, 127, 0, {3, 0, 1}, 8},   {5, 128, 0, {0, 4, 1}, 10},
-      {6, 127, 0, {7, 0, 1}, 16},  {6, 127, 6, {0, 6, 2}, 16},  {6, 126, 0, {0, 6, 2}, 16},
+      {1, 0, 0, {1, 0, 0}, 0},    {2, 0, 0, {0, 1, 0}, 0},    {3, 0, 0, {0, 0, 1}, 0},
+      {4, 126, 0, {0, 2, 2}, 8},  {4, 127, 0, {3, 0, 1}, 8},  {5, 128, 0, {0, 4, 1}, 10},
+      {6, 127, 0, {7, 0, 1}, 16}, {6, 127, 6, {0, 6, 2}, 16}, {6, 126, 0, {0, 6, 2}, 16},
   };
   for (const Case& c : cases) {
     CollisionArena arena;
@@ -97,8 +97,8 @@ TEST(EnemyDefeatTest, BehavioursThatAlwaysDrop) {
     int section;
     int frame;
     bool drops;
-  } cases[] = {{26, 1, 0, true}, {27, 1, 0, true}, {19, 0, 900, true}, {19, 0, 899, false},
-               {19, 1, 900, false}, {3, 0, 900, false}};
+  } cases[] = {{26, 1, 0, true},    {27, 1, 0, true},    {19, 0, 900, true},
+               {19, 0, 899, false}, {19, 1, 900, false}, {3, 0, 900, false}};
   for (const auto& c : cases) {
     CollisionArena arena;
     arena.state->dropCounter = 2;
@@ -235,9 +235,8 @@ TEST(SpellCardBonusTest, BaseAndStepByStage) {
     int stage;
     int seconds;
     int bonus;
-  } cases[] = {{0, 1, 220000}, {1, 10, 400000}, {2, 2, 300000}, {3, 3, 390000}, {4, 12, 880000},
-               {5, 1, 660000}, {6, 5, 1050000}, {7, 5, 1050000}, {4, 0, 0},     {4, -3, 0},
-               {8, 10, 0},     {-1, 10, 0}};
+  } cases[] = {{0, 1, 220000},  {1, 10, 400000}, {2, 2, 300000}, {3, 3, 390000}, {4, 12, 880000}, {5, 1, 660000},
+               {6, 5, 1050000}, {7, 5, 1050000}, {4, 0, 0},      {4, -3, 0},     {8, 10, 0},      {-1, 10, 0}};
   for (const auto& c : cases) EXPECT_EQ(c.bonus, SpellCardBonus(c.stage, c.seconds)) << c.stage;
 }
 

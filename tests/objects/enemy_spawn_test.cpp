@@ -1,9 +1,10 @@
+#include "objects/enemy_spawn.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "objects/arena.h"
-#include "objects/enemy_spawn.h"
 #include "objects/test_support.h"
 #include "platform/kit_system.h"
 #include "platform/kit_text_encoding.h"
@@ -20,7 +21,9 @@ Arena EnemyArena() {
   return arena;
 }
 
-std::string FailureLine(int kind) { return Cp932FromUtf8("エラー：敵が確保できませんでした。:" + std::to_string(kind)); }
+std::string FailureLine(int kind) {
+  return Cp932FromUtf8("エラー：敵が確保できませんでした。:" + std::to_string(kind));
+}
 
 size_t LogSize() { return ScreenLogLines().size(); }
 
@@ -47,8 +50,14 @@ TEST(EnemySpawnTest, FillsTheSlot) {
   a[2].timer = 77.0f;
   a[2].velocity = Vector3{1, 2, 3};
   a[2].model = 1234;
-  SpawnEnemy(a, EnemySpawn{.position = {0, 0, 50}, .p012 = {1, 2, 3}, .kind = 3, .life = 30.0f, .behaviour = 8,
-                           .role = 2, .variant = 5, .dropKind = 6});
+  SpawnEnemy(a, EnemySpawn{.position = {0, 0, 50},
+                           .p012 = {1, 2, 3},
+                           .kind = 3,
+                           .life = 30.0f,
+                           .behaviour = 8,
+                           .role = 2,
+                           .variant = 5,
+                           .dropKind = 6});
   const Actor& e = a[2];
   EXPECT_EQ(30.0f, e.life);
   EXPECT_EQ(0.0f, e.timer);
@@ -71,16 +80,26 @@ TEST(EnemySpawnTest, FillsTheSlot) {
 TEST(EnemySpawnTest, WithParamsAndKind7) {
   Arena arena = EnemyArena();
   Actor* a = arena.actors.data();
-  SpawnEnemyWithParams(a, EnemySpawnWithParams{.position = {10, 0, 150}, .kind = 4, .life = 9.0f, .behaviour = 12,
-                                               .role = 1, .variant = 2, .dropKind = 3,
+  SpawnEnemyWithParams(a, EnemySpawnWithParams{.position = {10, 0, 150},
+                                               .kind = 4,
+                                               .life = 9.0f,
+                                               .behaviour = 12,
+                                               .role = 1,
+                                               .variant = 2,
+                                               .dropKind = 3,
                                                .params = {1, 2, 3, 4, 5, 6}});
   EXPECT_EQ(9.0f, a[7].life);
   EXPECT_EQ(12, a[7].behaviourNumber);
   EXPECT_EQ(6.0f, a[7].params[5]);
   ExpectNear3(Vector3{-1, 0, 0}, a[7].forward);
 
-  SpawnEnemyKind7(a, EnemySpawnKind7{.position = {0, 0, 0}, .life = 100000.0f, .role = 4, .variant = 1,
-                                     .dropKind = 0, .moveTarget = {7, 8, 9}, .params = {0, 0, 0, 1, 0, 0}});
+  SpawnEnemyKind7(a, EnemySpawnKind7{.position = {0, 0, 0},
+                                     .life = 100000.0f,
+                                     .role = 4,
+                                     .variant = 1,
+                                     .dropKind = 0,
+                                     .moveTarget = {7, 8, 9},
+                                     .params = {0, 0, 0, 1, 0, 0}});
   EXPECT_EQ(100000.0f, a[5].life);
   EXPECT_EQ(34, a[5].behaviourNumber);
   EXPECT_EQ(4, a[5].role);

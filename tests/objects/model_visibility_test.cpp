@@ -2,13 +2,14 @@
 // opacity, are the game's own state: the same answers with a model that
 // loaded, one that failed (-1) and none at all, while the kit's model still
 // follows every change so it draws as the game says.
+#include "objects/model_visibility.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <vector>
 
 #include "objects/behaviour_driver.h"
-#include "objects/model_visibility.h"
 
 namespace {
 
@@ -25,12 +26,10 @@ struct ActorCase {
 
 TEST(ActorModelShownTest, FollowsTheLastShowCallWhateverTheHandle) {
   const ActorCase cases[] = {
-      {Given::Never, {}, false},           {Given::Never, {1}, true},
-      {Given::Loaded, {}, true},           {Given::Loaded, {0}, false},
-      {Given::Loaded, {0, 1}, true},       {Given::Loaded, {1, 0}, false},
-      {Given::FailedLoad, {}, true},       {Given::FailedLoad, {0}, false},
-      {Given::FailedLoad, {0, 7}, true},   {Given::Sprite, {}, true},
-      {Given::Sprite, {0}, true},
+      {Given::Never, {}, false},     {Given::Never, {1}, true},       {Given::Loaded, {}, true},
+      {Given::Loaded, {0}, false},   {Given::Loaded, {0, 1}, true},   {Given::Loaded, {1, 0}, false},
+      {Given::FailedLoad, {}, true}, {Given::FailedLoad, {0}, false}, {Given::FailedLoad, {0, 7}, true},
+      {Given::Sprite, {}, true},     {Given::Sprite, {0}, true},
   };
   for (const ActorCase& c : cases) {
     Actor a{};

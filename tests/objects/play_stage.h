@@ -11,6 +11,9 @@
 #include <memory>
 #include <vector>
 
+#include "core/control_actions.h"
+#include "core/game_state.h"
+#include "core/save_records.h"
 #include "objects/actor_update.h"
 #include "objects/bullet_arrays.h"
 #include "objects/bullet_motions.h"
@@ -21,9 +24,6 @@
 #include "objects/player_control.h"
 #include "objects/player_setup.h"
 #include "objects/sound_set.h"
-#include "core/control_actions.h"
-#include "core/game_state.h"
-#include "core/save_records.h"
 
 struct PlayStage {
   std::vector<Actor> actors = std::vector<Actor>(kActorCount);
@@ -55,7 +55,7 @@ struct PlayStage {
 
   // The entries the stage set-up allocates before the player set-up.
   void AllocateStageArrays() {
-    const int entries[][2] = {{2, 100}, {8, 100}, {9, 3500}, {10, 100}, {11, 2}, {12, 2},
+    const int entries[][2] = {{2, 100},  {8, 100},  {9, 3500}, {10, 100}, {11, 2}, {12, 2},
                               {13, 300}, {15, 300}, {14, 300}, {16, 200}, {17, 1}};
     for (const auto& e : entries) AllocateBulletArray(*table, e[0], e[1]);
     for (int g = 0; g < kGroupCount; ++g) AllocateBulletArray(*table, kBossBulletArrayFirst + g, poolSizes[g]);

@@ -38,26 +38,23 @@ TEST(PlayerControlTest, MovementCodesFromInputWordsToForce) {
     int code;
     Vector3 force;
   } cases[] = {
-      {0, 0x00, 0, 13, {0, 0, 0}},
-      {0, 0x08, 0, 10, {0, 24, 0}},
-      {0, 0x01, 0, 16, {0, -24, 0}},
-      {0, 0x09, 0, 10, {0, 24, 0}},    // up and down: up wins
-      {0, 0x04, 0, 12, {-24, 0, 0}},   // right
-      {0, 0x02, 0, 14, {24, 0, 0}},    // left
-      {0, 0x06, 0, 13, {0, 0, 0}},     // right with left cancel
-      {0, 0x80, 0, 4, {0, 0, -24}},    // forward binding
-      {0, 0x10, 0, 22, {0, 0, 24}},    // back binding
-      {0, 0x90, 0, 13, {0, 0, 0}},     // forward with back cancel
-      {0, 0x0C, 0, 9, {-k2, k2, 0}},   // a diagonal gets 0.5776
-      {0, 0x8A, 0, 2, {k2, k2, -k2}},  // three axes too
-      {0, 0x4004, 0, 12, {-12, 0, 0}}, // aiming halves the force
-      {1, 0x800, 0, 10, {0, 24, 0}},   // W
-      {1, 0x200, 0, 12, {-24, 0, 0}},  // D
-      {1, 0x08, 0, 13, {0, 0, 0}},     // arrows do nothing under W, S, A, D
-      {2, 0, 0x100, 10, {0, 24, 0}},   // right stick up
-      {3, 0, 0x4000, 14, {24, 0, 0}},  // mouse left of centre
-      {3, 0x80, 0x2000, 7, {0, -k2, -k2}},
-      {9, 0x08, 0, 13, {0, 0, 0}},     // no such scheme
+      {0, 0x00, 0, 13, {0, 0, 0}},         {0, 0x08, 0, 10, {0, 24, 0}},
+      {0, 0x01, 0, 16, {0, -24, 0}},       {0, 0x09, 0, 10, {0, 24, 0}},  // up and down: up wins
+      {0, 0x04, 0, 12, {-24, 0, 0}},                                      // right
+      {0, 0x02, 0, 14, {24, 0, 0}},                                       // left
+      {0, 0x06, 0, 13, {0, 0, 0}},                                        // right with left cancel
+      {0, 0x80, 0, 4, {0, 0, -24}},                                       // forward binding
+      {0, 0x10, 0, 22, {0, 0, 24}},                                       // back binding
+      {0, 0x90, 0, 13, {0, 0, 0}},                                        // forward with back cancel
+      {0, 0x0C, 0, 9, {-k2, k2, 0}},                                      // a diagonal gets 0.5776
+      {0, 0x8A, 0, 2, {k2, k2, -k2}},                                     // three axes too
+      {0, 0x4004, 0, 12, {-12, 0, 0}},                                    // aiming halves the force
+      {1, 0x800, 0, 10, {0, 24, 0}},                                      // W
+      {1, 0x200, 0, 12, {-24, 0, 0}},                                     // D
+      {1, 0x08, 0, 13, {0, 0, 0}},                                        // arrows do nothing under W, S, A, D
+      {2, 0, 0x100, 10, {0, 24, 0}},                                      // right stick up
+      {3, 0, 0x4000, 14, {24, 0, 0}},                                     // mouse left of centre
+      {3, 0x80, 0x2000, 7, {0, -k2, -k2}}, {9, 0x08, 0, 13, {0, 0, 0}},   // no such scheme
   };
   for (const auto& c : cases) {
     PlayStage stage;
@@ -189,10 +186,10 @@ int FramesToFaceFront(int pad, int turnMode) {
 
 TEST(PlayerControlTest, FaceForward) {
   const int automatic = FramesToFaceFront(0, 0);
-  EXPECT_EQ(17, automatic);  // (0.5 - pi/36) / (pi/128) steps
+  EXPECT_EQ(17, automatic);                   // (0.5 - pi/36) / (pi/128) steps
   EXPECT_EQ(9, FramesToFaceFront(0x90, 0));   // A with B: two steps a frame
-  EXPECT_EQ(-1, FramesToFaceFront(0, 2));      // no automatic turn with turning on
-  EXPECT_EQ(17, FramesToFaceFront(0x90, 2));   // the press alone
+  EXPECT_EQ(-1, FramesToFaceFront(0, 2));     // no automatic turn with turning on
+  EXPECT_EQ(17, FramesToFaceFront(0x90, 2));  // the press alone
 
   // After a half turn the player faces straight away from the front; facing
   // forward still brings it round.
@@ -224,8 +221,8 @@ TEST(PlayerControlTest, LockCandidateArenas) {
     PlayStage stage = SeparatedStage();
     stage.PlaceEnemy(2, Vector3{0, 10, 0});
     stage.PlaceEnemy(3, Vector3{5, 0, 0});
-    stage.PlaceEnemy(4, Vector3{0, 0, -300});   // on the aim but beyond reach
-    stage.PlaceEnemy(5, Vector3{80, 0, 0});     // outside pi/16
+    stage.PlaceEnemy(4, Vector3{0, 0, -300});  // on the aim but beyond reach
+    stage.PlaceEnemy(5, Vector3{80, 0, 0});    // outside pi/16
     EXPECT_EQ(3, CandidateAfterPass(stage));
   }
   {  // equal scores: the lower slot
@@ -371,7 +368,7 @@ TEST(PlayerControlTest, LockAssistBendsSideMovesAroundTheTarget) {
   // the thrust of 24.
   ExpectNear3(free + Vector3{0, 0, -9.0f * 46.0f / 22500.0f * 24.0f}, locked, 1e-5f);
   ExpectNear3(forceWith(-1, 0x80, Vector3{0, 0, 0}), forceWith(2, 0x80, Vector3{0, 0, 0}), 1e-6f);  // straight on
-  const Vector3 onTarget = forceWith(2, 0x04, Vector3{0, 0, 150});  // standing on it
+  const Vector3 onTarget = forceWith(2, 0x04, Vector3{0, 0, 150});                                  // standing on it
   EXPECT_TRUE(IsFinite3(onTarget));
 }
 
@@ -382,13 +379,10 @@ TEST(PlayerControlTest, BoxWallsReplaceTheForce) {
     Vector3 v;
     Vector3 force;
   } cases[] = {
-      {{160, 0, 0}, {2, 0, 0}, {-184, 1, 1}},   // -2 p |v m / p|
-      {{-160, 0, 0}, {-2, 0, 0}, {184, 1, 1}},
-      {{160, 0, 0}, {0, 0, 0}, {-0.1f, 1, 1}},  // at least 0.1 back in
-      {{0, -151, 0}, {0, 0, 0}, {1, 0.1f, 1}},
-      {{0, 0, 180}, {0, 0, -1}, {1, 1, -92}},
-      {{0, 0, -176}, {0, 0, 0}, {1, 1, 0.1f}},
-      {{150, 150, 175}, {1, 1, 1}, {1, 1, 1}},  // on the walls: inside
+      {{160, 0, 0}, {2, 0, 0}, {-184, 1, 1}},                                            // -2 p |v m / p|
+      {{-160, 0, 0}, {-2, 0, 0}, {184, 1, 1}}, {{160, 0, 0}, {0, 0, 0}, {-0.1f, 1, 1}},  // at least 0.1 back in
+      {{0, -151, 0}, {0, 0, 0}, {1, 0.1f, 1}}, {{0, 0, 180}, {0, 0, -1}, {1, 1, -92}},
+      {{0, 0, -176}, {0, 0, 0}, {1, 1, 0.1f}}, {{150, 150, 175}, {1, 1, 1}, {1, 1, 1}},  // on the walls: inside
   };
   for (const auto& c : cases) {
     Actor p{};

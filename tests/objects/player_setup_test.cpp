@@ -92,9 +92,9 @@ TEST(PlayerSetupTest, CommonGroupsPointAtTheStageArrays) {
   const struct {
     int group, entry, capacity, type;
     float radius;
-  } cases[] = {{3, 2, 100, 0, 1.0f},   {4, 9, 3000, 0, 2.0f},  {5, 8, 100, 0, 3.0f},  {6, 10, 100, 0, 3.0f},
-               {7, 13, 300, 0, 5.0f},  {8, 15, 300, 0, 1.0f},  {9, 14, 300, 0, 1.0f}, {10, 16, 200, 4, 1.0f},
-               {11, 11, 2, 0, 5.0f},   {12, 12, 2, 0, 5.0f}};
+  } cases[] = {{3, 2, 100, 0, 1.0f},  {4, 9, 3000, 0, 2.0f}, {5, 8, 100, 0, 3.0f},  {6, 10, 100, 0, 3.0f},
+               {7, 13, 300, 0, 5.0f}, {8, 15, 300, 0, 1.0f}, {9, 14, 300, 0, 1.0f}, {10, 16, 200, 4, 1.0f},
+               {11, 11, 2, 0, 5.0f},  {12, 12, 2, 0, 5.0f}};
   for (const auto& c : cases) {
     EXPECT_EQ(c.capacity, p.groupCapacity[c.group]) << c.group;
     EXPECT_EQ(c.type, p.groupType[c.group]) << c.group;
@@ -162,9 +162,8 @@ TEST(PlayerSetupTest, ModelByQualityAndOtherQualitiesLoadTheLowModel) {
   const struct {
     int playerIndex, quality;
     const char* path;
-  } cases[] = {{0, 0, "Model/Kaelo/md.pmd"},     {1, 1, "Model/Kaelo/low/md.mv1"},
-               {2, 0, "Model/Vennar/md.pmd"},    {3, 1, "Model/Vennar/low/md.mv1"},
-               {4, 0, "Model/Tirsa/md.pmd"},     {5, 1, "Model/Tirsa/low/md.mv1"},
+  } cases[] = {{0, 0, "Model/Kaelo/md.pmd"},      {1, 1, "Model/Kaelo/low/md.mv1"}, {2, 0, "Model/Vennar/md.pmd"},
+               {3, 1, "Model/Vennar/low/md.mv1"}, {4, 0, "Model/Tirsa/md.pmd"},     {5, 1, "Model/Tirsa/low/md.mv1"},
                {2, 7, "Model/Vennar/low/md.mv1"}, {0, -1, "Model/Kaelo/low/md.mv1"}};
   EnableKitCallLog(true);
   for (const auto& c : cases) {
@@ -181,10 +180,10 @@ TEST(PlayerSetupTest, ImagesAndShotGraphics) {
   EnableKitCallLog(true);
   ClearKitCallLog();
   { PlayStage stage(3); }
-  for (const char* path : {"image/Y.png", "image/vennar.png", "image/face/Vennar/face0.png",
-                           "image/face/Vennar/face5.png", "shot/normal/Q.png", "shot/own/V/L.mv1",
-                           "shot/normal/B.png", "shot/normal/M.png", "shot/system/graze.png",
-                           "shot/system/powerB.png", "shot/system/wave.mv1", "shot/system/up1.png"}) {
+  for (const char* path :
+       {"image/Y.png", "image/vennar.png", "image/face/Vennar/face0.png", "image/face/Vennar/face5.png",
+        "shot/normal/Q.png", "shot/own/V/L.mv1", "shot/normal/B.png", "shot/normal/M.png", "shot/system/graze.png",
+        "shot/system/powerB.png", "shot/system/wave.mv1", "shot/system/up1.png"}) {
     const bool model = std::string(path).ends_with(".mv1");
     EXPECT_TRUE(Logged(std::string(model ? "ModelLoad " : "LoadImageFile ") + path)) << path;
   }

@@ -97,12 +97,12 @@ TEST(PropertyTest, RandomSpawnsKeepEveryBulletFinite) {
             for (const NamedBulletMotion& m : kBulletMotions) {
               if (m.motion == b.motion) name = m.name;
             }
-            ADD_FAILURE() << "tick " << tick << " actor " << actor << " group " << g << " record " << i << " "
-                          << name << " age " << b.age << " params " << b.params[0] << " " << b.params[1] << " "
-                          << b.params[2] << " " << b.params[3] << " " << b.params[4] << " " << b.params[5]
-                          << " position " << b.position.x << " " << b.position.y << " " << b.position.z
-                          << " velocity " << b.velocity.x << " " << b.velocity.y << " " << b.velocity.z
-                          << " step " << b.step.x << " " << b.step.y << " " << b.step.z << " size " << b.sizeFactor;
+            ADD_FAILURE() << "tick " << tick << " actor " << actor << " group " << g << " record " << i << " " << name
+                          << " age " << b.age << " params " << b.params[0] << " " << b.params[1] << " " << b.params[2]
+                          << " " << b.params[3] << " " << b.params[4] << " " << b.params[5] << " position "
+                          << b.position.x << " " << b.position.y << " " << b.position.z << " velocity " << b.velocity.x
+                          << " " << b.velocity.y << " " << b.velocity.z << " step " << b.step.x << " " << b.step.y
+                          << " " << b.step.z << " size " << b.sizeFactor;
             worstTick = tick;
           }
         }

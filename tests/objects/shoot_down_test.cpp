@@ -88,8 +88,8 @@ Outcome Play() {
     if (out.defeatFrame < 0 && e.life <= 0.0f) out.defeatFrame = frame;
     if (out.collectFrame < 0 && run.stage.state->pointItems > 0) out.collectFrame = frame;
     const Actor& p = run.stage.player();
-    out.trace.insert(out.trace.end(), {p.position.x, p.position.y, p.position.z, e.life,
-                                       static_cast<float>(run.stage.state->score)});
+    out.trace.insert(out.trace.end(),
+                     {p.position.x, p.position.y, p.position.z, e.life, static_cast<float>(run.stage.state->score)});
   }
   out.score = run.stage.state->score;
   out.pointItems = run.stage.state->pointItems;

@@ -33,8 +33,7 @@ ShotTick RunTick(PlayStage& stage, int power, int t) {
   SeedRandom(7);
   const uint64_t before = RandomDrawCount();
   PlayerShotAndBomb(stage.camera, stage.sprites, s, stage.sounds, stage.config, stage.a());
-  return ShotTick{LiveIn(stage.player(), 0), LiveIn(stage.player(), 1), RandomDrawCount() - before,
-                  s.shotCycleTimer};
+  return ShotTick{LiveIn(stage.player(), 0), LiveIn(stage.player(), 1), RandomDrawCount() - before, s.shotCycleTimer};
 }
 
 struct PatternCase {
@@ -55,7 +54,7 @@ const PatternCase kPatterns[] = {
     {0, 80, 0, {7, 5, 12, 35}},
     {0, 47, 9, {5, 0, 5, 8}},  // t mod 9 fires no homing below 48
     {0, 48, 9, {4, 5, 9, 8}},
-    {0, 80, 4, {0, 5, 5, 3}},           // no main shot when t mod 3 is not 0
+    {0, 80, 4, {0, 5, 5, 3}},  // no main shot when t mod 3 is not 0
     // Needles: two per firing, no draws.
     {1, 0, 0, {1, 0, 1, 35}},
     {1, 16, 0, {5, 2, 5, 35}},
@@ -95,8 +94,8 @@ TEST(PlayerShotsTest, PatternTablePerPlayerIndex) {
   for (const PatternCase& c : kPatterns) {
     PlayStage stage(c.playerIndex);
     const ShotTick got = RunTick(stage, c.power, c.t);
-    const std::string where = "index " + std::to_string(c.playerIndex) + " power " + std::to_string(c.power) +
-                              " t " + std::to_string(c.t);
+    const std::string where =
+        "index " + std::to_string(c.playerIndex) + " power " + std::to_string(c.power) + " t " + std::to_string(c.t);
     EXPECT_EQ(c.want.main, got.main) << where;
     EXPECT_EQ(c.want.second, got.second) << where;
     EXPECT_EQ(c.want.draws, got.draws) << where;
@@ -130,9 +129,9 @@ TEST(PlayerShotsTest, HomingTagIsNearestShownEnemyOrMinusOne) {
   EXPECT_EQ(-1, stage.player().groupBullets[1][0].tag);  // nothing within 300 units
 
   PlayStage near(0);
-  near.PlaceEnemy(7, Vector3{0, 0, 0});      // 150 units away, sprite enemy: shown
-  near.PlaceEnemy(5, Vector3{0, 0, -200});   // 350 units: too far
-  near.PlaceEnemy(3, Vector3{0, 0, 50}, -1); // no model: not shown
+  near.PlaceEnemy(7, Vector3{0, 0, 0});       // 150 units away, sprite enemy: shown
+  near.PlaceEnemy(5, Vector3{0, 0, -200});    // 350 units: too far
+  near.PlaceEnemy(3, Vector3{0, 0, 50}, -1);  // no model: not shown
   RunTick(near, 16, 0);
   EXPECT_EQ(7, near.player().groupBullets[1][0].tag);
 
@@ -162,10 +161,8 @@ TEST(PlayerShotsTest, NeedlesAndMissilesFanOverTheClock) {
   PlayStage needles(1);
   RunTick(needles, 80, 9);  // k = 11
   const AimFrame f = AimFrameOf(needles.player(), *needles.state);
-  ExpectNear3(needles.player().position + f.optionA + f.aimRight * 11.0f,
-              needles.player().groupBullets[1][0].position);
-  ExpectNear3(needles.player().position + f.optionB - f.aimRight * 11.0f,
-              needles.player().groupBullets[1][1].position);
+  ExpectNear3(needles.player().position + f.optionA + f.aimRight * 11.0f, needles.player().groupBullets[1][0].position);
+  ExpectNear3(needles.player().position + f.optionB - f.aimRight * 11.0f, needles.player().groupBullets[1][1].position);
 
   PlayStage missiles(2);
   RunTick(missiles, 128, 0);  // k = -6
@@ -180,8 +177,8 @@ TEST(PlayerShotsTest, LaserOpacityFadesOutAndIn) {
   const struct {
     int t;
     float opacity;
-  } cases[] = {{239, -1.0f}, {51, -1.0f}, {50, 1.0f}, {45, 0.5f}, {40, 0.0f}, {39, -1.0f},
-               {10, -1.0f},  {9, 0.1f},   {5, 0.5f},  {0, 1.0f}};
+  } cases[] = {{239, -1.0f}, {51, -1.0f}, {50, 1.0f}, {45, 0.5f}, {40, 0.0f},
+               {39, -1.0f},  {10, -1.0f}, {9, 0.1f},  {5, 0.5f},  {0, 1.0f}};
   for (const auto& c : cases) EXPECT_NEAR(c.opacity, LaserOpacity(c.t), 1e-6f) << c.t;
 }
 
@@ -211,7 +208,11 @@ TEST(PlayerShotsTest, GateClosesTheShotsBindingAndBomb) {
   const Case cases[] = {
       {"dialogue hold", [](PlayStage& st) { st.state->attackCheckHold = 1; }},
       {"player out", [](PlayStage& st) { st.player().role = -1; }},
-      {"boss fight over", [](PlayStage& st) { st.actors[1].role = -1; st.state->section = -2; }},
+      {"boss fight over",
+       [](PlayStage& st) {
+         st.actors[1].role = -1;
+         st.state->section = -2;
+       }},
       {"freeze", [](PlayStage& st) { st.state->freeze = 1; }},
       {"frame stop", [](PlayStage& st) { st.state->frameStop = 1; }},
   };
@@ -251,11 +252,11 @@ TEST(PlayerShotsTest, SwitchAndHoldModesOfTheShotBinding) {
   };
   stage.config.shotMode = 0;
   s.shotFlag = 1;
-  EXPECT_EQ(-2, frame(true));   // pressed while shooting: stops
+  EXPECT_EQ(-2, frame(true));  // pressed while shooting: stops
   EXPECT_EQ(-2, frame(true));
-  EXPECT_EQ(0, frame(false));   // released: stays off
-  EXPECT_EQ(-1, frame(true));   // pressed while off
-  EXPECT_EQ(1, frame(false));   // starts on release
+  EXPECT_EQ(0, frame(false));  // released: stays off
+  EXPECT_EQ(-1, frame(true));  // pressed while off
+  EXPECT_EQ(1, frame(false));  // starts on release
   stage.config.shotMode = 1;
   EXPECT_EQ(0, frame(false));
   EXPECT_EQ(1, frame(true));

@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "objects/bullet_spawn.h"
+#include "core/direction_helpers.h"
 #include "objects/arena.h"
+#include "objects/bullet_spawn.h"
 #include "objects/test_support.h"
 #include "platform/kit_math.h"
 #include "platform/kit_random.h"
-#include "core/direction_helpers.h"
 
 namespace {
 

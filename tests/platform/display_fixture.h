@@ -13,8 +13,8 @@
 
 #include "image_fixtures.h"
 #include "platform/kit.h"
-#include "platform/kit_image_decode.h"
 #include "platform/kit_backend.h"
+#include "platform/kit_image_decode.h"
 #include "platform/sdlgl/sdlgl_backend.h"
 
 // Keeps every library loaded now (the GL driver among them) loaded until the
@@ -23,7 +23,8 @@
 inline void PinLoadedLibraries() {
   dl_iterate_phdr(
       [](dl_phdr_info* info, size_t, void*) {
-        if (info->dlpi_name && info->dlpi_name[0] != '\0') dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        if (info->dlpi_name && info->dlpi_name[0] != '\0')
+          dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
         return 0;
       },
       nullptr);
@@ -51,7 +52,6 @@ class DisplayKit : public ::testing::Test {
     ResetFonts();
     StopKit();
   }
-
 
  public:
   // Writes the picture as a PNG file and loads it through the kit.
@@ -113,7 +113,7 @@ inline void ExpectMatchesReference(const std::string& directory, const std::stri
   }
   if (wrong > 0) WriteBytes("actual_" + name + ".png", EncodePng(actual));
   EXPECT_LE(wrong, allowedWrong) << name << ": worst channel difference " << worst << " (picture written to actual_"
-                                << name << ".png)";
+                                 << name << ".png)";
 }
 
 // A captured frame at half its width and height, each pixel the mean of a

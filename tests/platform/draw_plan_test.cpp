@@ -31,7 +31,8 @@ struct Draw {
 };
 
 DrawFootprint FootprintOf(const Draw& d) {
-  const bool opaque = d.kind != Kind::Billboard && ModelDrawOpaque(d.opacity, d.materialsOpaque, d.depthTest, d.depthWrite);
+  const bool opaque =
+      d.kind != Kind::Billboard && ModelDrawOpaque(d.opacity, d.materialsOpaque, d.depthTest, d.depthWrite);
   if (d.kind == Kind::Unbounded) {
     DrawFootprint f = UnboundedFootprint(d.depthTest);
     f.opaque = opaque;
@@ -81,7 +82,10 @@ TEST(DrawPlan, PairsOfDrawsSwapOnlyWhenTheyCommute) {
       {"billboards two pixels apart", billboard, {Kind::Billboard, 153, 100, 200, 150, 50, 60}, true},
       {"billboards one pixel apart", billboard, {Kind::Billboard, 152, 100, 200, 150, 50, 60}, false},
       {"billboards one pixel apart vertically", billboard, {Kind::Billboard, 100, 152, 150, 200, 50, 60}, false},
-      {"translucent billboard far behind a translucent one", billboard, {Kind::Billboard, 100, 100, 150, 150, 500, 600}, false},
+      {"translucent billboard far behind a translucent one",
+       billboard,
+       {Kind::Billboard, 100, 100, 150, 150, 500, 600},
+       false},
       {"opaque models overlapping at the same depth", opaqueModel, {Kind::Model, 100, 100, 150, 150, 50, 60}, true},
       {"opaque models, the later one behind", opaqueModel, {Kind::Model, 100, 100, 150, 150, 400, 500}, true},
       {"opaque model, half-opaque model in front", opaqueModel, {Kind::Model, 100, 100, 150, 150, 10, 20, 0.5f}, false},
@@ -91,7 +95,10 @@ TEST(DrawPlan, PairsOfDrawsSwapOnlyWhenTheyCommute) {
        {Kind::Model, 100, 100, 150, 150, 10, 20},
        {Kind::Billboard, 100, 100, 150, 150, 50, 60, 1.0f, true, false, false},
        false},
-      {"opaque model overlapping one at opacity 0.999", opaqueModel, {Kind::Model, 100, 100, 150, 150, 50, 60, 0.999f}, false},
+      {"opaque model overlapping one at opacity 0.999",
+       opaqueModel,
+       {Kind::Model, 100, 100, 150, 150, 50, 60, 0.999f},
+       false},
       {"opaque model overlapping one with a translucent material",
        opaqueModel,
        {Kind::Model, 100, 100, 150, 150, 50, 60, 1.0f, false},
@@ -117,7 +124,10 @@ TEST(DrawPlan, PairsOfDrawsSwapOnlyWhenTheyCommute) {
        {Kind::Unbounded, 0, 0, 0, 0, 0, 0, 0.5f},
        {Kind::Billboard, 600, 400, 650, 450, 50, 60},
        false},
-      {"opaque models of unknown extent", {Kind::Unbounded, 0, 0, 0, 0, 0, 0}, {Kind::Unbounded, 0, 0, 0, 0, 0, 0}, true},
+      {"opaque models of unknown extent",
+       {Kind::Unbounded, 0, 0, 0, 0, 0, 0},
+       {Kind::Unbounded, 0, 0, 0, 0, 0, 0},
+       true},
       {"a rectangle that is not a number overlaps everything",
        {Kind::Billboard, kNaN, 100, 150, 150, 50, 60},
        {Kind::Billboard, 600, 400, 650, 450, 50, 60},
@@ -275,8 +285,9 @@ TEST(DrawPlan, BillboardsShareABatchOnlyUnderTheSameBlend) {
     int first, second;
     bool share;
   } cases[] = {
-      {kBlendNone, kBlendAlpha, true},       {kBlendAlpha, kBlendAdd, true},          {kBlendAdd, kBlendNone, true},
-      {kBlendAlpha, kBlendSubtract, false},  {kBlendAlpha, kBlendMultiply, false},    {kBlendSubtract, kBlendMultiply, false},
+      {kBlendNone, kBlendAlpha, true},        {kBlendAlpha, kBlendAdd, true},
+      {kBlendAdd, kBlendNone, true},          {kBlendAlpha, kBlendSubtract, false},
+      {kBlendAlpha, kBlendMultiply, false},   {kBlendSubtract, kBlendMultiply, false},
       {kBlendSubtract, kBlendSubtract, true}, {kBlendMultiply, kBlendMultiply, true},
   };
   for (const auto& c : cases) {

@@ -2,7 +2,6 @@
 // up the main thread's CPU time inside driver sections, only while it is on,
 // and a section inside another is counted once.
 #include <gtest/gtest.h>
-
 #include <time.h>
 
 #include <cstdint>

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "core/temp_working_dir.h"
 #include "image_fixtures.h"
 #include "kitformats/dxa_writer.h"
 #include "platform/kit.h"
@@ -13,7 +14,6 @@
 #include "platform/kit_files.h"
 #include "platform/kit_image_decode.h"
 #include "platform/null/null_backend.h"
-#include "core/temp_working_dir.h"
 
 namespace {
 
@@ -138,11 +138,7 @@ const BmpCase kBmpCases[] = {
      2,
      1,
      {3, 2, 1, 255, 6, 5, 4, 255}},
-    {"32-bit with alpha",
-     {40, 2, 1, 32, 0, 0, {}, {1, 2, 3, 128, 4, 5, 6, 0}},
-     2,
-     1,
-     {3, 2, 1, 128, 6, 5, 4, 0}},
+    {"32-bit with alpha", {40, 2, 1, 32, 0, 0, {}, {1, 2, 3, 128, 4, 5, 6, 0}}, 2, 1, {3, 2, 1, 128, 6, 5, 4, 0}},
     {"32-bit bit fields in the plain byte order",
      {40, 2, 1, 32, 3, 0, kStandardMasks, {1, 2, 3, 0, 4, 5, 6, 0}},
      2,
@@ -243,7 +239,10 @@ const Damage kDamages[] = {
        for (size_t i = 60; i < b.size() - 20; i += 7) b[i] ^= 0x5A;
        return b;
      }},
-    {"jpeg markers only", [] { return std::vector<uint8_t>{0xFF, 0xD8, 0xFF, 0xD9}; }},
+    {"jpeg markers only",
+     [] {
+       return std::vector<uint8_t>{0xFF, 0xD8, 0xFF, 0xD9};
+     }},
     {"jpeg cut in the header", [] { return Truncated(GoodJpeg(), 40); }},
     {"jpeg cut in the picture data", [] { return Truncated(GoodJpeg(), GoodJpeg().size() - 200); }},
     // Height (3 bytes past the marker's length word) and width.
@@ -255,7 +254,10 @@ const Damage kDamages[] = {
        for (size_t i = 2; i < b.size() - 2; i += 5) b[i] ^= 0xA5;
        return b;
      }},
-    {"bmp signature only", [] { return std::vector<uint8_t>{'B', 'M'}; }},
+    {"bmp signature only",
+     [] {
+       return std::vector<uint8_t>{'B', 'M'};
+     }},
     {"bmp cut in the pixel data", [] { return Truncated(GoodBmp(), GoodBmp().size() - 1); }},
     // The pixel offset (at 10) one byte on, then past the end of the file.
     {"bmp pixels start one byte late", [] { return WithLeWord(GoodBmp(), 10, 55); }},
@@ -308,8 +310,7 @@ const Damage kDamages[] = {
      }},
     {"bmp colour index beyond the palette", [] { return WriteBmp(PalettedBmpParts(1)); }},
     // Two entries stored, but a count of 0 means all 256.
-    {"bmp palette cut short",
-     [] { return BmpWith(PalettedBmpParts(2), [](BmpParts& p) { p.coloursUsed = 0; }); }},
+    {"bmp palette cut short", [] { return BmpWith(PalettedBmpParts(2), [](BmpParts& p) { p.coloursUsed = 0; }); }},
 };
 
 TEST_F(ImageLoad, DamagedFilesGiveMinusOneAndALogLine) {

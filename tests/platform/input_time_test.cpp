@@ -38,9 +38,8 @@ struct KeyBit {
 // A, S, D, Q, W, Escape and Space for 0x10 to 0x2000.
 TEST_F(NullInputKit, KeyboardDefaultsByScanCode) {
   const KeyBit defaults[] = {
-      {208, 0x1}, {80, 0x1},  {203, 0x2},  {75, 0x2},   {205, 0x4},   {77, 0x4},    {200, 0x8},
-      {72, 0x8},  {44, 0x10}, {45, 0x20},  {46, 0x40},  {30, 0x80},   {31, 0x100},  {32, 0x200},
-      {16, 0x400}, {17, 0x800}, {1, 0x1000}, {57, 0x2000},
+      {208, 0x1}, {80, 0x1},  {203, 0x2}, {75, 0x2},   {205, 0x4},  {77, 0x4},   {200, 0x8},  {72, 0x8},   {44, 0x10},
+      {45, 0x20}, {46, 0x40}, {30, 0x80}, {31, 0x100}, {32, 0x200}, {16, 0x400}, {17, 0x800}, {1, 0x1000}, {57, 0x2000},
   };
   for (const KeyBit& k : defaults) EXPECT_EQ(PadBitsWithOnly(k.scanCode), k.padBit) << k.scanCode;
   // Keys the defaults do not name set nothing (P, O, K, J, Return).
@@ -50,8 +49,8 @@ TEST_F(NullInputKit, KeyboardDefaultsByScanCode) {
 // The ten keys start-up maps: left Shift, right Shift, 1, 2, 3, 4, E, R, F, V.
 TEST_F(NullInputKit, TheTenMappedKeysSetTheirBitsTogetherWithTheDefaults) {
   const KeyBit mapped[] = {
-      {42, 0x4000},   {54, 0x8000},   {2, 0x10000},   {3, 0x20000},   {4, 0x40000},
-      {5, 0x80000},   {18, 0x100000}, {19, 0x200000}, {33, 0x400000}, {47, 0x800000},
+      {42, 0x4000}, {54, 0x8000},   {2, 0x10000},   {3, 0x20000},   {4, 0x40000},
+      {5, 0x80000}, {18, 0x100000}, {19, 0x200000}, {33, 0x400000}, {47, 0x800000},
   };
   for (const KeyBit& k : mapped) ASSERT_EQ(MapKeyToPadBit(k.padBit, k.scanCode), 0);
   for (const KeyBit& k : mapped) EXPECT_EQ(PadBitsWithOnly(k.scanCode), k.padBit) << k.scanCode;

@@ -110,8 +110,8 @@ RgbaPicture Checker(int size, int cell) {
 
 TEST_F(Display3D, LitFoggedTexturedModel) {
   ASSERT_TRUE(WriteBytes(prefix_ + "_checker.png", EncodePng(Checker(64, 8))));
-  const std::string texture = ::testing::UnitTest::GetInstance()->current_test_info()->name() +
-                              std::string("_checker.png");
+  const std::string texture =
+      ::testing::UnitTest::GetInstance()->current_test_info()->name() + std::string("_checker.png");
   const KitHandle cube = LoadModel(CubeModel(10.0f, texture, ColorF{1, 1, 1, 1}), "cube");
   ASSERT_GT(cube, 0);
   const KitHandle far = CloneModel(cube);
@@ -538,7 +538,8 @@ std::vector<float> ScriptedModelState(const std::string& prefix) {
     const Matrix4 placed = ModelMatrix(copy);
     out.insert(out.end(), &tip.m[0][0], &tip.m[0][0] + 16);
     out.insert(out.end(), &placed.m[0][0], &placed.m[0][0] + 16);
-    for (const Vector3& c : {Vector3{0, 18, 0}, Vector3{-6, 16, 0}, Vector3{6, 16, 0}, Vector3{-10.0f + 4.0f * step, 0, -4}}) {
+    for (const Vector3& c :
+         {Vector3{0, 18, 0}, Vector3{-6, 16, 0}, Vector3{6, 16, 0}, Vector3{-10.0f + 4.0f * step, 0, -4}}) {
       for (KitHandle m : {ribbon, copy}) {
         const ModelHitResult r = SphereHitsModel(m, -1, c, 1.5f);
         out.push_back(static_cast<float>(r.hitCount));

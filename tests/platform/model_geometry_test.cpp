@@ -51,7 +51,12 @@ const Damage kDamages[] = {
     {"position index past the frame", [](ModelBase* m) { m->meshVertices[0].position = 100000; }},
     {"normal index past the frame", [](ModelBase* m) { m->meshVertices[1].normal = 100000; }},
     {"face vertex past the mesh", [](ModelBase* m) { m->faces[0].vertex[2] = 500; }},
-    {"UV range past the array", [](ModelBase* m) { m->meshes[0].uvFirst = 1 << 30; m->meshes[0].uvSets = 1; m->meshes[0].uvComponents = 2; }},
+    {"UV range past the array",
+     [](ModelBase* m) {
+       m->meshes[0].uvFirst = 1 << 30;
+       m->meshes[0].uvSets = 1;
+       m->meshes[0].uvComponents = 2;
+     }},
     {"weights range past the array", [](ModelBase* m) { m->frames[0].weightFirst = 1 << 30; }},
     {"mesh faces past the array", [](ModelBase* m) { m->meshes[0].faceCount = 1 << 20; }},
     {"mesh frame out of range", [](ModelBase* m) { m->meshes[0].frame = 9; }},
@@ -140,9 +145,9 @@ ModelBase QuaternionKeyModel(float angle) {
   m.frames[child].translation = Vector3{0.0f, 5.0f, 0.0f};
   m.frames[child].quaternion = {0.0f, std::sin(0.35f), 0.0f, std::cos(0.35f)};
   const int set = AddModelAnimationSet(&m, "turn", 10.0f);
-  const int keys = AddModelKeySet(&m, static_cast<int>(ModelKeyKind::kQuaternion),
-                                  static_cast<int>(ModelKeyTarget::kRotation), 0, {0.0f, 10.0f},
-                                  {0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, std::sin(angle / 2), std::cos(angle / 2)});
+  const int keys =
+      AddModelKeySet(&m, static_cast<int>(ModelKeyKind::kQuaternion), static_cast<int>(ModelKeyTarget::kRotation), 0,
+                     {0.0f, 10.0f}, {0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, std::sin(angle / 2), std::cos(angle / 2)});
   AddModelAnimation(&m, set, child, keys, 1);
   FinishModel(&m);
   return m;

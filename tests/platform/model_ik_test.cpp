@@ -103,8 +103,10 @@ TEST(ModelIk, AMovingTargetBringsTheFootOntoItWithTheKneeBentForward) {
     float time;
     Vector3 target;
   };
-  const Case cases[] = {
-      {5.0f, {0.0f, 1.5f, -1.0f}}, {10.0f, {0.0f, 3.0f, -2.0f}}, {15.0f, {0.5f, 2.0f, 0.0f}}, {20.0f, {1.0f, 1.0f, 2.0f}}};
+  const Case cases[] = {{5.0f, {0.0f, 1.5f, -1.0f}},
+                        {10.0f, {0.0f, 3.0f, -2.0f}},
+                        {15.0f, {0.5f, 2.0f, 0.0f}},
+                        {20.0f, {1.0f, 1.0f, 2.0f}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.time);
     const std::vector<Matrix4> world = PoseAt(model, c.time);
@@ -164,7 +166,8 @@ TEST(ModelIk, EachTurnIsLimitedByTheControlWeight) {
     uint16_t iterations;
     float turned;  // radians
   };
-  const Case cases[] = {{0.1f, 1, 0.4f}, {0.1f, 3, 1.2f}, {0.05f, 2, 0.4f}, {0.5f, 1, kPi / 2.0f}, {0.1f, 10, kPi / 2.0f}};
+  const Case cases[] = {
+      {0.1f, 1, 0.4f}, {0.1f, 3, 1.2f}, {0.05f, 2, 0.4f}, {0.5f, 1, kPi / 2.0f}, {0.1f, 10, kPi / 2.0f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.weight << " x " << c.iterations);
     PmdFile f;

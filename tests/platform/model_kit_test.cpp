@@ -215,8 +215,8 @@ TEST_F(ModelKit, AnimationWeightsBlendThePose) {
     float w0, w1, lean;
   };
   const Case cases[] = {
-      {1.0f, 0.0f, kRibbonLean}, {0.0f, 1.0f, -kRibbonLean}, {0.5f, 0.5f, 0.0f}, {0.5f, 0.0f, kRibbonLean / 2},
-      {0.0f, 0.0f, 0.0f},        {2.0f, 2.0f, 0.0f},
+      {1.0f, 0.0f, kRibbonLean},     {0.0f, 1.0f, -kRibbonLean}, {0.5f, 0.5f, 0.0f},
+      {0.5f, 0.0f, kRibbonLean / 2}, {0.0f, 0.0f, 0.0f},         {2.0f, 2.0f, 0.0f},
   };
   for (const Case& c : cases) {
     ASSERT_EQ(SetAnimationWeight(ribbon, 0, c.w0), 0);
@@ -265,8 +265,8 @@ void ExpectFaceCorners(KitHandle face, const Vector3 (&expected)[4]) {
     ASSERT_TRUE(p.material == 0 || p.material == 1);
     for (int k = 0; k < 3; ++k) {
       const Vector3 d = p.corners[k] - want[p.material][k];
-      EXPECT_LT(Length3(d), 1e-4f) << "material " << p.material << " corner " << k << " at (" << p.corners[k].x
-                                   << ", " << p.corners[k].y << ", " << p.corners[k].z << ")";
+      EXPECT_LT(Length3(d), 1e-4f) << "material " << p.material << " corner " << k << " at (" << p.corners[k].x << ", "
+                                   << p.corners[k].y << ", " << p.corners[k].z << ")";
     }
   }
   EXPECT_EQ(FreeHitList(r.hitList), 0);
@@ -296,9 +296,10 @@ TEST_F(ModelKit, CollisionSeesTheMorphedAndSkinnedPose) {
   // head, v2 3 above it, turned by 45 degrees.
   SetAnimationWeight(face, attached, 0.5f);
   ASSERT_EQ(RefreshModelCollision(face, -1), 0);
-  const Vector3 half[4] = {
-      {-1.0606602f, 8.9393398f, 0.0f}, {0.7071068f, 10.7071068f, 0.0f}, {-2.1213203f, 12.1213203f, 0.0f},
-      {0.0f, 8.0f, 0.0f}};
+  const Vector3 half[4] = {{-1.0606602f, 8.9393398f, 0.0f},
+                           {0.7071068f, 10.7071068f, 0.0f},
+                           {-2.1213203f, 12.1213203f, 0.0f},
+                           {0.0f, 8.0f, 0.0f}};
   ExpectFaceCorners(face, half);
 }
 
@@ -331,7 +332,10 @@ TEST_F(ModelKit, WorldToScreenNumbers) {
       {"above it", {0, 10, 0}, 400, 300, {400.0f, 300.0f - 10.0f * yScale / 100.0f * 300.0f, depthAt100}},
       {"on the near plane", {0, 0, -98}, 400, 300, {400.0f, 300.0f, 0.0f}},
       {"on the far plane", {0, 0, 19900}, 400, 300, {400.0f, 300.0f, 1.0f}},
-      {"off-centre view", {10, 10, 0}, 360, 250,
+      {"off-centre view",
+       {10, 10, 0},
+       360,
+       250,
        {360.0f + 10.0f * xScale / 100.0f * 400.0f, 250.0f - 10.0f * yScale / 100.0f * 300.0f, depthAt100}},
   };
   for (const ScreenCase& c : cases) {

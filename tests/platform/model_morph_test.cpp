@@ -129,9 +129,9 @@ TEST(ModelMorph, MorphsMoveTheVerticesBeforeSkinning) {
 
 TEST(ModelMorph, FaceKeysInterpolateLinearlyPerMorph) {
   // Keys written out of order, as motion files may hold them.
-  const ModelBase model = LoadFace({Motion({FaceKey("open", 20, 1.0f), FaceKey("wink", 40, 1.0f),
-                                            FaceKey("open", 10, 0.2f), FaceKey("open", 40, 0.0f),
-                                            FaceKey("wink", 0, 0.0f)})});
+  const ModelBase model =
+      LoadFace({Motion({FaceKey("open", 20, 1.0f), FaceKey("wink", 40, 1.0f), FaceKey("open", 10, 0.2f),
+                        FaceKey("open", 40, 0.0f), FaceKey("wink", 0, 0.0f)})});
   struct Case {
     float time;
     float open;
@@ -141,12 +141,9 @@ TEST(ModelMorph, FaceKeysInterpolateLinearlyPerMorph) {
   const Case cases[] = {
       {0.0f, 0.2f, 0.0f, 12.4f},    // before open's first key: its first value
       {10.0f, 0.2f, 0.25f, 12.4f},  // on a key
-      {15.0f, 0.6f, 0.375f, 13.2f},
-      {20.0f, 1.0f, 0.5f, 14.0f},
-      {25.0f, 0.75f, 0.625f, 13.5f},
-      {30.0f, 0.5f, 0.75f, 13.0f},
-      {40.0f, 0.0f, 1.0f, 12.0f},
-      {55.0f, 0.0f, 1.0f, 12.0f},  // after the last keys: their values
+      {15.0f, 0.6f, 0.375f, 13.2f},  {20.0f, 1.0f, 0.5f, 14.0f},
+      {25.0f, 0.75f, 0.625f, 13.5f}, {30.0f, 0.5f, 0.75f, 13.0f},
+      {40.0f, 0.0f, 1.0f, 12.0f},    {55.0f, 0.0f, 1.0f, 12.0f},  // after the last keys: their values
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.time);
@@ -159,8 +156,8 @@ TEST(ModelMorph, FaceKeysInterpolateLinearlyPerMorph) {
 
 TEST(ModelMorph, BlendedAnimationsBlendTheirMorphWeights) {
   // Motion 0 keys "open" 1 and "wink" 0.4; motion 1 keys "open" 0.2 only.
-  const ModelBase model = LoadFace({Motion({FaceKey("open", 0, 1.0f), FaceKey("wink", 0, 0.4f)}),
-                                    Motion({FaceKey("open", 0, 0.2f)})});
+  const ModelBase model =
+      LoadFace({Motion({FaceKey("open", 0, 1.0f), FaceKey("wink", 0, 0.4f)}), Motion({FaceKey("open", 0, 0.2f)})});
   struct Case {
     float rate0;
     float rate1;
@@ -168,11 +165,9 @@ TEST(ModelMorph, BlendedAnimationsBlendTheirMorphWeights) {
     float wink;
   };
   const Case cases[] = {
-      {0.25f, 0.75f, 0.4f, 0.1f},  // 0.25 x 1 + 0.75 x 0.2; 0.25 x 0.4
-      {0.75f, 0.25f, 0.8f, 0.3f},
-      {0.5f, 0.0f, 0.5f, 0.2f},    // below a total of 1, the rest is weight 0
-      {0.0f, 0.5f, 0.1f, 0.0f},
-      {1.0f, 1.0f, 0.6f, 0.4f},    // above 1, divided by the keying rates
+      {0.25f, 0.75f, 0.4f, 0.1f},                            // 0.25 x 1 + 0.75 x 0.2; 0.25 x 0.4
+      {0.75f, 0.25f, 0.8f, 0.3f}, {0.5f, 0.0f, 0.5f, 0.2f},  // below a total of 1, the rest is weight 0
+      {0.0f, 0.5f, 0.1f, 0.0f},   {1.0f, 1.0f, 0.6f, 0.4f},  // above 1, divided by the keying rates
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.rate0 << " / " << c.rate1);
@@ -214,12 +209,9 @@ TEST(ModelMorph, TheMorphTableListsEachMeshVertexsOffsets) {
     Vector3 offset;
   };
   const std::vector<Entry> expected[6] = {
-      {{0, {-1.0f, 0.0f, 0.0f}}},
-      {{0, {0.0f, 2.0f, 0.0f}}, {1, {1.0f, 0.0f, 0.0f}}},
-      {{1, {0.0f, 0.0f, 4.0f}}},
-      {{0, {-1.0f, 0.0f, 0.0f}}},
-      {{1, {0.0f, 0.0f, 4.0f}}},
-      {},
+      {{0, {-1.0f, 0.0f, 0.0f}}}, {{0, {0.0f, 2.0f, 0.0f}}, {1, {1.0f, 0.0f, 0.0f}}},
+      {{1, {0.0f, 0.0f, 4.0f}}},  {{0, {-1.0f, 0.0f, 0.0f}}},
+      {{1, {0.0f, 0.0f, 4.0f}}},  {},
   };
   for (size_t v = 0; v < 6; ++v) {
     SCOPED_TRACE(v);

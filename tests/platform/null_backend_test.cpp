@@ -1,3 +1,5 @@
+#include "platform/null/null_backend.h"
+
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,7 +16,6 @@
 #include "platform/kit.h"
 #include "platform/kit_backend.h"
 #include "platform/kit_call_log.h"
-#include "platform/null/null_backend.h"
 
 namespace {
 
@@ -171,8 +172,14 @@ TEST_F(LogFileKit, ARepeatedLineIsWrittenOnceWithItsCount) {
   EXPECT_EQ(ScreenLogLines()[31], "once");
   StopKit();  // the count of the last line is written when the kit stops
   const std::vector<std::string> expected = {
-      "model display failed", "... repeated 4649 times", "image not found: a.png", "image not found: b.png",
-      "... repeated 1 times", "once", "last", "... repeated 2 times",
+      "model display failed",
+      "... repeated 4649 times",
+      "image not found: a.png",
+      "image not found: b.png",
+      "... repeated 1 times",
+      "once",
+      "last",
+      "... repeated 2 times",
   };
   EXPECT_EQ(LoggedLines(), expected);
 }

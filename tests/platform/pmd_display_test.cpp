@@ -5,9 +5,9 @@
 #include <string>
 
 #include "display_fixture.h"
-#include "model_fixtures.h"
 #include "kitformats/pmd_writer.h"
 #include "kitformats/vmd_writer.h"
+#include "model_fixtures.h"
 #include "platform/kit_3d.h"
 #include "platform/kit_math.h"
 #include "platform/kit_model.h"

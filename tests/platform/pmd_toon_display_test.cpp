@@ -40,9 +40,9 @@ const Vector3 kDownLeft{-0.5f, -0.5f, -0.70710678f};
 // lighting); 4 a multiplied sphere map; 5 an added one (4 and 5 toon 0, whose
 // picture is white for their normals).
 const Quad kQuads[] = {
-    {0, -15.0f, 6.0f, kTowardCamera}, {0, -5.0f, 6.0f, kAwayFromCamera}, {1, 5.0f, 6.0f, kAwayFromCamera},
+    {0, -15.0f, 6.0f, kTowardCamera},  {0, -5.0f, 6.0f, kAwayFromCamera},   {1, 5.0f, 6.0f, kAwayFromCamera},
     {2, 15.0f, 6.0f, kAwayFromCamera}, {3, -15.0f, -6.0f, kAwayFromCamera}, {4, -5.0f, -6.0f, kUpRight},
-    {4, -5.0f, -18.0f, kDownLeft},    {5, 5.0f, -6.0f, kUpRight},          {5, 15.0f, -6.0f, kDownLeft},
+    {4, -5.0f, -18.0f, kDownLeft},     {5, 5.0f, -6.0f, kUpRight},          {5, 15.0f, -6.0f, kDownLeft},
 };
 constexpr float kHalf = 4.0f;
 

@@ -1,9 +1,10 @@
 // Input of the SDL2 backend driven through SDL's event queue (and a virtual
 // game controller) under Xvfb: the scan-code table, the pad-bit defaults, the
 // mouse in 800 x 600 space, the wheel, pad 1; and the SDL audio device.
-#include <gtest/gtest.h>
+#include "platform/sdlgl/sdlgl_input.h"
 
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <set>
@@ -12,7 +13,6 @@
 #include "platform/kit.h"
 #include "platform/kit_backend.h"
 #include "platform/sdlgl/sdlgl_backend.h"
-#include "platform/sdlgl/sdlgl_input.h"
 #include "platform/sound_fixtures.h"
 
 namespace {
@@ -54,13 +54,13 @@ TEST(SdlKeyTable, NamesTheGamesScanCodes) {
     SDL_Scancode sdl;
     int kit;
   } expected[] = {
-      {SDL_SCANCODE_P, 25},      {SDL_SCANCODE_O, 24},      {SDL_SCANCODE_K, 37},     {SDL_SCANCODE_J, 36},
+      {SDL_SCANCODE_P, 25},      {SDL_SCANCODE_O, 24},      {SDL_SCANCODE_K, 37},      {SDL_SCANCODE_J, 36},
       {SDL_SCANCODE_M, 50},      {SDL_SCANCODE_N, 49},      {SDL_SCANCODE_LSHIFT, 42}, {SDL_SCANCODE_RSHIFT, 54},
-      {SDL_SCANCODE_1, 2},       {SDL_SCANCODE_4, 5},       {SDL_SCANCODE_0, 11},     {SDL_SCANCODE_E, 18},
-      {SDL_SCANCODE_R, 19},      {SDL_SCANCODE_F, 33},      {SDL_SCANCODE_V, 47},     {SDL_SCANCODE_Z, 44},
-      {SDL_SCANCODE_ESCAPE, 1},  {SDL_SCANCODE_SPACE, 57},  {SDL_SCANCODE_UP, 200},   {SDL_SCANCODE_DOWN, 208},
-      {SDL_SCANCODE_LEFT, 203},  {SDL_SCANCODE_RIGHT, 205}, {SDL_SCANCODE_KP_8, 72},  {SDL_SCANCODE_KP_2, 80},
-      {SDL_SCANCODE_RETURN, 28}, {SDL_SCANCODE_A, 30},      {SDL_SCANCODE_Q, 16},     {SDL_SCANCODE_W, 17},
+      {SDL_SCANCODE_1, 2},       {SDL_SCANCODE_4, 5},       {SDL_SCANCODE_0, 11},      {SDL_SCANCODE_E, 18},
+      {SDL_SCANCODE_R, 19},      {SDL_SCANCODE_F, 33},      {SDL_SCANCODE_V, 47},      {SDL_SCANCODE_Z, 44},
+      {SDL_SCANCODE_ESCAPE, 1},  {SDL_SCANCODE_SPACE, 57},  {SDL_SCANCODE_UP, 200},    {SDL_SCANCODE_DOWN, 208},
+      {SDL_SCANCODE_LEFT, 203},  {SDL_SCANCODE_RIGHT, 205}, {SDL_SCANCODE_KP_8, 72},   {SDL_SCANCODE_KP_2, 80},
+      {SDL_SCANCODE_RETURN, 28}, {SDL_SCANCODE_A, 30},      {SDL_SCANCODE_Q, 16},      {SDL_SCANCODE_W, 17},
   };
   for (const auto& e : expected) {
     int found = -1;
@@ -100,9 +100,10 @@ TEST_F(SdlInput, KeyboardDefaultsAndMappedKeysSetPadBits) {
     SDL_Scancode key;
     int bit;
   } cases[] = {
-      {SDL_SCANCODE_DOWN, 0x1},  {SDL_SCANCODE_KP_4, 0x2},   {SDL_SCANCODE_RIGHT, 0x4}, {SDL_SCANCODE_KP_8, 0x8},
-      {SDL_SCANCODE_Z, 0x10},    {SDL_SCANCODE_X, 0x20},     {SDL_SCANCODE_C, 0x40},    {SDL_SCANCODE_A, 0x80},
-      {SDL_SCANCODE_S, 0x100},   {SDL_SCANCODE_D, 0x200},    {SDL_SCANCODE_Q, 0x400},   {SDL_SCANCODE_W, 0x800},
+      {SDL_SCANCODE_DOWN, 0x1},      {SDL_SCANCODE_KP_4, 0x2},     {SDL_SCANCODE_RIGHT, 0x4},
+      {SDL_SCANCODE_KP_8, 0x8},      {SDL_SCANCODE_Z, 0x10},       {SDL_SCANCODE_X, 0x20},
+      {SDL_SCANCODE_C, 0x40},        {SDL_SCANCODE_A, 0x80},       {SDL_SCANCODE_S, 0x100},
+      {SDL_SCANCODE_D, 0x200},       {SDL_SCANCODE_Q, 0x400},      {SDL_SCANCODE_W, 0x800},
       {SDL_SCANCODE_ESCAPE, 0x1000}, {SDL_SCANCODE_SPACE, 0x2000}, {SDL_SCANCODE_RSHIFT, 0x8000},
       {SDL_SCANCODE_V, 0x800000},
   };
@@ -135,8 +136,8 @@ TEST_F(SdlInput, MouseButtonsPositionAndWheel) {
   const struct {
     Uint8 button;
     int bit;
-  } buttons[] = {{SDL_BUTTON_LEFT, 1}, {SDL_BUTTON_RIGHT, 2}, {SDL_BUTTON_MIDDLE, 4}, {SDL_BUTTON_X1, 8},
-                 {SDL_BUTTON_X2, 16}};
+  } buttons[] = {
+      {SDL_BUTTON_LEFT, 1}, {SDL_BUTTON_RIGHT, 2}, {SDL_BUTTON_MIDDLE, 4}, {SDL_BUTTON_X1, 8}, {SDL_BUTTON_X2, 16}};
   int held = 0;
   for (const auto& b : buttons) {
     SDL_Event e{};
@@ -183,10 +184,10 @@ TEST(SdlMouseMapping, WindowPointsLandInTheScreenSpaceWithTheAspectKept) {
   const struct {
     int wx, wy, ww, wh, x, y;
   } cases[] = {
-      {400, 300, 800, 600, 400, 300},   {799, 599, 800, 600, 799, 599},  {800, 300, 1600, 1200, 400, 150},
-      {240, 0, 1920, 1080, 0, 0},       {960, 540, 1920, 1080, 400, 300}, {1679, 1079, 1920, 1080, 799, 599},
-      {100, 500, 1920, 1080, 0, 277},   {1900, 20, 1920, 1080, 799, 11}, {400, 0, 800, 1200, 400, 0},
-      {400, 600, 800, 1200, 400, 300},  {-50, 900, 800, 600, 0, 599},
+      {400, 300, 800, 600, 400, 300},  {799, 599, 800, 600, 799, 599},   {800, 300, 1600, 1200, 400, 150},
+      {240, 0, 1920, 1080, 0, 0},      {960, 540, 1920, 1080, 400, 300}, {1679, 1079, 1920, 1080, 799, 599},
+      {100, 500, 1920, 1080, 0, 277},  {1900, 20, 1920, 1080, 799, 11},  {400, 0, 800, 1200, 400, 0},
+      {400, 600, 800, 1200, 400, 300}, {-50, 900, 800, 600, 0, 599},
   };
   for (const auto& c : cases) {
     int x = -1;
@@ -250,8 +251,8 @@ TEST_F(SdlInput, PadButtonsDirectionsAndTheRightStick) {
 // in real time: a 50 ms sound ends.
 TEST_F(SdlInput, SoundsPlayOnTheAudioDeviceAndEnd) {
   const std::string name = "SdlAudioDevice.wav";
-  fixtures::WriteFile(name, fixtures::MakeWav(22050, 1, fixtures::WavLayout::Signed16,
-                                              fixtures::Sine(22050, 1, 1102, 440.0, 8000.0)));
+  fixtures::WriteFile(
+      name, fixtures::MakeWav(22050, 1, fixtures::WavLayout::Signed16, fixtures::Sine(22050, 1, 1102, 440.0, 8000.0)));
   const KitHandle s = LoadSoundFile(name.c_str(), 3);
   ASSERT_GT(s, 0);
   ASSERT_EQ(StartSound(s, kPlayBackground, 1), 0);

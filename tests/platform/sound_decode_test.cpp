@@ -110,8 +110,7 @@ std::vector<uint8_t> Patched(std::vector<uint8_t> f, size_t at, std::vector<uint
 }
 
 TEST(WavDecoding, DamagedFilesAreRefused) {
-  const std::vector<uint8_t> good =
-      fixtures::MakeWav(44100, 2, WavLayout::Signed16, fixtures::Constant(2, 100, 1000));
+  const std::vector<uint8_t> good = fixtures::MakeWav(44100, 2, WavLayout::Signed16, fixtures::Constant(2, 100, 1000));
   // Offsets in the writer's layout: 12 "fmt ", 20 tag, 22 channels, 24 rate,
   // 32 block align, 34 bits, 36 "data", 40 data size, 44 samples.
   struct Case {
@@ -195,12 +194,12 @@ TEST(AdpcmDecoding, MicrosoftAndImaFilesDecodeCloseToTheOriginal) {
 }
 
 TEST(AdpcmDecoding, DamagedHeadersAreRefused) {
-  const std::vector<uint8_t> ms = SoxEncode(
-      fixtures::MakeWav(22050, 1, WavLayout::Signed16, fixtures::Sine(22050, 1, 2000, 440.0, 9000.0)), "ms-adpcm",
-      "adpcm_damaged_ms");
-  const std::vector<uint8_t> ima = SoxEncode(
-      fixtures::MakeWav(22050, 1, WavLayout::Signed16, fixtures::Sine(22050, 1, 2000, 440.0, 9000.0)), "ima-adpcm",
-      "adpcm_damaged_ima");
+  const std::vector<uint8_t> ms =
+      SoxEncode(fixtures::MakeWav(22050, 1, WavLayout::Signed16, fixtures::Sine(22050, 1, 2000, 440.0, 9000.0)),
+                "ms-adpcm", "adpcm_damaged_ms");
+  const std::vector<uint8_t> ima =
+      SoxEncode(fixtures::MakeWav(22050, 1, WavLayout::Signed16, fixtures::Sine(22050, 1, 2000, 440.0, 9000.0)),
+                "ima-adpcm", "adpcm_damaged_ima");
   ASSERT_GT(ms.size(), 100u);
   ASSERT_GT(ima.size(), 100u);
   ASSERT_EQ(Read16At(ms, 20), 2);
@@ -221,7 +220,8 @@ TEST(AdpcmDecoding, DamagedHeadersAreRefused) {
       {"ms 8-bit codes", Patched(ms, 34, {8, 0})},
       {"ima block align 4", Patched(ima, 32, {4, 0})},
       {"ima block align not in 4-byte groups", Patched(ima, 32, {7, 1})},
-      {"ima no data bytes", std::vector<uint8_t>(ima.begin(), ima.begin() + static_cast<long>(FindChunk(ima, "data") + 8))},
+      {"ima no data bytes",
+       std::vector<uint8_t>(ima.begin(), ima.begin() + static_cast<long>(FindChunk(ima, "data") + 8))},
   };
   for (const Case& c : cases) {
     PcmClip clip;
@@ -259,7 +259,8 @@ void Measure(const PcmClip& clip, int channel, double* hz, double* rms) {
       ++crossings;
     }
   }
-  *hz = crossings > 1 ? (crossings - 1) * static_cast<double>(clip.sampleRate) / static_cast<double>(last - first) : 0.0;
+  *hz =
+      crossings > 1 ? (crossings - 1) * static_cast<double>(clip.sampleRate) / static_cast<double>(last - first) : 0.0;
   *rms = std::sqrt(sum / static_cast<double>(to - from));
 }
 

@@ -29,17 +29,32 @@ std::vector<uint8_t> MakeWav(int sampleRate, int channels, WavLayout layout, con
   int bits = 16;
   uint16_t tag = 1;
   switch (layout) {
-    case WavLayout::Unsigned8: bits = 8; break;
-    case WavLayout::Signed16: bits = 16; break;
-    case WavLayout::Signed24: bits = 24; break;
-    case WavLayout::Signed32: bits = 32; break;
-    case WavLayout::Float32: bits = 32; tag = 3; break;
+    case WavLayout::Unsigned8:
+      bits = 8;
+      break;
+    case WavLayout::Signed16:
+      bits = 16;
+      break;
+    case WavLayout::Signed24:
+      bits = 24;
+      break;
+    case WavLayout::Signed32:
+      bits = 32;
+      break;
+    case WavLayout::Float32:
+      bits = 32;
+      tag = 3;
+      break;
   }
   std::vector<uint8_t> data;
   for (int16_t s : samples) {
     switch (layout) {
-      case WavLayout::Unsigned8: data.push_back(static_cast<uint8_t>((s >> 8) + 128)); break;
-      case WavLayout::Signed16: Put16(data, static_cast<uint16_t>(s)); break;
+      case WavLayout::Unsigned8:
+        data.push_back(static_cast<uint8_t>((s >> 8) + 128));
+        break;
+      case WavLayout::Signed16:
+        Put16(data, static_cast<uint16_t>(s));
+        break;
       case WavLayout::Signed24:
         data.push_back(0x5A);  // low byte, below 16-bit precision
         Put16(data, static_cast<uint16_t>(s));

@@ -72,8 +72,15 @@ TEST(SoundLevel, CurveInHundredthsOfADecibel) {
   const struct {
     int level;
     int hundredths;
-  } cases[] = {{255, 0}, {300, 0}, {INT_MAX, 0}, {128, -299}, {64, -600}, {1, -2406},
-               {0, kSoundLevelFloor}, {-1, kSoundLevelFloor}, {INT_MIN, kSoundLevelFloor}};
+  } cases[] = {{255, 0},
+               {300, 0},
+               {INT_MAX, 0},
+               {128, -299},
+               {64, -600},
+               {1, -2406},
+               {0, kSoundLevelFloor},
+               {-1, kSoundLevelFloor},
+               {INT_MIN, kSoundLevelFloor}};
   for (const auto& c : cases) EXPECT_EQ(SoundLevelHundredthsDb(c.level), c.hundredths) << c.level;
   EXPECT_EQ(GainFromHundredthsDb(0), 1.0f);
   EXPECT_NEAR(GainFromHundredthsDb(-2000), 0.1f, 1e-6f);

@@ -89,14 +89,14 @@ TEST(TextEncoding, DecodesCharactersAndMarksWhatIsNone) {
   };
   const Case cases[] = {
       {"", U""},
-      {"Score:\x93\x5F", U"Score:\u70B9"},         // 点
-      {"\xB1\xDF", U"\uFF71\uFF9F"},               // half-width katakana
-      {"\x5C\x7E", U"\\~"},                       // kept as ASCII
+      {"Score:\x93\x5F", U"Score:\u70B9"},                  // 点
+      {"\xB1\xDF", U"\uFF71\uFF9F"},                        // half-width katakana
+      {"\x5C\x7E", U"\\~"},                                 // kept as ASCII
       {"\x87\x40\xFA\x40\xF0\x40", U"\u2460\u2170\uE000"},  // NEC, IBM and user rows
-      {"a\x81", U"a?"},                             // lone lead byte at the end
-      {"\x81\x20Z", U"?Z"},                         // a refused pair goes whole
-      {"\x85\x40Z", U"?Z"},                         // an empty code
-      {"\x80\xA0\xFD\xFEZ", U"????Z"},             // bytes that start nothing
+      {"a\x81", U"a?"},                                     // lone lead byte at the end
+      {"\x81\x20Z", U"?Z"},                                 // a refused pair goes whole
+      {"\x85\x40Z", U"?Z"},                                 // an empty code
+      {"\x80\xA0\xFD\xFEZ", U"????Z"},                      // bytes that start nothing
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.cp932);

@@ -36,7 +36,7 @@ TEST_F(DisplayKit, TextEntryTakesTypedTextUntilEnter) {
   PushKey(SDLK_BACKSPACE);
   PushText("mu");
   PushText("ちゃんですよー");  // beyond the ten bytes: dropped
-  PushKey(SDLK_ESCAPE);          // not cancellable: ignored
+  PushKey(SDLK_ESCAPE);        // not cancellable: ignored
   PushKey(SDLK_RETURN);
   PushText("late");
   char name[11];

@@ -114,8 +114,12 @@ TEST_F(KitText, TextEntryKeepsWholeCharactersWithinTheByteLimit) {
       {"abc\bd", 10, 0, 0, "abd"},
       {"aあ\b\bい", 10, 0, 0, "い"},
       {"\b\bok", 10, 0, 0, "ok"},
-      {"ab\x1b" "c", 10, 0, 0, "abc"},
-      {"ab\x1b" "c", 10, 1, 1, ""},
+      {"ab\x1b"
+       "c",
+       10, 0, 0, "abc"},
+      {"ab\x1b"
+       "c",
+       10, 1, 1, ""},
       {"", 10, 0, 0, ""},
       {"xyz", 0, 0, 0, ""},
   };

@@ -6,11 +6,11 @@
 #include <cstdio>
 #include <string>
 
+#include "core/stage_index.h"
 #include "platform/kit_backend.h"
 #include "platform/kit_call_log.h"
 #include "platform/kit_system.h"
 #include "platform/null/null_backend.h"
-#include "core/stage_index.h"
 #include "render/render_log_helpers.h"
 #include "render/render_scene_fixture.h"
 
@@ -94,7 +94,8 @@ TEST_F(DrawListDrawingTest, UnlimitedBossBulletsFlashAsTheySpawn) {
     int mode;
     int param;
   };
-  const Case cases[] = {{0, 26.4f, 1, 50}, {1, 22.8f, 1, 100}, {2, 19.2f, 1, 150}, {3, 15.6f, 1, 200}, {4, 12.0f, 0, 255}};
+  const Case cases[] = {
+      {0, 26.4f, 1, 50}, {1, 22.8f, 1, 100}, {2, 19.2f, 1, 150}, {3, 15.6f, 1, 200}, {4, 12.0f, 0, 255}};
   for (const Case& c : cases) {
     BossBullet(c.age, kUnlimitedLife);
     Draw();
@@ -174,7 +175,7 @@ TEST_F(DrawListDrawingTest, ElongatedBulletsStretchWithTheirAngleToTheView) {
   g[0].lifeLimit = 300.0f;
   g[0].step = Vector3{0.0f, 1.0f, 0.0f};  // moving up the screen
   s.AddBullet(1, 1, 0, 100.0f);
-  const float half = 12.0f;                 // 1.2 x radius
+  const float half = 12.0f;  // 1.2 x radius
   struct Case {
     Vector3 forward;
     float length;
@@ -188,9 +189,10 @@ TEST_F(DrawListDrawingTest, ElongatedBulletsStretchWithTheirAngleToTheView) {
     float p[3];
     float k[8];
     int image = 0, mode = 0, param = 0;
-    ASSERT_EQ(14, std::sscanf(quads[0].c_str(),
-                              "DrawQuadBillboard %d %f %f %f blend %d %d corners %f %f %f %f %f %f %f %f", &image, &p[0],
-                              &p[1], &p[2], &mode, &param, &k[0], &k[1], &k[2], &k[3], &k[4], &k[5], &k[6], &k[7]));
+    ASSERT_EQ(14,
+              std::sscanf(quads[0].c_str(), "DrawQuadBillboard %d %f %f %f blend %d %d corners %f %f %f %f %f %f %f %f",
+                          &image, &p[0], &p[1], &p[2], &mode, &param, &k[0], &k[1], &k[2], &k[3], &k[4], &k[5], &k[6],
+                          &k[7]));
     EXPECT_EQ(700, image);
     // Screen motion along camera up: c = 1, sn = 0, so the corners are
     // (s, L), (s, -L), (-s, -L), (-s, L).
@@ -306,9 +308,9 @@ TEST_F(DrawListDrawingTest, EachStageDrawsItsStillEffectSpriteUnturned) {
     float angle;  // at section frame 8
   };
   const Case kCases[] = {
-      {kStage6, 5, 0.0f},           {kStage6, 1, 1.1781f},      {kExtraStage, 1, 0.0f},
-      {kExtraStage, 5, 2.7489f},    {kStage1, 1, 1.1781f},      {kStage1, 5, 2.7489f},
-      {kStage5, 5, 2.7489f},        {kPhantasmStage, 1, 1.1781f}, {kTutorialStage, 5, 2.7489f},
+      {kStage6, 5, 0.0f},        {kStage6, 1, 1.1781f},        {kExtraStage, 1, 0.0f},
+      {kExtraStage, 5, 2.7489f}, {kStage1, 1, 1.1781f},        {kStage1, 5, 2.7489f},
+      {kStage5, 5, 2.7489f},     {kPhantasmStage, 1, 1.1781f}, {kTutorialStage, 5, 2.7489f},
   };
   for (const Case& c : kCases) {
     s.state->stageIndex = c.stage;
@@ -337,14 +339,14 @@ TEST_F(DrawListDrawingTest, EachStageDrawsItsGroupsStillOrFramedAsItsContentSays
     int image;    // record n's frame image is 700 + n; record 2 is drawn
   };
   const Case kCases[] = {
-      {kStage6, 1, 11, 0.0f, 0.0f, 700},          {kStage6, 2, 11, 0.0f, 0.7854f, 700},
-      {kStage5, 1, 11, 0.0f, 0.7854f, 700},       {kStage6, 1, 32, 0.0f, 0.7854f, 700},
-      {kPhantasmStage, 1, 32, 0.0f, 0.0f, 700},   {kPhantasmStage, 0, 32, 0.0f, 0.0f, 700},
-      {kPhantasmStage, 5, 32, 0.0f, 0.0f, 700},   {kPhantasmStage, 1, 11, 0.0f, 0.7854f, 700},
-      {kExtraStage, 1, 32, 0.0f, 0.7854f, 700},   {kStage2, 1, 3, 100.0f, 0.7854f, 702},
-      {kStage2, 1, 3, 8.0f, 0.7854f, 704},        {kStage2, 1, 3, 9.0f, 0.7854f, 702},
-      {kStage2, 2, 3, 100.0f, 0.7854f, 700},      {kStage2, 1, 4, 100.0f, 0.7854f, 700},
-      {kStage1, 1, 3, 100.0f, 0.7854f, 700},      {kStage3, 1, 3, 100.0f, 0.7854f, 700},
+      {kStage6, 1, 11, 0.0f, 0.0f, 700},        {kStage6, 2, 11, 0.0f, 0.7854f, 700},
+      {kStage5, 1, 11, 0.0f, 0.7854f, 700},     {kStage6, 1, 32, 0.0f, 0.7854f, 700},
+      {kPhantasmStage, 1, 32, 0.0f, 0.0f, 700}, {kPhantasmStage, 0, 32, 0.0f, 0.0f, 700},
+      {kPhantasmStage, 5, 32, 0.0f, 0.0f, 700}, {kPhantasmStage, 1, 11, 0.0f, 0.7854f, 700},
+      {kExtraStage, 1, 32, 0.0f, 0.7854f, 700}, {kStage2, 1, 3, 100.0f, 0.7854f, 702},
+      {kStage2, 1, 3, 8.0f, 0.7854f, 704},      {kStage2, 1, 3, 9.0f, 0.7854f, 702},
+      {kStage2, 2, 3, 100.0f, 0.7854f, 700},    {kStage2, 1, 4, 100.0f, 0.7854f, 700},
+      {kStage1, 1, 3, 100.0f, 0.7854f, 700},    {kStage3, 1, 3, 100.0f, 0.7854f, 700},
   };
   for (const Case& c : kCases) {
     s.state->stageIndex = c.stage;
@@ -385,6 +387,7 @@ TEST(ElongationTangentTest, FollowsTheFoldedAngleAndItsEdges) {
       {"nearly across, below the cap", {1, 0, 0.002f}, 500.0f},
       {"zero axis", {0, 0, 0}, 0.0f},
   };
-  for (const auto& c : cases) EXPECT_NEAR(c.tangent, ElongationTangent(c.axis, view), 1e-3f * c.tangent + 1e-5f) << c.name;
+  for (const auto& c : cases)
+    EXPECT_NEAR(c.tangent, ElongationTangent(c.axis, view), 1e-3f * c.tangent + 1e-5f) << c.name;
   EXPECT_EQ(1000.0f, ElongationTangent(Vector3{NAN, 0, 0}, view));
 }

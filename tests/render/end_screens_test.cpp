@@ -1,28 +1,29 @@
 // The end screens on the null backend: their fades, the ending's line and
 // page stepping, how many frames each loop runs with and without the first
 // button, the texts they draw, and the staff roll's credits.
+#include "render/end_screens.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <filesystem>
-#include <memory>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 
+#include "core/game_state.h"
+#include "core/save_files.h"
+#include "core/shared_constants.h"
+#include "core/temp_working_dir.h"
 #include "image_fixtures.h"
 #include "platform/kit_backend.h"
 #include "platform/kit_call_log.h"
 #include "platform/kit_keys.h"
 #include "platform/kit_system.h"
 #include "platform/null/null_backend.h"
-#include "render/end_screens.h"
 #include "render/ending_scene.h"
 #include "render/staff_roll.h"
-#include "core/game_state.h"
-#include "core/save_files.h"
-#include "core/shared_constants.h"
-#include "core/temp_working_dir.h"
 
 namespace {
 
@@ -60,13 +61,12 @@ TEST(EndScreenFades, IntegerDivisionsTruncateTowardZero) {
     int frame, message, rollWhite;
   };
   // Message: 255 t / 50 below 50, 255 (300 - t) / 50 above 250 but never
-  // below 0 (a held button can step past 300), else opaque (-1). Roll: 255 - 255 F / 120 below 120, 255 (F - 8520) / 120 + 255 from
-  // 8400, else none (-1).
+  // below 0 (a held button can step past 300), else opaque (-1). Roll: 255 - 255 F / 120 below 120, 255 (F - 8520) /
+  // 120 + 255 from 8400, else none (-1).
   const Case cases[] = {
-      {0, 0, 255},     {1, 5, 253},       {49, 249, 151},     {50, -1, 149},      {119, -1, 3},
-      {120, -1, -1},   {250, -1, -1},     {251, 249, -1},     {299, 5, -1},       {300, 0, -1},
-      {311, 0, -1},  {8399, -1, -1},    {8400, -1, 0},      {8401, -1, 3},      {8519, -1, 253},
-      {8520, -1, 255},
+      {0, 0, 255},   {1, 5, 253},    {49, 249, 151},  {50, -1, 149},   {119, -1, 3}, {120, -1, -1},
+      {250, -1, -1}, {251, 249, -1}, {299, 5, -1},    {300, 0, -1},    {311, 0, -1}, {8399, -1, -1},
+      {8400, -1, 0}, {8401, -1, 3},  {8519, -1, 253}, {8520, -1, 255},
   };
   for (const Case& c : cases) {
     if (c.frame <= 311) {
@@ -92,7 +92,7 @@ TEST(EndScreenFades, EndingOpensAndClosesThroughWhite) {
   EXPECT_EQ(-1, EndingWhiteAlpha(e));  // reading: no white
   e.finished = true;
   e.endFrame = 240;
-  EXPECT_EQ(0, EndingWhiteAlpha(e));    // the frame the last page was done
+  EXPECT_EQ(0, EndingWhiteAlpha(e));  // the frame the last page was done
   e.fadeClock = 180;
   EXPECT_EQ(128, EndingWhiteAlpha(e));  // 255 - 255 * 60 / 120
   e.fadeClock = 239;
@@ -103,9 +103,8 @@ TEST(EndScreenFades, EndingOpensAndClosesThroughWhite) {
 }
 
 TEST(EndingText, PagesHaveTheirLineCountsAndLastPages) {
-  const int counts[3][14] = {{0, 2, 2, 2, 2},
-                             {0, 4, 2, 2, 2, 3, 2, 3, 3, 4, 2, 3, 3, 2},
-                             {0, 4, 1, 2, 3, 4, 3, 4, 4, 3, 3, 4, 2, 2}};
+  const int counts[3][14] = {
+      {0, 2, 2, 2, 2}, {0, 4, 2, 2, 2, 3, 2, 3, 3, 4, 2, 3, 3, 2}, {0, 4, 1, 2, 3, 4, 3, 4, 4, 3, 3, 4, 2, 2}};
   for (int v = 0; v < 3; ++v) {
     EXPECT_EQ(v == 0 ? 4 : 13, EndingLastPage(v));
     for (int p = 0; p < kEndingPages; ++p) {
@@ -150,7 +149,7 @@ TEST(EndingStepping, HeldButtonShowsALineEvery17Frames) {
   EXPECT_EQ(2, e.page);
   EXPECT_EQ(1, e.shownLines);
   EXPECT_EQ(1, e.picture);  // variant 2's second picture from page 2
-  run(17);  // page 2 has one line: the next press turns the page
+  run(17);                  // page 2 has one line: the next press turns the page
   EXPECT_EQ(3, e.page);
   EXPECT_EQ(103, e.fadeClock);
   run(34);

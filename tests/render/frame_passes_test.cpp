@@ -99,7 +99,8 @@ TEST_F(FramePassesTest, StereoDrawsTwoEyesTintsThemAndMultipliesTheLeftOverTheRi
   ASSERT_EQ(5u, eyes.size());
   const float xs[5] = {10.06f, 10.06f, 9.94f, 9.94f, 10.0f};
   for (int i = 0; i < 5; ++i) EXPECT_NEAR(xs[i], eyes[i].x, 1e-4f) << i;
-  for (const std::string& line : LoggedCalls({"AimCamera"})) EXPECT_NE(std::string::npos, line.find(" 0.000 0.000 0.000"));
+  for (const std::string& line : LoggedCalls({"AimCamera"}))
+    EXPECT_NE(std::string::npos, line.find(" 0.000 0.000 0.000"));
   // The player's model is drawn in each player layer.
   const std::vector<std::string> models = LoggedHeads({"RenderModel"});
   EXPECT_EQ(2, std::count(models.begin(), models.end(), "RenderModel 42"));

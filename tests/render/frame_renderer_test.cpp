@@ -1,13 +1,14 @@
+#include "render/frame_renderer.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 
+#include "core/game_state.h"
+#include "core/temp_working_dir.h"
 #include "platform/kit_backend.h"
 #include "platform/kit_system.h"
 #include "platform/null/null_backend.h"
-#include "render/frame_renderer.h"
-#include "core/game_state.h"
-#include "core/temp_working_dir.h"
 
 namespace {
 
@@ -34,9 +35,7 @@ class FrameRendererTest : public TempWorkingDirTest {
     EXPECT_EQ(Milliseconds(), state->lastFrameTime);
     return Milliseconds() - before;
   }
-  void Render() {
-    FrameRenderer(work, sprites, *state, *drawList, config, live, camera, actors);
-  }
+  void Render() { FrameRenderer(work, sprites, *state, *drawList, config, live, camera, actors); }
   std::unique_ptr<GameState> state = std::make_unique<GameState>();
   std::unique_ptr<DrawList> drawList = std::make_unique<DrawList>();
   StageWork work;

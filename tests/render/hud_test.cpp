@@ -1,6 +1,8 @@
 // The play screen's 2D layer on the null backend: banner and portrait
 // layouts, the panel's arithmetic, and what a rendered frame draws (texts
 // from the kit's call log).
+#include "render/hud.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -8,6 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "core/game_state.h"
+#include "core/shared_constants.h"
+#include "core/temp_working_dir.h"
 #include "platform/kit_backend.h"
 #include "platform/kit_call_log.h"
 #include "platform/kit_font.h"
@@ -16,11 +21,7 @@
 #include "render/banners.h"
 #include "render/dialogue_display.h"
 #include "render/frame_renderer.h"
-#include "render/hud.h"
 #include "scripts/stage_script.h"
-#include "core/game_state.h"
-#include "core/shared_constants.h"
-#include "core/temp_working_dir.h"
 
 namespace {
 
@@ -56,32 +57,30 @@ void CheckBanners(BannerLayout (*layout)(int, int, int), const std::vector<Banne
 }
 
 TEST(Banners, SpellBannerSlidesInStandsAndRisesToTheCorner) {
-  CheckBanners(SpellBannerLayout,
-               {
-                   {41, false, 0, {}, {}, 0, 0, 0},
-                   {40, true, 170, {800, 100, 1200, 500}, {660, 400, 780, 420}, 620, 380, 0},
-                   {31, true, 170, {530, 100, 930, 500}, {660, 400, 780, 420}, 665, 398, 9},
-                   {30, true, 170, {500, 100, 900, 500}, {660, 400, 780, 420}, 670, 400, 9},
-                   {11, true, 170, {500, 100, 900, 500}, {660, 400, 780, 420}, 670, 400, 9},
-                   {10, true, 85, {500, 100, 800, 500}, {660, 400, 780, 420}, 670, 400, 9},
-                   {2, true, 17, {440, 20, 860, 580}, {660, 80, 780, 100}, 670, 80, 9},
-                   {1, true, -1, {}, {660, 40, 780, 60}, 670, 40, 9},
-                   {0, false, 0, {}, {}, 0, 0, 0},
-                   {-1, false, 0, {}, {}, 0, 0, 0},
-               });
+  CheckBanners(SpellBannerLayout, {
+                                      {41, false, 0, {}, {}, 0, 0, 0},
+                                      {40, true, 170, {800, 100, 1200, 500}, {660, 400, 780, 420}, 620, 380, 0},
+                                      {31, true, 170, {530, 100, 930, 500}, {660, 400, 780, 420}, 665, 398, 9},
+                                      {30, true, 170, {500, 100, 900, 500}, {660, 400, 780, 420}, 670, 400, 9},
+                                      {11, true, 170, {500, 100, 900, 500}, {660, 400, 780, 420}, 670, 400, 9},
+                                      {10, true, 85, {500, 100, 800, 500}, {660, 400, 780, 420}, 670, 400, 9},
+                                      {2, true, 17, {440, 20, 860, 580}, {660, 80, 780, 100}, 670, 80, 9},
+                                      {1, true, -1, {}, {660, 40, 780, 60}, 670, 40, 9},
+                                      {0, false, 0, {}, {}, 0, 0, 0},
+                                      {-1, false, 0, {}, {}, 0, 0, 0},
+                                  });
 }
 
 TEST(Banners, BombBannerSlidesInFromTheLeftAndSinks) {
-  CheckBanners(BombBannerLayout,
-               {
-                   {40, true, 170, {-300, 100, 100, 500}, {20, 400, 140, 420}, -30, 380, 0},
-                   {35, true, 170, {-150, 100, 250, 500}, {20, 400, 140, 420}, -5, 390, 5},
-                   {31, true, 170, {-30, 100, 370, 500}, {20, 400, 140, 420}, 15, 398, 9},
-                   {30, true, 170, {0, 100, 400, 500}, {20, 400, 140, 420}, 30, 400, 9},
-                   {2, true, 17, {-60, 20, 360, 580}, {20, 528, 140, 548}, 30, 528, 9},
-                   {1, true, -1, {}, {20, 560, 140, 580}, 30, 560, 9},
-                   {0, false, 0, {}, {}, 0, 0, 0},
-               });
+  CheckBanners(BombBannerLayout, {
+                                     {40, true, 170, {-300, 100, 100, 500}, {20, 400, 140, 420}, -30, 380, 0},
+                                     {35, true, 170, {-150, 100, 250, 500}, {20, 400, 140, 420}, -5, 390, 5},
+                                     {31, true, 170, {-30, 100, 370, 500}, {20, 400, 140, 420}, 15, 398, 9},
+                                     {30, true, 170, {0, 100, 400, 500}, {20, 400, 140, 420}, 30, 400, 9},
+                                     {2, true, 17, {-60, 20, 360, 580}, {20, 528, 140, 548}, 30, 528, 9},
+                                     {1, true, -1, {}, {20, 560, 140, 580}, 30, 560, 9},
+                                     {0, false, 0, {}, {}, 0, 0, 0},
+                                 });
 }
 
 TEST(Hud, ResultTextsSlideInAndTimeColoursAndLevelNames) {
@@ -159,9 +158,10 @@ TEST(Banners, MusicCaptionSlidesInAndPicksItsText) {
     int stage, section;
     const char* field;
   };
-  const Case cases[] = {{7, kSectionBoss, state->bossSongCaption2},   {7, kSectionMidboss, state->bossSongCaption},
-                        {7, kSectionFirstRoad, state->stageSongCaption}, {2, kSectionMidboss, state->stageSongCaption},
-                        {2, kSectionBoss, state->bossSongCaption},     {2, kSectionSecondRoad, state->bossSongCaption}};
+  const Case cases[] = {
+      {7, kSectionBoss, state->bossSongCaption2},      {7, kSectionMidboss, state->bossSongCaption},
+      {7, kSectionFirstRoad, state->stageSongCaption}, {2, kSectionMidboss, state->stageSongCaption},
+      {2, kSectionBoss, state->bossSongCaption},       {2, kSectionSecondRoad, state->bossSongCaption}};
   for (const Case& c : cases) {
     state->stageIndex = c.stage;
     state->section = c.section;

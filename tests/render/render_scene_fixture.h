@@ -8,12 +8,12 @@
 #include <memory>
 #include <vector>
 
-#include "objects/camera_record.h"
-#include "platform/kit_draw2d.h"
-#include "objects/play_records.h"
-#include "scripts/stage_script.h"
 #include "core/game_state.h"
 #include "core/save_records.h"
+#include "objects/camera_record.h"
+#include "objects/play_records.h"
+#include "platform/kit_draw2d.h"
+#include "scripts/stage_script.h"
 
 struct RenderScene {
   std::unique_ptr<GameState> state = std::make_unique<GameState>();
@@ -72,12 +72,12 @@ struct RenderScene {
   }
 
   void AddBullet(int o, int g, int b, float depth, int extra = 0, Vector3 position = {}) {
-    AppendDrawListEntry(*list, DrawListEntry{&actors[static_cast<size_t>(o)].groupBullets[g][b], depth, o, g, b,
-                                             position, extra});
+    AppendDrawListEntry(
+        *list, DrawListEntry{&actors[static_cast<size_t>(o)].groupBullets[g][b], depth, o, g, b, position, extra});
   }
   void AddActor(int o, float depth) {
-    AppendDrawListEntry(*list, DrawListEntry{&actors[static_cast<size_t>(o)].model, depth, o, kDrawKindActor, 0,
-                                             Vector3{}, 0});
+    AppendDrawListEntry(
+        *list, DrawListEntry{&actors[static_cast<size_t>(o)].model, depth, o, kDrawKindActor, 0, Vector3{}, 0});
   }
   void AddEffectSprite(int index, float depth) {
     AppendDrawListEntry(*list, DrawListEntry{&sprites[index], depth, 1, kDrawKindEffectSprite, index, Vector3{}, 0});

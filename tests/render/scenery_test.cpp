@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/stage_index.h"
+#include "core/temp_working_dir.h"
 #include "model_fixtures.h"
 #include "objects/model_visibility.h"
 #include "platform/kit_backend.h"
@@ -21,8 +23,6 @@
 #include "render/render_scene_fixture.h"
 #include "render/walls.h"
 #include "render/world_scenery.h"
-#include "core/stage_index.h"
-#include "core/temp_working_dir.h"
 
 namespace {
 
@@ -108,8 +108,10 @@ TEST_F(SceneryTest, StageRowsDrawTheirArenaAndDecorInOrder) {
   const Case cases[] = {
       {0, 0, 0, Join({{"99", "fog 1500"}, Decor(0, 2), {"fog 800"}, Decor(3, 29), {"fog 500"}})},
       {2, 0, 0, Join({{"99", "fog 1500"}, Decor(0, 2), {"fog 800"}, Decor(5, 29), {"fog 500"}})},
-      {7, 0, 0, Join({{"99"}, Decor(30, 39), {"fog 1500"}, Decor(0, 2), {"140", "fog 800"}, Decor(5, 29), {"fog 800"}})},
-      {7, -2, 1, Join({{"99"}, Decor(30, 39), {"fog 300"}, Decor(0, 2), {"140", "fog 800"}, Decor(5, 29), {"fog 800"}})},
+      {7, 0, 0,
+       Join({{"99"}, Decor(30, 39), {"fog 1500"}, Decor(0, 2), {"140", "fog 800"}, Decor(5, 29), {"fog 800"}})},
+      {7, -2, 1,
+       Join({{"99"}, Decor(30, 39), {"fog 300"}, Decor(0, 2), {"140", "fog 800"}, Decor(5, 29), {"fog 800"}})},
       {8, 0, 0, Join({{"99", "fog 1500"}, Decor(0, 1), {"fog 500"}})},
       {6, -1, 1, Join({{"fog 1500"}, Decor(27, 29), {"fog 500"}})},
       {6, -2, 1, Join({{"fog 1500"}, Decor(0, 2), {"fog 500"}})},

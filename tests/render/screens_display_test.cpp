@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "core/game_state.h"
 #include "display_fixture.h"
 #include "objects/play_records.h"
 #include "platform/kit_call_log.h"
@@ -20,7 +21,6 @@
 #include "render/hud.h"
 #include "render/staff_roll.h"
 #include "scripts/stage_script.h"
-#include "core/game_state.h"
 
 namespace {
 

@@ -80,8 +80,8 @@ TEST_F(UnobservedFrameTest, NothingReachesTheWorldLayerAndTheFlashesStillFollowT
 
   struct Case {
     bool callLog;
-    float age, lifeLimit;   // of the listed flash
-    float scale, opacity;   // age / 2, (limit - age) / limit
+    float age, lifeLimit;  // of the listed flash
+    float scale, opacity;  // age / 2, (limit - age) / limit
   };
   const Case cases[] = {
       {false, 6.0f, 20.0f, 3.0f, 0.7f},

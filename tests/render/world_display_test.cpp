@@ -117,9 +117,7 @@ class WorldDisplay : public DisplayKit {
     if (!WriteModelFile(path, base)) return -1;
     return ModelLoad(path.c_str());
   }
-  void Draw() {
-    DrawFrame(s.work, s.sprites, *s.state, *s.list, s.stageConfig, s.live, s.camera, s.actors.data());
-  }
+  void Draw() { DrawFrame(s.work, s.sprites, *s.state, *s.list, s.stageConfig, s.live, s.camera, s.actors.data()); }
   RenderScene s;
 };
 

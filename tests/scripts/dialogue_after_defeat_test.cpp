@@ -60,8 +60,8 @@ struct AfterDefeatCase {
   int closing[3];
   int boxAfterEnd;
   int bossLockTargetAfterEnd;
-  bool sentAway;          // the start also moves the boss's move target far away
-  int conversationCut[3]; // >0: the loaded conversation is cut to this many entries
+  bool sentAway;           // the start also moves the boss's move target far away
+  int conversationCut[3];  // >0: the loaded conversation is cut to this many entries
 };
 
 const AfterDefeatCase kAfterDefeats[] = {

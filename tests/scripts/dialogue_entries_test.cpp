@@ -56,14 +56,119 @@ struct BossEntryCase {
 };
 
 const BossEntryCase kBossEntries[] = {
-    {"stage 1", 0, 1, {5, 4, 4}, {13, 8, 8}, {15, 10, 11}, 1, 10, true, 3, kStageMusic, kBossMusic, false, 16, 0, false},
+    {"stage 1",
+     0,
+     1,
+     {5, 4, 4},
+     {13, 8, 8},
+     {15, 10, 11},
+     1,
+     10,
+     true,
+     3,
+     kStageMusic,
+     kBossMusic,
+     false,
+     16,
+     0,
+     false},
     {"stage 2", 1, 1, {3, 4, 3}, {3, 4, 9}, {9, 10, 11}, 1, 10, true, 3, kStageMusic, kBossMusic, false, 16, 0, false},
-    {"stage 3", 2, 1, {0, 0, 0}, {12, 8, 11}, {14, 11, 13}, 2, 10, true, 0, kStageMusic, kBossMusic, false, 16, 0, true},
-    {"stage 4", 3, 1, {2, 2, 2}, {5, 4, 19}, {17, 15, 22}, 2, 10, false, 0, kStageMusic, kBossMusic, true, 16, 0, false},
-    {"stage 5", 4, 1, {0, 0, 0}, {18, 14, 26}, {20, 20, 28}, 2, 10, false, 0, kStageMusic, kBossMusic, false, 16, 80, false},
-    {"stage 6", 5, 1, {2, 2, 2}, {25, 26, 25}, {26, 27, 26}, 4, 10, false, 0, kStageMusic, kBossMusic, false, 16, 80, false},
-    {"Extra", 6, 4, {5, 5, 5}, {36, 22, 37}, {38, 27, 39}, 9, 2, false, 0, kStageMusic, kBossMusic, false, 80, 0, false},
-    {"Phantasm", 7, 4, {2, 2, 3}, {14, 19, 34}, {16, 22, 37}, 7, 8, true, 3, kBossMusic, kBossMusic2, false, 16, 0, false},
+    {"stage 3",
+     2,
+     1,
+     {0, 0, 0},
+     {12, 8, 11},
+     {14, 11, 13},
+     2,
+     10,
+     true,
+     0,
+     kStageMusic,
+     kBossMusic,
+     false,
+     16,
+     0,
+     true},
+    {"stage 4",
+     3,
+     1,
+     {2, 2, 2},
+     {5, 4, 19},
+     {17, 15, 22},
+     2,
+     10,
+     false,
+     0,
+     kStageMusic,
+     kBossMusic,
+     true,
+     16,
+     0,
+     false},
+    {"stage 5",
+     4,
+     1,
+     {0, 0, 0},
+     {18, 14, 26},
+     {20, 20, 28},
+     2,
+     10,
+     false,
+     0,
+     kStageMusic,
+     kBossMusic,
+     false,
+     16,
+     80,
+     false},
+    {"stage 6",
+     5,
+     1,
+     {2, 2, 2},
+     {25, 26, 25},
+     {26, 27, 26},
+     4,
+     10,
+     false,
+     0,
+     kStageMusic,
+     kBossMusic,
+     false,
+     16,
+     80,
+     false},
+    {"Extra",
+     6,
+     4,
+     {5, 5, 5},
+     {36, 22, 37},
+     {38, 27, 39},
+     9,
+     2,
+     false,
+     0,
+     kStageMusic,
+     kBossMusic,
+     false,
+     80,
+     0,
+     false},
+    {"Phantasm",
+     7,
+     4,
+     {2, 2, 3},
+     {14, 19, 34},
+     {16, 22, 37},
+     7,
+     8,
+     true,
+     3,
+     kBossMusic,
+     kBossMusic2,
+     false,
+     16,
+     0,
+     false},
 };
 
 TEST_F(SceneTest, BossEntriesAppearCrossFadeAndArmAtTheirLinesForEveryGroup) {
@@ -286,14 +391,14 @@ struct AppearanceCase {
   int stage;
   int difficulty;
   int section;
-  int line;              // the appearance line of player group 0
-  bool nameCard;         // nameFlag := 2
-  int moveDraws;         // 2: a boss move drawn before the sparkles
-  bool playerTarget;     // that move is the player's move target
-  bool sparkles;         // sprites 0 to 3 about the fighter
-  int sprite0Size;       // 0: sprite 0 left alone
-  bool sprite0AtFighter; // sprite 0 on the fighter itself
-  bool sprite4;          // sprite 4 size 80 on the fighter
+  int line;               // the appearance line of player group 0
+  bool nameCard;          // nameFlag := 2
+  int moveDraws;          // 2: a boss move drawn before the sparkles
+  bool playerTarget;      // that move is the player's move target
+  bool sparkles;          // sprites 0 to 3 about the fighter
+  int sprite0Size;        // 0: sprite 0 left alone
+  bool sprite0AtFighter;  // sprite 0 on the fighter itself
+  bool sprite4;           // sprite 4 size 80 on the fighter
 };
 
 const AppearanceCase kAppearances[] = {

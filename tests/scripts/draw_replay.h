@@ -30,7 +30,9 @@ struct Vec {
   double z = 0.0;
 };
 inline Vec Of(Vector3 v) { return Vec{v.x, v.y, v.z}; }
-inline Vector3 ToFloat(Vec v) { return Vector3{static_cast<float>(v.x), static_cast<float>(v.y), static_cast<float>(v.z)}; }
+inline Vector3 ToFloat(Vec v) {
+  return Vector3{static_cast<float>(v.x), static_cast<float>(v.y), static_cast<float>(v.z)};
+}
 inline Vec operator+(Vec a, Vec b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
 inline Vec operator-(Vec a, Vec b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 inline Vec operator*(Vec a, double s) { return {a.x * s, a.y * s, a.z * s}; }

@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "core/temp_working_dir.h"
 #include "objects/model_visibility.h"
 #include "platform/kit_call_log.h"
 #include "platform/kit_model.h"
 #include "platform/kit_random.h"
-#include "core/temp_working_dir.h"
 #include "stage/content_test_support.h"
 
 inline constexpr KitHandle kStageMusic = 9001;
@@ -37,10 +37,10 @@ struct SceneFrame {
   int frame;  // 1 for the first frame after the fight's start
   int line;
   int timer;
-  std::uint64_t draws;         // random draws of the controller's step
-  bool fighterAppeared;        // Actor 1's model went from hidden to shown
-  std::vector<int> appeared;   // of Actors 1, 198 and 199, those whose model went from hidden to shown
-  bool captionRestarted;       // gBgmCaptionCounter set to 0
+  std::uint64_t draws;             // random draws of the controller's step
+  bool fighterAppeared;            // Actor 1's model went from hidden to shown
+  std::vector<int> appeared;       // of Actors 1, 198 and 199, those whose model went from hidden to shown
+  bool captionRestarted;           // gBgmCaptionCounter set to 0
   std::vector<std::string> music;  // StartSound / HaltSound / SetSoundLevel of the music tracks
   std::vector<int> effects;        // SoundSet entries started
 };

@@ -1,9 +1,10 @@
+#include "scripts/spell_cards.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
-#include "scripts/spell_cards.h"
 #include "core/game_state.h"
 #include "core/save_files.h"
 #include "core/temp_working_dir.h"

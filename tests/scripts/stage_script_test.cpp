@@ -3,19 +3,19 @@
 #include <memory>
 #include <vector>
 
-#include "platform/kit_random.h"
-#include "scripts/spell_cards.h"
-#include "scripts/stage_routines.h"
 #include "core/direction_helpers.h"
 #include "core/game_state.h"
 #include "core/save_files.h"
 #include "core/temp_working_dir.h"
+#include "platform/kit_random.h"
+#include "scripts/spell_cards.h"
+#include "scripts/stage_routines.h"
 
 namespace {
 
 TEST(StageScriptHelpers, CycleColourGroup) {
-  const int cases[][2] = {{-3, -3}, {7, 4}, {13, 0}, {0, 4}, {1, 1}, {2, 17}, {3, 16},
-                          {4, 3},   {5, 15}, {6, 0},  {-7, 4}, {-8, -1}};
+  const int cases[][2] = {{-3, -3}, {7, 4}, {13, 0}, {0, 4}, {1, 1},  {2, 17},
+                          {3, 16},  {4, 3}, {5, 15}, {6, 0}, {-7, 4}, {-8, -1}};
   for (const auto& c : cases) EXPECT_EQ(c[1], CycleColourGroup(c[0])) << c[0];
 }
 

@@ -50,8 +50,8 @@ void RunDrawOrderCases(std::type_identity_t<Field>& f, const DrawOrderCase<Field
 
 // Bullet `index` of a group stands at home + offset (2e-3) and, when radial,
 // flies straight out along the offset (1e-4).
-inline void ExpectStandsAt(const std::vector<const Bullet*>& group, int index, Vector3 home, Vector3 offset, bool radial,
-                           const char* name) {
+inline void ExpectStandsAt(const std::vector<const Bullet*>& group, int index, Vector3 home, Vector3 offset,
+                           bool radial, const char* name) {
   ASSERT_GT(group.size(), static_cast<std::size_t>(index)) << name;
   const Bullet& bullet = *group[static_cast<std::size_t>(index)];
   SCOPED_TRACE(name);

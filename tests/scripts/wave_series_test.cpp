@@ -1,7 +1,7 @@
 // Which member of a road's wave series falls on a frame.
-#include <gtest/gtest.h>
-
 #include "scripts/wave_series.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

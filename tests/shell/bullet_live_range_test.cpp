@@ -2,16 +2,17 @@
 // the lowest free record when scripts free records behind its back, a
 // record revived by index is walked again, and on a whole stage no record
 // past a group's live end is ever one a pass would look at.
+#include "objects/bullet_live_range.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
-#include "objects/bullet_live_range.h"
+#include "core/temp_working_dir.h"
 #include "objects/bullet_spawn.h"
 #include "platform/null/null_backend.h"
 #include "replay_run.h"
-#include "core/temp_working_dir.h"
 #include "shell/observed_scene.h"
 
 namespace {

@@ -3,13 +3,13 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/stage_index.h"
+#include "core/temp_working_dir.h"
 #include "platform/kit_backend.h"
 #include "platform/kit_model.h"
 #include "platform/kit_random.h"
 #include "platform/kit_system.h"
 #include "platform/null/null_backend.h"
-#include "core/stage_index.h"
-#include "core/temp_working_dir.h"
 #include "stage/content_test_support.h"
 #include "tick_world.h"
 
@@ -18,8 +18,7 @@ namespace {
 // Counts the calls of a test motion and keeps the age it was given.
 int gMotionCalls = 0;
 float gLastAge = 0.0f;
-Vector3 CountingMotion(Actor*, BulletRef&, float age, int, float (&)[6], Vector3, Vector3 v, Vector3, Vector3,
-                       float&) {
+Vector3 CountingMotion(Actor*, BulletRef&, float age, int, float (&)[6], Vector3, Vector3 v, Vector3, Vector3, float&) {
   ++gMotionCalls;
   gLastAge = age;
   return v;
@@ -184,11 +183,11 @@ TEST(GameTick, AMissKeepsOnlyTheGroupsItsStageKeeps) {
     bool keeps0, keeps15, keeps20;
   };
   const Case kCases[] = {
-      {kStage1, 14, false, false, false},        {kStage2, 14, false, false, false},
-      {kStage3, 14, false, false, false},        {kStage4, 14, false, false, false},
-      {kStage5, 14, false, false, false},        {kStage6, 14, false, false, false},
-      {kExtraStage, 14, false, false, false},    {kTutorialStage, 14, false, false, false},
-      {kPhantasmStage, 14, false, true, true},   {kPhantasmStage, 3, false, false, true},
+      {kStage1, 14, false, false, false},       {kStage2, 14, false, false, false},
+      {kStage3, 14, false, false, false},       {kStage4, 14, false, false, false},
+      {kStage5, 14, false, false, false},       {kStage6, 14, false, false, false},
+      {kExtraStage, 14, false, false, false},   {kTutorialStage, 14, false, false, false},
+      {kPhantasmStage, 14, false, true, true},  {kPhantasmStage, 3, false, false, true},
       {kPhantasmStage, 15, false, false, true},
   };
   for (const Case& c : kCases) {
@@ -356,7 +355,7 @@ TEST_F(DecorScrollTest, TheDecorStandsStillForStage6sBossAndUnderAFreeze) {
     float z;  // entry 0's z after one tick from 100
   };
   const Case kCases[] = {
-      {kStage6, kSectionBoss, 0, 100.0f},    {kStage6, kSectionMidboss, 0, 104.0f},
+      {kStage6, kSectionBoss, 0, 100.0f},      {kStage6, kSectionMidboss, 0, 104.0f},
       {kStage6, kSectionFirstRoad, 1, 100.0f}, {kStage5, kSectionBoss, 0, 104.0f},
       {kStage1, kSectionBoss, 1, 100.0f},
   };

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "core/save_files.h"
+#include "core/temp_working_dir.h"
 #include "platform/kit_backend.h"
 #include "platform/kit_call_log.h"
 #include "platform/kit_font.h"
 #include "platform/kit_system.h"
 #include "platform/null/null_backend.h"
-#include "core/save_files.h"
-#include "core/temp_working_dir.h"
 #include "shell/option_texts.h"
 #include "tick_world.h"
 
@@ -171,7 +171,7 @@ bool Drew(const std::vector<std::string>& texts, const std::string& text) {
 TEST_F(InputFrameTest, ThePauseMenusKeyConfigPageDrawsTheTitlesLabelsHelpGreyingAndNames) {
   struct Case {
     int playMode;
-    int shotMode;     // 2 (constant) greys the Shot row
+    int shotMode;            // 2 (constant) greys the Shot row
     const char* shotColour;  // of the Shot label with the cursor on it
   };
   for (const Case c : {Case{kPlayGame, 2, "400000"}, Case{kPlayGame, 0, "ff0000"}, Case{0, 2, "400000"}}) {
@@ -211,7 +211,8 @@ TEST_F(InputFrameTest, ThePauseMenusKeyConfigPageDrawsTheTitlesLabelsHelpGreying
     EXPECT_TRUE(Drew(texts, std::string("80 242 ") + c.shotColour + " Shot"));
     EXPECT_TRUE(Drew(texts, "80 122 404040 方向転換操作方法"));
     EXPECT_TRUE(Drew(texts, "80 458 ff0000 Quit"));
-    EXPECT_TRUE(Drew(texts, std::string("280 242 ffffff ") + BindingNameUtf8(w.config.shotKey, w.config.shotDevice, false)));
+    EXPECT_TRUE(
+        Drew(texts, std::string("280 242 ffffff ") + BindingNameUtf8(w.config.shotKey, w.config.shotDevice, false)));
     EXPECT_TRUE(Drew(texts, std::string("280 50 ffffff ") + BindingNameUtf8(w.config.moveScheme, 0, true)));
     EXPECT_TRUE(Drew(texts, "100 480 ffffff Shotを操作するボタンを設定します。"));
     EXPECT_TRUE(Drew(texts, "100 580 ffffff マウス各ボタン、マウス前ホイール、後ホイールです。"));
@@ -239,7 +240,8 @@ TEST_F(InputFrameTest, ThePauseMenusReplayOptionPageDrawsTheTitlesLabelsHelpAndV
   EXPECT_TRUE(Drew(texts, "130 244 ff0000 ヒットエフェクト"));
   EXPECT_TRUE(Drew(texts, "400 100 ffffff " + OptionValueText(OptionPage::ReplayOptions, 0, w.live)));
   EXPECT_TRUE(Drew(texts, "400 220 ffffff " + OptionValueText(OptionPage::ReplayOptions, 5, w.live)));
-  EXPECT_NE(OptionValueText(OptionPage::ReplayOptions, 0, w.live), OptionValueText(OptionPage::ReplayOptions, 5, w.live));
+  EXPECT_NE(OptionValueText(OptionPage::ReplayOptions, 0, w.live),
+            OptionValueText(OptionPage::ReplayOptions, 5, w.live));
   EXPECT_TRUE(Drew(texts, "100 480 ffffff 敵に弾がヒットした時のエフェクトを表示するか設定します。"));
   EXPECT_TRUE(Drew(texts, "130 268 ffffff Quit") || Drew(texts, "130 268 ff0000 Quit"));
   EXPECT_FALSE(Drew(texts, "400 100 ffffff 2")) << "value names, not numbers";
@@ -271,8 +273,8 @@ TEST_F(InputFrameTest, ThePauseMenuRetryAndBackToTitle) {
 TEST_F(InputFrameTest, HoldLockTakesTheCandidateNearestTheAim) {
   TickWorld w;
   w.config.lockMode = 1;
-  w.Enemy(7, Vector3{40.0f, 0.0f, 0.0f});  // off the aim by about 15 degrees
-  w.Enemy(9, Vector3{5.0f, 0.0f, 0.0f});   // nearly on it
+  w.Enemy(7, Vector3{40.0f, 0.0f, 0.0f});    // off the aim by about 15 degrees
+  w.Enemy(9, Vector3{5.0f, 0.0f, 0.0f});     // nearly on it
   w.Enemy(11, Vector3{0.0f, 0.0f, 400.0f});  // behind the player
   const LockScan scan = ScanLockTargets(*w.state, w.actors.data());
   EXPECT_EQ(9, scan.best);
@@ -360,10 +362,14 @@ TEST_F(InputFrameTest, TheExtraWordFollowsTheMouseAroundTheCentreAndTheWheel) {
     int x, y, wheel, stickX, stickY, want;
   };
   const Case cases[] = {
-      {400, 300, 0, 0, 0, 0},          {379, 279, 0, 0, 0, 0x4000 | 0x1000},
-      {380, 280, 0, 0, 0, 0},          {421, 321, 0, 0, 0, 0x8000 | 0x2000},
-      {400, 300, 3, 0, 0, 0x10000},    {400, 300, -1, 0, 0, 0x20000},
-      {400, 300, 0, 251, -251, 0x800 | 0x200}, {400, 300, 0, -251, 251, 0x400 | 0x100},
+      {400, 300, 0, 0, 0, 0},
+      {379, 279, 0, 0, 0, 0x4000 | 0x1000},
+      {380, 280, 0, 0, 0, 0},
+      {421, 321, 0, 0, 0, 0x8000 | 0x2000},
+      {400, 300, 3, 0, 0, 0x10000},
+      {400, 300, -1, 0, 0, 0x20000},
+      {400, 300, 0, 251, -251, 0x800 | 0x200},
+      {400, 300, 0, -251, 251, 0x400 | 0x100},
   };
   for (const Case& c : cases) {
     NullBackendInput() = NullInput{};
@@ -392,7 +398,7 @@ TEST_F(InputFrameTest, ThePauseMenuListsFiveItemsInPlaybackAndFourLive) {
   for (int playMode : {kPlayGame, 4}) {
     TickWorld w;
     w.state->playMode = playMode;
-    NullBackendInput().padButtons = w.live.pauseKey;  // the viewer's pause in playback
+    NullBackendInput().padButtons = w.live.pauseKey;             // the viewer's pause in playback
     gMenuKeys = {{0, 0}, {0x08, 0}, {0, 0}, {0x20, 0}, {0, 0}};  // up from item 0, then cancel
     gMenuPump = 0;
     SetNullInputScript(PlayMenuKeys);
@@ -411,8 +417,8 @@ TEST_F(InputFrameTest, TheReplayOptionPageChangesTheViewersSettings) {
   NullBackendInput().padButtons = w.live.pauseKey;
   // Open the page; right on row 0 (speed 0 -> 1); down; left on row 1
   // (stage frame off); cancel (to row 7); then confirm back and resume.
-  gMenuKeys = {{0, 0},    {0x10, 0}, {0, 0}, {0x04, 0}, {0, 0}, {0x01, 0}, {0, 0},
-               {0x02, 0}, {0, 0},    {0x20, 0}, {0, 0}, {0x10, 0}, {0, 0}, {0x20, 0}, {0, 0}};
+  gMenuKeys = {{0, 0}, {0x10, 0}, {0, 0}, {0x04, 0}, {0, 0}, {0x01, 0}, {0, 0}, {0x02, 0},
+               {0, 0}, {0x20, 0}, {0, 0}, {0x10, 0}, {0, 0}, {0x20, 0}, {0, 0}};
   gMenuPump = 0;
   SetNullInputScript(PlayMenuKeys);
   EXPECT_EQ(0, w.Input());

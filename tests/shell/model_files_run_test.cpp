@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "core/temp_working_dir.h"
 #include "objects/model_visibility.h"
 #include "objects/play_stage.h"
 #include "platform/kit_call_log.h"
 #include "platform/kit_model.h"
 #include "platform/null/null_backend.h"
 #include "replay_run.h"
-#include "core/temp_working_dir.h"
 #include "shell/observed_scene.h"
 #include "stage/content_loader.h"
 #include "stage/content_test_support.h"
@@ -31,11 +31,11 @@ constexpr int kStage = 5;  // stage 6: the road shows and hides the midboss, the
 constexpr int kFrames = 2450;
 
 struct Played {
-  std::vector<std::uint64_t> hashes;        // HashPlayState after every frame
+  std::vector<std::uint64_t> hashes;            // HashPlayState after every frame
   std::vector<std::bitset<kActorCount>> shown;  // ActorModelShown of each Actor after every frame
-  int kitDisagreements = 0;  // frames where a loaded model's kit state differs from the game's
-  KitHandle bossModel = -1;  // Actor 1's handle
-  int decorModels = 0;       // decor slots holding a model
+  int kitDisagreements = 0;                     // frames where a loaded model's kit state differs from the game's
+  KitHandle bossModel = -1;                     // Actor 1's handle
+  int decorModels = 0;                          // decor slots holding a model
   int bossShowChanges = 0;
   int decorFadeFrames = 0;  // frames with decor 0 part way faded
   ConfigRecord config{};

@@ -1,5 +1,7 @@
 // The option pages: value steps and their limits, the texts shown, the
 // capture of bindings, and the files written after a change.
+#include "shell/option_pages.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -8,7 +10,6 @@
 
 #include "platform/kit_call_log.h"
 #include "platform/kit_text_encoding.h"
-#include "shell/option_pages.h"
 #include "title_fixture.h"
 
 namespace {
@@ -272,8 +273,8 @@ TEST_F(OptionTest, SubPagesOpenFromTheirRowsAndCancelLeadsBack) {
   const struct {
     int row;
     int screen;
-  } pages[] = {{5, kScreenVisualOptions}, {6, kScreenAdvancedOptions}, {7, kScreenKeyConfig},
-               {8, kScreenReplayOptions}};
+  } pages[] = {
+      {5, kScreenVisualOptions}, {6, kScreenAdvancedOptions}, {7, kScreenKeyConfig}, {8, kScreenReplayOptions}};
   for (const auto& p : pages) {
     OnPage(kScreenOptions, p.row);
     Menu().cursor = 3;

@@ -6,9 +6,9 @@
 #include <cstring>
 #include <vector>
 
+#include "core/temp_working_dir.h"
 #include "platform/null/null_backend.h"
 #include "replay_run.h"
-#include "core/temp_working_dir.h"
 #include "shell/bullet_pool_sizes.h"
 #include "shell/in_game_scene.h"
 
@@ -19,7 +19,7 @@ struct Watch {
   std::vector<int> frameIndexes;  // GameState frameIndex after each frame
   int frames = 0;                 // frames seen by the observer
   int closeAfter = 3;
-  int shotAtFrame = -1;           // the viewer's Shot held in this frame (playback)
+  int shotAtFrame = -1;  // the viewer's Shot held in this frame (playback)
   int shotKey = 0x10000;
 };
 
@@ -74,10 +74,9 @@ class SceneTest : public TempWorkingDirTest {
 };
 
 constexpr ScenePass kFrame[] = {
-    ScenePass::GameTick,         ScenePass::InputFrame,       ScenePass::StageController,
-    ScenePass::PlayerShotAndBomb, ScenePass::PlayerControl,   ScenePass::ActorUpdate,
-    ScenePass::CollisionPass,    ScenePass::CameraController, ScenePass::DrawListSort,
-    ScenePass::MessagePump,      ScenePass::FrameRenderer,    ScenePass::MusicKeepAlive,
+    ScenePass::GameTick,      ScenePass::InputFrame,  ScenePass::StageController, ScenePass::PlayerShotAndBomb,
+    ScenePass::PlayerControl, ScenePass::ActorUpdate, ScenePass::CollisionPass,   ScenePass::CameraController,
+    ScenePass::DrawListSort,  ScenePass::MessagePump, ScenePass::FrameRenderer,   ScenePass::MusicKeepAlive,
 };
 
 TEST_F(SceneTest, EveryFrameRunsThePassesInOrder) {
@@ -148,8 +147,8 @@ TEST_F(SceneTest, RecordingStopsAtTheEndOfTheLogAndPlaybackReadsZeroWordsPastIt)
   std::memset(buffer.get(), 0, sizeof(ReplayInputBuffer));
   NullBackendInput().padButtons = 0;
   // Every frame holds a key so that the recorded words are not zero.
-  const SceneObserver observer{&watch, [](void*, const SceneView&) { NullBackendInput().padButtons = 0x80; },
-                               LogPass, After, nullptr};
+  const SceneObserver observer{&watch, [](void*, const SceneView&) { NullBackendInput().padButtons = 0x80; }, LogPass,
+                               After, nullptr};
   SetSceneObserver(&observer);
   SetBulletPoolSizes(0, pools);
   state->playMode = kPlayGame;

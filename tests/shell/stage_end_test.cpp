@@ -1,20 +1,19 @@
+#include "shell/stage_end.h"
+
 #include <gtest/gtest.h>
 
-#include <string>
-
-#include "platform/kit_text_encoding.h"
-#include "shell/in_game_scene.h"
-#include "shell/stage_end.h"
-#include "tick_world.h"
-
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "core/temp_working_dir.h"
 #include "platform/kit_call_log.h"
 #include "platform/kit_font.h"
+#include "platform/kit_text_encoding.h"
 #include "platform/null/null_backend.h"
 #include "replay_run.h"
+#include "shell/in_game_scene.h"
+#include "tick_world.h"
 
 namespace {
 
@@ -24,9 +23,15 @@ TEST(ClearBonus, TheWorkedExampleAndEveryLivesSetting) {
     std::int64_t bonus;
   };
   const Case cases[] = {
-      {2, 500, 300, 8, 480000},  {2, 500, 300, 7, 960000},  {2, 500, 300, 6, 1440000},
-      {2, 500, 300, 5, 1920000}, {2, 500, 300, 4, 2400000}, {2, 500, 300, 1, 2400000},
-      {0, 0, 1, 8, 200},         {5, 1234, 0, 3, 0},        {8, 100000, 30000, 8, 6054000000},
+      {2, 500, 300, 8, 480000},
+      {2, 500, 300, 7, 960000},
+      {2, 500, 300, 6, 1440000},
+      {2, 500, 300, 5, 1920000},
+      {2, 500, 300, 4, 2400000},
+      {2, 500, 300, 1, 2400000},
+      {0, 0, 1, 8, 200},
+      {5, 1234, 0, 3, 0},
+      {8, 100000, 30000, 8, 6054000000},
       // N = 4.6e19 does not fit 64 bits: the bonus is held at the largest value.
       {8, INT32_MAX, INT32_MAX, 1, INT64_MAX},
   };
@@ -164,7 +169,8 @@ TEST(StageEnd, TheStagesAReplayHoldsWhenTheRunOutgrewTheLog) {
   };
   const Case cases[] = {{0, 89999, -1}, {80000, 9999, -1}, {80000, 10000, 4}, {91398, 12000, 4}, {0, 90000, 4}};
   for (const Case& c : cases) {
-    EXPECT_EQ(c.held, ReplayStagesWhenCutShort(header, c.firstIndex, c.lastFrame)) << c.firstIndex << " " << c.lastFrame;
+    EXPECT_EQ(c.held, ReplayStagesWhenCutShort(header, c.firstIndex, c.lastFrame))
+        << c.firstIndex << " " << c.lastFrame;
   }
 }
 
@@ -246,7 +252,8 @@ TEST_F(SaveDialogTest, AFailedSaveIsToldAndTheQuestionComesBack) {
   ASSERT_GE(failed, 0);
   EXPECT_GT(failed, named) << "told only after the save was tried";
   EXPECT_NE(out.texts[failed].find(" ff0000 "), std::string::npos) << out.texts[failed];
-  EXPECT_GE(FirstWith(std::vector<std::string>(out.texts.begin() + failed, out.texts.end()), "リプレイを残しますか"), 0);
+  EXPECT_GE(FirstWith(std::vector<std::string>(out.texts.begin() + failed, out.texts.end()), "リプレイを残しますか"),
+            0);
   EXPECT_EQ(ReadBytes("Replay"), std::vector<unsigned char>{'x'});
 }
 

@@ -8,6 +8,9 @@
 #include <memory>
 #include <vector>
 
+#include "core/control_actions.h"
+#include "core/game_state.h"
+#include "core/save_records.h"
 #include "objects/bullet_live_range.h"
 #include "objects/bullet_motions.h"
 #include "objects/camera_record.h"
@@ -15,9 +18,6 @@
 #include "objects/play_records.h"
 #include "objects/sound_set.h"
 #include "scripts/stage_script.h"
-#include "core/control_actions.h"
-#include "core/game_state.h"
-#include "core/save_records.h"
 #include "shell/game_tick.h"
 #include "shell/input_frame.h"
 
@@ -103,8 +103,8 @@ struct TickWorld {
   void Tick() { GameTick(work, sounds, *state, config, camera, sprites, actors.data()); }
 
   InputFrameArgs Args() {
-    return InputFrameArgs{&work, state.get(), firstIndex, &config, &live, &sounds, &camera, buffer.get(),
-                          actors.data()};
+    return InputFrameArgs{&work,   state.get(), firstIndex,   &config,      &live,
+                          &sounds, &camera,     buffer.get(), actors.data()};
   }
   int Input() { return InputFrame(Args()); }
 };

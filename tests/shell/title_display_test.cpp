@@ -52,7 +52,8 @@ void WriteTitlePictures() {
   } logo[] = {{"Qi", 110, 80, 200, 60, 60},   {"Rel", 180, 80, 220, 140, 40}, {"Vas", 120, 80, 60, 180, 80},
               {"Dun", 170, 80, 60, 120, 220}, {"Mor", 160, 80, 160, 80, 200}, {"3D", 90, 60, 240, 240, 240}};
   for (const auto& piece : logo) {
-    Put(std::string("image/logo/") + piece.name + ".png", SolidPicture(piece.w, piece.h, piece.r, piece.g, piece.b, 255));
+    Put(std::string("image/logo/") + piece.name + ".png",
+        SolidPicture(piece.w, piece.h, piece.r, piece.g, piece.b, 255));
   }
   Put("image/logo/eng.png", SolidPicture(260, 24, 255, 255, 255, 160));
   const char* items[] = {"start", "ex", "practice", "spellcard", "replay", "tutorial", "op", "quit"};

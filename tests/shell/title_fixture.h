@@ -3,6 +3,7 @@
 // scene that records what each stage was started with.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <deque>
@@ -11,8 +12,6 @@
 #include <iterator>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "platform/kit.h"
 #include "platform/kit_backend.h"
@@ -31,9 +30,9 @@ struct SceneCall {
   int score;
   int firstIndex;
   int recordPower;
-  int configLives;   // lives of the copy the stage was played with
-  int configSpeed;   // replay speed of that copy
-  int pool6;         // bullet-group 6 capacity for the stage
+  int configLives;            // lives of the copy the stage was played with
+  int configSpeed;            // replay speed of that copy
+  int pool6;                  // bullet-group 6 capacity for the stage
   std::uint64_t drawsBefore;  // random draws made before the call
 };
 
@@ -44,9 +43,9 @@ inline int RecordingScene(ReplayHeader& header, ReplayInputBuffer&, ConfigRecord
                           GameState& state, ReplayList&, std::int32_t (&pools)[kGroupCount], int firstIndex, int) {
   const int stage = state.stageIndex >= 0 && state.stageIndex < kReplayStageCount ? state.stageIndex : 0;
   gSceneCalls.push_back(SceneCall{state.playMode, state.stageIndex, state.difficulty, state.playerIndex,
-                                  state.stageSeed, state.startLives, state.bombs, state.power, state.score,
-                                  firstIndex, header.stageRecords[stage].power, stageConfig.lives,
-                                  stageConfig.replaySpeed, pools[6], RandomDrawCount()});
+                                  state.stageSeed, state.startLives, state.bombs, state.power, state.score, firstIndex,
+                                  header.stageRecords[stage].power, stageConfig.lives, stageConfig.replaySpeed,
+                                  pools[6], RandomDrawCount()});
   if (gSceneResults.empty()) return 0;
   const int result = gSceneResults.front();
   gSceneResults.pop_front();
@@ -59,8 +58,8 @@ inline int RecordingScene(ReplayHeader& header, ReplayInputBuffer&, ConfigRecord
 class TitleTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = std::filesystem::is_directory("/dev/shm") ? "/dev/shm/qv_title_XXXXXX"
-                                                                      : "/tmp/qv_title_XXXXXX";
+    std::string pattern =
+        std::filesystem::is_directory("/dev/shm") ? "/dev/shm/qv_title_XXXXXX" : "/tmp/qv_title_XXXXXX";
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     dir_ = pattern;
     previous_ = std::filesystem::current_path();

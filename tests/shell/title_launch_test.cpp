@@ -6,12 +6,12 @@
 #include <ctime>
 
 #include "platform/kit_random.h"
+#include "platform/null/null_backend.h"
+#include "replay_run.h"
 #include "scripts/spell_cards.h"
 #include "shell/bullet_pool_sizes.h"
-#include "replay_run.h"
 #include "shell/in_game_scene.h"
 #include "title_fixture.h"
-#include "platform/null/null_backend.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ TEST_F(TitleTest, StartOnNormalPlaysStagesOnWithTheCarriedScoreAndOneSeedPerStag
   Press(kConfirm);  // to the character
   Idle(20);
   ASSERT_EQ(Menu().screen, kScreenGameCharacter);
-  Press(kRight);    // character B
+  Press(kRight);  // character B
   Idle(20);
   Press(kConfirm);  // to the shot type
   Press(kDown);     // shot type B

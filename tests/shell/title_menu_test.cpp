@@ -9,9 +9,9 @@
 
 #include "platform/kit_call_log.h"
 #include "platform/kit_draw_state.h"
+#include "replay_run.h"
 #include "scripts/spell_cards.h"
 #include "shell/in_game_scene.h"
-#include "replay_run.h"
 #include "title_fixture.h"
 
 namespace {
@@ -507,8 +507,8 @@ TEST_F(TitleTest, TheTenExtraKeysSetPadBits) {
   const struct {
     int scanCode;
     int bit;
-  } keys[] = {{42, 0x4000},   {54, 0x8000},    {2, 0x10000},    {3, 0x20000},    {4, 0x40000},
-              {5, 0x80000},   {18, 0x100000},  {19, 0x200000},  {33, 0x400000},  {47, 0x800000}};
+  } keys[] = {{42, 0x4000}, {54, 0x8000},   {2, 0x10000},   {3, 0x20000},   {4, 0x40000},
+              {5, 0x80000}, {18, 0x100000}, {19, 0x200000}, {33, 0x400000}, {47, 0x800000}};
   for (const auto& k : keys) {
     NullBackendInput().keys[k.scanCode] = true;
     EXPECT_EQ(PadBits() & k.bit, k.bit) << k.scanCode;

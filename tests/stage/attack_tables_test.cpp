@@ -5,10 +5,10 @@
 
 #include <string>
 
+#include "core/game_state.h"
 #include "scripts/attack_table.h"
 #include "scripts/spell_cards.h"
 #include "scripts/stage_routines.h"
-#include "core/game_state.h"
 #include "stage/attack_dispatch.h"
 #include "stage/content_loader.h"
 
@@ -131,7 +131,7 @@ TEST(AttackTables, DispatchersCallEachSlotsRoutine) {
     int bossSlots;
     int count;
   };
-  const Size sizes[kStageIndexCount] = {{12, 15}, {8, 10}, {10, 15}, {22, 24}, {11, 15},
+  const Size sizes[kStageIndexCount] = {{12, 15}, {8, 10},  {10, 15}, {22, 24}, {11, 15},
                                         {15, 18}, {20, 24}, {16, 22}, {2, 3}};
   for (int stage = 0; stage < kStageIndexCount; ++stage) {
     EXPECT_EQ(sizes[stage].bossSlots, kAttackDispatchTables[stage].bossSlots) << stage;
@@ -151,19 +151,22 @@ TEST(AttackTables, EachCardSlotPlaysItsCard) {
 }
 
 TEST(AttackTables, SpellCardSlotsRulesAndFights) {
-  const int slots[kSpellCardCount] = {
-      2,  5,  10, 6,  2,  4,  5,  2,  3,  2,  4,  8,  6,  7,  3,  6,  8,  13, 11, 4,  9,  14, 5,  7,  10, 15,
-      12, 16, 17, 18, 19, 20, 2,  3,  4,  6,  8,  5,  7,  9,  2,  5,  7,  9,  11, 13, 6,  8,  10, 12, 14, 1,
-      2,  3,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 1,  2,  3,  4,  5,  8,  13, 14, 11, 12, 10, 7,  9};
+  const int slots[kSpellCardCount] = {2,  5,  10, 6,  2,  4,  5,  2,  3,  2,  4,  8,  6,  7,  3,  6,  8,  13, 11, 4,
+                                      9,  14, 5,  7,  10, 15, 12, 16, 17, 18, 19, 20, 2,  3,  4,  6,  8,  5,  7,  9,
+                                      2,  5,  7,  9,  11, 13, 6,  8,  10, 12, 14, 1,  2,  3,  9,  10, 11, 12, 13, 14,
+                                      15, 16, 17, 18, 1,  2,  3,  4,  5,  8,  13, 14, 11, 12, 10, 7,  9};
   const int firstRules[14] = {2, 0, 0, 1, 2, 0, 3, 1, 2, 0, 2, 1, 2, 3};
   const int stageFiveSixRules[19] = {1, 2, 1, 1, 1, 2, 2, 2, 3, 4, 4, 4, 4, 4, 2, 2, 2, 2, 2};
   const int midbossCards[] = {0, 7, 8, 32, 33, 40, 51, 52, 53, 64, 65, 66, 67, 68};
   for (int card = 0; card < kSpellCardCount; ++card) {
     EXPECT_EQ(slots[card], SpellCardSlot[card]) << card;
     int rule = 5;  // the Extra and Phantasm cards
-    if (card < 14) rule = firstRules[card];
-    else if (card < 32) rule = card;  // stage 4: card k has rule k
-    else if (card < 51) rule = stageFiveSixRules[card - 32];
+    if (card < 14)
+      rule = firstRules[card];
+    else if (card < 32)
+      rule = card;  // stage 4: card k has rule k
+    else if (card < 51)
+      rule = stageFiveSixRules[card - 32];
     EXPECT_EQ(rule, SpellCardAvailability[card]) << card;
     bool midboss = false;
     for (int m : midbossCards) midboss = midboss || m == card;

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "content_test_support.h"
+#include "core/temp_working_dir.h"
 #include "platform/kit_model.h"
 #include "platform/kit_random.h"
 #include "scripts/spell_cards.h"
-#include "core/temp_working_dir.h"
 
 namespace {
 
@@ -74,16 +74,27 @@ TEST_F(LateStageContentTest, ExtraLoadsInItsOrder) {
   const std::vector<std::string> loads = Loads(LoaderLog(run));
   EXPECT_EQ(0u, RandomDrawCount() - before);
   EXPECT_EQ(4711, run.state().arenaModel);  // no arena model
-  EXPECT_TRUE(InOrder(loads, {"ModelLoad Model/BlueVerdra/md.pmd", "ModelLoad Model/Ilvane/md.pmd",
-                              "LoadImageFile shot/normal/R.png", "ModelLoad shot/model/LB/LR_s.mv1",
-                              "LoadImageFile shot/leaf/M.png", "LoadImageFile image/verdra.png",
-                              "LoadSoundFile Bgm/stage7.mp3 3", "LoadSoundFile Bgm/boss7.mp3 3",
-                              "SetLoopStart -1 600", "SetLoopStart -1 600", "ModelLoad Dome/norwen/corridor.mv1",
-                              "LoadImageFile Dome/Ilvane/spell.png", "ModelLoad Dome/verdra/SpellDome.mv1",
-                              "LoadImageFile image/face/verdra/face0.png", "LoadImageFile image/face/verdra/face1.png",
-                              "LoadImageFile image/face/Ilvane/face0.png", "LoadImageFile image/face/Ilvane/face2.png",
-                              "LoadImageFile image/stagelogo/extra_stage.png", "ModelLoad Model/fairy/B.mv1",
-                              "ModelLoad Model/fairy/K.mv1", "ModelLoad Model/Other/book_p.mv1",
+  EXPECT_TRUE(InOrder(loads, {"ModelLoad Model/BlueVerdra/md.pmd",
+                              "ModelLoad Model/Ilvane/md.pmd",
+                              "LoadImageFile shot/normal/R.png",
+                              "ModelLoad shot/model/LB/LR_s.mv1",
+                              "LoadImageFile shot/leaf/M.png",
+                              "LoadImageFile image/verdra.png",
+                              "LoadSoundFile Bgm/stage7.mp3 3",
+                              "LoadSoundFile Bgm/boss7.mp3 3",
+                              "SetLoopStart -1 600",
+                              "SetLoopStart -1 600",
+                              "ModelLoad Dome/norwen/corridor.mv1",
+                              "LoadImageFile Dome/Ilvane/spell.png",
+                              "ModelLoad Dome/verdra/SpellDome.mv1",
+                              "LoadImageFile image/face/verdra/face0.png",
+                              "LoadImageFile image/face/verdra/face1.png",
+                              "LoadImageFile image/face/Ilvane/face0.png",
+                              "LoadImageFile image/face/Ilvane/face2.png",
+                              "LoadImageFile image/stagelogo/extra_stage.png",
+                              "ModelLoad Model/fairy/B.mv1",
+                              "ModelLoad Model/fairy/K.mv1",
+                              "ModelLoad Model/Other/book_p.mv1",
                               "LoadImageFile image/enemy/MC6.png"}));
   // Every group loads its own graphic, also where a file repeats.
   EXPECT_EQ(2, CountOf(loads, "LoadImageFile shot/normal/Q.png"));
@@ -149,8 +160,7 @@ TEST_F(LateStageContentTest, ExtraConversationsByPlayerGroup) {
     EXPECT_EQ(kPortraitSlideIn, boss.rightMode[5]) << c.player;
     EXPECT_EQ(&s.bossFaces[c.afterFace], boss.rightFace[c.closing + 2]) << c.player;
     for (int e = 0; e < c.closing; ++e) {
-      EXPECT_TRUE(boss.rightFace[e] == &s.bossFaces[2] || boss.rightFace[e] == &s.bossFaces[3])
-          << c.player << " " << e;
+      EXPECT_TRUE(boss.rightFace[e] == &s.bossFaces[2] || boss.rightFace[e] == &s.bossFaces[3]) << c.player << " " << e;
     }
     EXPECT_NE('\0', boss.lines[c.count - 2][0][0]) << c.player;
     const DialogueTable& mid = s.midbossDialogue;
@@ -174,8 +184,7 @@ TEST_F(LateStageContentTest, PhantasmTablesNamesAndMusic) {
   std::strcpy(s.midbossAttackNames[0], "left over");
   const std::vector<std::string> loads = Loads(LoaderLog(run));
   EXPECT_EQ("", std::string(s.midbossAttackNames[0]));
-  EXPECT_EQ(Seq({1, 8, -2, 13, -3, 14, -6, 11, -5, 12, -4, 10, -7, -9, -15, 0}),
-            Sequence(s.bossSequence, kBossSlots));
+  EXPECT_EQ(Seq({1, 8, -2, 13, -3, 14, -6, 11, -5, 12, -4, 10, -7, -9, -15, 0}), Sequence(s.bossSequence, kBossSlots));
   EXPECT_EQ(Seq({1, 2, -3, 4, -5, 0}), Sequence(s.midbossSequence, kMidbossSlots));
   EXPECT_EQ(44, s.bossAttackTime[0]);
   EXPECT_EQ(1800, s.bossAttackLife[0]);
@@ -188,9 +197,9 @@ TEST_F(LateStageContentTest, PhantasmTablesNamesAndMusic) {
   for (int k = 0; k < 8; ++k) EXPECT_EQ(Cp932(SpellCardNameUtf8(cards[k])), std::string(s.bossAttackNames[7 + k]));
   EXPECT_EQ(Cp932("会話２"), std::string(s.bossAttackNames[15]));
   EXPECT_EQ(Cp932(SpellCardNameUtf8(68)), std::string(s.midbossAttackNames[5]));
-  EXPECT_TRUE(InOrder(loads, {"LoadSoundFile Bgm/stage8.mp3 3", "LoadSoundFile Bgm/boss8_1.mp3 3",
-                              "LoadSoundFile Bgm/boss8_2.mp3 3", "SetLoopStart -1 30578", "SetLoopStart -1 2000",
-                              "SetLoopStart -1 42807"}));
+  EXPECT_TRUE(InOrder(
+      loads, {"LoadSoundFile Bgm/stage8.mp3 3", "LoadSoundFile Bgm/boss8_1.mp3 3", "LoadSoundFile Bgm/boss8_2.mp3 3",
+              "SetLoopStart -1 30578", "SetLoopStart -1 2000", "SetLoopStart -1 42807"}));
   EXPECT_NE('\0', s.bossSongCaption2[0]);
   EXPECT_EQ("Lurra", std::string(s.bossDialogue.name));
   EXPECT_NE('\0', s.midbossDialogue.name[0]);
@@ -245,11 +254,11 @@ TEST_F(LateStageContentTest, PhantasmGroupsWithSeveralModelsAndUnnamedGroups) {
   boss.groupCapacity[22] = ownCapacity[1];
   EXPECT_EQ(333, boss.groupBullets[33][0].handle);
   EXPECT_EQ(383, boss.groupBullets[38][0].handle);
-  EXPECT_TRUE(InOrder(loads, {"ModelLoad shot/model/crystal/snow.mv1", "ModelLoad Dome/exlurra/fuji.mv1",
-                              "ModelLoad Dome/exlurra/umi.mv1", "ModelLoad Dome/exlurra/pemblo.mv1",
-                              "ModelLoad shot/model/dorise/zan.mv1", "ModelLoad shot/model/dorise/A.mv1",
-                              "ModelLoad shot/model/dorise/B.mv1", "ModelLoad shot/model/dorise/C.mv1",
-                              "LoadImageFile shot/normal/Y.png"}));
+  EXPECT_TRUE(InOrder(
+      loads,
+      {"ModelLoad shot/model/crystal/snow.mv1", "ModelLoad Dome/exlurra/fuji.mv1", "ModelLoad Dome/exlurra/umi.mv1",
+       "ModelLoad Dome/exlurra/pemblo.mv1", "ModelLoad shot/model/dorise/zan.mv1", "ModelLoad shot/model/dorise/A.mv1",
+       "ModelLoad shot/model/dorise/B.mv1", "ModelLoad shot/model/dorise/C.mv1", "LoadImageFile shot/normal/Y.png"}));
   const std::ptrdiff_t fuji = IndexOf(loads, "ModelLoad Dome/exlurra/fuji.mv1");
   ASSERT_GE(fuji, 0);
   EXPECT_EQ("ModelLoad Dome/exlurra/umi.mv1", loads[fuji + 1]);

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "core/temp_working_dir.h"
 #include "platform/kit_call_log.h"
 #include "platform/kit_random.h"
 #include "platform/kit_text_encoding.h"
 #include "scripts/spell_cards.h"
-#include "core/temp_working_dir.h"
 #include "stage_fixture.h"
 
 namespace {
@@ -55,12 +55,11 @@ TEST_F(ContentLoaderTest, Stage1MidbossCardOnlyOnHardAndLunatic) {
 TEST_F(ContentLoaderTest, ConversationFollowsThePlayerGroup) {
   struct Case {
     int player;
-    int closing;     // the pre-battle talk's closing entry
-    int lastEntry;   // the after-defeat talk's closing entry
-    int fifthFace;   // right face of entry 5
+    int closing;    // the pre-battle talk's closing entry
+    int lastEntry;  // the after-defeat talk's closing entry
+    int fifthFace;  // right face of entry 5
   };
-  const Case cases[] = {{0, 15, 18, 1}, {1, 15, 18, 1}, {2, 10, 13, 3}, {3, 10, 13, 3}, {4, 11, 14, 3},
-                        {5, 11, 14, 3}};
+  const Case cases[] = {{0, 15, 18, 1}, {1, 15, 18, 1}, {2, 10, 13, 3}, {3, 10, 13, 3}, {4, 11, 14, 3}, {5, 11, 14, 3}};
   for (const Case& c : cases) {
     StageRun run(0, c.player, 1);
     const GameState& s = run.state();

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "content_test_support.h"
+#include "core/temp_working_dir.h"
 #include "platform/kit_model.h"
 #include "platform/kit_random.h"
 #include "scripts/spell_cards.h"
-#include "core/temp_working_dir.h"
 
 namespace {
 
@@ -28,8 +28,7 @@ class StageContentTest : public TempWorkingDirTest {
 // ---------------------------------------------------------------- stage 2
 
 TEST_F(StageContentTest, Stage2SequencesByDifficulty) {
-  const Seq want[4] = {{1, 6, -3, 4, -7, 0}, {1, 6, -3, 4, 5, -7, 0}, {1, 2, -3, 4, 5, -7, 0},
-                       {1, 2, -3, 4, 5, -7, 0}};
+  const Seq want[4] = {{1, 6, -3, 4, -7, 0}, {1, 6, -3, 4, 5, -7, 0}, {1, 2, -3, 4, 5, -7, 0}, {1, 2, -3, 4, 5, -7, 0}};
   for (int d = 0; d < 4; ++d) {
     StageRun run(1, 0, d);
     EXPECT_EQ(want[d], Sequence(run.state().bossSequence, kBossSlots)) << d;
@@ -65,8 +64,8 @@ TEST_F(StageContentTest, Stage2TablesNamesGroupsAndPool) {
   struct Run {
     int first, last, kind;
   };
-  for (const Run& r : {Run{2, 35, 3}, Run{36, 57, 4}, Run{58, 117, 5}, Run{118, 152, 6}, Run{153, 177, 7},
-                       Run{178, 199, -1}}) {
+  for (const Run& r :
+       {Run{2, 35, 3}, Run{36, 57, 4}, Run{58, 117, 5}, Run{118, 152, 6}, Run{153, 177, 7}, Run{178, 199, -1}}) {
     for (int i = r.first; i <= r.last; ++i) ASSERT_EQ(r.kind, run.actors()[i].kind) << i;
   }
 }
@@ -103,14 +102,13 @@ TEST_F(StageContentTest, Stage2GroupThreeGetsFiveImagesInItsFirstBullets) {
 TEST_F(StageContentTest, Stage2LoadsInItsOrder) {
   StageRun run(1, 2, 1);
   const std::vector<std::string> loads = Loads(LoaderLog(run));
-  EXPECT_TRUE(InOrder(loads, {"ModelLoad Model/Pellu/md.pmd", "ModelLoad Model/Glacin/md.pmd",
-                              "LoadImageFile shot/normal/B.png", "LoadImageFile image/glacin.png",
-                              "LoadSoundFile Bgm/boss2.mp3 3", "LoadSoundFile Bgm/stage2.mp3 3",
-                              "SetLoopStart -1 600", "SetLoopStart -1 600",
-                              "LoadImageFile image/face/Glacin/face0.png",
-                              "LoadImageFile image/face/Glacin/face1.png", "LoadImageFile image/stagelogo/stage2.png",
-                              "ModelLoad Model/fairy/B.mv1", "ModelLoad Model/Other/ice.mv1",
-                              "ModelLoad Dome/glacin/dome.mv1", "ModelLoad Dome/glacin/lake2.mv1"}));
+  EXPECT_TRUE(InOrder(
+      loads, {"ModelLoad Model/Pellu/md.pmd", "ModelLoad Model/Glacin/md.pmd", "LoadImageFile shot/normal/B.png",
+              "LoadImageFile image/glacin.png", "LoadSoundFile Bgm/boss2.mp3 3", "LoadSoundFile Bgm/stage2.mp3 3",
+              "SetLoopStart -1 600", "SetLoopStart -1 600", "LoadImageFile image/face/Glacin/face0.png",
+              "LoadImageFile image/face/Glacin/face1.png", "LoadImageFile image/stagelogo/stage2.png",
+              "ModelLoad Model/fairy/B.mv1", "ModelLoad Model/Other/ice.mv1", "ModelLoad Dome/glacin/dome.mv1",
+              "ModelLoad Dome/glacin/lake2.mv1"}));
   // One load per run; the other slots are clones.
   for (const char* file : {"ModelLoad Model/fairy/B.mv1", "ModelLoad Model/Other/furball.mv1",
                            "ModelLoad Model/Other/raven.mv1", "ModelLoad Model/Other/ice.mv1"}) {
@@ -119,8 +117,8 @@ TEST_F(StageContentTest, Stage2LoadsInItsOrder) {
 }
 
 TEST_F(StageContentTest, Stage2ModelsScaledPlacedAndHidden) {
-  WriteModels({"Model/Pellu/low/md.mv1", "Model/Glacin/low/md.mv1", "Model/Other/ice.mv1",
-               "Model/Other/furball.mv1", "Dome/glacin/dome.mv1", "Dome/glacin/lake2.mv1"});
+  WriteModels({"Model/Pellu/low/md.mv1", "Model/Glacin/low/md.mv1", "Model/Other/ice.mv1", "Model/Other/furball.mv1",
+               "Dome/glacin/dome.mv1", "Dome/glacin/lake2.mv1"});
   StageRun run(1, 0, 1);
   run.state().modelQuality = 1;
   const std::uint64_t before = RandomDrawCount();
@@ -245,10 +243,10 @@ TEST_F(StageContentTest, Stage3HallWallsSpriteAndLoopBack) {
   const std::vector<std::string> loads = Loads(LoaderLog(run));
   EXPECT_EQ(31337, s.stageModels[3]);  // entry 3 is not written
   EXPECT_EQ(2, CountOf(loads, "SetLoopStart -1 1400"));
-  EXPECT_TRUE(InOrder(loads, {"LoadSoundFile Bgm/stage3.mp3 3", "LoadSoundFile Bgm/boss3.mp3 3",
-                              "ModelLoad Model/fairy/B.mv1", "ModelLoad Dome/talvo/dome.mv1",
-                              "ModelLoad Dome/talvo/mat.mv1", "LoadImageFile Dome/talvo/object.png",
-                              "ModelLoad Dome/talvo/wall.mv1"}));
+  EXPECT_TRUE(
+      InOrder(loads, {"LoadSoundFile Bgm/stage3.mp3 3", "LoadSoundFile Bgm/boss3.mp3 3", "ModelLoad Model/fairy/B.mv1",
+                      "ModelLoad Dome/talvo/dome.mv1", "ModelLoad Dome/talvo/mat.mv1",
+                      "LoadImageFile Dome/talvo/object.png", "ModelLoad Dome/talvo/wall.mv1"}));
   EXPECT_EQ(1, CountOf(loads, "ModelLoad Dome/talvo/wall.mv1"));
   struct Wall {
     int entry;
@@ -363,15 +361,14 @@ TEST_F(StageContentTest, Stage4LoadsInItsOrderAndThePool) {
   run.state().arenaModel = 5150;
   const std::vector<std::string> loads = Loads(LoaderLog(run));
   EXPECT_EQ(5150, run.state().arenaModel);  // no arena in this stage
-  EXPECT_TRUE(InOrder(loads, {"ModelLoad Model/Imsel/md.pmd", "ModelLoad Model/Verdra/md.pmd",
-                              "LoadImageFile shot/normal/B.png", "ModelLoad shot/model/LB.mv1",
-                              "LoadImageFile shot/large/V.png", "LoadImageFile shot/other/fire.png",
-                              "LoadImageFile image/verdra.png", "LoadSoundFile Bgm/boss4.mp3 3",
-                              "LoadSoundFile Bgm/stage4.mp3 3", "ModelLoad Dome/verdra/shelf.mv1",
-                              "ModelLoad Dome/verdra/floor.mv1", "ModelLoad Dome/verdra/SpellDome.mv1",
-                              "LoadImageFile image/face/Verdra/face3.png", "LoadImageFile image/stagelogo/stage4.png",
-                              "ModelLoad Model/fairy/R.mv1", "LoadImageFile image/enemy/MC6.png",
-                              "ModelLoad Model/Other/furball.mv1"}));
+  EXPECT_TRUE(InOrder(
+      loads,
+      {"ModelLoad Model/Imsel/md.pmd", "ModelLoad Model/Verdra/md.pmd", "LoadImageFile shot/normal/B.png",
+       "ModelLoad shot/model/LB.mv1", "LoadImageFile shot/large/V.png", "LoadImageFile shot/other/fire.png",
+       "LoadImageFile image/verdra.png", "LoadSoundFile Bgm/boss4.mp3 3", "LoadSoundFile Bgm/stage4.mp3 3",
+       "ModelLoad Dome/verdra/shelf.mv1", "ModelLoad Dome/verdra/floor.mv1", "ModelLoad Dome/verdra/SpellDome.mv1",
+       "LoadImageFile image/face/Verdra/face3.png", "LoadImageFile image/stagelogo/stage4.png",
+       "ModelLoad Model/fairy/R.mv1", "LoadImageFile image/enemy/MC6.png", "ModelLoad Model/Other/furball.mv1"}));
   EXPECT_EQ(40, CountOf(loads, "LoadImageFile image/enemy/MC6.png"));
   const Actor* a = run.actors();
   struct Run {
@@ -399,8 +396,8 @@ TEST_F(StageContentTest, Stage4LibraryShelvesAndConversations) {
   };
   for (const Placed& p : {Placed{0, {0.0f, -200.0f, 640.0f}, 0.3f}, Placed{1, {150.0f, -200.0f, 560.0f}, 0.3f},
                           Placed{5, {-150.0f, -200.0f, 400.0f}, 0.3f}, Placed{21, {0.0f, -200.0f, -480.0f}, 0.3f},
-                          Placed{23, {-150.0f, -200.0f, -560.0f}, 0.3f},
-                          Placed{26, {0.0f, -240.0f, -826.0f}, 1.6f}, Placed{27, {0.0f, 0.0f, 826.0f}, 1.6f}}) {
+                          Placed{23, {-150.0f, -200.0f, -560.0f}, 0.3f}, Placed{26, {0.0f, -240.0f, -826.0f}, 1.6f},
+                          Placed{27, {0.0f, 0.0f, 826.0f}, 1.6f}}) {
     const Vector3 at = ModelPosition(s.stageModels[p.entry]);
     EXPECT_EQ(p.position.x, at.x) << p.entry;
     EXPECT_EQ(p.position.y, at.y) << p.entry;
@@ -455,11 +452,11 @@ TEST_F(StageContentTest, Stage5TablesSequencesAndPool) {
   EXPECT_EQ(-2, run.actors()[90].model);
   const std::vector<std::string> loads = Loads(LoaderLog(run));
   EXPECT_EQ(2, CountOf(loads, "ModelLoad shot/model/knife_g.mv1"));  // groups 1 and 5
-  EXPECT_TRUE(InOrder(loads, {"ModelLoad Model/Norwen/md.pmd", "LoadImageFile image/norwen.png",
-                              "LoadSoundFile Bgm/stage5.mp3 3", "LoadSoundFile Bgm/boss5.mp3 3",
-                              "LoadImageFile image/face/Norwen/face3.png", "ModelLoad Dome/norwen/corridor.mv1",
-                              "LoadImageFile Dome/norwen/Clock.png", "ModelLoad Model/fairy/R.mv1",
-                              "LoadImageFile image/enemy/MC6.png"}));
+  EXPECT_TRUE(InOrder(
+      loads, {"ModelLoad Model/Norwen/md.pmd", "LoadImageFile image/norwen.png", "LoadSoundFile Bgm/stage5.mp3 3",
+              "LoadSoundFile Bgm/boss5.mp3 3", "LoadImageFile image/face/Norwen/face3.png",
+              "ModelLoad Dome/norwen/corridor.mv1", "LoadImageFile Dome/norwen/Clock.png",
+              "ModelLoad Model/fairy/R.mv1", "LoadImageFile image/enemy/MC6.png"}));
   EXPECT_EQ(12, CountOf(loads, "LoadImageFile image/enemy/MC6.png"));
 }
 
@@ -515,8 +512,8 @@ TEST_F(StageContentTest, Stage6SequencesAndDifficultyGroups) {
     EXPECT_EQ(c.difficulty < 2 ? 2 : 0, run.boss().groupType[6]) << c.difficulty;
     const std::vector<std::string> loads = Loads(LoaderLog(run));
     EXPECT_TRUE(InOrder(loads, {"LoadImageFile shot/large/R.png", c.group6, "LoadImageFile shot/large/V.png",
-                                "ModelLoad shot/model/knife_b.mv1", "ModelLoad shot/model/knife_r.mv1",
-                                c.group10, "LoadImageFile shot/other/bat.png"}))
+                                "ModelLoad shot/model/knife_b.mv1", "ModelLoad shot/model/knife_r.mv1", c.group10,
+                                "LoadImageFile shot/other/bat.png"}))
         << c.difficulty;
   }
   StageRun run(5, 0, 1);
@@ -540,14 +537,14 @@ TEST_F(StageContentTest, Stage6LoadsTowerAndNoPortrait) {
   const std::vector<std::string> loads = Loads(log);
   EXPECT_EQ(portrait, run.boss().portraitImage);  // the restart puts the portraits on
   EXPECT_EQ(400, run.boss().portraitWidth);
-  EXPECT_TRUE(InOrder(loads, {"ModelLoad Model/Norwen/md.pmd", "ModelLoad Model/Morvyn/md.pmd",
-                              "LoadImageFile shot/normal/B.png", "LoadSoundFile Bgm/stage6.mp3 3",
-                              "ModelLoad Dome/morvyn/dome.mv1", "ModelLoad Dome/morvyn/Spelldome.mv1",
-                              "ModelLoad Dome/morvyn/poll.mv1", "LoadImageFile Dome/norwen/Clock.png",
-                              "ModelLoad Dome/morvyn/floor.mv1", "LoadImageFile image/face/Norwen/face3.png",
-                              "LoadImageFile image/face/Morvyn/face0.png",
-                              "LoadImageFile image/face/Morvyn/face1.png", "LoadImageFile image/stagelogo/stage6.png",
-                              "ModelLoad Model/fairy/W.mv1", "ModelLoad Model/Other/furball.mv1"}));
+  EXPECT_TRUE(InOrder(
+      loads,
+      {"ModelLoad Model/Norwen/md.pmd", "ModelLoad Model/Morvyn/md.pmd", "LoadImageFile shot/normal/B.png",
+       "LoadSoundFile Bgm/stage6.mp3 3", "ModelLoad Dome/morvyn/dome.mv1", "ModelLoad Dome/morvyn/Spelldome.mv1",
+       "ModelLoad Dome/morvyn/poll.mv1", "LoadImageFile Dome/norwen/Clock.png", "ModelLoad Dome/morvyn/floor.mv1",
+       "LoadImageFile image/face/Norwen/face3.png", "LoadImageFile image/face/Morvyn/face0.png",
+       "LoadImageFile image/face/Morvyn/face1.png", "LoadImageFile image/stagelogo/stage6.png",
+       "ModelLoad Model/fairy/W.mv1", "ModelLoad Model/Other/furball.mv1"}));
   for (const std::string& line : loads) {
     EXPECT_EQ(std::string::npos, line.find("LoadImageFile image/norwen")) << line;
     EXPECT_EQ(std::string::npos, line.find("LoadImageFile image/morvyn")) << line;

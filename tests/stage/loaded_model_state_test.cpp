@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "content_test_support.h"
+#include "core/temp_working_dir.h"
 #include "objects/model_visibility.h"
 #include "platform/kit_model.h"
 #include "platform/kit_random.h"
-#include "core/temp_working_dir.h"
 
 namespace {
 

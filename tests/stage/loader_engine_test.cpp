@@ -4,15 +4,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/kit_call_log.h"
 #include "core/temp_working_dir.h"
+#include "platform/kit_call_log.h"
 #include "stage_fixture.h"
 
 namespace {
 
 // A content of our own, to check the engine's steps apart from any stage.
-constexpr LoaderStep kOrder[] = {LoaderStep::L4, LoaderStep::L9, LoaderStep::L2, LoaderStep::L7, LoaderStep::L8,
-                                 LoaderStep::End};
+constexpr LoaderStep kOrder[] = {LoaderStep::L4, LoaderStep::L9, LoaderStep::L2,
+                                 LoaderStep::L7, LoaderStep::L8, LoaderStep::End};
 constexpr GroupGraphic kGroups[] = {
     {4, "shot/large/B.png", false, 9.0f, kKeepFloat, 3},
     {40, "shot/large/R.png", false, 1.0f, 1.0f, 1},  // no such group: skipped
@@ -62,10 +62,10 @@ TEST_F(LoaderEngineTest, RunsTheStepsInTheContentsOrder) {
   for (const std::string& line : KitCallLog()) {
     if (line.rfind("Load", 0) == 0 || line.rfind("ModelLoad", 0) == 0) loads.push_back(line);
   }
-  const std::vector<std::string> want = {
-      "LoadSoundFile Bgm/fight.mp3 3", "LoadSoundFile Bgm/road.mp3 3", "ModelLoad Model/Other/a.mv1",
-      "LoadImageFile image/enemy/s.png", "LoadImageFile image/enemy/s.png", "LoadImageFile image/enemy/s.png",
-      "LoadImageFile shot/large/B.png"};
+  const std::vector<std::string> want = {"LoadSoundFile Bgm/fight.mp3 3",   "LoadSoundFile Bgm/road.mp3 3",
+                                         "ModelLoad Model/Other/a.mv1",     "LoadImageFile image/enemy/s.png",
+                                         "LoadImageFile image/enemy/s.png", "LoadImageFile image/enemy/s.png",
+                                         "LoadImageFile shot/large/B.png"};
   EXPECT_EQ(want, loads);
 
   const Actor* a = run.actors();

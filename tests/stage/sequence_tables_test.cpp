@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "scripts/spell_cards.h"
 #include "core/temp_working_dir.h"
+#include "scripts/spell_cards.h"
 #include "stage/attack_dispatch.h"
 #include "stage_fixture.h"
 

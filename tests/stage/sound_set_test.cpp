@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "core/temp_working_dir.h"
 #include "platform/kit_backend.h"
 #include "platform/kit_call_log.h"
 #include "platform/kit_system.h"
-#include "core/temp_working_dir.h"
 #include "stage/stage_setup.h"
 #include "stage_fixture.h"
 
@@ -55,9 +55,8 @@ class SoundSetTest : public TempWorkingDirTest {
     ASSERT_EQ(StartKit(), 0);
     std::filesystem::create_directory("Se");
     const std::vector<unsigned char> wav = TinyWav();
-    for (const char* name : {"pichu", "A", "B", "shift", "spell", "bom", "vb", "CD", "clear", "shot1", "shot2",
-                             "laser", "graze", "enemy_damage", "pw", "powerup", "extend", "enemy_vanish",
-                             "kira"}) {
+    for (const char* name : {"pichu", "A", "B", "shift", "spell", "bom", "vb", "CD", "clear", "shot1", "shot2", "laser",
+                             "graze", "enemy_damage", "pw", "powerup", "extend", "enemy_vanish", "kira"}) {
       WriteBytes(std::string("Se/") + name + ".wav", wav);
     }
   }
@@ -104,9 +103,9 @@ TEST_F(SoundSetTest, LoadsInTheFixedOrderWithThreeBuffersAndTheSubstitutions) {
     SoundSet sounds{};
     const std::vector<std::string> loads = SetUpAndLog(c.player, c.stage, 200, sounds, "LoadSoundFile Se/");
     const std::vector<std::string> want = {
-        "Se/pichu.wav", "Se/A.wav",     "Se/B.wav",          "Se/shift.wav",   "Se/spell.wav", "Se/CD.wav",
-        "Se/clear.wav", "Se/shot1.wav", c.entry9,            "Se/laser.wav",   "Se/graze.wav", "Se/enemy_damage.wav",
-        "Se/pw.wav",    "Se/extend.wav", "Se/kira.wav",      "Se/enemy_vanish.wav", "Se/powerup.wav", c.entry5};
+        "Se/pichu.wav", "Se/A.wav",      "Se/B.wav",    "Se/shift.wav",        "Se/spell.wav",   "Se/CD.wav",
+        "Se/clear.wav", "Se/shot1.wav",  c.entry9,      "Se/laser.wav",        "Se/graze.wav",   "Se/enemy_damage.wav",
+        "Se/pw.wav",    "Se/extend.wav", "Se/kira.wav", "Se/enemy_vanish.wav", "Se/powerup.wav", c.entry5};
     ASSERT_EQ(want.size(), loads.size()) << "player " << c.player << " stage " << c.stage;
     for (std::size_t i = 0; i < want.size(); ++i) {
       EXPECT_EQ("LoadSoundFile " + want[i] + " 3", loads[i]) << "load " << i;

@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/kit_call_log.h"
-#include "platform/kit_random.h"
-#include "scripts/spell_cards.h"
 #include "core/save_files.h"
 #include "core/temp_working_dir.h"
 #include "objects/enemy_defeat.h"
+#include "platform/kit_call_log.h"
+#include "platform/kit_random.h"
+#include "scripts/spell_cards.h"
 #include "stage_fixture.h"
 
 namespace {
@@ -256,7 +256,7 @@ TEST_F(StageControllerTest, TutorialFightEndsByTheTargetsLife) {
   EXPECT_EQ(-50, run.state().sectionFrame);
   EXPECT_EQ(1600.0f, run.boss().life);
   EXPECT_EQ(-5.0f, run.work.records[3].z);  // the restart's hidden page
-  run.Frame();  // the lesson's first call opens its first page
+  run.Frame();                              // the lesson's first call opens its first page
   EXPECT_EQ(0.0f, run.work.records[3].z);
   for (int i = 0; i < 60; ++i) run.Frame();
   run.boss().life = 0.0f;
@@ -287,11 +287,11 @@ TEST_F(FieldClearTest, LeavingCertainAttacksClearsTheirEnemies) {
     int last;
   };
   const Case cases[] = {
-      {2, 2, 3, 2, 2, 199},  // stage 3, Hard: 1, 2, -3, 4 ...
-      {4, 1, 1, 0, 2, 199},  // stage 5: slot 1
-      {4, 1, 4, 1, 2, 199},  // stage 5: slot 4 (a card) clears nothing
-      {6, 4, 11, 5, 2, 199}, // Extra: slot 11
-      {6, 4, 16, 15, 5, 9},  // Extra: slot 16 clears 5 to 9
+      {2, 2, 3, 2, 2, 199},   // stage 3, Hard: 1, 2, -3, 4 ...
+      {4, 1, 1, 0, 2, 199},   // stage 5: slot 1
+      {4, 1, 4, 1, 2, 199},   // stage 5: slot 4 (a card) clears nothing
+      {6, 4, 11, 5, 2, 199},  // Extra: slot 11
+      {6, 4, 16, 15, 5, 9},   // Extra: slot 16 clears 5 to 9
       {0, 1, 1, 0, -1, -1},
   };
   for (const Case& c : cases) {

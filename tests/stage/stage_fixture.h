@@ -2,17 +2,17 @@
 // play objects of a stage (player set-up run for real), the stage's content
 // loaded, a StageWork and a replay header; the frame's clock and controller
 // steps, and a frame of them with the actor update and the conversation's
-// step (stage_run.h plays the whole in-game frame). Tests that run it live inside a temporary working directory, because declaring and
-// capturing cards rewrites "Score.dat".
+// step (stage_run.h plays the whole in-game frame). Tests that run it live inside a temporary working directory,
+// because declaring and capturing cards rewrites "Score.dat".
 #pragma once
 
 #include <cstring>
 
+#include "core/save_files.h"
 #include "objects/actor_update.h"
 #include "objects/play_stage.h"
 #include "render/frame_renderer.h"
 #include "scripts/stage_script.h"
-#include "core/save_files.h"
 #include "stage/content_loader.h"
 #include "stage/stage_controller.h"
 #include "stage/stage_restart.h"
@@ -22,8 +22,7 @@ struct StageRun {
   StageWork work;
   ReplayHeader header{};
 
-  StageRun(int stageIndex, int playerIndex, int difficulty, int playMode = kPlayGame)
-      : stage(playerIndex, stageIndex) {
+  StageRun(int stageIndex, int playerIndex, int difficulty, int playMode = kPlayGame) : stage(playerIndex, stageIndex) {
     GameState& s = state();
     s.difficulty = difficulty;
     s.playMode = playMode;
@@ -40,9 +39,7 @@ struct StageRun {
   Actor* actors() { return stage.actors.data(); }
   Actor& boss() { return stage.actors[1]; }
 
-  void Restart() {
-    StageRestart(stage.sprites, stage.camera, state(), header, work, actors(), stage.liveConfig);
-  }
+  void Restart() { StageRestart(stage.sprites, stage.camera, state(), header, work, actors(), stage.liveConfig); }
 
   // The clock step of the game tick (the attack time falls on every positive
   // multiple of 30, except while time stands still), then the controller.

@@ -3,12 +3,12 @@
 #include <cstdint>
 #include <utility>
 
+#include "core/control_actions.h"
+#include "core/temp_working_dir.h"
 #include "objects/enemy_spawn.h"
 #include "platform/kit_call_log.h"
 #include "platform/kit_random.h"
 #include "scripts/spell_cards.h"
-#include "core/control_actions.h"
-#include "core/temp_working_dir.h"
 #include "stage_fixture.h"
 
 namespace {
@@ -167,8 +167,8 @@ TEST_F(StageRestartTest, RetryEmptiesEveryEnemySlotAsAFreshStageHasIt) {
     EXPECT_EQ(want[i].timer, a[i].timer);
     EXPECT_EQ(want[i].tilt, a[i].tilt);
     for (int k = 0; k < 6; ++k) EXPECT_EQ(want[i].params[k], a[i].params[k]);
-    for (const auto& [got, wanted] : {std::pair{a[i].moveTarget, want[i].moveTarget},
-                                      std::pair{a[i].position, want[i].position}}) {
+    for (const auto& [got, wanted] :
+         {std::pair{a[i].moveTarget, want[i].moveTarget}, std::pair{a[i].position, want[i].position}}) {
       EXPECT_EQ(wanted.x, got.x);
       EXPECT_EQ(wanted.y, got.y);
       EXPECT_EQ(wanted.z, got.z);
@@ -206,18 +206,12 @@ struct PracticeCase {
 // Cards -> where their practice starts. Difficulty 2 for the stages that
 // have Hard-only cards, 4 for the Extra and Phantasm stages.
 const PracticeCase kPracticeCases[] = {
-    {0, 0, 2, kSectionMidboss, 2, 1, 80.0f, 21, 0, 0},
-    {1, 0, 1, kSectionBoss, 5, 1, 100.0f, 24, 0, 16},
-    {2, 0, 3, kSectionBoss, 10, 3, 90.0f, 24, 0, 128},
-    {4, 1, 2, kSectionBoss, 2, 1, 160.0f, 29, 0, 64},
-    {8, 2, 2, kSectionMidboss, 3, 1, 200.0f, 19, 0, 32},
-    {13, 2, 1, kSectionBoss, 7, 5, 230.0f, 34, 0, 0},
-    {14, 3, 0, kSectionBoss, 3, 1, 220.0f, 29, 0, 0},
-    {34, 4, 1, kSectionBoss, 4, 1, 220.0f, 29, 0, 0},
-    {45, 5, 1, kSectionBoss, 13, 8, 750.0f, 119, 0, 0},
-    {52, 6, 4, kSectionMidboss, 2, 1, 300.0f, 47, 0, 0},
-    {63, 6, 4, kSectionBoss, 18, 17, 1200.0f, 144, 0, 0},
-    {68, 7, 4, kSectionMidboss, 5, 4, 400.0f, 100, 9, 0},
+    {0, 0, 2, kSectionMidboss, 2, 1, 80.0f, 21, 0, 0},    {1, 0, 1, kSectionBoss, 5, 1, 100.0f, 24, 0, 16},
+    {2, 0, 3, kSectionBoss, 10, 3, 90.0f, 24, 0, 128},    {4, 1, 2, kSectionBoss, 2, 1, 160.0f, 29, 0, 64},
+    {8, 2, 2, kSectionMidboss, 3, 1, 200.0f, 19, 0, 32},  {13, 2, 1, kSectionBoss, 7, 5, 230.0f, 34, 0, 0},
+    {14, 3, 0, kSectionBoss, 3, 1, 220.0f, 29, 0, 0},     {34, 4, 1, kSectionBoss, 4, 1, 220.0f, 29, 0, 0},
+    {45, 5, 1, kSectionBoss, 13, 8, 750.0f, 119, 0, 0},   {52, 6, 4, kSectionMidboss, 2, 1, 300.0f, 47, 0, 0},
+    {63, 6, 4, kSectionBoss, 18, 17, 1200.0f, 144, 0, 0}, {68, 7, 4, kSectionMidboss, 5, 4, 400.0f, 100, 9, 0},
     {76, 7, 4, kSectionBoss, 9, 13, 1300.0f, 144, 9, 0},
 };
 

@@ -77,8 +77,7 @@ enum class RunDrawing { DialogueOnly, WholeDrawing };
 // One whole frame; `afterController` sees the stage right after the
 // controller step (a test's cut short or push) before anything moves.
 template <typename AfterController>
-void PlayWholeFrame(StageRun& run, AfterController&& afterController,
-                    RunDrawing drawing = RunDrawing::DialogueOnly) {
+void PlayWholeFrame(StageRun& run, AfterController&& afterController, RunDrawing drawing = RunDrawing::DialogueOnly) {
   GameState& s = run.state();
   PlayStage& p = run.stage;
   GameTick(run.work, p.sounds, s, p.config, p.camera, p.sprites, run.actors());
@@ -133,8 +132,7 @@ inline void RecordFrame(StageRun& run, int frame, RunRecord& out) {
 // passed). `afterController` runs inside each frame as PlayWholeFrame says;
 // `afterFrame(frame)` after each frame is recorded.
 template <typename AfterController, typename AfterFrame>
-RunRecord PlayStageToClear(StageRun& run, int maxFrames, AfterController&& afterController,
-                           AfterFrame&& afterFrame) {
+RunRecord PlayStageToClear(StageRun& run, int maxFrames, AfterController&& afterController, AfterFrame&& afterFrame) {
   RunRecord out;
   GameState& s = run.state();
   const std::uint64_t startDraws = RandomDrawCount();
@@ -162,7 +160,8 @@ RunRecord PlayStageToClear(StageRun& run, int maxFrames, AfterController&& after
 }
 
 inline RunRecord PlayStageToClear(StageRun& run, int maxFrames) {
-  return PlayStageToClear(run, maxFrames, [] {}, [](int) {});
+  return PlayStageToClear(
+      run, maxFrames, [] {}, [](int) {});
 }
 
 // The steps of one section, in order.

@@ -1,13 +1,14 @@
+#include "stage/stage_setup.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
-#include "platform/kit_call_log.h"
 #include "core/save_files.h"
 #include "core/temp_working_dir.h"
-#include "stage/stage_setup.h"
+#include "platform/kit_call_log.h"
 #include "stage_fixture.h"
 
 namespace {
@@ -110,9 +111,8 @@ TEST_F(StageSetupTest, HighestStageRisesOnlyInLivePlayOfTheFourDifficulties) {
     bool written;
   };
   const Case cases[] = {
-      {3, 1, kPlayGame, 0, 1, 3, true},   {3, 1, kPlayStagePractice, 0, 4, 4, false},
-      {3, 1, 2, 0, 1, 1, false},          {3, 1, kPlayGame, 1, 1, 1, false},
-      {6, 4, kPlayGame, 0, 0, 0, false},  {8, 1, kPlayGame, 0, 0, 0, false},
+      {3, 1, kPlayGame, 0, 1, 3, true},  {3, 1, kPlayStagePractice, 0, 4, 4, false}, {3, 1, 2, 0, 1, 1, false},
+      {3, 1, kPlayGame, 1, 1, 1, false}, {6, 4, kPlayGame, 0, 0, 0, false},          {8, 1, kPlayGame, 0, 0, 0, false},
   };
   for (const Case& c : cases) {
     gGlobalScoreBlock = ScoreBlock{};

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "replay_run.h"
 #include "core/save_files.h"
 #include "core/temp_working_dir.h"
+#include "replay_run.h"
 
 namespace {
 

@@ -1,4 +1,6 @@
 // The play-state hashes: which changes of the play state each one sees.
+#include "play_state_hash.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -6,7 +8,6 @@
 
 #include "objects/arena.h"
 #include "platform/kit_random.h"
-#include "play_state_hash.h"
 
 namespace {
 
@@ -110,7 +111,11 @@ const Change kChanges[] = {
      },
      true, true},
     // A free record within the live end: the fields it keeps.
-    {"freed record's forward", [](Field& f) { f.Record(1).forward = Vector3{0.0f, 1.0f, 0.0f}; }, true, false},
+    {"freed record's forward",
+     [](Field& f) {
+       f.Record(1).forward = Vector3{0.0f, 1.0f, 0.0f};
+     },
+     true, false},
     {"freed record's up", [](Field& f) { f.Record(1).up.z = 0.5f; }, true, false},
     {"freed record's velocity", [](Field& f) { f.Record(1).velocity.y = 3.0f; }, true, false},
     {"freed record's position", [](Field& f) { f.Record(1).position.x = 0.0f; }, true, false},
@@ -119,7 +124,11 @@ const Change kChanges[] = {
     {"freed record's additive flag", [](Field& f) { f.Record(1).flagA = 1; }, true, false},
     {"freed record's age marker", [](Field& f) { f.Record(1).age = -1.0f; }, true, true},
     {"freed record's life limit marker", [](Field& f) { f.Record(1).lifeLimit = -1.0f; }, true, true},
-    {"restart record's forward", [](Field& f) { f.Record(2).forward = Vector3{0.0f, 0.0f, 1.0f}; }, true, false},
+    {"restart record's forward",
+     [](Field& f) {
+       f.Record(2).forward = Vector3{0.0f, 0.0f, 1.0f};
+     },
+     true, false},
     {"restart record's velocity -0", [](Field& f) { f.Record(2).velocity.x = -0.0f; }, true, false},
     {"freed record moved one place on",
      [](Field& f) {

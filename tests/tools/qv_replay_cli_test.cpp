@@ -1,14 +1,13 @@
 // The qv-replay command: records a scripted stage, then plays the file back
 // and prints the same final hash; bad arguments and files are refused.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
+#include <array>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <array>
 #include <string>
 #include <vector>
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "replay_run.h"
 #include "core/temp_working_dir.h"
+#include "replay_run.h"
 #include "scripts/spell_cards.h"
 #include "shell/title_loop.h"
 

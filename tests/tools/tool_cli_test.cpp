@@ -2,7 +2,6 @@
 // --help prints the usage and succeeds, bad use prints it and fails with 2,
 // and no option is ever taken for a path (or a value).
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -67,9 +66,10 @@ TEST(ToolArguments, NumbersWithinTheirRange) {
     bool ok;
     int value;
   };
-  const Case cases[] = {{"0", true, 0},       {"8", true, 8},        {"9", false, 0},  {"-1", false, 0},
-                        {"2147483648", false, 0}, {"99999999999999999999", false, 0}, {"3x", false, 0},
-                        {" 3", false, 0},     {"+3", false, 0},      {"", false, 0}};
+  const Case cases[] = {{"0", true, 0},   {"8", true, 8},           {"9", false, 0},
+                        {"-1", false, 0}, {"2147483648", false, 0}, {"99999999999999999999", false, 0},
+                        {"3x", false, 0}, {" 3", false, 0},         {"+3", false, 0},
+                        {"", false, 0}};
   for (const Case& c : cases) {
     int out = -7;
     EXPECT_EQ(c.ok, ParseIntInRange(c.text, 0, 8, out)) << c.text;
@@ -99,7 +99,10 @@ Output RunCommand(const std::string& tool, const std::string& arguments) {
 class ToolCli : public TempWorkingDirTest {};
 
 const char* const kTools[] = {
-    QV_DXA_PACK_PATH, QV_MV1_INFO_PATH, QV_STANDIN_DATA_PATH, QV_REPLAY_PATH,
+    QV_DXA_PACK_PATH,
+    QV_MV1_INFO_PATH,
+    QV_STANDIN_DATA_PATH,
+    QV_REPLAY_PATH,
 };
 
 TEST_F(ToolCli, EveryToolAnswersHelpAndRefusesUnknownOptions) {
@@ -119,8 +122,8 @@ TEST_F(ToolCli, EveryToolAnswersHelpAndRefusesUnknownOptions) {
 }
 
 TEST_F(ToolCli, TheStandInMakerRefusesAMissingKeyAndAnEmptyPath) {
-  for (const char* arguments : {"--archive --key", "--archive --key out --help", "''", "--archive ''",
-                                "--key k out", "--archive --key --archive out", "a b"}) {
+  for (const char* arguments : {"--archive --key", "--archive --key out --help", "''", "--archive ''", "--key k out",
+                                "--archive --key --archive out", "a b"}) {
     const Output out = RunCommand(QV_STANDIN_DATA_PATH, arguments);
     const int expected = std::string(arguments).find("--help") != std::string::npos ? 0 : 2;
     EXPECT_EQ(expected, out.status) << arguments << ": " << out.text;

@@ -228,10 +228,12 @@ flat in vec2 vAlphaScale;
 in vec3 vNormal;
 uniform vec3 uLightDirection;
 out vec4 fragColour;
-)" + kFogGlsl + R"(
+)" + kFogGlsl +
+         R"(
 vec4 Texel() {
   switch (vUnit) {
-)" + cases + R"(  }
+)" + cases +
+         R"(  }
 }
 void main() {
   bool textureAlpha = (vFlags & 1u) != 0u;
@@ -275,7 +277,6 @@ struct PrimProgram {
   GLint lightDirection = -1;
 };
 
-
 struct Primitives {
   PrimProgram programs[2][kPrimProgramCount];  // [holds model triangles][units]
   GlVertexArray vertexArray;
@@ -285,7 +286,7 @@ struct Primitives {
   GlSampler samplers[2];
   std::vector<PrimBatch> batches;  // the first `batchCount` are in use
   int batchCount = 0;
-  int queuedQuads = 0;  // quads of the store the batches need (lines padded)
+  int queuedQuads = 0;                    // quads of the store the batches need (lines padded)
   std::vector<PrimModelTerms> zeroTerms;  // zero terms to upload from
   GlBuffer terms;
   // The plan's material table (entry 0 zero), in a texture buffer.
@@ -379,14 +380,16 @@ void UploadPrimBatches() {
       const PrimBatch& b = p.batches[static_cast<size_t>(i)];
       if (!b.hasModels) continue;
       auto put = [store, &b](int vertex, const PrimModelTerms* terms, int count) {
-        CopyIntoStore(store, (static_cast<size_t>(b.firstVertex) + static_cast<size_t>(vertex)) * sizeof(PrimModelTerms),
+        CopyIntoStore(store,
+                      (static_cast<size_t>(b.firstVertex) + static_cast<size_t>(vertex)) * sizeof(PrimModelTerms),
                       terms, static_cast<size_t>(count));
       };
       auto putZeros = [store, &b, &put, &zeros](int vertex, int count) {
         if (count <= 0) return;
         if (store != nullptr) {
-          std::memset(store + (static_cast<size_t>(b.firstVertex) + static_cast<size_t>(vertex)) * sizeof(PrimModelTerms),
-                      0, static_cast<size_t>(count) * sizeof(PrimModelTerms));
+          std::memset(
+              store + (static_cast<size_t>(b.firstVertex) + static_cast<size_t>(vertex)) * sizeof(PrimModelTerms), 0,
+              static_cast<size_t>(count) * sizeof(PrimModelTerms));
           return;
         }
         if (zeros.size() < static_cast<size_t>(count)) zeros.resize(static_cast<size_t>(count));
@@ -777,8 +780,8 @@ void LocateSceneUniforms(GLuint program, SceneUniforms* out) {
 }
 
 bool SameCamera(const View3DState& a, const View3DState& b) {
-  return a.nearClip == b.nearClip && a.farClip == b.farClip && a.fovRadians == b.fovRadians &&
-         a.centreX == b.centreX && a.centreY == b.centreY && a.eye == b.eye && a.target == b.target && a.up == b.up;
+  return a.nearClip == b.nearClip && a.farClip == b.farClip && a.fovRadians == b.fovRadians && a.centreX == b.centreX &&
+         a.centreY == b.centreY && a.eye == b.eye && a.target == b.target && a.up == b.up;
 }
 
 void SetSceneUniforms(SceneUniforms* u, const View3DState& view) {

@@ -83,10 +83,10 @@ struct ModelTriangleCorner {
 struct ModelTriangleMesh {
   const ModelTriangleCorner* corners;
   int cornerCount;
-  GLuint texture;       // 0: untextured
+  GLuint texture;  // 0: untextured
   float diffuse[4];
-  float ambient[4];     // the ambient term; alpha: the instance's opacity
-  float emissive[4];    // the emissive term
+  float ambient[4];   // the ambient term; alpha: the instance's opacity
+  float emissive[4];  // the emissive term
 };
 // Whether `count` more triangles fit the queue now.
 bool ModelTrianglesFit(int triangles);

@@ -4,8 +4,8 @@
 #include <epoxy/gl.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <thread>
@@ -13,9 +13,9 @@
 #include "platform/kit_system.h"
 #include "platform/sdlgl/sdlgl_3d.h"
 #include "platform/sdlgl/sdlgl_audio.h"
-#include "platform/sdlgl/sdlgl_input.h"
 #include "platform/sdlgl/sdlgl_draw2d.h"
 #include "platform/sdlgl/sdlgl_driver_clock.h"
+#include "platform/sdlgl/sdlgl_input.h"
 
 namespace {
 
@@ -220,7 +220,6 @@ void Present(bool waitForVsync) {
 }
 
 bool Capture(CapturedPixels* out) { return SdlGlCaptureTarget(out); }
-
 
 const KitBackend kSdlGlBackend = {
     .name = "sdlgl",

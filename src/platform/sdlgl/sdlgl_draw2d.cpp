@@ -36,7 +36,7 @@ struct DrawState {
   bool started = false;
   std::vector<Surface> surfaces;  // surface id = index + 1
   Surface backBuffer;
-  uint32_t target = 0;            // 0: the back buffer
+  uint32_t target = 0;  // 0: the back buffer
   PixelRect viewRect{0, 0, 0, 0};
   // The batch state of 2D quads: the kit's blend mode and filter, the pixel
   // transform of the target, no depth. Other users of the batcher (3D
@@ -171,8 +171,8 @@ uint32_t CreateTexture(int width, int height, const uint8_t* rgba) {
 
 void UpdateTexture(uint32_t id, int x, int y, int width, int height, const uint8_t* rgba) {
   Surface* surface = Find(id);
-  if (!surface || surface->framebuffer || x < 0 || y < 0 || width <= 0 || height <= 0 ||
-      x + width > surface->width || y + height > surface->height) {
+  if (!surface || surface->framebuffer || x < 0 || y < 0 || width <= 0 || height <= 0 || x + width > surface->width ||
+      y + height > surface->height) {
     return;
   }
   if (surface->place.page >= 0) {
@@ -463,11 +463,18 @@ void SdlGlTextEntryEvent(const SDL_Event& event) {
     t.typed += event.text.text;
   } else if (event.type == SDL_KEYDOWN) {
     switch (event.key.keysym.sym) {
-      case SDLK_BACKSPACE: t.typed += '\b'; break;
+      case SDLK_BACKSPACE:
+        t.typed += '\b';
+        break;
       case SDLK_RETURN:
-      case SDLK_KP_ENTER: t.typed += '\r'; break;
-      case SDLK_ESCAPE: t.typed += '\x1b'; break;
-      default: break;
+      case SDLK_KP_ENTER:
+        t.typed += '\r';
+        break;
+      case SDLK_ESCAPE:
+        t.typed += '\x1b';
+        break;
+      default:
+        break;
     }
   }
 }

@@ -97,7 +97,7 @@ class DrawPlan {
   int rows_ = 0;
   float nearClip_ = 1.0f;
   std::vector<Entry> batches_;
-  std::vector<DrawRecord> records_;          // every draw, in arrival order
+  std::vector<DrawRecord> records_;      // every draw, in arrival order
   std::vector<std::vector<int>> cells_;  // per grid cell: records touching it, in order
   std::vector<int> usedCells_;           // cells with records, to clear
 };

@@ -51,8 +51,8 @@ Page* NewPage() {
 // Uploads the w x h rectangle (row stride `stride` texels) at (x, y) of the
 // page, grown by one texel on each side that has its flag set, the growth
 // repeating the rectangle's edge texels.
-void UploadWithBorder(GLuint texture, int x, int y, int w, int h, int stride, const uint8_t* rgba, bool left,
-                      bool top, bool right, bool bottom) {
+void UploadWithBorder(GLuint texture, int x, int y, int w, int h, int stride, const uint8_t* rgba, bool left, bool top,
+                      bool right, bool bottom) {
   const int bw = w + (left ? 1 : 0) + (right ? 1 : 0);
   const int bh = h + (top ? 1 : 0) + (bottom ? 1 : 0);
   std::vector<uint8_t> buffer(static_cast<size_t>(bw) * bh * 4);

@@ -34,10 +34,10 @@ std::vector<uint8_t> BuiltInToonRamp();
 // against what was uploaded (a toon picture that is not there shades by the
 // built-in ramp, a sphere map that is not there is left out).
 struct GpuShading {
-  int toonMode = 0;    // 0 plain lighting, 1 a toon ramp
+  int toonMode = 0;      // 0 plain lighting, 1 a toon ramp
   int toonTexture = -1;  // kTexture: a model texture index; -1 the ramp below
   ToonRamp ramp = ToonRamp::kNone;
-  int sphereMode = 0;    // 0 none, 1 multiply, 2 add
+  int sphereMode = 0;      // 0 none, 1 multiply, 2 add
   int sphereTexture = -1;  // a model texture index
 };
 GpuShading ChooseGpuShading(const MaterialShading& shading, const std::vector<GlTexture>& textures);

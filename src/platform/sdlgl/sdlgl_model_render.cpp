@@ -43,7 +43,7 @@ struct GpuMesh {
   int material = -1;
   GLint firstIndex = 0;
   GLsizei indexCount = 0;
-  int texture = -1;  // into GpuModel::textures
+  int texture = -1;    // into GpuModel::textures
   GpuShading shading;  // toon ramp and sphere map
 };
 
@@ -257,7 +257,7 @@ struct Renderer {
   int batchCount = 0;
   int queuedTexels = 0;
   std::vector<float> staging;
-  std::vector<Vector3> corners;  // scratch for footprints
+  std::vector<Vector3> corners;                    // scratch for footprints
   std::vector<ModelTriangleCorner> worldVertices;  // scratch for merged models
   std::vector<std::vector<ModelTriangleCorner>> corners3;
   bool warnedSize = false;
@@ -608,10 +608,9 @@ namespace {
 // The parts of the state a batch of one model shares (the camera is the
 // plan's, the fog goes per instance).
 bool SameModelState(const ModelBatch& b, const ModelDrawItem& item, const View3DState& view) {
-  const bool sameOutlines =
-      b.outlineWidths.size() == static_cast<size_t>(item.outlineCount) &&
-      (item.outlineCount == 0 ||
-       std::memcmp(b.outlineWidths.data(), item.outlineWidths, sizeof(float) * item.outlineCount) == 0);
+  const bool sameOutlines = b.outlineWidths.size() == static_cast<size_t>(item.outlineCount) &&
+                            (item.outlineCount == 0 || std::memcmp(b.outlineWidths.data(), item.outlineWidths,
+                                                                   sizeof(float) * item.outlineCount) == 0);
   const View3DState& v = b.view;
   const ColorF& a = v.lightAmbient;
   const ColorF& c = view.lightAmbient;
@@ -752,8 +751,8 @@ void QueueModel(const ModelDrawItem& item, const View3DState& view) {
   const GlView* matrices = nullptr;
   DrawPlan* plan = &Prepare3DDraw(view, &matrices);
   const DrawFootprint footprint = InstanceFootprint(*gpu, item, *matrices);
-  const bool outlines = std::any_of(item.outlineWidths, item.outlineWidths + item.outlineCount,
-                                    [](float w) { return w > 0.0f; });
+  const bool outlines =
+      std::any_of(item.outlineWidths, item.outlineWidths + item.outlineCount, [](float w) { return w > 0.0f; });
   int chosen = -1;
   bool sameStateBatch = false;
   for (int i = r.batchCount - 1; i >= 0; --i) {
@@ -790,9 +789,9 @@ void QueueModel(const ModelDrawItem& item, const View3DState& view) {
   }
   ModelBatch& b = r.batches[static_cast<size_t>(chosen)];
   plan->Record(b.planIndex, footprint);
-  const float header[12] = {item.ambientScale.r,  item.ambientScale.g,  item.ambientScale.b,  item.opacity,
-                            item.emissiveScale.r, item.emissiveScale.g, item.emissiveScale.b, item.emissiveScale.a,
-                            view.fogOn ? 1.0f : 0.0f, view.fogStart,    view.fogEnd,          0.0f};
+  const float header[12] = {item.ambientScale.r,      item.ambientScale.g,  item.ambientScale.b,  item.opacity,
+                            item.emissiveScale.r,     item.emissiveScale.g, item.emissiveScale.b, item.emissiveScale.a,
+                            view.fogOn ? 1.0f : 0.0f, view.fogStart,        view.fogEnd,          0.0f};
   b.texels.insert(b.texels.end(), header, header + 12);
   for (int k = 0; k < item.paletteCount; ++k) {
     const float* m = &item.palette[k].m[0][0];

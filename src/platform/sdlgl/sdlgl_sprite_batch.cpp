@@ -74,7 +74,8 @@ std::string FragmentShader(int units) {
   }
   cases += "    default: return texture(uTextures[" + std::to_string(units - 1) + "], vTexCoord);\n";
   return R"(#version 330 core
-uniform sampler2D uTextures[)" + std::to_string(units) + R"(];
+uniform sampler2D uTextures[)" +
+         std::to_string(units) + R"(];
 uniform bool uMultiply;
 in vec2 vTexCoord;
 in vec4 vColour;
@@ -83,7 +84,8 @@ in float vTextureAlpha;
 out vec4 fragColour;
 vec4 Texel() {
   switch (vUnit) {
-)" + cases + R"(  }
+)" + cases +
+         R"(  }
 }
 void main() {
   vec4 t = Texel();
@@ -244,7 +246,8 @@ bool StartSpriteBatch() {
   glEnableVertexAttribArray(1);
   glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(BatchVertex, u)));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(BatchVertex, colour)));
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                        reinterpret_cast<void*>(offsetof(BatchVertex, colour)));
   glEnableVertexAttribArray(3);
   glVertexAttribIPointer(3, 2, GL_UNSIGNED_BYTE, stride, reinterpret_cast<void*>(offsetof(BatchVertex, unit)));
   glBindVertexArray(0);

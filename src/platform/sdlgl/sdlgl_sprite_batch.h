@@ -22,8 +22,8 @@ inline constexpr int kSpriteBatchQuads = 16384;
 // Everything a draw call fixes besides the textures. Compared as a whole:
 // a change ends the current batch.
 struct SpriteBatchState {
-  int blendMode = 0;   // the kit's modes 0, 1, 2, 3, 11
-  int filter = 0;      // 0 nearest, 1 bilinear
+  int blendMode = 0;  // the kit's modes 0, 1, 2, 3, 11
+  int filter = 0;     // 0 nearest, 1 bilinear
   bool depthTest = false;
   bool depthWrite = false;
   // Column-major matrix from the vertex positions to clip space.

@@ -8,18 +8,18 @@
 #include <iterator>
 
 #include "core/game_state.h"
+#include "platform/kit_math.h"
 #include "scripts/extra/extra_attacks.h"
 #include "scripts/stage_content.h"
-#include "platform/kit_math.h"
 
 namespace {
 
 constexpr float K = kKeepFloat;
 constexpr int KI = kKeepInt;
 
-constexpr LoaderStep kOrder[] = {LoaderStep::L1, LoaderStep::L2,  LoaderStep::L3, LoaderStep::L4,
-                                 LoaderStep::L5, LoaderStep::L6,  LoaderStep::L10, LoaderStep::L7,
-                                 LoaderStep::L8, LoaderStep::L9,  LoaderStep::End};
+constexpr LoaderStep kOrder[] = {LoaderStep::L1, LoaderStep::L2, LoaderStep::L3,  LoaderStep::L4,
+                                 LoaderStep::L5, LoaderStep::L6, LoaderStep::L10, LoaderStep::L7,
+                                 LoaderStep::L8, LoaderStep::L9, LoaderStep::End};
 
 // Every group has a load of its own, also where a file repeats.
 constexpr GroupGraphic kGroups[] = {
@@ -53,8 +53,8 @@ constexpr GroupGraphic kGroups[] = {
 constexpr const auto& kNames = kPhaseNameRows<kExtraAttacks>;
 constexpr const auto& kSlots = kAttackSlotValues<kExtraAttacks>;
 
-constexpr std::int32_t kBossSequence[] = {1, 9, -2, 10, -3, 11, -4, 12, -5, 13, -6, 14, -7, 15, -8, 16, -17,
-                                          -18, -19, 0};
+constexpr std::int32_t kBossSequence[] = {1,  9,  -2, 10, -3, 11, -4,  12,  -5,  13,
+                                          -6, 14, -7, 15, -8, 16, -17, -18, -19, 0};
 constexpr std::int32_t kMidbossSequence[] = {1, -2, -3, 0};
 constexpr SequenceByDifficulty kBossSequences = {
     {kBossSequence, kBossSequence, kBossSequence, kBossSequence, kBossSequence}};

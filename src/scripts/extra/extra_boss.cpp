@@ -3,14 +3,14 @@
 // ring spheres along a direction near its forward axis; the members differ in
 // the period, the spheres' shape, group and speeds, and how the direction is
 // chosen.
+#include "core/direction_helpers.h"
+#include "core/game_state.h"
 #include "objects/bullet_motions.h"
 #include "objects/sphere_patterns.h"
 #include "platform/kit_math.h"
 #include "scripts/extra/extra_common.h"
 #include "scripts/script_helpers.h"
 #include "scripts/stage_routines.h"
-#include "core/direction_helpers.h"
-#include "core/game_state.h"
 
 namespace {
 

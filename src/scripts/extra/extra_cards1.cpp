@@ -3,6 +3,8 @@
 // bullet spheres strung along them.
 #include <cmath>
 
+#include "core/direction_helpers.h"
+#include "core/game_state.h"
 #include "objects/bullet_motions.h"
 #include "objects/bullet_spawn.h"
 #include "objects/sphere_patterns.h"
@@ -12,8 +14,6 @@
 #include "scripts/script_helpers.h"
 #include "scripts/spell_cards.h"
 #include "scripts/stage_routines.h"
-#include "core/direction_helpers.h"
-#include "core/game_state.h"
 
 namespace {
 
@@ -57,12 +57,12 @@ struct CrossLine {
   float sa[4], sb[4], ta[4], tb[4], z[4];
 };
 
-const CrossLine kCross2 = {10, 15.0f, 600, {-1, 1, -1, 1}, {-1, -1, 1, 1}, {1, -1, 1, -1}, {-1, -1, 1, 1},
-                           {-175, -175, 175, 175}};
-const CrossLine kCross4 = {5, 30.0f, 1200, {-1, 1, -1, 1}, {1, 1, -1, -1}, {1, -1, 1, -1}, {1, 1, -1, -1},
-                           {-175, -175, 175, 175}};
-const CrossLine kCross6 = {10, 15.0f, 1800, {-1, 1, 1, -1}, {-1, -1, 1, 1}, {-1, 1, 1, -1}, {1, 1, -1, -1},
-                           {-175, -175, 175, 175}};
+const CrossLine kCross2 = {
+    10, 15.0f, 600, {-1, 1, -1, 1}, {-1, -1, 1, 1}, {1, -1, 1, -1}, {-1, -1, 1, 1}, {-175, -175, 175, 175}};
+const CrossLine kCross4 = {
+    5, 30.0f, 1200, {-1, 1, -1, 1}, {1, 1, -1, -1}, {1, -1, 1, -1}, {1, 1, -1, -1}, {-175, -175, 175, 175}};
+const CrossLine kCross6 = {
+    10, 15.0f, 1800, {-1, 1, 1, -1}, {-1, -1, 1, 1}, {-1, 1, 1, -1}, {1, 1, -1, -1}, {-175, -175, 175, 175}};
 
 void FireCross(Actor* actors, const SoundSet& sounds, const CrossLine& l, int c, int group) {
   PlaySe(sounds, kSoundShot1);
@@ -96,8 +96,8 @@ void FireEdges(Actor* actors, int group, int uFirst, int uStep, int uLast, const
   }
 }
 
-constexpr EdgePoint kVolley1[8] = {{0, 1, -1},  {1, 0, -1}, {0, -1, 1}, {-1, 0, 1},
-                                   {0, 1, 1},   {1, 0, 1},  {0, -1, -1}, {-1, 0, -1}};
+constexpr EdgePoint kVolley1[8] = {{0, 1, -1}, {1, 0, -1}, {0, -1, 1},  {-1, 0, 1},
+                                   {0, 1, 1},  {1, 0, 1},  {0, -1, -1}, {-1, 0, -1}};
 constexpr EdgePoint kVolley3[4] = {{0, 1, 1}, {1, 0, 1}, {0, -1, -1}, {-1, 0, -1}};
 constexpr EdgePoint kVolley5[4] = {{0, 1, -1}, {-1, 0, -1}, {0, -1, 1}, {1, 0, 1}};
 constexpr EdgePoint kVolley7[4] = {{0, 1, 1}, {-1, 0, 1}, {0, -1, -1}, {1, 0, -1}};

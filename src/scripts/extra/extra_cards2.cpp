@@ -1,6 +1,8 @@
 // The Extra boss's cards 56 and 57: three copies of the boss firing beside
 // it, and planes of waiting bullets closing in from the walls that the
 // boss's shots set moving as they pass.
+#include "core/direction_helpers.h"
+#include "core/game_state.h"
 #include "objects/bullet_motions.h"
 #include "objects/bullet_spawn.h"
 #include "objects/model_visibility.h"
@@ -12,8 +14,6 @@
 #include "scripts/script_helpers.h"
 #include "scripts/spell_cards.h"
 #include "scripts/stage_routines.h"
-#include "core/direction_helpers.h"
-#include "core/game_state.h"
 
 namespace {
 
@@ -331,7 +331,8 @@ void ExtraBossAttack12(GameState& state, Actor* actors, EffectSprite* sprites, S
   if (t > 149 && t % 390 == 270) {
     PlaySe(sounds, kSoundShot1);
     const Actor& boss = actors[1];
-    SpawnRingSphere(actors, 1, Shape(6, 6, 2), Volley(kShotGroup, {0, 0, 0}, boss.forward, boss.up, kVelocityRadial, 8.0f));
+    SpawnRingSphere(actors, 1, Shape(6, 6, 2),
+                    Volley(kShotGroup, {0, 0, 0}, boss.forward, boss.up, kVelocityRadial, 8.0f));
   }
   if (t > 149) Release(actors[1]);
 }

@@ -3,6 +3,8 @@
 // bullets in the seven colours that first back away and then come on.
 #include <cmath>
 
+#include "core/direction_helpers.h"
+#include "core/game_state.h"
 #include "objects/bullet_motions.h"
 #include "objects/bullet_spawn.h"
 #include "objects/sphere_patterns.h"
@@ -12,8 +14,6 @@
 #include "scripts/script_helpers.h"
 #include "scripts/spell_cards.h"
 #include "scripts/stage_routines.h"
-#include "core/direction_helpers.h"
-#include "core/game_state.h"
 
 namespace {
 
@@ -65,8 +65,7 @@ void Burst(Actor* actors, const SoundSet& sounds, Vector3* w, bool second) {
                  .positionMode = kPositionRotated3,
                  .distance = 2.0f,
                  .axes = axes,
-                 .angles = {-7.0f * kPi / 24.0f, kPi / 2.0f,
-                            2.0f * kPi * static_cast<float>(i) / 14.0f - kPi / 14.0f},
+                 .angles = {-7.0f * kPi / 24.0f, kPi / 2.0f, 2.0f * kPi * static_cast<float>(i) / 14.0f - kPi / 14.0f},
                  .vector = {0.0f, 0.0f, 0.0f},
                  .velocityMode = kVelocityRadial,
                  .speed = 3.0f,

@@ -1,6 +1,8 @@
 // The Extra boss's cards 60 and 61: salvos of three nested spheres on a
 // 320-frame cycle, and four drifting emitters marked by turning beams while
 // the boss fires sphere after sphere.
+#include "core/direction_helpers.h"
+#include "core/game_state.h"
 #include "objects/bullet_motions.h"
 #include "objects/bullet_spawn.h"
 #include "objects/sphere_patterns.h"
@@ -10,8 +12,6 @@
 #include "scripts/script_helpers.h"
 #include "scripts/spell_cards.h"
 #include "scripts/stage_routines.h"
-#include "core/direction_helpers.h"
-#include "core/game_state.h"
 
 namespace {
 

@@ -3,6 +3,8 @@
 // and the great sphere, fired the more often the weaker the boss is.
 #include <cmath>
 
+#include "core/direction_helpers.h"
+#include "core/game_state.h"
 #include "objects/bullet_motions.h"
 #include "objects/bullet_spawn.h"
 #include "objects/lock_on.h"
@@ -15,8 +17,6 @@
 #include "scripts/script_helpers.h"
 #include "scripts/spell_cards.h"
 #include "scripts/stage_routines.h"
-#include "core/direction_helpers.h"
-#include "core/game_state.h"
 
 namespace {
 
@@ -140,8 +140,7 @@ void CurtainB(Actor* actors) {
     auto pair = [&](const Point* points, int count) {
       for (float speed : {2.0f, 3.5f}) {
         for (int i = 0; i < count; ++i) {
-          CurtainBullet(actors, 1, points[i].q, points[i].n, kVelocityToOffsetPlusVector, speed, &MotionConstant,
-                        0.0f);
+          CurtainBullet(actors, 1, points[i].q, points[i].n, kVelocityToOffsetPlusVector, speed, &MotionConstant, 0.0f);
         }
       }
     };

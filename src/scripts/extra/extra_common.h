@@ -5,9 +5,7 @@
 #include "platform/kit_types.h"
 #include "scripts/sound_entries.h"
 
-namespace extra {
-
-}  // namespace extra
+namespace extra {}  // namespace extra
 
 // Vertex k (0 .. 59; others give vertex 0) of the truncated icosahedron
 // scaled to lie 1.652 from the origin, in its fixed order.

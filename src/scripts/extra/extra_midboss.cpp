@@ -3,6 +3,8 @@
 // icosahedron, and the five shooters on a circle.
 #include <cmath>
 
+#include "core/direction_helpers.h"
+#include "core/game_state.h"
 #include "objects/bullet_motions.h"
 #include "objects/bullet_spawn.h"
 #include "objects/enemy_spawn.h"
@@ -13,8 +15,6 @@
 #include "scripts/script_helpers.h"
 #include "scripts/spell_cards.h"
 #include "scripts/stage_routines.h"
-#include "core/direction_helpers.h"
-#include "core/game_state.h"
 
 namespace {
 
@@ -28,16 +28,15 @@ constexpr float kF = 1.412023f;
 constexpr float kG = 1.618034f;
 
 constexpr Vector3 kShell[60] = {
-    {0, kA, kG},    {0, -kA, kG},   {kC, -kB, kF},  {kE, -kA, kD},  {kE, kA, kD},   {kC, kB, kF},
-    {-kC, kB, kF},  {-kE, kA, kD},  {-kE, -kA, kD}, {-kC, -kB, kF}, {-kA, -kD, kE}, {kA, -kD, kE},
-    {kB, -kF, kC},  {kD, -kE, kA},  {kF, -kC, kB},  {kG, 0, kA},    {kF, kC, kB},   {kD, kE, kA},
-    {kB, kF, kC},   {kA, kD, kE},   {-kA, kD, kE},  {-kB, kF, kC},  {-kD, kE, kA},  {-kF, kC, kB},
-    {-kG, 0, kA},   {-kF, -kC, kB}, {-kD, -kE, kA}, {-kB, -kF, kC}, {-kA, -kG, 0},  {kA, -kG, 0},
-    {kB, -kF, -kC}, {kD, -kE, -kA}, {kF, -kC, -kB}, {kG, 0, -kA},   {kF, kC, -kB},  {kD, kE, -kA},
-    {kB, kF, -kC},  {kA, kG, 0},    {-kA, kG, 0},   {-kB, kF, -kC}, {-kA, kD, -kE}, {kA, kD, -kE},
-    {kC, kB, -kF},  {kE, kA, -kD},  {kE, -kA, -kD}, {kC, -kB, -kF}, {kA, -kD, -kE}, {-kB, -kF, -kC},
-    {-kD, -kE, -kA}, {-kF, -kC, -kB}, {-kG, 0, -kA}, {-kF, kC, -kB}, {-kD, kE, -kA}, {-kA, -kD, -kE},
-    {-kC, -kB, -kF}, {-kE, -kA, -kD}, {-kE, kA, -kD}, {-kC, kB, -kF}, {0, kA, -kG},   {0, -kA, -kG},
+    {0, kA, kG},     {0, -kA, kG},   {kC, -kB, kF},  {kE, -kA, kD},  {kE, kA, kD},    {kC, kB, kF},    {-kC, kB, kF},
+    {-kE, kA, kD},   {-kE, -kA, kD}, {-kC, -kB, kF}, {-kA, -kD, kE}, {kA, -kD, kE},   {kB, -kF, kC},   {kD, -kE, kA},
+    {kF, -kC, kB},   {kG, 0, kA},    {kF, kC, kB},   {kD, kE, kA},   {kB, kF, kC},    {kA, kD, kE},    {-kA, kD, kE},
+    {-kB, kF, kC},   {-kD, kE, kA},  {-kF, kC, kB},  {-kG, 0, kA},   {-kF, -kC, kB},  {-kD, -kE, kA},  {-kB, -kF, kC},
+    {-kA, -kG, 0},   {kA, -kG, 0},   {kB, -kF, -kC}, {kD, -kE, -kA}, {kF, -kC, -kB},  {kG, 0, -kA},    {kF, kC, -kB},
+    {kD, kE, -kA},   {kB, kF, -kC},  {kA, kG, 0},    {-kA, kG, 0},   {-kB, kF, -kC},  {-kA, kD, -kE},  {kA, kD, -kE},
+    {kC, kB, -kF},   {kE, kA, -kD},  {kE, -kA, -kD}, {kC, -kB, -kF}, {kA, -kD, -kE},  {-kB, -kF, -kC}, {-kD, -kE, -kA},
+    {-kF, -kC, -kB}, {-kG, 0, -kA},  {-kF, kC, -kB}, {-kD, kE, -kA}, {-kA, -kD, -kE}, {-kC, -kB, -kF}, {-kE, -kA, -kD},
+    {-kE, kA, -kD},  {-kC, kB, -kF}, {0, kA, -kG},   {0, -kA, -kG},
 };
 
 void UnlockBoth(Actor* actors) {

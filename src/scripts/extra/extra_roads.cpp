@@ -3,6 +3,8 @@
 // waves and flashers of the second half, the skip key and the switch to the
 // boss. Every event is a test of the clock against one value or a short
 // series; nothing is kept between frames.
+#include "core/direction_helpers.h"
+#include "core/game_state.h"
 #include "objects/enemy_spawn.h"
 #include "objects/model_visibility.h"
 #include "platform/kit_image.h"
@@ -14,8 +16,6 @@
 #include "scripts/script_helpers.h"
 #include "scripts/stage_routines.h"
 #include "scripts/wave_series.h"
-#include "core/direction_helpers.h"
-#include "core/game_state.h"
 
 namespace {
 
@@ -131,12 +131,12 @@ struct Road2Single {
 };
 
 const Road2Single kRoad2Singles[] = {
-    {87, {80, 80, kWallZ}, {0, 0, 1}, 1, 1, 3},       {101, {-80, -80, kWallZ}, {0, 0, 1}, 1, 1, 3},
-    {117, {0, 0, kWallZ}, {0, 0, 1}, 1, 1, 3},        {95, {150, 0, -130}, {-1, 0, 0}, 2, 2, 4},
-    {101, {-150, 0, -130}, {1, 0, 0}, 2, 2, 4},       {169, {-40, 40, kWallZ}, {0, 0, 1}, 1, 1, 3},
-    {173, {40, -40, kWallZ}, {0, 0, 1}, 1, 1, 3},      {215, {-150, -30, -130}, {1, 0, 0}, 2, 2, 3},
-    {219, {150, 30, -130}, {-1, 0, 0}, 2, 2, 3},      {223, {-150, 30, -130}, {1, 0, 0}, 2, 2, 3},
-    {227, {150, -30, -130}, {-1, 0, 0}, 2, 2, 3},     {231, {-60, 0, -190}, {0, 0, 1}, 1, 2, 3},
+    {87, {80, 80, kWallZ}, {0, 0, 1}, 1, 1, 3},   {101, {-80, -80, kWallZ}, {0, 0, 1}, 1, 1, 3},
+    {117, {0, 0, kWallZ}, {0, 0, 1}, 1, 1, 3},    {95, {150, 0, -130}, {-1, 0, 0}, 2, 2, 4},
+    {101, {-150, 0, -130}, {1, 0, 0}, 2, 2, 4},   {169, {-40, 40, kWallZ}, {0, 0, 1}, 1, 1, 3},
+    {173, {40, -40, kWallZ}, {0, 0, 1}, 1, 1, 3}, {215, {-150, -30, -130}, {1, 0, 0}, 2, 2, 3},
+    {219, {150, 30, -130}, {-1, 0, 0}, 2, 2, 3},  {223, {-150, 30, -130}, {1, 0, 0}, 2, 2, 3},
+    {227, {150, -30, -130}, {-1, 0, 0}, 2, 2, 3}, {231, {-60, 0, -190}, {0, 0, 1}, 1, 2, 3},
     {231, {60, 0, -190}, {0, 0, 1}, 1, 2, 3},
 };
 

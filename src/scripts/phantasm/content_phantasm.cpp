@@ -10,19 +10,19 @@
 #include <iterator>
 
 #include "core/game_state.h"
+#include "platform/kit_math.h"
 #include "scripts/phantasm/phantasm_attacks.h"
 #include "scripts/phantasm/phantasm_common.h"
 #include "scripts/phantasm/phantasm_midboss_common.h"
 #include "scripts/stage_content.h"
-#include "platform/kit_math.h"
 
 namespace {
 
 constexpr float K = kKeepFloat;
 constexpr int KI = kKeepInt;
 
-constexpr LoaderStep kOrder[] = {LoaderStep::L1, LoaderStep::L2, LoaderStep::L3,  LoaderStep::L4,
-                                 LoaderStep::L5, LoaderStep::L6, LoaderStep::L7,  LoaderStep::L9,
+constexpr LoaderStep kOrder[] = {LoaderStep::L1,  LoaderStep::L2,  LoaderStep::L3, LoaderStep::L4,
+                                 LoaderStep::L5,  LoaderStep::L6,  LoaderStep::L7, LoaderStep::L9,
                                  LoaderStep::L11, LoaderStep::L10, LoaderStep::L8, LoaderStep::End};
 
 constexpr const char* kScenery[] = {"Dome/exlurra/umi.mv1", "Dome/exlurra/pemblo.mv1"};
@@ -97,9 +97,9 @@ constexpr const char* kFaces[] = {
 // 3 (C: 2) and the talk closes at 14, 15 or 23; the boss enters at 2 (C: 3),
 // the talks close at 16/52 (A), 22/59 (B) and 37/87 (C).
 constexpr DialogueRow kMidARows[] = {
-    {0, 2, 0, 0, 2}, {0, 1, 0, 1, 1}, {0, 1, 0, 0, 1}, {2, 4, 3, 1, 2}, {1, 4, 4, 0, 1}, {4, 1, 5, 1, 1},
-    {1, 4, 0, 0, 2}, {4, 1, 1, 1, 1}, {1, 4, 2, 0, 1}, {4, 1, 3, 1, 2}, {1, 4, 4, 0, 1}, {4, 1, 5, 1, 1},
-    {1, 4, 0, 0, 2}, {4, 1, 1, 1, 1}, {3, 3, 0, 0, 0},
+    {0, 2, 0, 0, 2}, {0, 1, 0, 1, 1}, {0, 1, 0, 0, 1}, {2, 4, 3, 1, 2}, {1, 4, 4, 0, 1},
+    {4, 1, 5, 1, 1}, {1, 4, 0, 0, 2}, {4, 1, 1, 1, 1}, {1, 4, 2, 0, 1}, {4, 1, 3, 1, 2},
+    {1, 4, 4, 0, 1}, {4, 1, 5, 1, 1}, {1, 4, 0, 0, 2}, {4, 1, 1, 1, 1}, {3, 3, 0, 0, 0},
 };
 const char* const kMidATexts[][2] = {
     {"The border is thin tonight.", "Who left this gap open?"},
@@ -177,14 +177,14 @@ const char* const kMidCTexts[][2] = {
 };
 
 constexpr DialogueRow kTalkARows[] = {
-    {0, 2, 0, 0, 2}, {0, 1, 0, 1, 1}, {2, 4, 10, 0, 1}, {4, 1, 11, 1, 2}, {1, 4, 8, 0, 1}, {4, 1, 9, 1, 1},
-    {1, 4, 10, 0, 2}, {4, 1, 11, 1, 1}, {1, 4, 8, 0, 1}, {4, 1, 9, 1, 2}, {1, 4, 10, 0, 1}, {4, 1, 11, 1, 1},
-    {1, 4, 8, 0, 2}, {4, 1, 9, 1, 1}, {1, 4, 10, 0, 1}, {4, 1, 11, 1, 2}, {3, 3, 8, 0, 0}, {2, 0, 13, 1, 1},
-    {4, 2, 12, 0, 2}, {2, 4, 1, 1, 1}, {1, 4, 2, 0, 1}, {4, 1, 3, 1, 2}, {1, 4, 4, 0, 1}, {4, 1, 5, 1, 1},
-    {1, 4, 0, 0, 2}, {4, 1, 1, 1, 1}, {1, 4, 2, 0, 1}, {4, 1, 3, 1, 2}, {1, 4, 4, 0, 1}, {4, 1, 5, 1, 1},
-    {1, 4, 0, 0, 2}, {4, 1, 1, 1, 1}, {1, 4, 2, 0, 1}, {4, 1, 3, 1, 2}, {1, 4, 4, 0, 1}, {4, 1, 5, 1, 1},
-    {1, 4, 0, 0, 2}, {4, 1, 1, 1, 1}, {1, 4, 2, 0, 1}, {4, 1, 3, 1, 2}, {1, 4, 4, 0, 1}, {4, 1, 5, 1, 1},
-    {1, 4, 0, 0, 2}, {4, 1, 1, 1, 1}, {1, 4, 2, 0, 1}, {4, 1, 3, 1, 2}, {2, 4, 12, 0, 1}, {4, 1, 13, 1, 1},
+    {0, 2, 0, 0, 2},  {0, 1, 0, 1, 1},  {2, 4, 10, 0, 1}, {4, 1, 11, 1, 2}, {1, 4, 8, 0, 1},  {4, 1, 9, 1, 1},
+    {1, 4, 10, 0, 2}, {4, 1, 11, 1, 1}, {1, 4, 8, 0, 1},  {4, 1, 9, 1, 2},  {1, 4, 10, 0, 1}, {4, 1, 11, 1, 1},
+    {1, 4, 8, 0, 2},  {4, 1, 9, 1, 1},  {1, 4, 10, 0, 1}, {4, 1, 11, 1, 2}, {3, 3, 8, 0, 0},  {2, 0, 13, 1, 1},
+    {4, 2, 12, 0, 2}, {2, 4, 1, 1, 1},  {1, 4, 2, 0, 1},  {4, 1, 3, 1, 2},  {1, 4, 4, 0, 1},  {4, 1, 5, 1, 1},
+    {1, 4, 0, 0, 2},  {4, 1, 1, 1, 1},  {1, 4, 2, 0, 1},  {4, 1, 3, 1, 2},  {1, 4, 4, 0, 1},  {4, 1, 5, 1, 1},
+    {1, 4, 0, 0, 2},  {4, 1, 1, 1, 1},  {1, 4, 2, 0, 1},  {4, 1, 3, 1, 2},  {1, 4, 4, 0, 1},  {4, 1, 5, 1, 1},
+    {1, 4, 0, 0, 2},  {4, 1, 1, 1, 1},  {1, 4, 2, 0, 1},  {4, 1, 3, 1, 2},  {1, 4, 4, 0, 1},  {4, 1, 5, 1, 1},
+    {1, 4, 0, 0, 2},  {4, 1, 1, 1, 1},  {1, 4, 2, 0, 1},  {4, 1, 3, 1, 2},  {2, 4, 12, 0, 1}, {4, 1, 13, 1, 1},
     {1, 4, 12, 0, 2}, {4, 1, 13, 1, 1}, {1, 4, 12, 0, 1}, {4, 1, 13, 1, 2}, {3, 3, 12, 0, 0},
 };
 const char* const kTalkATexts[][2] = {
@@ -244,13 +244,13 @@ const char* const kTalkATexts[][2] = {
 };
 
 constexpr DialogueRow kTalkBRows[] = {
-    {0, 2, 0, 2, 2}, {0, 1, 0, 3, 1}, {2, 4, 10, 2, 1}, {4, 1, 11, 3, 2}, {1, 4, 8, 2, 1}, {4, 1, 9, 3, 1},
-    {1, 4, 10, 2, 2}, {4, 1, 11, 3, 1}, {1, 4, 8, 2, 1}, {4, 1, 9, 3, 2}, {1, 4, 10, 2, 1}, {4, 1, 11, 3, 1},
-    {1, 4, 8, 2, 2}, {4, 1, 9, 3, 1}, {1, 4, 10, 2, 1}, {4, 1, 11, 3, 2}, {1, 4, 8, 2, 1}, {4, 1, 9, 3, 1},
-    {1, 4, 10, 2, 2}, {4, 1, 11, 3, 1}, {1, 4, 8, 2, 1}, {4, 1, 9, 3, 2}, {3, 3, 8, 2, 0}, {0, 2, 0, 3, 1},
-    {0, 1, 0, 2, 2}, {0, 1, 0, 3, 1}, {2, 4, 2, 2, 1}, {4, 1, 3, 3, 2}, {1, 4, 4, 2, 1}, {4, 1, 5, 3, 1},
-    {1, 4, 0, 2, 2}, {2, 4, 7, 3, 1}, {1, 4, 6, 2, 1}, {4, 1, 7, 3, 2}, {1, 4, 6, 2, 1}, {4, 1, 7, 3, 1},
-    {1, 4, 6, 2, 2}, {4, 1, 7, 3, 1}, {1, 4, 6, 2, 1}, {2, 4, 13, 3, 2}, {1, 4, 12, 2, 1}, {4, 1, 13, 3, 1},
+    {0, 2, 0, 2, 2},  {0, 1, 0, 3, 1},  {2, 4, 10, 2, 1}, {4, 1, 11, 3, 2}, {1, 4, 8, 2, 1},  {4, 1, 9, 3, 1},
+    {1, 4, 10, 2, 2}, {4, 1, 11, 3, 1}, {1, 4, 8, 2, 1},  {4, 1, 9, 3, 2},  {1, 4, 10, 2, 1}, {4, 1, 11, 3, 1},
+    {1, 4, 8, 2, 2},  {4, 1, 9, 3, 1},  {1, 4, 10, 2, 1}, {4, 1, 11, 3, 2}, {1, 4, 8, 2, 1},  {4, 1, 9, 3, 1},
+    {1, 4, 10, 2, 2}, {4, 1, 11, 3, 1}, {1, 4, 8, 2, 1},  {4, 1, 9, 3, 2},  {3, 3, 8, 2, 0},  {0, 2, 0, 3, 1},
+    {0, 1, 0, 2, 2},  {0, 1, 0, 3, 1},  {2, 4, 2, 2, 1},  {4, 1, 3, 3, 2},  {1, 4, 4, 2, 1},  {4, 1, 5, 3, 1},
+    {1, 4, 0, 2, 2},  {2, 4, 7, 3, 1},  {1, 4, 6, 2, 1},  {4, 1, 7, 3, 2},  {1, 4, 6, 2, 1},  {4, 1, 7, 3, 1},
+    {1, 4, 6, 2, 2},  {4, 1, 7, 3, 1},  {1, 4, 6, 2, 1},  {2, 4, 13, 3, 2}, {1, 4, 12, 2, 1}, {4, 1, 13, 3, 1},
     {1, 4, 12, 2, 2}, {4, 1, 13, 3, 1}, {1, 4, 12, 2, 1}, {4, 1, 13, 3, 2}, {1, 4, 12, 2, 1}, {4, 1, 13, 3, 1},
     {1, 4, 12, 2, 2}, {4, 1, 13, 3, 1}, {1, 4, 12, 2, 1}, {4, 1, 13, 3, 2}, {1, 4, 12, 2, 1}, {4, 1, 13, 3, 1},
     {1, 4, 12, 2, 2}, {4, 1, 13, 3, 1}, {1, 4, 12, 2, 1}, {4, 1, 13, 3, 2}, {1, 4, 12, 2, 1}, {3, 3, 12, 3, 0},
@@ -319,16 +319,16 @@ const char* const kTalkBTexts[][2] = {
 };
 
 constexpr DialogueRow kTalkCRows[] = {
-    {0, 2, 0, 4, 2}, {0, 1, 0, 5, 1}, {0, 1, 0, 4, 1}, {2, 4, 11, 5, 2}, {1, 4, 8, 4, 1}, {4, 1, 9, 5, 1},
-    {1, 4, 10, 4, 2}, {4, 1, 11, 5, 1}, {1, 4, 8, 4, 1}, {2, 4, 3, 5, 2}, {1, 4, 4, 4, 1}, {4, 1, 5, 5, 1},
-    {1, 4, 0, 4, 2}, {4, 1, 1, 5, 1}, {1, 4, 2, 4, 1}, {4, 1, 3, 5, 2}, {1, 4, 4, 4, 1}, {4, 1, 5, 5, 1},
-    {1, 4, 0, 4, 2}, {4, 1, 1, 5, 1}, {1, 4, 2, 4, 1}, {4, 1, 3, 5, 2}, {1, 4, 4, 4, 1}, {4, 1, 5, 5, 1},
-    {1, 4, 0, 4, 2}, {4, 1, 1, 5, 1}, {1, 4, 2, 4, 1}, {4, 1, 3, 5, 2}, {1, 4, 4, 4, 1}, {4, 1, 5, 5, 1},
-    {1, 4, 0, 4, 2}, {4, 1, 1, 5, 1}, {1, 4, 2, 4, 1}, {4, 1, 3, 5, 2}, {1, 4, 4, 4, 1}, {4, 1, 5, 5, 1},
-    {1, 4, 0, 4, 2}, {3, 3, 0, 5, 0}, {2, 0, 12, 4, 1}, {2, 0, 3, 5, 2}, {4, 2, 4, 4, 1}, {4, 1, 5, 5, 1},
-    {1, 4, 0, 4, 2}, {4, 1, 1, 5, 1}, {1, 4, 2, 4, 1}, {4, 1, 3, 5, 2}, {1, 4, 4, 4, 1}, {4, 1, 5, 5, 1},
-    {1, 4, 0, 4, 2}, {4, 1, 1, 5, 1}, {1, 4, 2, 4, 1}, {4, 1, 3, 5, 2}, {1, 4, 4, 4, 1}, {4, 1, 5, 5, 1},
-    {1, 4, 0, 4, 2}, {4, 1, 1, 5, 1}, {1, 4, 2, 4, 1}, {4, 1, 3, 5, 2}, {1, 4, 4, 4, 1}, {2, 4, 13, 5, 1},
+    {0, 2, 0, 4, 2},  {0, 1, 0, 5, 1},  {0, 1, 0, 4, 1},  {2, 4, 11, 5, 2}, {1, 4, 8, 4, 1},  {4, 1, 9, 5, 1},
+    {1, 4, 10, 4, 2}, {4, 1, 11, 5, 1}, {1, 4, 8, 4, 1},  {2, 4, 3, 5, 2},  {1, 4, 4, 4, 1},  {4, 1, 5, 5, 1},
+    {1, 4, 0, 4, 2},  {4, 1, 1, 5, 1},  {1, 4, 2, 4, 1},  {4, 1, 3, 5, 2},  {1, 4, 4, 4, 1},  {4, 1, 5, 5, 1},
+    {1, 4, 0, 4, 2},  {4, 1, 1, 5, 1},  {1, 4, 2, 4, 1},  {4, 1, 3, 5, 2},  {1, 4, 4, 4, 1},  {4, 1, 5, 5, 1},
+    {1, 4, 0, 4, 2},  {4, 1, 1, 5, 1},  {1, 4, 2, 4, 1},  {4, 1, 3, 5, 2},  {1, 4, 4, 4, 1},  {4, 1, 5, 5, 1},
+    {1, 4, 0, 4, 2},  {4, 1, 1, 5, 1},  {1, 4, 2, 4, 1},  {4, 1, 3, 5, 2},  {1, 4, 4, 4, 1},  {4, 1, 5, 5, 1},
+    {1, 4, 0, 4, 2},  {3, 3, 0, 5, 0},  {2, 0, 12, 4, 1}, {2, 0, 3, 5, 2},  {4, 2, 4, 4, 1},  {4, 1, 5, 5, 1},
+    {1, 4, 0, 4, 2},  {4, 1, 1, 5, 1},  {1, 4, 2, 4, 1},  {4, 1, 3, 5, 2},  {1, 4, 4, 4, 1},  {4, 1, 5, 5, 1},
+    {1, 4, 0, 4, 2},  {4, 1, 1, 5, 1},  {1, 4, 2, 4, 1},  {4, 1, 3, 5, 2},  {1, 4, 4, 4, 1},  {4, 1, 5, 5, 1},
+    {1, 4, 0, 4, 2},  {4, 1, 1, 5, 1},  {1, 4, 2, 4, 1},  {4, 1, 3, 5, 2},  {1, 4, 4, 4, 1},  {2, 4, 13, 5, 1},
     {1, 4, 12, 4, 2}, {4, 1, 13, 5, 1}, {1, 4, 12, 4, 1}, {4, 1, 13, 5, 2}, {1, 4, 12, 4, 1}, {4, 1, 13, 5, 1},
     {1, 4, 12, 4, 2}, {4, 1, 13, 5, 1}, {1, 4, 12, 4, 1}, {4, 1, 13, 5, 2}, {1, 4, 12, 4, 1}, {4, 1, 13, 5, 1},
     {1, 4, 12, 4, 2}, {4, 1, 13, 5, 1}, {1, 4, 12, 4, 1}, {4, 1, 13, 5, 2}, {1, 4, 12, 4, 1}, {4, 1, 13, 5, 1},
@@ -448,14 +448,13 @@ constexpr EnemyRun kRuns[] = {
 };
 
 // A load (or clone) into a slot, with no operations yet.
-constexpr PlacedModel Load(int slot, const char* file, int cloneOf = -1,
-                           DecorSource source = DecorSource::Model) {
+constexpr PlacedModel Load(int slot, const char* file, int cloneOf = -1, DecorSource source = DecorSource::Model) {
   return PlacedModel{.file = file, .cloneOf = cloneOf, .ops = "", .slot = slot, .source = source};
 }
 
 // Operations on what a slot holds.
-constexpr PlacedModel Set(int slot, const char* ops, Vector3 scale, Vector3 position = {},
-                          Vector3 rotation = {}, float opacity = 1.0f) {
+constexpr PlacedModel Set(int slot, const char* ops, Vector3 scale, Vector3 position = {}, Vector3 rotation = {},
+                          float opacity = 1.0f) {
   return PlacedModel{.file = nullptr,
                      .cloneOf = -1,
                      .scale = scale,
@@ -479,18 +478,18 @@ constexpr auto kDecor = [] {
     rows[n++] = Set(i, "PS", {2.0f, 2.0f, 2.0f}, {0.0f, -160.0f, 2000.0f * static_cast<float>(1 - i)});
   }
   rows[n++] = Load(4, "Dome/talvo/object.png", -1, DecorSource::Image);
-  for (int k = 5; k < kStageModelCount; ++k) rows[n++] = Load(k, k == 5 ? "Dome/talvo/wall.mv1" : nullptr, k == 5 ? -1 : 5);
+  for (int k = 5; k < kStageModelCount; ++k)
+    rows[n++] = Load(k, k == 5 ? "Dome/talvo/wall.mv1" : nullptr, k == 5 ? -1 : 5);
   for (int k = 5; k < kStageModelCount; ++k) {
-    rows[n++] = Set(k, "PSO", {0.25f, 0.25f, 0.25f},
-                    {k % 2 == 0 ? 175.0f : -175.0f, -145.0f, 300.0f * static_cast<float>((k - 5) / 2) - 1800.0f}, {},
-                    0.6f);
+    rows[n++] =
+        Set(k, "PSO", {0.25f, 0.25f, 0.25f},
+            {k % 2 == 0 ? 175.0f : -175.0f, -145.0f, 300.0f * static_cast<float>((k - 5) / 2) - 1800.0f}, {}, 0.6f);
   }
   rows[n++] = Set(kArenaSlot, "SRP", {6.0f, 6.0f, 6.0f}, {0.0f, -600.0f, 0.0f}, {0.0f, kPi, 0.0f});
   // Entry 3 is given a place but nothing is loaded into it.
   rows[n++] = Set(3, "SRP", {50.0f, 50.0f, 50.0f}, {90.0f, -160.0f, -400.0f}, {0.0f, kPi, 0.0f});
-  constexpr const char* kDomes[] = {"Dome/exlurra/M0/dome.mv1", "Dome/exlurra/M1/dome.mv1",
-                                    "Dome/exlurra/M2/dome.mv1", "Dome/exlurra/M3/dome.mv1",
-                                    "Dome/exlurra/M4/dome.mv1", "Dome/exlurra/M5/dome.mv1",
+  constexpr const char* kDomes[] = {"Dome/exlurra/M0/dome.mv1", "Dome/exlurra/M1/dome.mv1", "Dome/exlurra/M2/dome.mv1",
+                                    "Dome/exlurra/M3/dome.mv1", "Dome/exlurra/M4/dome.mv1", "Dome/exlurra/M5/dome.mv1",
                                     "Dome/exlurra/M6/dome.mv1", "Dome/exlurra/M7/dome.mv1"};
   for (int i = 0; i < 8; ++i) rows[n++] = Load(kPhantasmSlot + i, kDomes[i]);
   rows[n++] = Load(kPhantasmSlot + kGapModel, "Dome/exlurra/sukima.mv1");
@@ -513,7 +512,7 @@ constexpr KeptGroup kKeptOnMiss[] = {{20, kAnySlot}, {15, 14}};
 constexpr GroupDrawRule kGroupDraws[] = {{kAnyOwner, 32, kDrawStill}};
 
 constexpr FigureRow kFigures[] = {{kSectionMidboss, 5, 1, DrawPhantasmMidboss5Box},
-                                   {kSectionBoss, 4, 0, DrawPhantasmBeamLines}};
+                                  {kSectionBoss, 4, 0, DrawPhantasmBeamLines}};
 
 extern const StageContent kPhantasmContent;
 const StageContent kPhantasmContent = {

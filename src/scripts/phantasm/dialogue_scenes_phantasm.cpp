@@ -4,6 +4,7 @@
 // changes from the first boss track to the second and brings in a second
 // character, and the after-defeat scene turns the night back and brings the
 // characters back for the last talk.
+#include "core/game_state.h"
 #include "objects/lock_on.h"
 #include "objects/model_visibility.h"
 #include "platform/kit_3d.h"
@@ -12,7 +13,6 @@
 #include "scripts/dialogue_scenes.h"
 #include "scripts/script_helpers.h"
 #include "scripts/stage_routines.h"
-#include "core/game_state.h"
 
 namespace {
 
@@ -134,8 +134,7 @@ void PhantasmMidbossEntry(GameState& state, Actor* actors, EffectSprite*, SoundS
   }
 }
 
-void PhantasmBossAfterDefeat(GameState& state, Actor* actors, EffectSprite* sprites, SoundSet sounds,
-                             StageWork& work) {
+void PhantasmBossAfterDefeat(GameState& state, Actor* actors, EffectSprite* sprites, SoundSet sounds, StageWork& work) {
   DialogueTable& talk = state.bossDialogue;
   Actor& boss = actors[1];
   const int group = SceneGroup(state.playerIndex);

@@ -5,6 +5,8 @@
 // and 6).
 #include <cstdint>
 
+#include "core/direction_helpers.h"
+#include "core/game_state.h"
 #include "objects/bullet_spawn.h"
 #include "objects/model_visibility.h"
 #include "objects/sphere_patterns.h"
@@ -15,8 +17,6 @@
 #include "scripts/phantasm/phantasm_common.h"
 #include "scripts/script_helpers.h"
 #include "scripts/stage_routines.h"
-#include "core/direction_helpers.h"
-#include "core/game_state.h"
 
 namespace {
 
@@ -46,8 +46,15 @@ void FireConeVolley(Actor* actors, SoundSet sounds, const ConeVolley& v) {
   const Vector3 d = RandomDirectionInCone(boss.forward, 0.0f, kPi / 12.0f);
   const AxisRows axes{{d, BossSide(boss), d}};
   for (int k = 0; k < v.count; ++k) {
-    SpawnRingSphere(actors, 1, {.latitudeSteps = 12, .perRing = 8, .rings = 4, .latitudeOffset = 0.0f,
-                                .longitudeOffset = 0.0f, .poles = 1, .additive = 0, .size = 1.0f},
+    SpawnRingSphere(actors, 1,
+                    {.latitudeSteps = 12,
+                     .perRing = 8,
+                     .rings = 4,
+                     .latitudeOffset = 0.0f,
+                     .longitudeOffset = 0.0f,
+                     .poles = 1,
+                     .additive = 0,
+                     .size = 1.0f},
                     {.group = v.group,
                      .offset = kZero,
                      .distance = 10.0f,
@@ -72,11 +79,8 @@ ConeVolley Attack1Volley(int t) {
 // h = 1 on the odd volleys: five faster spheres without jitter.
 ConeVolley Attack2Volley(int t) {
   const int h = t % 20 == 10 ? 1 : 0;
-  ConeVolley v{.count = 2 * h + 3,
-               .group = 5 - h,
-               .speeds = {},
-               .jitter = static_cast<float>((1 - h) * 4),
-               .slowAge = 15.0f};
+  ConeVolley v{
+      .count = 2 * h + 3, .group = 5 - h, .speeds = {}, .jitter = static_cast<float>((1 - h) * 4), .slowAge = 15.0f};
   for (int k = 0; k < v.count; ++k) v.speeds[k] = static_cast<float>(k) * 1.5f + static_cast<float>(h * 6 + 2 + 4);
   return v;
 }
@@ -84,8 +88,16 @@ ConeVolley Attack2Volley(int t) {
 // Attack 3 fires 20 frames apart, then 12, then every 4 frames.
 bool Attack3Fires(int t) {
   switch (t) {
-    case 0: case 20: case 40: case 60: case 72: case 84: case 96: return true;
-    default: return t >= 108 && t % 4 == 0;
+    case 0:
+    case 20:
+    case 40:
+    case 60:
+    case 72:
+    case 84:
+    case 96:
+      return true;
+    default:
+      return t >= 108 && t % 4 == 0;
   }
 }
 
@@ -179,8 +191,15 @@ void FireKiraRings(Actor* actors, SoundSet sounds) {
   const Vector3 v = Normalize3(actors[0].position - boss.position);
   const AxisRows axes{{v, BossSide(boss), v}};
   for (int m = 1; m <= 4; ++m) {
-    SpawnRingSphere(actors, 1, {.latitudeSteps = 72, .perRing = 8, .rings = 2, .latitudeOffset = 0.0f,
-                                .longitudeOffset = 0.0f, .poles = 1, .additive = 0, .size = 1.0f},
+    SpawnRingSphere(actors, 1,
+                    {.latitudeSteps = 72,
+                     .perRing = 8,
+                     .rings = 2,
+                     .latitudeOffset = 0.0f,
+                     .longitudeOffset = 0.0f,
+                     .poles = 1,
+                     .additive = 0,
+                     .size = 1.0f},
                     {.group = 2,
                      .offset = kZero,
                      .distance = 10.0f,
@@ -243,7 +262,8 @@ void PhantasmBossAttack3(GameState& state, Actor* actors, EffectSprite*, SoundSe
   PlaySe(sounds, kSoundShot1);
   const Vector3 d = RandomDirectionInCone(boss.forward, 0.0f, kPi / 12.0f);
   const Vector3 e = RandomDirectionOnCone(d, kPi / 2.0f);
-  SpawnMeridianSphere(actors, 1, {.latitudeSteps = 12, .meridians = 12, .latitudeOffset = 0.0f, .longitudeOffset = 0.0f},
+  SpawnMeridianSphere(actors, 1,
+                      {.latitudeSteps = 12, .meridians = 12, .latitudeOffset = 0.0f, .longitudeOffset = 0.0f},
                       {.group = group,
                        .offset = kZero,
                        .distance = 10.0f,

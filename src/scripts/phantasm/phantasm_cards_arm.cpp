@@ -11,6 +11,8 @@
 #include <cmath>
 #include <cstddef>
 
+#include "core/direction_helpers.h"
+#include "core/game_state.h"
 #include "objects/bullet_spawn.h"
 #include "platform/kit_math.h"
 #include "platform/kit_random.h"
@@ -18,8 +20,6 @@
 #include "scripts/script_helpers.h"
 #include "scripts/spell_cards.h"
 #include "scripts/stage_routines.h"
-#include "core/direction_helpers.h"
-#include "core/game_state.h"
 
 namespace {
 

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <cstddef>
 
+#include "core/direction_helpers.h"
+#include "core/game_state.h"
 #include "objects/bullet_spawn.h"
 #include "objects/enemy_spawn.h"
 #include "objects/sphere_patterns.h"
@@ -19,8 +21,6 @@
 #include "scripts/spell_cards.h"
 #include "scripts/stage_routines.h"
 #include "scripts/stage_script.h"
-#include "core/direction_helpers.h"
-#include "core/game_state.h"
 
 namespace {
 
@@ -56,9 +56,7 @@ Pace FountainPace(const GameState& state, float life) {
   return Pace{8, 9.0f};
 }
 
-bool HasFountainSlots(const StageWork& work) {
-  return work.records.size() > static_cast<std::size_t>(kLaunchCounter);
-}
+bool HasFountainSlots(const StageWork& work) { return work.records.size() > static_cast<std::size_t>(kLaunchCounter); }
 
 // Ring m of shooters: six at radius 50 m (odd rings turned by 30 degrees),
 // those outside the box's 175 dropped.

@@ -16,6 +16,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/direction_helpers.h"
+#include "core/game_state.h"
 #include "objects/bullet_spawn.h"
 #include "objects/model_visibility.h"
 #include "objects/sphere_patterns.h"
@@ -27,8 +29,6 @@
 #include "scripts/spell_cards.h"
 #include "scripts/stage_routines.h"
 #include "scripts/stage_script.h"
-#include "core/direction_helpers.h"
-#include "core/game_state.h"
 
 namespace {
 
@@ -80,15 +80,27 @@ void Bubble(Actor* actors, int group, Vector3 centre, const RingLayout& layout, 
 
 void OriginBubble(Actor* actors) {
   Bubble(actors, kOriginGroup, kZero,
-         {.latitudeSteps = 8, .perRing = 6, .rings = 7, .latitudeOffset = 0.0f, .longitudeOffset = 0.0f, .poles = 1,
-          .additive = 0, .size = 1.0f},
+         {.latitudeSteps = 8,
+          .perRing = 6,
+          .rings = 7,
+          .latitudeOffset = 0.0f,
+          .longitudeOffset = 0.0f,
+          .poles = 1,
+          .additive = 0,
+          .size = 1.0f},
          4.0f, -210.0f, 30.0f, 3, 3.0, 90.0f);
 }
 
 void LightBubble(Actor* actors, int k) {
   Bubble(actors, kFirstLightGroup + k, LightPoints()[static_cast<std::size_t>(k)],
-         {.latitudeSteps = 5, .perRing = 5, .rings = 4, .latitudeOffset = 0.0f, .longitudeOffset = 0.0f, .poles = 1,
-          .additive = 0, .size = 1.0f},
+         {.latitudeSteps = 5,
+          .perRing = 5,
+          .rings = 4,
+          .latitudeOffset = 0.0f,
+          .longitudeOffset = 0.0f,
+          .poles = 1,
+          .additive = 0,
+          .size = 1.0f},
          0.8f, -330.0f, 10.0f, 5, 5.0, 160.0f);
 }
 
@@ -120,9 +132,7 @@ void SetGlow(const Actor& boss, float v) { SetModelEmissiveScale(boss.model, Col
 
 // The night dome's opacity, kept within 0..1 before any arithmetic on it so
 // the background worked out from it stays within its shorts.
-float NightDomeOpacity(const GameState& state) {
-  return std::clamp(DecorOpacity(state, kNightDomeDecor), 0.0f, 1.0f);
-}
+float NightDomeOpacity(const GameState& state) { return std::clamp(DecorOpacity(state, kNightDomeDecor), 0.0f, 1.0f); }
 
 void WarmBackground(GameState& state, float o) {
   const float open = 1.0f - o;
@@ -250,8 +260,14 @@ void PhantasmBossAttack12(GameState& state, Actor* actors, EffectSprite*, SoundS
   if (t % 24 == 0 && t > 80) {
     PlaySe(sounds, kSoundShot1);
     SpawnBossRingSphere(actors,
-                        {.latitudeSteps = 24, .perRing = 10, .rings = 7, .latitudeOffset = 0.0f,
-                         .longitudeOffset = 0.0f, .poles = 1, .additive = 0, .size = 1.0f},
+                        {.latitudeSteps = 24,
+                         .perRing = 10,
+                         .rings = 7,
+                         .latitudeOffset = 0.0f,
+                         .longitudeOffset = 0.0f,
+                         .poles = 1,
+                         .additive = 0,
+                         .size = 1.0f},
                         {.group = kBossRingGroup,
                          .offset = kZero,
                          .distance = 10.0f,

@@ -3,6 +3,8 @@
 // the 240-frame cycle of fans, a twisted fan, snakes and a relaunching burst.
 #include <array>
 
+#include "core/direction_helpers.h"
+#include "core/game_state.h"
 #include "objects/bullet_spawn.h"
 #include "objects/lock_on.h"
 #include "objects/model_visibility.h"
@@ -13,8 +15,6 @@
 #include "scripts/spell_cards.h"
 #include "scripts/stage_routines.h"
 #include "scripts/stage_script.h"
-#include "core/direction_helpers.h"
-#include "core/game_state.h"
 
 namespace {
 
@@ -75,8 +75,8 @@ bool IsGravityFlip(int t) {
 struct FanKind {
   float topSpeed;
   float lifetime;
-  float scale;    // velocity and size factor per tick
-  bool twisted;   // each direction turned once more about the up axis
+  float scale;   // velocity and size factor per tick
+  bool twisted;  // each direction turned once more about the up axis
 };
 
 constexpr FanKind kPlainFan{8.0f, -12.0f, 0.9f, false};

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "core/direction_helpers.h"
+#include "core/game_state.h"
 #include "objects/bullet_spawn.h"
 #include "objects/model_visibility.h"
 #include "objects/sphere_patterns.h"
@@ -21,8 +23,6 @@
 #include "scripts/spell_cards.h"
 #include "scripts/stage_routines.h"
 #include "scripts/stage_script.h"
-#include "core/direction_helpers.h"
-#include "core/game_state.h"
 
 namespace {
 
@@ -101,8 +101,14 @@ void UmbrellaRing(Actor* actors, int t) {
   // A real quotient: the latitude opens smoothly over the first 41 frames.
   const float latitude = std::min(static_cast<float>(t - 50) / 30.0f, PiTimes(7, 16.0));
   SpawnBossRingSphere(actors,
-                      {.latitudeSteps = 3, .perRing = 32, .rings = 1, .latitudeOffset = latitude,
-                       .longitudeOffset = PiTimes(t, 80.0), .poles = 0, .additive = 0, .size = 1.0f},
+                      {.latitudeSteps = 3,
+                       .perRing = 32,
+                       .rings = 1,
+                       .latitudeOffset = latitude,
+                       .longitudeOffset = PiTimes(t, 80.0),
+                       .poles = 0,
+                       .additive = 0,
+                       .size = 1.0f},
                       {.group = kRingGroup,
                        .offset = kZero,
                        .distance = 10.0f,

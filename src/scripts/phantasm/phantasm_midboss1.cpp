@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/direction_helpers.h"
+#include "core/game_state.h"
 #include "objects/bullet_motions.h"
 #include "objects/bullet_spawn.h"
 #include "objects/sphere_patterns.h"
@@ -15,8 +17,6 @@
 #include "scripts/script_helpers.h"
 #include "scripts/spell_cards.h"
 #include "scripts/stage_routines.h"
-#include "core/direction_helpers.h"
-#include "core/game_state.h"
 
 namespace {
 
@@ -36,9 +36,8 @@ struct LatticePoint {
   float b;
 };
 constexpr LatticePoint kLattice[13] = {
-    {0.0f, 0.0f},
-    {0.0f, -1.0f}, {-1.0f, 0.0f}, {-1.0f, -1.0f}, {-1.0f, 1.0f}, {-0.5f, -0.5f}, {-0.5f, 0.5f},
-    {0.0f, 1.0f},  {1.0f, 0.0f},  {1.0f, 1.0f},   {1.0f, -1.0f}, {0.5f, 0.5f},   {0.5f, -0.5f},
+    {0.0f, 0.0f}, {0.0f, -1.0f}, {-1.0f, 0.0f}, {-1.0f, -1.0f}, {-1.0f, 1.0f}, {-0.5f, -0.5f}, {-0.5f, 0.5f},
+    {0.0f, 1.0f}, {1.0f, 0.0f},  {1.0f, 1.0f},  {1.0f, -1.0f},  {0.5f, 0.5f},  {0.5f, -0.5f},
 };
 
 // Where marker record `index` of group 18 stands (an expired record keeps
@@ -50,12 +49,26 @@ Vector3 MarkerPosition(Actor* actors, int index) {
 
 void Markers(Actor* actors) {
   SpawnRingSphere(actors, 1,
-                  RingLayout{.latitudeSteps = 5, .perRing = 2, .rings = 1, .latitudeOffset = 0.0f,
-                             .longitudeOffset = kPi / 2.0f, .poles = 0, .additive = 0, .size = 1.0f},
-                  SphereVolley{.group = kMarkerGroup, .offset = {0.0f, 0.0f, 0.0f}, .distance = 10.0f,
-                               .axes = BossAxes(actors[1]), .vector = {0.0f, 0.0f, 0.0f},
-                               .velocityMode = kVelocityViaPoint, .baseSpeed = 5.0f, .jitter = 0.0f, .spread = 0.0f,
-                               .lifetime = -30.0f, .params = {}, .motion = &MotionConstant});
+                  RingLayout{.latitudeSteps = 5,
+                             .perRing = 2,
+                             .rings = 1,
+                             .latitudeOffset = 0.0f,
+                             .longitudeOffset = kPi / 2.0f,
+                             .poles = 0,
+                             .additive = 0,
+                             .size = 1.0f},
+                  SphereVolley{.group = kMarkerGroup,
+                               .offset = {0.0f, 0.0f, 0.0f},
+                               .distance = 10.0f,
+                               .axes = BossAxes(actors[1]),
+                               .vector = {0.0f, 0.0f, 0.0f},
+                               .velocityMode = kVelocityViaPoint,
+                               .baseSpeed = 5.0f,
+                               .jitter = 0.0f,
+                               .spread = 0.0f,
+                               .lifetime = -30.0f,
+                               .params = {},
+                               .motion = &MotionConstant});
 }
 
 void Lattice(Actor* actors, Vector3 marker) {
@@ -64,25 +77,52 @@ void Lattice(Actor* actors, Vector3 marker) {
   for (const LatticePoint& p : kLattice) {
     const Vector3 centre = marker + r * (25.0f * p.a) + boss.up * (25.0f * p.b);
     SpawnRingSphere(actors, 1,
-                    RingLayout{.latitudeSteps = 8, .perRing = 12, .rings = 3, .latitudeOffset = 0.0f,
-                               .longitudeOffset = 0.0f, .poles = 1, .additive = 0, .size = 1.0f},
-                    SphereVolley{.group = kLatticeGroup, .offset = centre - boss.position, .distance = 10.0f,
-                                 .axes = BossAxes(boss), .vector = {0.0f, 0.0f, 0.0f},
-                                 .velocityMode = kVelocityViaPoint, .baseSpeed = 5.0f, .jitter = 0.0f,
-                                 .spread = 0.0f, .lifetime = 1.0f, .params = {}, .motion = &MotionConstant});
+                    RingLayout{.latitudeSteps = 8,
+                               .perRing = 12,
+                               .rings = 3,
+                               .latitudeOffset = 0.0f,
+                               .longitudeOffset = 0.0f,
+                               .poles = 1,
+                               .additive = 0,
+                               .size = 1.0f},
+                    SphereVolley{.group = kLatticeGroup,
+                                 .offset = centre - boss.position,
+                                 .distance = 10.0f,
+                                 .axes = BossAxes(boss),
+                                 .vector = {0.0f, 0.0f, 0.0f},
+                                 .velocityMode = kVelocityViaPoint,
+                                 .baseSpeed = 5.0f,
+                                 .jitter = 0.0f,
+                                 .spread = 0.0f,
+                                 .lifetime = 1.0f,
+                                 .params = {},
+                                 .motion = &MotionConstant});
   }
 }
 
 void RingStream(Actor* actors, Vector3 marker, int c) {
   const Actor& boss = actors[1];
   SpawnRingSphere(actors, 1,
-                  RingLayout{.latitudeSteps = 12, .perRing = 4, .rings = 2, .latitudeOffset = 0.0f,
-                             .longitudeOffset = static_cast<float>(c - 30) * kPi / 12.0f, .poles = 0,
-                             .additive = 0, .size = 1.0f},
-                  SphereVolley{.group = kStreamGroup, .offset = marker - boss.position, .distance = 10.0f,
-                               .axes = BossAxes(boss), .vector = {0.0f, 0.0f, 0.0f},
-                               .velocityMode = kVelocityViaPoint, .baseSpeed = 8.0f, .jitter = 0.0f, .spread = 0.0f,
-                               .lifetime = 1.0f, .params = {10.0f}, .motion = &MotionReaimAtAge});
+                  RingLayout{.latitudeSteps = 12,
+                             .perRing = 4,
+                             .rings = 2,
+                             .latitudeOffset = 0.0f,
+                             .longitudeOffset = static_cast<float>(c - 30) * kPi / 12.0f,
+                             .poles = 0,
+                             .additive = 0,
+                             .size = 1.0f},
+                  SphereVolley{.group = kStreamGroup,
+                               .offset = marker - boss.position,
+                               .distance = 10.0f,
+                               .axes = BossAxes(boss),
+                               .vector = {0.0f, 0.0f, 0.0f},
+                               .velocityMode = kVelocityViaPoint,
+                               .baseSpeed = 8.0f,
+                               .jitter = 0.0f,
+                               .spread = 0.0f,
+                               .lifetime = 1.0f,
+                               .params = {10.0f},
+                               .motion = &MotionReaimAtAge});
 }
 
 // sigma x tau of a point p about the plane through `centre` across r: its
@@ -165,22 +205,50 @@ void Drizzle(Actor* actors) {
   const Vector3 t = BossMoveTarget(1);
   const Actor& boss = actors[1];
   SpawnRingSphere(actors, 1,
-                  RingLayout{.latitudeSteps = 6, .perRing = 3, .rings = 2, .latitudeOffset = 0.0f,
-                             .longitudeOffset = 0.0f, .poles = 1, .additive = 0, .size = 1.0f},
-                  SphereVolley{.group = kDrizzleGroup, .offset = Vector3{0.6f * t.x, t.y, t.z} - boss.position,
-                               .distance = 10.0f, .axes = BossAxes(boss), .vector = {0.0f, 0.0f, -10.0f},
-                               .velocityMode = kVelocityViaPoint, .baseSpeed = 2.0f, .jitter = 3.0f, .spread = 2.0f,
-                               .lifetime = 1.0f, .params = {}, .motion = &MotionConstant});
+                  RingLayout{.latitudeSteps = 6,
+                             .perRing = 3,
+                             .rings = 2,
+                             .latitudeOffset = 0.0f,
+                             .longitudeOffset = 0.0f,
+                             .poles = 1,
+                             .additive = 0,
+                             .size = 1.0f},
+                  SphereVolley{.group = kDrizzleGroup,
+                               .offset = Vector3{0.6f * t.x, t.y, t.z} - boss.position,
+                               .distance = 10.0f,
+                               .axes = BossAxes(boss),
+                               .vector = {0.0f, 0.0f, -10.0f},
+                               .velocityMode = kVelocityViaPoint,
+                               .baseSpeed = 2.0f,
+                               .jitter = 3.0f,
+                               .spread = 2.0f,
+                               .lifetime = 1.0f,
+                               .params = {},
+                               .motion = &MotionConstant});
 }
 
 void SlowRings(Actor* actors) {
   SpawnRingSphere(actors, 1,
-                  RingLayout{.latitudeSteps = 4, .perRing = 4, .rings = 2, .latitudeOffset = 0.0f,
-                             .longitudeOffset = 0.0f, .poles = 1, .additive = 0, .size = 1.0f},
-                  SphereVolley{.group = kRingGroup, .offset = {0.0f, 0.0f, 0.0f}, .distance = 10.0f,
-                               .axes = BossAxes(actors[1]), .vector = {0.0f, 0.0f, 0.0f},
-                               .velocityMode = kVelocityRadial, .baseSpeed = 1.5f, .jitter = 4.0f, .spread = 6.0f,
-                               .lifetime = 1.0f, .params = {}, .motion = &MotionConstant});
+                  RingLayout{.latitudeSteps = 4,
+                             .perRing = 4,
+                             .rings = 2,
+                             .latitudeOffset = 0.0f,
+                             .longitudeOffset = 0.0f,
+                             .poles = 1,
+                             .additive = 0,
+                             .size = 1.0f},
+                  SphereVolley{.group = kRingGroup,
+                               .offset = {0.0f, 0.0f, 0.0f},
+                               .distance = 10.0f,
+                               .axes = BossAxes(actors[1]),
+                               .vector = {0.0f, 0.0f, 0.0f},
+                               .velocityMode = kVelocityRadial,
+                               .baseSpeed = 1.5f,
+                               .jitter = 4.0f,
+                               .spread = 6.0f,
+                               .lifetime = 1.0f,
+                               .params = {},
+                               .motion = &MotionConstant});
 }
 
 // A head that turns toward the player and twelve links that follow it, all
@@ -188,11 +256,22 @@ void SlowRings(Actor* actors) {
 void Snake(Actor* actors) {
   const Actor& boss = actors[1];
   const Vector3 d = RandomDirectionInCone(boss.forward, kPi / 6.0f, kPi / 2.0f);
-  BulletSpawn s{.group = kSnakeGroup, .offset = boss.position + d, .positionMode = kPositionAbsolute,
-                .distance = 0.0f, .axes = {}, .angles = {}, .vector = {0.0f, 0.0f, 0.0f},
-                .velocityMode = kVelocityRadial, .speed = 3.0f, .jitter = 0.0f, .lifetime = 1.0f,
-                .params = {kPi / 82.0f, 10000.0f}, .motion = &MotionTurnTowardTag, .additive = 1,
-                .subtractive = 0, .size = 1.0f};
+  BulletSpawn s{.group = kSnakeGroup,
+                .offset = boss.position + d,
+                .positionMode = kPositionAbsolute,
+                .distance = 0.0f,
+                .axes = {},
+                .angles = {},
+                .vector = {0.0f, 0.0f, 0.0f},
+                .velocityMode = kVelocityRadial,
+                .speed = 3.0f,
+                .jitter = 0.0f,
+                .lifetime = 1.0f,
+                .params = {kPi / 82.0f, 10000.0f},
+                .motion = &MotionTurnTowardTag,
+                .additive = 1,
+                .subtractive = 0,
+                .size = 1.0f};
   SpawnBullet(actors, 1, s);
   s.speed = 8.0f;
   s.motion = &MotionFollowPrevious;
@@ -200,12 +279,22 @@ void Snake(Actor* actors) {
 }
 
 void WallBall(Actor* actors, float x, Vector3 at) {
-  Bullet* ball = SpawnAndFind(
-      actors, {.group = kWallGroup, .offset = at - actors[1].position, .positionMode = kPositionOffset,
-               .distance = 0.0f, .axes = {}, .angles = {}, .vector = {0.0f, 0.0f, 0.0f},
-               .velocityMode = kVelocityViaPoint, .speed = kPi / 15.0f, .jitter = 0.0f, .lifetime = -20.0f,
-               .params = {x, 0.0f, -150.0f, 1.0f, 0.0f, 0.0f}, .motion = &MotionConstant, .additive = 0,
-               .subtractive = 0, .size = 1.0f});
+  Bullet* ball = SpawnAndFind(actors, {.group = kWallGroup,
+                                       .offset = at - actors[1].position,
+                                       .positionMode = kPositionOffset,
+                                       .distance = 0.0f,
+                                       .axes = {},
+                                       .angles = {},
+                                       .vector = {0.0f, 0.0f, 0.0f},
+                                       .velocityMode = kVelocityViaPoint,
+                                       .speed = kPi / 15.0f,
+                                       .jitter = 0.0f,
+                                       .lifetime = -20.0f,
+                                       .params = {x, 0.0f, -150.0f, 1.0f, 0.0f, 0.0f},
+                                       .motion = &MotionConstant,
+                                       .additive = 0,
+                                       .subtractive = 0,
+                                       .size = 1.0f});
   // The zero spawn vector gives no direction; the ball faces +z until its
   // first turn sets its axes from the circle it rides on.
   if (ball != nullptr && LengthSquared3(ball->forward) == 0.0f) ball->forward = Vector3{0.0f, 0.0f, 1.0f};

@@ -4,6 +4,8 @@
 // that shows where the midboss comes back.
 #include <cmath>
 
+#include "core/direction_helpers.h"
+#include "core/game_state.h"
 #include "objects/bullet_motions.h"
 #include "objects/bullet_spawn.h"
 #include "objects/enemy_spawn.h"
@@ -17,8 +19,6 @@
 #include "scripts/script_helpers.h"
 #include "scripts/spell_cards.h"
 #include "scripts/stage_routines.h"
-#include "core/direction_helpers.h"
-#include "core/game_state.h"
 
 namespace {
 
@@ -48,10 +48,22 @@ void CrossFade(GameState& state, Actor* actors, float opacity, float arena) {
 }
 
 BulletSpawn StraightShot(int group, Vector3 offset, Vector3 vector, float speed, float jitter, float lifetime) {
-  return BulletSpawn{.group = group, .offset = offset, .positionMode = kPositionOffset, .distance = 0.0f,
-                     .axes = {}, .angles = {}, .vector = vector, .velocityMode = kVelocityViaPoint,
-                     .speed = speed, .jitter = jitter, .lifetime = lifetime, .params = {},
-                     .motion = &MotionConstant, .additive = 0, .subtractive = 0, .size = 1.0f};
+  return BulletSpawn{.group = group,
+                     .offset = offset,
+                     .positionMode = kPositionOffset,
+                     .distance = 0.0f,
+                     .axes = {},
+                     .angles = {},
+                     .vector = vector,
+                     .velocityMode = kVelocityViaPoint,
+                     .speed = speed,
+                     .jitter = jitter,
+                     .lifetime = lifetime,
+                     .params = {},
+                     .motion = &MotionConstant,
+                     .additive = 0,
+                     .subtractive = 0,
+                     .size = 1.0f};
 }
 
 void SceneryModels(Actor* actors, Vector3 w, float sigma) {
@@ -79,7 +91,8 @@ Vector3 WallSpot(Vector3 w, float sigma) {
   const int q = RandomUpTo(50);
   const float angle = -static_cast<float>(a) * kPi / 100.0f;
   const float radius = static_cast<float>(r);
-  return Vector3{-175.0f * sigma, w.y + radius * std::sin(angle), w.z + radius * std::cos(angle) + static_cast<float>(q)};
+  return Vector3{-175.0f * sigma, w.y + radius * std::sin(angle),
+                 w.z + radius * std::cos(angle) + static_cast<float>(q)};
 }
 
 void Streams(Actor* actors, int t, Vector3 w, float sigma) {
@@ -203,12 +216,26 @@ void Reappear(Actor* actors, float turn) {
 
 void DomeVolley(Actor* actors) {
   SpawnRingSphere(actors, 1,
-                  RingLayout{.latitudeSteps = 16, .perRing = 10, .rings = 8, .latitudeOffset = 0.0f,
-                             .longitudeOffset = 0.0f, .poles = 1, .additive = 1, .size = 1.0f},
-                  SphereVolley{.group = kVolleyGroup, .offset = {0.0f, 0.0f, 0.0f}, .distance = 70.0f,
-                               .axes = BossAxes(actors[1]), .vector = {0.0f, 0.0f, 0.0f},
-                               .velocityMode = kVelocityRadial, .baseSpeed = 6.0f, .jitter = 10.0f, .spread = 4.0f,
-                               .lifetime = 1.0f, .params = {}, .motion = &MotionConstant});
+                  RingLayout{.latitudeSteps = 16,
+                             .perRing = 10,
+                             .rings = 8,
+                             .latitudeOffset = 0.0f,
+                             .longitudeOffset = 0.0f,
+                             .poles = 1,
+                             .additive = 1,
+                             .size = 1.0f},
+                  SphereVolley{.group = kVolleyGroup,
+                               .offset = {0.0f, 0.0f, 0.0f},
+                               .distance = 70.0f,
+                               .axes = BossAxes(actors[1]),
+                               .vector = {0.0f, 0.0f, 0.0f},
+                               .velocityMode = kVelocityRadial,
+                               .baseSpeed = 6.0f,
+                               .jitter = 10.0f,
+                               .spread = 4.0f,
+                               .lifetime = 1.0f,
+                               .params = {},
+                               .motion = &MotionConstant});
 }
 
 }  // namespace
@@ -233,8 +260,14 @@ void PhantasmMidbossAttack3(GameState& state, Actor* actors, EffectSprite*, Soun
   }
   if (k == 30) {
     PlaySe(sounds, kSoundPw);
-    SpawnEnemyWithParams(actors, {.position = actors[1].moveTarget, .kind = 7, .life = 15000.0f, .behaviour = 34,
-                                  .role = 5, .variant = 0, .dropKind = 0, .params = {0.0f, 0.0f, 0.0f, sigma, 0.0f, 0.0f}});
+    SpawnEnemyWithParams(actors, {.position = actors[1].moveTarget,
+                                  .kind = 7,
+                                  .life = 15000.0f,
+                                  .behaviour = 34,
+                                  .role = 5,
+                                  .variant = 0,
+                                  .dropKind = 0,
+                                  .params = {0.0f, 0.0f, 0.0f, sigma, 0.0f, 0.0f}});
     w = actors[1].moveTarget;
   }
   if (k == 75) SceneryModels(actors, w, sigma);

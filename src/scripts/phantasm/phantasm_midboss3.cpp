@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/direction_helpers.h"
+#include "core/game_state.h"
+#include "core/shared_constants.h"
 #include "objects/bullet_motions.h"
 #include "objects/bullet_spawn.h"
 #include "objects/lock_on.h"
@@ -16,12 +19,9 @@
 #include "scripts/figure_lines.h"
 #include "scripts/phantasm/phantasm_midboss_common.h"
 #include "scripts/script_helpers.h"
+#include "scripts/sound_entries.h"
 #include "scripts/spell_cards.h"
 #include "scripts/stage_routines.h"
-#include "core/direction_helpers.h"
-#include "core/game_state.h"
-#include "core/shared_constants.h"
-#include "scripts/sound_entries.h"
 
 namespace {
 
@@ -107,10 +107,22 @@ float RisingStrength(int t) {
 // --- Shared spawns.
 
 BulletSpawn Straight(int group, Vector3 offset, Vector3 vector, float speed, float lifetime, float p0, float size) {
-  return BulletSpawn{.group = group, .offset = offset, .positionMode = kPositionOffset, .distance = 1.0f,
-                     .axes = {}, .angles = {}, .vector = vector, .velocityMode = kVelocityViaPoint,
-                     .speed = speed, .jitter = 0.0f, .lifetime = lifetime, .params = {p0},
-                     .motion = &MotionConstant, .additive = 0, .subtractive = 0, .size = size};
+  return BulletSpawn{.group = group,
+                     .offset = offset,
+                     .positionMode = kPositionOffset,
+                     .distance = 1.0f,
+                     .axes = {},
+                     .angles = {},
+                     .vector = vector,
+                     .velocityMode = kVelocityViaPoint,
+                     .speed = speed,
+                     .jitter = 0.0f,
+                     .lifetime = lifetime,
+                     .params = {p0},
+                     .motion = &MotionConstant,
+                     .additive = 0,
+                     .subtractive = 0,
+                     .size = size};
 }
 
 float Draw(int max, int shift) {
@@ -207,11 +219,26 @@ void WallCluster(Actor* actors, int t) {
   const Vector3 p = WallPoint(((t - kPhaseA) / 30) % 4);
   const Vector3 d = RandomDirectionInCone(Normalize3(p), 0.0f, kPi / 6.0f);
   SpawnRingSphere(actors, 1,
-                  RingLayout{.latitudeSteps = 6, .perRing = 3, .rings = 3, .latitudeOffset = 0.0f,
-                             .longitudeOffset = 0.0f, .poles = 1, .additive = 0, .size = 1.0f},
-                  SphereVolley{.group = kClusterGroup, .offset = p, .distance = 20.0f, .axes = BossAxes(actors[1]),
-                               .vector = d, .velocityMode = kVelocityViaPoint, .baseSpeed = 10.0f, .jitter = 0.0f,
-                               .spread = 0.0f, .lifetime = 150.0f, .params = {}, .motion = &MotionConstant});
+                  RingLayout{.latitudeSteps = 6,
+                             .perRing = 3,
+                             .rings = 3,
+                             .latitudeOffset = 0.0f,
+                             .longitudeOffset = 0.0f,
+                             .poles = 1,
+                             .additive = 0,
+                             .size = 1.0f},
+                  SphereVolley{.group = kClusterGroup,
+                               .offset = p,
+                               .distance = 20.0f,
+                               .axes = BossAxes(actors[1]),
+                               .vector = d,
+                               .velocityMode = kVelocityViaPoint,
+                               .baseSpeed = 10.0f,
+                               .jitter = 0.0f,
+                               .spread = 0.0f,
+                               .lifetime = 150.0f,
+                               .params = {},
+                               .motion = &MotionConstant});
 }
 
 // Every alive cluster bullet leaves a still bullet that restarts, with 60
@@ -223,10 +250,22 @@ void ClusterTrails(Actor* actors, int t, const Vector3& turnAxis, const Vector3&
   ForEachRecord(actors, kClusterGroup, [&](Bullet& b) {
     if (!Alive(b)) return;
     SpawnBullet(actors, 1,
-                {.group = kRampGroup, .offset = b.position, .positionMode = kPositionOffset, .distance = 0.0f,
-                 .axes = {}, .angles = {}, .vector = v, .velocityMode = kVelocityFromVector, .speed = 0.1f,
-                 .jitter = 0.0f, .lifetime = 1.0f, .params = {restart, 0.0f, 60.0f}, .motion = &MotionRestartRamp,
-                 .additive = 0, .subtractive = 0, .size = 1.0f});
+                {.group = kRampGroup,
+                 .offset = b.position,
+                 .positionMode = kPositionOffset,
+                 .distance = 0.0f,
+                 .axes = {},
+                 .angles = {},
+                 .vector = v,
+                 .velocityMode = kVelocityFromVector,
+                 .speed = 0.1f,
+                 .jitter = 0.0f,
+                 .lifetime = 1.0f,
+                 .params = {restart, 0.0f, 60.0f},
+                 .motion = &MotionRestartRamp,
+                 .additive = 0,
+                 .subtractive = 0,
+                 .size = 1.0f});
   });
 }
 
@@ -252,12 +291,26 @@ void CircleOrbs(Actor* actors) {
 
 void OrbRing(Actor* actors, int group, Vector3 at, Vector3 u) {
   SpawnRingSphere(actors, 1,
-                  RingLayout{.latitudeSteps = 12, .perRing = 8, .rings = 1, .latitudeOffset = 0.0f,
-                             .longitudeOffset = 0.0f, .poles = 1, .additive = 0, .size = 1.0f},
-                  SphereVolley{.group = group, .offset = at, .distance = 10.0f,
-                               .axes = AxisRows{{u, Cross3(kY, u), u}}, .vector = kZero,
-                               .velocityMode = kVelocityViaPoint, .baseSpeed = 6.0f, .jitter = 4.0f, .spread = 0.0f,
-                               .lifetime = 1.0f, .params = {}, .motion = &MotionConstant});
+                  RingLayout{.latitudeSteps = 12,
+                             .perRing = 8,
+                             .rings = 1,
+                             .latitudeOffset = 0.0f,
+                             .longitudeOffset = 0.0f,
+                             .poles = 1,
+                             .additive = 0,
+                             .size = 1.0f},
+                  SphereVolley{.group = group,
+                               .offset = at,
+                               .distance = 10.0f,
+                               .axes = AxisRows{{u, Cross3(kY, u), u}},
+                               .vector = kZero,
+                               .velocityMode = kVelocityViaPoint,
+                               .baseSpeed = 6.0f,
+                               .jitter = 4.0f,
+                               .spread = 0.0f,
+                               .lifetime = 1.0f,
+                               .params = {},
+                               .motion = &MotionConstant});
 }
 
 void OrbVolleys(Actor* actors, int t) {
@@ -275,10 +328,18 @@ void OrbVolleys(Actor* actors, int t) {
       const Vector3 back = -u;
       SpawnBossMeridianSphere(
           actors, MeridianLayout{.latitudeSteps = 8, .meridians = 8, .latitudeOffset = 0.0f, .longitudeOffset = 0.0f},
-          SphereVolley{.group = kRampGroup, .offset = second->position, .distance = 10.0f,
-                       .axes = AxisRows{{back, Cross3(kY, back), back}}, .vector = kZero,
-                       .velocityMode = kVelocityViaPoint, .baseSpeed = 7.0f, .jitter = 0.0f, .spread = 0.0f,
-                       .lifetime = 1.0f, .params = {}, .motion = &MotionConstant},
+          SphereVolley{.group = kRampGroup,
+                       .offset = second->position,
+                       .distance = 10.0f,
+                       .axes = AxisRows{{back, Cross3(kY, back), back}},
+                       .vector = kZero,
+                       .velocityMode = kVelocityViaPoint,
+                       .baseSpeed = 7.0f,
+                       .jitter = 0.0f,
+                       .spread = 0.0f,
+                       .lifetime = 1.0f,
+                       .params = {},
+                       .motion = &MotionConstant},
           1.0f);
     }
   }
@@ -351,13 +412,26 @@ void PhaseD(Actor* actors, int t, const SoundSet& sounds) {
     if (b.age != b.params[0]) return;
     const int turn = RandomUpTo(36);
     SpawnRingSphere(actors, 1,
-                    RingLayout{.latitudeSteps = 16, .perRing = 9, .rings = 5, .latitudeOffset = 0.0f,
-                               .longitudeOffset = static_cast<float>(turn) * kPi / 36.0f, .poles = 1,
-                               .additive = 0, .size = 1.0f},
-                    SphereVolley{.group = kFallGroup, .offset = b.position, .distance = 10.0f,
-                                 .axes = AxisRows{{kY, {1.0f, 0.0f, 0.0f}, kY}}, .vector = kZero,
-                                 .velocityMode = kVelocityViaPoint, .baseSpeed = 4.0f, .jitter = 5.0f, .spread = 1.0f,
-                                 .lifetime = 1.0f, .params = {0.0f, -0.12f, 0.0f}, .motion = &MotionAccelerate});
+                    RingLayout{.latitudeSteps = 16,
+                               .perRing = 9,
+                               .rings = 5,
+                               .latitudeOffset = 0.0f,
+                               .longitudeOffset = static_cast<float>(turn) * kPi / 36.0f,
+                               .poles = 1,
+                               .additive = 0,
+                               .size = 1.0f},
+                    SphereVolley{.group = kFallGroup,
+                                 .offset = b.position,
+                                 .distance = 10.0f,
+                                 .axes = AxisRows{{kY, {1.0f, 0.0f, 0.0f}, kY}},
+                                 .vector = kZero,
+                                 .velocityMode = kVelocityViaPoint,
+                                 .baseSpeed = 4.0f,
+                                 .jitter = 5.0f,
+                                 .spread = 1.0f,
+                                 .lifetime = 1.0f,
+                                 .params = {0.0f, -0.12f, 0.0f},
+                                 .motion = &MotionAccelerate});
   });
   GravityWell(actors, kBladeGroup, kWellStrength, Well::Damped, false);
 }
@@ -374,20 +448,49 @@ void GreatSpheres(Actor* actors, const SoundSet& sounds) {
   const AxisRows down{{row0, {0.7f, 0.0f, 0.7f}, row0}};
   const Vector3 top{0.0f, 150.0f, 0.0f};
   SpawnRingSphere(actors, 1,
-                  RingLayout{.latitudeSteps = 16, .perRing = 10, .rings = 8, .latitudeOffset = 0.0f,
-                             .longitudeOffset = 0.0f, .poles = 1, .additive = 1, .size = 3.0f},
-                  SphereVolley{.group = kBigSphereGroup, .offset = top, .distance = 20.0f, .axes = down,
-                               .vector = kZero, .velocityMode = kVelocityViaPoint, .baseSpeed = 4.0f, .jitter = 0.0f,
-                               .spread = 0.0f, .lifetime = -41.0f, .params = {}, .motion = &MotionConstant});
+                  RingLayout{.latitudeSteps = 16,
+                             .perRing = 10,
+                             .rings = 8,
+                             .latitudeOffset = 0.0f,
+                             .longitudeOffset = 0.0f,
+                             .poles = 1,
+                             .additive = 1,
+                             .size = 3.0f},
+                  SphereVolley{.group = kBigSphereGroup,
+                               .offset = top,
+                               .distance = 20.0f,
+                               .axes = down,
+                               .vector = kZero,
+                               .velocityMode = kVelocityViaPoint,
+                               .baseSpeed = 4.0f,
+                               .jitter = 0.0f,
+                               .spread = 0.0f,
+                               .lifetime = -41.0f,
+                               .params = {},
+                               .motion = &MotionConstant});
   const int q = RandomUpTo(100);
   for (int i : {0, 2}) {
     const float turn = static_cast<float>(i) * kPi / 2.0f + static_cast<float>(q) * kPi / 200.0f;
     SpawnRingSphere(actors, 1,
-                    RingLayout{.latitudeSteps = 20, .perRing = 12, .rings = 9, .latitudeOffset = 0.0f,
-                               .longitudeOffset = 0.0f, .poles = 1, .additive = 1, .size = 3.0f},
-                    SphereVolley{.group = kRampGroup, .offset = top, .distance = 20.0f, .axes = down, .vector = kZero,
-                                 .velocityMode = kVelocityViaPoint, .baseSpeed = 4.5f, .jitter = 0.0f, .spread = 0.0f,
-                                 .lifetime = 1.0f, .params = {static_cast<float>(kPauseAge), turn},
+                    RingLayout{.latitudeSteps = 20,
+                               .perRing = 12,
+                               .rings = 9,
+                               .latitudeOffset = 0.0f,
+                               .longitudeOffset = 0.0f,
+                               .poles = 1,
+                               .additive = 1,
+                               .size = 3.0f},
+                    SphereVolley{.group = kRampGroup,
+                                 .offset = top,
+                                 .distance = 20.0f,
+                                 .axes = down,
+                                 .vector = kZero,
+                                 .velocityMode = kVelocityViaPoint,
+                                 .baseSpeed = 4.5f,
+                                 .jitter = 0.0f,
+                                 .spread = 0.0f,
+                                 .lifetime = 1.0f,
+                                 .params = {static_cast<float>(kPauseAge), turn},
                                  .motion = &MotionTurnOnceAtAge});
   }
 }

@@ -6,8 +6,8 @@
 #include "objects/bullet_spawn.h"
 #include "objects/play_records.h"
 #include "scripts/figure_lines.h"
-#include "scripts/stage_script.h"
 #include "scripts/sound_entries.h"
+#include "scripts/stage_script.h"
 
 namespace phantasm_midboss {
 

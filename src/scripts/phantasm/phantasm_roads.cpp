@@ -7,6 +7,8 @@
 #include <array>
 #include <cstdint>
 
+#include "core/direction_helpers.h"
+#include "core/game_state.h"
 #include "objects/bullet_spawn.h"
 #include "objects/enemy_spawn.h"
 #include "objects/model_visibility.h"
@@ -18,8 +20,6 @@
 #include "scripts/script_helpers.h"
 #include "scripts/stage_routines.h"
 #include "scripts/wave_series.h"
-#include "core/direction_helpers.h"
-#include "core/game_state.h"
 
 namespace {
 
@@ -220,10 +220,10 @@ struct FairyLine {
 };
 
 const FairyLine kFairyLines[] = {
-    {1040, 14, {150, -100, -175}, {-20, 0, 0}},  {1160, 14, {-150, 100, -175}, {20, 0, 0}},
-    {1280, 14, {-100, -150, -175}, {0, 20, 0}},  {1400, 14, {100, 150, -175}, {0, -20, 0}},
-    {1640, 9, {150, 150, -175}, {-30, -30, 0}},  {1850, 9, {-150, 150, -175}, {30, -30, 0}},
-    {2060, 9, {-150, -150, -175}, {30, 30, 0}},  {2270, 9, {150, -150, -175}, {-30, 30, 0}},
+    {1040, 14, {150, -100, -175}, {-20, 0, 0}}, {1160, 14, {-150, 100, -175}, {20, 0, 0}},
+    {1280, 14, {-100, -150, -175}, {0, 20, 0}}, {1400, 14, {100, 150, -175}, {0, -20, 0}},
+    {1640, 9, {150, 150, -175}, {-30, -30, 0}}, {1850, 9, {-150, 150, -175}, {30, -30, 0}},
+    {2060, 9, {-150, -150, -175}, {30, 30, 0}}, {2270, 9, {150, -150, -175}, {-30, 30, 0}},
 };
 
 void RunFairyLines(Actor* actors, int t) {

@@ -3,34 +3,34 @@
 // meadow arena with its grass strips and trees.
 #include <cstdint>
 
+#include "core/game_state.h"
 #include "objects/model_visibility.h"
+#include "platform/kit_math.h"
 #include "platform/kit_model.h"
 #include "platform/kit_random.h"
-#include "core/game_state.h"
 #include "scripts/stage1/stage1_attacks.h"
 #include "scripts/stage1/stage1_common.h"
 #include "scripts/stage_content.h"
-#include "platform/kit_math.h"
 
 namespace {
 
 constexpr float K = kKeepFloat;
 constexpr int KI = kKeepInt;
 
-constexpr LoaderStep kOrder[] = {LoaderStep::L1, LoaderStep::L2, LoaderStep::L3,  LoaderStep::L4,
-                                 LoaderStep::L5, LoaderStep::L6, LoaderStep::L7,  LoaderStep::L8,
+constexpr LoaderStep kOrder[] = {LoaderStep::L1, LoaderStep::L2,  LoaderStep::L3,  LoaderStep::L4,
+                                 LoaderStep::L5, LoaderStep::L6,  LoaderStep::L7,  LoaderStep::L8,
                                  LoaderStep::L9, LoaderStep::L11, LoaderStep::L10, LoaderStep::End};
 
 constexpr GroupGraphic kGroups[] = {
-    {0, "shot/normal/B.png", false, K, K, KI},     {1, "shot/normal/M.png", false, K, K, KI},
-    {2, "shot/normal/R.png", false, K, K, KI},     {3, "shot/leaf/B.png", false, 3.5f, K, 1},
-    {4, "shot/leaf/M.png", false, 3.5f, K, 1},     {5, "shot/leaf/R.png", false, 3.5f, K, 1},
-    {6, "shot/leaf/Y.png", false, 3.5f, K, 1},     {7, "shot/plaster/W.png", false, 3.0f, 1.0f, KI},
-    {8, "shot/plaster/M.png", false, 3.0f, 1.0f, KI}, {9, "shot/plaster/B.png", false, 3.0f, 1.0f, KI},
-    {10, "shot/model/LB.mv1", true, 20.0f, 1.0f, 2}, {11, "shot/plaster/R.png", false, 3.0f, 1.0f, KI},
+    {0, "shot/normal/B.png", false, K, K, KI},         {1, "shot/normal/M.png", false, K, K, KI},
+    {2, "shot/normal/R.png", false, K, K, KI},         {3, "shot/leaf/B.png", false, 3.5f, K, 1},
+    {4, "shot/leaf/M.png", false, 3.5f, K, 1},         {5, "shot/leaf/R.png", false, 3.5f, K, 1},
+    {6, "shot/leaf/Y.png", false, 3.5f, K, 1},         {7, "shot/plaster/W.png", false, 3.0f, 1.0f, KI},
+    {8, "shot/plaster/M.png", false, 3.0f, 1.0f, KI},  {9, "shot/plaster/B.png", false, 3.0f, 1.0f, KI},
+    {10, "shot/model/LB.mv1", true, 20.0f, 1.0f, 2},   {11, "shot/plaster/R.png", false, 3.0f, 1.0f, KI},
     {12, "shot/plaster/Y.png", false, 3.0f, 1.0f, KI}, {13, "shot/plaster/O.png", false, 3.0f, 1.0f, KI},
-    {14, "shot/normal/Y.png", false, K, K, KI},    {15, "shot/normal/O.png", false, 3.5f, K, 1},
-    {16, "shot/normal/V.png", false, K, K, KI},    {17, "shot/normal/Q.png", false, K, K, KI},
+    {14, "shot/normal/Y.png", false, K, K, KI},        {15, "shot/normal/O.png", false, 3.5f, K, 1},
+    {16, "shot/normal/V.png", false, K, K, KI},        {17, "shot/normal/Q.png", false, K, K, KI},
 };
 
 // The attack names and attack-table rows, read from the stage's attack table.

@@ -2,23 +2,23 @@
 // and 6-9), each attack a 100-frame cycle that at its end hands the fight to
 // another attack of its pool, chosen by one random draw. Slot 6 keeps its
 // five aim lines in StageWork records 0-9 and fires them 40 frames later.
+#include "core/game_state.h"
 #include "platform/kit_math.h"
 #include "scripts/figure_lines.h"
 #include "scripts/stage1/stage1_common.h"
 #include "scripts/stage_routines.h"
-#include "core/game_state.h"
 
 namespace {
 
 using stage1::FireLopsided;
 using stage1::FireMeridian;
-using stage1::SpawnRing;
 using stage1::FlatAxes;
 using stage1::kZero;
 using stage1::Lopsided;
 using stage1::Meridian;
 using stage1::RePick;
 using stage1::Ring;
+using stage1::SpawnRing;
 
 // The slot each normal attack hands over to, by the drawn r = 0, 1, 2.
 constexpr int kNext1[3] = {2, 3, 4};

@@ -4,19 +4,19 @@
 // of the figure early and the other late.
 #include <cmath>
 
+#include "core/game_state.h"
 #include "platform/kit_math.h"
 #include "scripts/spell_cards.h"
 #include "scripts/stage1/stage1_common.h"
 #include "scripts/stage_routines.h"
-#include "core/game_state.h"
 
 namespace {
 
 using stage1::FireLopsided;
-using stage1::SpawnRing;
 using stage1::Lopsided;
 using stage1::PiFraction;
 using stage1::Ring;
+using stage1::SpawnRing;
 
 // Card 1's group by t mod 40 = 0, 10, 20, 30.
 constexpr int kCard1Groups[4] = {16, 1, 0, 17};

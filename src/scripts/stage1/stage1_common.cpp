@@ -3,10 +3,10 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/direction_helpers.h"
 #include "objects/sphere_patterns.h"
 #include "platform/kit_math.h"
 #include "platform/kit_random.h"
-#include "core/direction_helpers.h"
 
 namespace stage1 {
 

@@ -10,8 +10,8 @@
 #include "objects/sound_set.h"
 #include "scripts/figure_lines.h"
 #include "scripts/script_helpers.h"
-#include "scripts/stage5/stage5_common.h"
 #include "scripts/sound_entries.h"
+#include "scripts/stage5/stage5_common.h"
 
 namespace stage1 {
 

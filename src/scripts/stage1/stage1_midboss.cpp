@@ -1,19 +1,19 @@
 // The midboss attacks of stage index 0: a normal attack of three phases on a
 // 270-frame cycle (sphere volleys, a turning stream, aimed pairs) and the
 // spell card of two beam fans over a steady sphere rhythm.
+#include "core/direction_helpers.h"
+#include "core/game_state.h"
 #include "platform/kit_math.h"
 #include "scripts/spell_cards.h"
 #include "scripts/stage1/stage1_common.h"
 #include "scripts/stage_routines.h"
-#include "core/direction_helpers.h"
-#include "core/game_state.h"
 
 namespace {
 
-using stage1::SpawnRing;
 using stage1::kZero;
 using stage1::PiFraction;
 using stage1::Ring;
+using stage1::SpawnRing;
 
 // Phase A: volleys of 2d + 1 spheres from the midboss, one frame and group each.
 struct SphereVolleyAt {

@@ -3,6 +3,8 @@
 // into the boss fight. The attacks are in stage1_midboss.cpp, stage1_boss.cpp
 // and stage1_cards.cpp; the entry and after-defeat scenes are with every
 // other stage's scenes.
+#include "core/direction_helpers.h"
+#include "core/game_state.h"
 #include "objects/enemy_spawn.h"
 #include "objects/model_visibility.h"
 #include "platform/kit_math.h"
@@ -10,8 +12,6 @@
 #include "scripts/script_helpers.h"
 #include "scripts/stage_routines.h"
 #include "scripts/wave_series.h"
-#include "core/direction_helpers.h"
-#include "core/game_state.h"
 
 namespace {
 
@@ -31,10 +31,14 @@ enum class RoleRule { Zero, ZeroOnEveryThird, ZeroOnEveryThirdFromOne, Alternati
 
 int16_t RoleOf(RoleRule rule, int k) {
   switch (rule) {
-    case RoleRule::Zero: return 0;
-    case RoleRule::ZeroOnEveryThird: return k % 3 == 0 ? 0 : 1;
-    case RoleRule::ZeroOnEveryThirdFromOne: return k % 3 == 1 ? 0 : 1;
-    case RoleRule::Alternating: return static_cast<int16_t>(k % 2);
+    case RoleRule::Zero:
+      return 0;
+    case RoleRule::ZeroOnEveryThird:
+      return k % 3 == 0 ? 0 : 1;
+    case RoleRule::ZeroOnEveryThirdFromOne:
+      return k % 3 == 1 ? 0 : 1;
+    case RoleRule::Alternating:
+      return static_cast<int16_t>(k % 2);
   }
   return 0;
 }
@@ -131,7 +135,8 @@ void RunWaves(Actor* actors, const Wave (&waves)[N], int t) {
 void Stage1Road1(GameState& state, Actor* actors, EffectSprite* sprites, SoundSet, StageWork&) {
   const int t = state.sectionFrame;
   RunWaves(actors, kRoad1Waves, t);
-  if (t == kMidbossSwitchFrame) MidbossArrivesWithSparkles(state, actors, sprites);  // its first attack loads next frame
+  if (t == kMidbossSwitchFrame)
+    MidbossArrivesWithSparkles(state, actors, sprites);  // its first attack loads next frame
 }
 
 void Stage1Road2(GameState& state, Actor* actors, EffectSprite* sprites, SoundSet, StageWork&) {

@@ -13,8 +13,8 @@ namespace {
 constexpr float K = kKeepFloat;
 constexpr int KI = kKeepInt;
 
-constexpr LoaderStep kOrder[] = {LoaderStep::L1, LoaderStep::L2, LoaderStep::L3,  LoaderStep::L4,
-                                 LoaderStep::L5, LoaderStep::L6, LoaderStep::L7,  LoaderStep::L8,
+constexpr LoaderStep kOrder[] = {LoaderStep::L1, LoaderStep::L2,  LoaderStep::L3,  LoaderStep::L4,
+                                 LoaderStep::L5, LoaderStep::L6,  LoaderStep::L7,  LoaderStep::L8,
                                  LoaderStep::L9, LoaderStep::L11, LoaderStep::L10, LoaderStep::End};
 
 // Group 3's bullets change colour with their index until they turn white.
@@ -49,9 +49,9 @@ constexpr SequenceByDifficulty kMidbossSequences = {{kOneAttack, kOneAttack, kOn
 // Right mode / left mode, boss face / player face, lines written. The lines
 // are our own texts.
 constexpr DialogueRow kTalkARows[] = {
-    {0, 2, 0, 1, 1}, {0, 1, 0, 0, 1}, {0, 1, 0, 1, 1}, {2, 1, 0, 1, 1}, {4, 1, 0, 3, 2}, {1, 4, 1, 3, 2},
-    {4, 1, 1, 2, 2}, {1, 4, 1, 2, 1}, {1, 4, 1, 2, 2}, {3, 3, 1, 2, 0}, {0, 2, 0, 1, 1}, {0, 1, 0, 1, 1},
-    {0, 3, 0, 1, 0},
+    {0, 2, 0, 1, 1}, {0, 1, 0, 0, 1}, {0, 1, 0, 1, 1}, {2, 1, 0, 1, 1}, {4, 1, 0, 3, 2},
+    {1, 4, 1, 3, 2}, {4, 1, 1, 2, 2}, {1, 4, 1, 2, 1}, {1, 4, 1, 2, 2}, {3, 3, 1, 2, 0},
+    {0, 2, 0, 1, 1}, {0, 1, 0, 1, 1}, {0, 3, 0, 1, 0},
 };
 const char* const kTalkATexts[][2] = {
     {"The lake has frozen over early this year.", nullptr},
@@ -70,9 +70,9 @@ const char* const kTalkATexts[][2] = {
 };
 
 constexpr DialogueRow kTalkBRows[] = {
-    {0, 2, 0, 0, 2}, {0, 1, 0, 3, 1}, {0, 1, 0, 3, 1}, {0, 1, 0, 0, 2}, {2, 4, 0, 0, 1}, {4, 1, 0, 2, 1},
-    {1, 4, 1, 2, 1}, {4, 1, 1, 2, 1}, {1, 4, 1, 2, 1}, {4, 1, 1, 2, 1}, {3, 3, 1, 2, 0}, {0, 2, 0, 1, 1},
-    {0, 1, 0, 2, 2}, {0, 3, 0, 2, 0},
+    {0, 2, 0, 0, 2}, {0, 1, 0, 3, 1}, {0, 1, 0, 3, 1}, {0, 1, 0, 0, 2}, {2, 4, 0, 0, 1},
+    {4, 1, 0, 2, 1}, {1, 4, 1, 2, 1}, {4, 1, 1, 2, 1}, {1, 4, 1, 2, 1}, {4, 1, 1, 2, 1},
+    {3, 3, 1, 2, 0}, {0, 2, 0, 1, 1}, {0, 1, 0, 2, 2}, {0, 3, 0, 2, 0},
 };
 const char* const kTalkBTexts[][2] = {
     {"It does not listen to strangers.", "Let us settle this quickly."},
@@ -92,9 +92,9 @@ const char* const kTalkBTexts[][2] = {
 };
 
 constexpr DialogueRow kTalkCRows[] = {
-    {0, 2, 0, 0, 1}, {0, 1, 0, 0, 2}, {0, 1, 0, 1, 2}, {2, 4, 0, 1, 1}, {4, 1, 0, 3, 1}, {1, 4, 0, 3, 1},
-    {4, 1, 0, 0, 2}, {1, 4, 1, 0, 1}, {4, 1, 1, 5, 2}, {1, 4, 0, 5, 1}, {1, 4, 0, 5, 2}, {3, 3, 0, 5, 0},
-    {0, 2, 0, 3, 1}, {0, 1, 0, 1, 1}, {0, 3, 0, 1, 0},
+    {0, 2, 0, 0, 1}, {0, 1, 0, 0, 2}, {0, 1, 0, 1, 2}, {2, 4, 0, 1, 1}, {4, 1, 0, 3, 1},
+    {1, 4, 0, 3, 1}, {4, 1, 0, 0, 2}, {1, 4, 1, 0, 1}, {4, 1, 1, 5, 2}, {1, 4, 0, 5, 1},
+    {1, 4, 0, 5, 2}, {3, 3, 0, 5, 0}, {0, 2, 0, 3, 1}, {0, 1, 0, 1, 1}, {0, 3, 0, 1, 0},
 };
 const char* const kTalkCTexts[][2] = {
     {"I came too far for that.", nullptr},

@@ -2,11 +2,11 @@
 // frames: nested ring spheres and meridian spheres fired from a moving boss;
 // then ring spheres in two layers and a row of large balls thrown from a
 // standing boss.
+#include "core/game_state.h"
 #include "objects/bullet_motions.h"
 #include "platform/kit_math.h"
 #include "scripts/stage2/stage2_common.h"
 #include "scripts/stage_routines.h"
-#include "core/game_state.h"
 
 namespace {
 
@@ -110,7 +110,7 @@ void Stage2BossAttack3(GameState& state, Actor* actors, EffectSprite*, SoundSet 
       for (int k = 0; k <= 1; ++k) {
         const float offset = static_cast<float>(k) * kPi / static_cast<float>(2 * (4 * d + 10));
         Actor1Meridian(actors, 2 * d + 10, 2 * d + 10, offset, offset,
-                 CentreVolley(0, FlatAxes(boss), static_cast<float>(k) + 0.2f * df + 2.5f, 100.0f));
+                       CentreVolley(0, FlatAxes(boss), static_cast<float>(k) + 0.2f * df + 2.5f, 100.0f));
       }
     }
   }

@@ -5,14 +5,14 @@
 // (Easy and Normal only).
 #include <cmath>
 
+#include "core/direction_helpers.h"
+#include "core/game_state.h"
 #include "objects/bullet_motions.h"
 #include "platform/kit_math.h"
 #include "platform/kit_random.h"
 #include "scripts/spell_cards.h"
 #include "scripts/stage2/stage2_common.h"
 #include "scripts/stage_routines.h"
-#include "core/direction_helpers.h"
-#include "core/game_state.h"
 
 namespace {
 

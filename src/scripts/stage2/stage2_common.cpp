@@ -1,14 +1,12 @@
 #include "scripts/stage2/stage2_common.h"
 
+#include "core/direction_helpers.h"
 #include "platform/kit_math.h"
 #include "scripts/stage_script.h"
-#include "core/direction_helpers.h"
 
 namespace stage2 {
 
-AxisRows FlatAxes(const Actor& boss) {
-  return AxisRows{{boss.forward, Cross3(boss.up, boss.forward), kZero}};
-}
+AxisRows FlatAxes(const Actor& boss) { return AxisRows{{boss.forward, Cross3(boss.up, boss.forward), kZero}}; }
 
 void BossRing(Actor* actors, int a, int perRing, int rings, float latitude, float longitude,
               const SphereVolley& volley) {

@@ -2,11 +2,11 @@
 // frames: two sweeps of ring spheres whose axis turns about the midboss's up
 // axis, each ending in a flash and a jump, then alternating plain and
 // re-aiming bursts and a third jump.
+#include "core/game_state.h"
 #include "objects/bullet_motions.h"
 #include "platform/kit_math.h"
 #include "scripts/stage2/stage2_common.h"
 #include "scripts/stage_routines.h"
-#include "core/game_state.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ void SweepVolley(Actor* actors, const SoundSet& sounds, int d, int steps, int gr
   const AxisRows axes{{w, Cross3(boss.up, w), w}};
   PlaySe(sounds, kSoundShot1);
   Actor1Ring(actors, 2 * d + 10, d + 6, d + 4, 0.0f, 0.0f,
-       CentreVolley(group, axes, 0.4f * static_cast<float>(d) + 5.0f, 10.0f));
+             CentreVolley(group, axes, 0.4f * static_cast<float>(d) + 5.0f, 10.0f));
 }
 
 }  // namespace

@@ -3,16 +3,16 @@
 // takes the midboss away, sends three swarms and two lines and starts the
 // boss fight. The midboss attack is in stage2_midboss.cpp, the boss's in
 // stage2_boss.cpp and stage2_cards.cpp.
+#include "core/direction_helpers.h"
+#include "core/game_state.h"
 #include "objects/enemy_spawn.h"
 #include "objects/model_visibility.h"
 #include "platform/kit_math.h"
 #include "platform/kit_random.h"
-#include "scripts/stage2/stage2_common.h"
 #include "scripts/script_helpers.h"
+#include "scripts/stage2/stage2_common.h"
 #include "scripts/stage_routines.h"
 #include "scripts/wave_series.h"
-#include "core/direction_helpers.h"
-#include "core/game_state.h"
 
 namespace {
 

@@ -7,25 +7,25 @@
 #include <cstdint>
 
 #include "core/game_state.h"
+#include "platform/kit_math.h"
 #include "scripts/stage3/stage3_attacks.h"
 #include "scripts/stage_content.h"
-#include "platform/kit_math.h"
 
 namespace {
 
 constexpr float K = kKeepFloat;
 constexpr int KI = kKeepInt;
 
-constexpr LoaderStep kOrder[] = {LoaderStep::L1, LoaderStep::L2, LoaderStep::L3, LoaderStep::L4,
-                                 LoaderStep::L5, LoaderStep::L6, LoaderStep::L7, LoaderStep::L8,
+constexpr LoaderStep kOrder[] = {LoaderStep::L1, LoaderStep::L2,  LoaderStep::L3, LoaderStep::L4,
+                                 LoaderStep::L5, LoaderStep::L6,  LoaderStep::L7, LoaderStep::L8,
                                  LoaderStep::L9, LoaderStep::L10, LoaderStep::End};
 
 constexpr GroupGraphic kGroups[] = {
-    {0, "shot/leaf/R.png", false, 3.5f, K, 1},         {1, "shot/leaf/Y.png", false, 3.5f, K, 1},
-    {2, "shot/leaf/B.png", false, 3.5f, K, 1},         {3, "shot/leaf/V.png", false, 3.5f, K, 1},
-    {4, "shot/leaf/P.png", false, 3.5f, K, 1},         {5, "shot/normal/B.png", false, K, K, KI},
-    {6, "shot/model/kunai_b.mv1", true, 8.0f, 0.4f, 4}, {7, "shot/normal/R.png", false, K, K, KI},
-    {8, "shot/leaf/W.png", false, 3.5f, K, 1},         {9, "shot/leaf/M.png", false, 3.5f, K, 1},
+    {0, "shot/leaf/R.png", false, 3.5f, K, 1},           {1, "shot/leaf/Y.png", false, 3.5f, K, 1},
+    {2, "shot/leaf/B.png", false, 3.5f, K, 1},           {3, "shot/leaf/V.png", false, 3.5f, K, 1},
+    {4, "shot/leaf/P.png", false, 3.5f, K, 1},           {5, "shot/normal/B.png", false, K, K, KI},
+    {6, "shot/model/kunai_b.mv1", true, 8.0f, 0.4f, 4},  {7, "shot/normal/R.png", false, K, K, KI},
+    {8, "shot/leaf/W.png", false, 3.5f, K, 1},           {9, "shot/leaf/M.png", false, 3.5f, K, 1},
     {10, "shot/model/kunai_r.mv1", true, 8.0f, 0.4f, 4}, {11, "shot/plaster/R.png", false, 3.0f, 1.0f, KI},
     {12, "shot/normal/W.png", false, K, K, KI},
 };
@@ -45,7 +45,9 @@ constexpr SequenceByDifficulty kMidbossSequences = {{kMidEasy, kMidEasy, kMidHar
 // Right mode / left mode, boss face / player face, lines written. The lines
 // are our own texts.
 constexpr DialogueRow kMidARows[] = {
-    {2, 0, 0, 4, 1}, {3, 2, 0, 4, 1}, {0, 3, 0, 4, 0},
+    {2, 0, 0, 4, 1},
+    {3, 2, 0, 4, 1},
+    {0, 3, 0, 4, 0},
 };
 const char* const kMidATexts[][2] = {
     {"Hold it right there.", nullptr},
@@ -54,7 +56,9 @@ const char* const kMidATexts[][2] = {
 };
 
 constexpr DialogueRow kMidBRows[] = {
-    {2, 0, 0, 1, 1}, {3, 2, 0, 1, 1}, {0, 3, 0, 1, 0},
+    {2, 0, 0, 1, 1},
+    {3, 2, 0, 1, 1},
+    {0, 3, 0, 1, 0},
 };
 const char* const kMidBTexts[][2] = {
     {"I am only passing by.", nullptr},
@@ -63,7 +67,9 @@ const char* const kMidBTexts[][2] = {
 };
 
 constexpr DialogueRow kMidCRows[] = {
-    {2, 0, 0, 1, 1}, {3, 2, 0, 1, 1}, {0, 3, 0, 1, 0},
+    {2, 0, 0, 1, 1},
+    {3, 2, 0, 1, 1},
+    {0, 3, 0, 1, 0},
 };
 const char* const kMidCTexts[][2] = {
     {"This hall is for training.", nullptr},
@@ -98,9 +104,9 @@ const char* const kTalkATexts[][2] = {
 };
 
 constexpr DialogueRow kTalkBRows[] = {
-    {2, 0, 0, 0, 1}, {4, 2, 0, 4, 1}, {1, 4, 2, 4, 2}, {4, 1, 2, 2, 1}, {1, 4, 1, 2, 2}, {4, 1, 1, 0, 2},
-    {1, 4, 2, 0, 1}, {4, 1, 2, 5, 1}, {1, 4, 0, 5, 1}, {4, 1, 0, 1, 2}, {1, 4, 1, 1, 1}, {3, 3, 1, 1, 0},
-    {0, 2, 3, 2, 2}, {2, 4, 3, 2, 1}, {3, 3, 3, 2, 0},
+    {2, 0, 0, 0, 1}, {4, 2, 0, 4, 1}, {1, 4, 2, 4, 2}, {4, 1, 2, 2, 1}, {1, 4, 1, 2, 2},
+    {4, 1, 1, 0, 2}, {1, 4, 2, 0, 1}, {4, 1, 2, 5, 1}, {1, 4, 0, 5, 1}, {4, 1, 0, 1, 2},
+    {1, 4, 1, 1, 1}, {3, 3, 1, 1, 0}, {0, 2, 3, 2, 2}, {2, 4, 3, 2, 1}, {3, 3, 3, 2, 0},
 };
 const char* const kTalkBTexts[][2] = {
     {"Hold it right there.", nullptr},
@@ -180,13 +186,14 @@ constexpr auto kDecor = [] {
   }
   rows[n++] = {.file = "Dome/talvo/object.png", .cloneOf = -1, .ops = "", .slot = 4, .source = DecorSource::Image};
   for (int k = 5; k < kStageModelCount; ++k) {
-    rows[n++] = {.file = k == 5 ? "Dome/talvo/wall.mv1" : nullptr,
-                 .cloneOf = k == 5 ? -1 : 5,
-                 .scale = {0.25f, 0.25f, 0.25f},
-                 .position = {k % 2 == 1 ? -150.0f : 150.0f, -145.0f, 300.0f * static_cast<float>((k - 5) / 2) - 1800.0f},
-                 .ops = "PSO",
-                 .slot = k,
-                 .opacity = 0.6f};
+    rows[n++] = {
+        .file = k == 5 ? "Dome/talvo/wall.mv1" : nullptr,
+        .cloneOf = k == 5 ? -1 : 5,
+        .scale = {0.25f, 0.25f, 0.25f},
+        .position = {k % 2 == 1 ? -150.0f : 150.0f, -145.0f, 300.0f * static_cast<float>((k - 5) / 2) - 1800.0f},
+        .ops = "PSO",
+        .slot = k,
+        .opacity = 0.6f};
   }
   rows[n++] = {.file = nullptr,
                .cloneOf = -1,

@@ -1,6 +1,8 @@
 // The first four boss attacks of stage index 2: turning meridian spheres, the
 // two counter-turning leaf fans, enemies with meridian spheres and drifting
 // grids, and the pentagon of ring spheres.
+#include "core/direction_helpers.h"
+#include "core/game_state.h"
 #include "objects/enemy_spawn.h"
 #include "objects/sphere_patterns.h"
 #include "platform/kit_math.h"
@@ -8,8 +10,6 @@
 #include "scripts/spell_cards.h"
 #include "scripts/stage3/stage3_common.h"
 #include "scripts/stage_routines.h"
-#include "core/direction_helpers.h"
-#include "core/game_state.h"
 
 namespace {
 
@@ -39,8 +39,7 @@ BulletSpawn RotatedShot(const AxisRows& axes, float distance, int velocityMode, 
                      .size = 1.0f};
 }
 
-SphereVolley BossVolley(const Actor& boss, int group, int velocityMode, float baseSpeed, float jitter,
-                        float lifetime) {
+SphereVolley BossVolley(const Actor& boss, int group, int velocityMode, float baseSpeed, float jitter, float lifetime) {
   return SphereVolley{.group = group,
                       .offset = kZero,
                       .distance = 10.0f,
@@ -144,9 +143,9 @@ void Stage3BossAttack1(GameState& state, Actor* actors, EffectSprite*, SoundSet 
     const float g = static_cast<float>(c) * s * kPi / 240.0f;
     const MeridianLayout layout{
         .latitudeSteps = 2 * d + 6, .meridians = 2 * d + 12, .latitudeOffset = g, .longitudeOffset = g};
-    SpawnMeridianSphere(actors, 1, layout,
-                        BossVolley(actors[1], 0, kVelocityRadial, static_cast<float>(c) / 10.0f + df + 3.0f, 0.0f,
-                                   80.0f));
+    SpawnMeridianSphere(
+        actors, 1, layout,
+        BossVolley(actors[1], 0, kVelocityRadial, static_cast<float>(c) / 10.0f + df + 3.0f, 0.0f, 80.0f));
   } else if (c == 55) {
     PlaySe(sounds, kSoundShot1);
     stage3::MoveBoss(actors, sounds, work);
@@ -214,8 +213,7 @@ void Stage3BossAttack4(GameState& state, Actor* actors, EffectSprite*, SoundSet 
       const bool lunatic = d >= 3;
       const RingLayout layout = lunatic ? PlainRings(12, 10, 4) : PlainRings(10, 8, 3);
       const int B = lunatic ? 6 : 5;
-      SphereVolley volley =
-          BossVolley(boss, 5, kVelocityViaPoint, static_cast<float>(B - (t % 60) / 30), 5.0f, 120.0f);
+      SphereVolley volley = BossVolley(boss, 5, kVelocityViaPoint, static_cast<float>(B - (t % 60) / 30), 5.0f, 120.0f);
       const float R = static_cast<float>((2 * t) % 60 + 40);
       for (int k = 0; k <= 8; k += 2) {
         const Vector3 w =

@@ -1,13 +1,13 @@
 // The last four boss attacks of stage index 2: the turning kunai fans with
 // their burst, and the three swirl cards (each fires only on the difficulties
 // whose AttackSequence holds it, and otherwise only sounds and moves).
+#include "core/game_state.h"
 #include "objects/sphere_patterns.h"
 #include "platform/kit_math.h"
 #include "platform/kit_random.h"
 #include "scripts/spell_cards.h"
 #include "scripts/stage3/stage3_common.h"
 #include "scripts/stage_routines.h"
-#include "core/game_state.h"
 
 namespace {
 

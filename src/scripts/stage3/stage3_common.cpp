@@ -1,8 +1,8 @@
 #include "scripts/stage3/stage3_common.h"
 
+#include "core/direction_helpers.h"
 #include "platform/kit_math.h"
 #include "platform/kit_random.h"
-#include "core/direction_helpers.h"
 
 namespace stage3 {
 
@@ -45,8 +45,8 @@ void SpawnSwirlVolley(Actor* actors, const SwirlVolley& v) {
       const Vector3 K = RandomDirectionOnCone(f, kPi / 2.0f);
       const int a = 10 + RandomUpTo(20);
       const int b = 10 + RandomUpTo(40);
-      const float A = static_cast<float>(i) * kPi / n + static_cast<float>(G % 2) * v.p1 +
-                      static_cast<float>(G % 4) * v.p2;
+      const float A =
+          static_cast<float>(i) * kPi / n + static_cast<float>(G % 2) * v.p1 + static_cast<float>(G % 4) * v.p2;
       const float B = static_cast<float>(G) * kPi / n;
       // The swirl axis takes the turns the spawn gives the position.
       Vector3 w = TransformDirection(K, RotationAboutAxis(f, A));

@@ -7,8 +7,8 @@
 #include "objects/play_records.h"
 #include "objects/sound_set.h"
 #include "scripts/script_helpers.h"
-#include "scripts/stage_script.h"
 #include "scripts/sound_entries.h"
+#include "scripts/stage_script.h"
 
 struct GameState;
 
@@ -39,8 +39,8 @@ void MoveBoss(Actor* actors, const SoundSet& sounds, StageWork& work);
 // velocity turns by pi/60 per tick about K turned as its position is turned
 // between ages a and a + b.
 struct SwirlVolley {
-  int columns;        // n
-  int lastRow;        // I
+  int columns;  // n
+  int lastRow;  // I
   float p1;
   float p2;
   int (*groupOfRow)(int row);

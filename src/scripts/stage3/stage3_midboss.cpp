@@ -4,13 +4,13 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/direction_helpers.h"
+#include "core/game_state.h"
 #include "objects/sphere_patterns.h"
 #include "platform/kit_math.h"
 #include "scripts/spell_cards.h"
 #include "scripts/stage3/stage3_common.h"
 #include "scripts/stage_routines.h"
-#include "core/direction_helpers.h"
-#include "core/game_state.h"
 
 namespace {
 
@@ -50,48 +50,72 @@ void MidbossSphere(Actor* actors, int a, int perRing, int rings, int group, Vect
 // The two flower cards differ only in these values.
 struct FlowerCard {
   int card;
-  int rings;            // I
-  float swing;          // A: amplitude of the latitude swing
-  int latitudeDivisor;  // R: ring i sits at i pi / R
-  int lightDifficulty;  // the difficulty of the light form
+  int rings;             // I
+  float swing;           // A: amplitude of the latitude swing
+  int latitudeDivisor;   // R: ring i sits at i pi / R
+  int lightDifficulty;   // the difficulty of the light form
   float lightSpeed1[2];  // V1 = [0] d + [1], light form
   float lightSpeed2[2];  // V2
   float fullSpeed1[2];   // full form
   float fullSpeed2[2];
   float params[6];
   BulletMotion motion;
-  int sphereA[2];        // a = [0] d + [1]
+  int sphereA[2];  // a = [0] d + [1]
   int spherePerRing[2];
   int sphereRings[2];
 };
 
 const FlowerCard kFlowerCards[2] = {
-    {7, 4, kPi / 12.0f, 10, 0, {1.0f, 4.0f}, {1.0f, 4.0f}, {1.0f, 4.0f}, {1.0f, 4.0f}, {0, 0, 0, 0, 0, 0},
-     &MotionConstant, {4, 20}, {2, 12}, {1, 5}},
-    {8, 3, 5.0f * kPi / 48.0f, 8, 2, {1.0f, 3.5f}, {0.4f, 3.5f}, {1.0f, 4.0f}, {0.4f, 4.0f}, {40, 20, 0, 0, 0, 0},
-     &MotionTurnTwice, {4, 16}, {2, 10}, {1, 5}},
+    {7,
+     4,
+     kPi / 12.0f,
+     10,
+     0,
+     {1.0f, 4.0f},
+     {1.0f, 4.0f},
+     {1.0f, 4.0f},
+     {1.0f, 4.0f},
+     {0, 0, 0, 0, 0, 0},
+     &MotionConstant,
+     {4, 20},
+     {2, 12},
+     {1, 5}},
+    {8,
+     3,
+     5.0f * kPi / 48.0f,
+     8,
+     2,
+     {1.0f, 3.5f},
+     {0.4f, 3.5f},
+     {1.0f, 4.0f},
+     {0.4f, 4.0f},
+     {40, 20, 0, 0, 0, 0},
+     &MotionTurnTwice,
+     {4, 16},
+     {2, 10},
+     {1, 5}},
 };
 
 void FlowerBullet(Actor* actors, const AxisRows& axes, const FlowerCard& card, float latitude, float longitude,
                   float speed) {
-  SpawnBullet(actors, 1,
-              {.group = 1,
-               .offset = kZero,
-               .positionMode = kPositionRotated,
-               .distance = 10.0f,
-               .axes = axes,
-               .angles = {latitude, kPi / 2.0f, longitude},
-               .vector = {0.0f, 0.0f, -12.0f},
-               .velocityMode = kVelocityViaPoint,
-               .speed = speed,
-               .jitter = 0.0f,
-               .lifetime = 1.0f,
-               .params = {card.params[0], card.params[1], card.params[2], card.params[3], card.params[4],
-                          card.params[5]},
-               .motion = card.motion,
-               .additive = 0,
-               .subtractive = 0,
-               .size = 1.0f});
+  SpawnBullet(
+      actors, 1,
+      {.group = 1,
+       .offset = kZero,
+       .positionMode = kPositionRotated,
+       .distance = 10.0f,
+       .axes = axes,
+       .angles = {latitude, kPi / 2.0f, longitude},
+       .vector = {0.0f, 0.0f, -12.0f},
+       .velocityMode = kVelocityViaPoint,
+       .speed = speed,
+       .jitter = 0.0f,
+       .lifetime = 1.0f,
+       .params = {card.params[0], card.params[1], card.params[2], card.params[3], card.params[4], card.params[5]},
+       .motion = card.motion,
+       .additive = 0,
+       .subtractive = 0,
+       .size = 1.0f});
 }
 
 void FlowerCardRoutine(GameState& state, Actor* actors, const SoundSet& sounds, const FlowerCard& card) {

@@ -4,17 +4,17 @@
 // in dialogue_scenes*.cpp.
 #include <cmath>
 
+#include "core/direction_helpers.h"
+#include "core/game_state.h"
 #include "objects/enemy_spawn.h"
 #include "objects/model_visibility.h"
 #include "platform/kit_math.h"
 #include "platform/kit_model.h"
 #include "platform/kit_random.h"
-#include "scripts/stage3/stage3_common.h"
 #include "scripts/script_helpers.h"
+#include "scripts/stage3/stage3_common.h"
 #include "scripts/stage_routines.h"
 #include "scripts/wave_series.h"
-#include "core/direction_helpers.h"
-#include "core/game_state.h"
 
 namespace {
 
@@ -238,12 +238,24 @@ constexpr Wave kRoad2Waves[] = {
 
 void SpawnMember(const GameState& state, Actor* actors, const Wave& wave, int k, int series) {
   switch (wave.kind) {
-    case WaveKind::Stream: SpawnStreamEnemy(state, actors, kStreams[wave.index]); break;
-    case WaveKind::Formation: SpawnFormation(actors, kFormations[wave.index], k, series); break;
-    case WaveKind::Random: SpawnRandomEnemy(actors); break;
-    case WaveKind::Pair: SpawnPair(actors, kPairs[wave.index]); break;
-    case WaveKind::Wheel: SpawnWheel(actors); break;
-    case WaveKind::Arc: SpawnArc(actors, k); break;
+    case WaveKind::Stream:
+      SpawnStreamEnemy(state, actors, kStreams[wave.index]);
+      break;
+    case WaveKind::Formation:
+      SpawnFormation(actors, kFormations[wave.index], k, series);
+      break;
+    case WaveKind::Random:
+      SpawnRandomEnemy(actors);
+      break;
+    case WaveKind::Pair:
+      SpawnPair(actors, kPairs[wave.index]);
+      break;
+    case WaveKind::Wheel:
+      SpawnWheel(actors);
+      break;
+    case WaveKind::Arc:
+      SpawnArc(actors, k);
+      break;
   }
 }
 
@@ -283,4 +295,3 @@ void Stage3Road2(GameState& state, Actor* actors, EffectSprite* sprites, SoundSe
   if (t != kBossSwitchFrame) return;
   EnterBossSection(state, boss);
 }
-

@@ -17,10 +17,9 @@ namespace {
 constexpr float K = kKeepFloat;
 constexpr int KI = kKeepInt;
 
-constexpr LoaderStep kOrder[] = {LoaderStep::L1,  LoaderStep::L2,  LoaderStep::L3, LoaderStep::L4,
-                                 LoaderStep::L5,  LoaderStep::L6,  LoaderStep::L10, LoaderStep::L12,
-                                 LoaderStep::L7,  LoaderStep::L8,  LoaderStep::L9, LoaderStep::L11,
-                                 LoaderStep::End};
+constexpr LoaderStep kOrder[] = {LoaderStep::L1, LoaderStep::L2,  LoaderStep::L3,  LoaderStep::L4, LoaderStep::L5,
+                                 LoaderStep::L6, LoaderStep::L10, LoaderStep::L12, LoaderStep::L7, LoaderStep::L8,
+                                 LoaderStep::L9, LoaderStep::L11, LoaderStep::End};
 
 constexpr std::uint8_t P0 = PlayerBit(0);
 constexpr std::uint8_t P1 = PlayerBit(1);
@@ -143,10 +142,10 @@ const char* const kTalkATexts[][2] = {
 };
 
 constexpr DialogueRow kTalkBRows[] = {
-    {0, 2, 1, 2, 1}, {0, 1, 1, 0, 1}, {2, 4, 1, 0, 1}, {4, 1, 1, 2, 1}, {1, 4, 2, 2, 2}, {4, 1, 2, 3, 1},
-    {1, 4, 1, 3, 1}, {4, 1, 1, 0, 1}, {1, 4, 0, 0, 1}, {4, 1, 0, 4, 1}, {1, 4, 1, 4, 1}, {4, 1, 1, 2, 1},
-    {1, 4, 0, 2, 1}, {4, 1, 0, 1, 1}, {1, 4, 2, 1, 2}, {3, 3, 2, 1, 0}, {0, 2, 3, 4, 2}, {2, 4, 3, 4, 2},
-    {3, 3, 3, 4, 0},
+    {0, 2, 1, 2, 1}, {0, 1, 1, 0, 1}, {2, 4, 1, 0, 1}, {4, 1, 1, 2, 1}, {1, 4, 2, 2, 2},
+    {4, 1, 2, 3, 1}, {1, 4, 1, 3, 1}, {4, 1, 1, 0, 1}, {1, 4, 0, 0, 1}, {4, 1, 0, 4, 1},
+    {1, 4, 1, 4, 1}, {4, 1, 1, 2, 1}, {1, 4, 0, 2, 1}, {4, 1, 0, 1, 1}, {1, 4, 2, 1, 2},
+    {3, 3, 2, 1, 0}, {0, 2, 3, 4, 2}, {2, 4, 3, 4, 2}, {3, 3, 3, 4, 0},
 };
 const char* const kTalkBTexts[][2] = {
     {"These shelves go on forever.", nullptr},

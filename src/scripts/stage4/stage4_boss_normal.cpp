@@ -1,10 +1,10 @@
 // The two normal attacks of the stage index 3 boss: sweeping beams, aimed
 // clusters or bursts about the boss from the second cycle on, and nested
 // ring spheres; the second attack adds a meridian sphere every cycle.
+#include "core/game_state.h"
 #include "platform/kit_math.h"
 #include "scripts/stage4/stage4_common.h"
 #include "scripts/stage_routines.h"
-#include "core/game_state.h"
 
 namespace {
 
@@ -21,11 +21,11 @@ struct RingCall {
 // What tells the two normal attacks apart.
 struct NormalAttack {
   int beamGroup;
-  float beamSign;          // +1: the first beams turn forward (c = 0), the second back
-  bool meridianAt30;       // the second attack's meridian sphere at c = 30
-  RingCall bursts[4][2];   // second half of the 480 cycle; rings 0 = no second call
+  float beamSign;         // +1: the first beams turn forward (c = 0), the second back
+  bool meridianAt30;      // the second attack's meridian sphere at c = 30
+  RingCall bursts[4][2];  // second half of the 480 cycle; rings 0 = no second call
   int ringGroup;
-  RingCall rings[4];       // nested spheres; speed k x ringStep + base
+  RingCall rings[4];  // nested spheres; speed k x ringStep + base
   float ringStep;
 };
 
@@ -33,7 +33,9 @@ const NormalAttack kAttack1 = {
     2,
     1.0f,
     false,
-    {{{8, 6, 2, 4.0f}, {}}, {{10, 7, 2, 4.5f}, {}}, {{10, 7, 2, 4.0f}, {10, 7, 2, 5.0f}},
+    {{{8, 6, 2, 4.0f}, {}},
+     {{10, 7, 2, 4.5f}, {}},
+     {{10, 7, 2, 4.0f}, {10, 7, 2, 5.0f}},
      {{12, 8, 3, 4.5f}, {12, 8, 3, 5.5f}}},
     1,
     {{8, 6, 3, 3.5f}, {10, 7, 4, 4.0f}, {12, 8, 5, 4.5f}, {14, 9, 6, 5.0f}},
@@ -43,7 +45,9 @@ const NormalAttack kAttack2 = {
     3,
     -1.0f,
     true,
-    {{{6, 6, 2, 4.0f}, {}}, {{8, 7, 2, 4.5f}, {}}, {{8, 7, 2, 4.0f}, {8, 7, 2, 5.0f}},
+    {{{6, 6, 2, 4.0f}, {}},
+     {{8, 7, 2, 4.5f}, {}},
+     {{8, 7, 2, 4.0f}, {8, 7, 2, 5.0f}},
      {{10, 8, 3, 4.5f}, {10, 8, 3, 5.5f}}},
     0,
     {{6, 5, 2, 4.0f}, {8, 6, 3, 6.0f}, {10, 7, 4, 8.0f}, {12, 8, 5, 10.0f}},
@@ -133,7 +137,8 @@ void NormalAttackFrame(GameState& state, Actor* actors, const SoundSet& sounds, 
     Beams(actors, fr, at.beamGroup, w);
   }
   if (at.meridianAt30 && c == 30) {
-    Actor1Meridian(actors, kMeridians[d].a, kMeridians[d].a, 0.0f, 0.0f, CentreVolley(0, RowsFS0(fr), kMeridians[d].speed, 100.0f));
+    Actor1Meridian(actors, kMeridians[d].a, kMeridians[d].a, 0.0f, 0.0f,
+                   CentreVolley(0, RowsFS0(fr), kMeridians[d].speed, 100.0f));
   }
   if ((c == 0 || c == 30 || c == 60 || c == 90) && t >= 240) {
     PlaySe(sounds, kSoundShot1);

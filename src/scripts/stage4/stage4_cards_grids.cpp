@@ -1,9 +1,9 @@
 // Spell cards of the stage index 3 boss, slots 3 to 7: three grids of
 // side-stepping meridian bullets and two laser fans.
+#include "core/game_state.h"
 #include "platform/kit_math.h"
 #include "scripts/stage4/stage4_common.h"
 #include "scripts/stage_routines.h"
-#include "core/game_state.h"
 
 namespace {
 
@@ -113,7 +113,8 @@ void Stage4BossAttack6(GameState& state, Actor* actors, EffectSprite*, SoundSet 
     const int a = d == 0 ? 12 : 16;
     const int perRing = d == 0 ? 6 : 8;
     const float speed = d == 0 ? 8.0f : 10.0f;
-    Actor1Ring(actors, a, perRing, 1, 0.0f, static_cast<float>(c) * kPi / 5.0f / 12.0f, CentreVolley(11, RowsFSF(fr), speed, 10.0f));
+    Actor1Ring(actors, a, perRing, 1, 0.0f, static_cast<float>(c) * kPi / 5.0f / 12.0f,
+               CentreVolley(11, RowsFSF(fr), speed, 10.0f));
   } else if (c >= 60 && c < 100 && t % 5 == 0) {
     PlaySe(sounds, kSoundShot1);
     const int q = c / 5;
@@ -145,24 +146,24 @@ void Stage4BossAttack7(GameState& state, Actor* actors, EffectSprite*, SoundSet 
       PlaySe(sounds, kSoundLaser);
       const Vector3 zero{0.0f, 0.0f, 0.0f};
       for (int k = 0; k <= 5; ++k) {
-        SpawnBullet(actors, 1,
-                    {.group = 11,
-                     .offset = fr.f * 20.0f,
-                     .positionMode = kPositionRotated,
-                     .distance = static_cast<float>(14 - c / 5),
-                     .axes = AxisRows{{fr.f, zero, zero}},
-                     .angles = {static_cast<float>(c / 5) * kPi / 12.0f + static_cast<float>(k) * kPi / 3.0f, 0.0f,
-                                0.0f},
-                     .vector = zero,
-                     .velocityMode = kVelocityRadial,
-                     .speed = 0.0f,
-                     .jitter = 0.0f,
-                     .lifetime = -20.0f,
-                     .params = {boss.position.x, boss.position.y, boss.position.z, 0.0f, 0.0f, 0.0f},
-                     .motion = &MotionConstant,
-                     .additive = 0,
-                     .subtractive = 0,
-                     .size = 1.0f});
+        SpawnBullet(
+            actors, 1,
+            {.group = 11,
+             .offset = fr.f * 20.0f,
+             .positionMode = kPositionRotated,
+             .distance = static_cast<float>(14 - c / 5),
+             .axes = AxisRows{{fr.f, zero, zero}},
+             .angles = {static_cast<float>(c / 5) * kPi / 12.0f + static_cast<float>(k) * kPi / 3.0f, 0.0f, 0.0f},
+             .vector = zero,
+             .velocityMode = kVelocityRadial,
+             .speed = 0.0f,
+             .jitter = 0.0f,
+             .lifetime = -20.0f,
+             .params = {boss.position.x, boss.position.y, boss.position.z, 0.0f, 0.0f, 0.0f},
+             .motion = &MotionConstant,
+             .additive = 0,
+             .subtractive = 0,
+             .size = 1.0f});
       }
     }
     if (t % 15 == 0) {

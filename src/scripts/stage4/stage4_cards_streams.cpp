@@ -1,12 +1,12 @@
 // Spell cards of the stage index 3 boss, slots 8 to 12 and 17: bullets
 // streaming in from the arena's walls every frame while the boss fires
 // spheres, and spheres whose bullets all take one new velocity at an age.
+#include "core/direction_helpers.h"
+#include "core/game_state.h"
 #include "platform/kit_math.h"
 #include "platform/kit_random.h"
 #include "scripts/stage4/stage4_common.h"
 #include "scripts/stage_routines.h"
-#include "core/direction_helpers.h"
-#include "core/game_state.h"
 
 namespace {
 

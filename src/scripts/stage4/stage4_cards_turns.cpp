@@ -3,12 +3,12 @@
 // cards of the last life bars.
 #include <cmath>
 
+#include "core/direction_helpers.h"
+#include "core/game_state.h"
 #include "platform/kit_math.h"
 #include "platform/kit_random.h"
 #include "scripts/stage4/stage4_common.h"
 #include "scripts/stage_routines.h"
-#include "core/direction_helpers.h"
-#include "core/game_state.h"
 
 namespace {
 
@@ -86,7 +86,7 @@ struct PlainRing {
 
 void FirePlain(Actor* actors, const PlainRing& r, float extraSpeed) {
   Actor1Ring(actors, r.ring.a, r.ring.perRing, r.ring.rings, 0.0f, 0.0f,
-       CentreVolley(r.group, RowsFSF(FrameOf(actors[1])), extraSpeed + r.speed, 10.0f));
+             CentreVolley(r.group, RowsFSF(FrameOf(actors[1])), extraSpeed + r.speed, 10.0f));
 }
 
 }  // namespace

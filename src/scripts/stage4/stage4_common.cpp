@@ -1,9 +1,9 @@
 #include "scripts/stage4/stage4_common.h"
 
+#include "core/game_state.h"
 #include "platform/kit_math.h"
 #include "platform/kit_sound.h"
 #include "scripts/spell_cards.h"
-#include "core/game_state.h"
 
 namespace stage4 {
 

@@ -11,8 +11,8 @@
 #include "objects/sphere_patterns.h"
 #include "scripts/figure_lines.h"
 #include "scripts/script_helpers.h"
-#include "scripts/stage_script.h"
 #include "scripts/sound_entries.h"
+#include "scripts/stage_script.h"
 
 struct GameState;
 

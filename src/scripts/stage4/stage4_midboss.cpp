@@ -2,11 +2,11 @@
 // fired while the midboss holds still, then a move and two familiars.
 #include <cmath>
 
+#include "core/game_state.h"
 #include "objects/enemy_spawn.h"
 #include "platform/kit_math.h"
 #include "scripts/stage4/stage4_common.h"
 #include "scripts/stage_routines.h"
-#include "core/game_state.h"
 
 namespace {
 

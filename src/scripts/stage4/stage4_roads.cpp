@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstdint>
 
+#include "core/direction_helpers.h"
+#include "core/game_state.h"
+#include "core/shared_constants.h"
 #include "objects/enemy_defeat.h"
 #include "objects/enemy_spawn.h"
 #include "objects/model_visibility.h"
@@ -15,9 +18,6 @@
 #include "scripts/script_helpers.h"
 #include "scripts/stage4/stage4_common.h"
 #include "scripts/stage_routines.h"
-#include "core/direction_helpers.h"
-#include "core/game_state.h"
-#include "core/shared_constants.h"
 
 namespace {
 
@@ -86,14 +86,46 @@ void SpawnFixed(Actor* actors, const FixedSpawn* rows, int count, int t) {
 // (they end before 866 and 716), the last run of the lower streams fires the
 // other volley and the third run of the higher ones turns the other way.
 const FurStream kRoad1Streams[4] = {
-    {{430, 960, 1360, 0}, 3, 10, 7, {-150.0f, -120.0f, -20.0f}, Unit(4.0f, 1.0f, 1.0f), Unit(1.0f, 3.0f, 1.0f),
-     {0, 0, 1, 0}, {false, true, true, false}, 1},
-    {{426, 956, 1356, 0}, 3, 10, 7, {150.0f, -120.0f, -20.0f}, Unit(-4.0f, 1.0f, 1.0f), Unit(1.0f, -3.0f, -1.0f),
-     {0, 0, 1, 0}, {false, true, true, false}, 2},
-    {{544, 854, 1254, 1474}, 4, 10, 7, {-150.0f, -80.0f, -120.0f}, Unit(1.0f, 5.0f, 0.0f), {0.0f, 0.0f, -1.0f},
-     {2, 2, 3, 2}, {false, true, true, true}, 3},
-    {{540, 850, 1250, 1470}, 4, 10, 7, {150.0f, -80.0f, -120.0f}, Unit(-1.0f, 5.0f, 0.0f), {0.0f, 0.0f, 1.0f},
-     {2, 2, 3, 2}, {false, true, true, true}, 4},
+    {{430, 960, 1360, 0},
+     3,
+     10,
+     7,
+     {-150.0f, -120.0f, -20.0f},
+     Unit(4.0f, 1.0f, 1.0f),
+     Unit(1.0f, 3.0f, 1.0f),
+     {0, 0, 1, 0},
+     {false, true, true, false},
+     1},
+    {{426, 956, 1356, 0},
+     3,
+     10,
+     7,
+     {150.0f, -120.0f, -20.0f},
+     Unit(-4.0f, 1.0f, 1.0f),
+     Unit(1.0f, -3.0f, -1.0f),
+     {0, 0, 1, 0},
+     {false, true, true, false},
+     2},
+    {{544, 854, 1254, 1474},
+     4,
+     10,
+     7,
+     {-150.0f, -80.0f, -120.0f},
+     Unit(1.0f, 5.0f, 0.0f),
+     {0.0f, 0.0f, -1.0f},
+     {2, 2, 3, 2},
+     {false, true, true, true},
+     3},
+    {{540, 850, 1250, 1470},
+     4,
+     10,
+     7,
+     {150.0f, -80.0f, -120.0f},
+     Unit(-1.0f, 5.0f, 0.0f),
+     {0.0f, 0.0f, 1.0f},
+     {2, 2, 3, 2},
+     {false, true, true, true},
+     4},
 };
 
 // Rows A7 and A8: the two pairs of large volley fairies.
@@ -139,8 +171,8 @@ void Road1Books(Actor* actors, int t) {
     const int x = RandomUpTo(240) - 120;
     const int y = RandomUpTo(240) - 120;
     const int z = RandomUpTo(100) - 150;
-    SpawnEnemy(actors, {{static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)}, kZero, 5, 600.0f, 20,
-                        0, 8, 1});
+    SpawnEnemy(actors,
+               {{static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)}, kZero, 5, 600.0f, 20, 0, 8, 1});
   }
 }
 
@@ -163,22 +195,86 @@ void StartMidbossFight(GameState& state, Actor* actors, EffectSprite* sprites) {
 
 // Rows B1 to B8 of the second road.
 const FurStream kRoad2Streams[8] = {
-    {{108, 242, 0, 0}, 2, 10, 7, {-150.0f, -120.0f, -20.0f}, Unit(4.0f, 1.0f, 1.0f), Unit(1.0f, 3.0f, 1.0f),
-     {-1, -1, 0, 0}, {true, true, false, false}, 0},
-    {{104, 238, 0, 0}, 2, 10, 7, {150.0f, -120.0f, -20.0f}, Unit(-4.0f, 1.0f, 1.0f), Unit(1.0f, -3.0f, -1.0f),
-     {-1, -1, 0, 0}, {true, true, false, false}, 1},
-    {{524, 0, 0, 0}, 1, 10, 7, {-150.0f, -80.0f, -120.0f}, Unit(1.0f, 5.0f, 0.0f), {0.0f, 0.0f, -1.0f},
-     {2, 0, 0, 0}, {true, false, false, false}, 2},
-    {{380, 984, 0, 0}, 2, 10, 7, {150.0f, -80.0f, -120.0f}, Unit(-1.0f, 5.0f, 0.0f), {0.0f, 0.0f, 1.0f},
-     {-4, -4, 0, 0}, {true, true, false, false}, 7},
-    {{376, 980, 0, 0}, 2, 10, 7, {-150.0f, -80.0f, -120.0f}, Unit(1.0f, 5.0f, 0.0f), {0.0f, 0.0f, -1.0f},
-     {-4, -4, 0, 0}, {true, true, false, false}, 8},
-    {{510, 0, 0, 0}, 1, 10, 7, {150.0f, -80.0f, -120.0f}, Unit(-1.0f, 5.0f, 0.0f), {0.0f, 0.0f, 1.0f},
-     {2, 0, 0, 0}, {true, false, false, false}, 3},
-    {{1408, 0, 0, 0}, 1, 4, 16, {-150.0f, -80.0f, -120.0f}, Unit(1.0f, 5.0f, 0.0f), {0.0f, 0.0f, -1.0f},
-     {2, 0, 0, 0}, {true, false, false, false}, 4},
-    {{1600, 0, 0, 0}, 1, 4, 16, {150.0f, -80.0f, -120.0f}, Unit(-1.0f, 5.0f, 0.0f), {0.0f, 0.0f, 1.0f},
-     {2, 0, 0, 0}, {true, false, false, false}, 5},
+    {{108, 242, 0, 0},
+     2,
+     10,
+     7,
+     {-150.0f, -120.0f, -20.0f},
+     Unit(4.0f, 1.0f, 1.0f),
+     Unit(1.0f, 3.0f, 1.0f),
+     {-1, -1, 0, 0},
+     {true, true, false, false},
+     0},
+    {{104, 238, 0, 0},
+     2,
+     10,
+     7,
+     {150.0f, -120.0f, -20.0f},
+     Unit(-4.0f, 1.0f, 1.0f),
+     Unit(1.0f, -3.0f, -1.0f),
+     {-1, -1, 0, 0},
+     {true, true, false, false},
+     1},
+    {{524, 0, 0, 0},
+     1,
+     10,
+     7,
+     {-150.0f, -80.0f, -120.0f},
+     Unit(1.0f, 5.0f, 0.0f),
+     {0.0f, 0.0f, -1.0f},
+     {2, 0, 0, 0},
+     {true, false, false, false},
+     2},
+    {{380, 984, 0, 0},
+     2,
+     10,
+     7,
+     {150.0f, -80.0f, -120.0f},
+     Unit(-1.0f, 5.0f, 0.0f),
+     {0.0f, 0.0f, 1.0f},
+     {-4, -4, 0, 0},
+     {true, true, false, false},
+     7},
+    {{376, 980, 0, 0},
+     2,
+     10,
+     7,
+     {-150.0f, -80.0f, -120.0f},
+     Unit(1.0f, 5.0f, 0.0f),
+     {0.0f, 0.0f, -1.0f},
+     {-4, -4, 0, 0},
+     {true, true, false, false},
+     8},
+    {{510, 0, 0, 0},
+     1,
+     10,
+     7,
+     {150.0f, -80.0f, -120.0f},
+     Unit(-1.0f, 5.0f, 0.0f),
+     {0.0f, 0.0f, 1.0f},
+     {2, 0, 0, 0},
+     {true, false, false, false},
+     3},
+    {{1408, 0, 0, 0},
+     1,
+     4,
+     16,
+     {-150.0f, -80.0f, -120.0f},
+     Unit(1.0f, 5.0f, 0.0f),
+     {0.0f, 0.0f, -1.0f},
+     {2, 0, 0, 0},
+     {true, false, false, false},
+     4},
+    {{1600, 0, 0, 0},
+     1,
+     4,
+     16,
+     {150.0f, -80.0f, -120.0f},
+     Unit(-1.0f, 5.0f, 0.0f),
+     {0.0f, 0.0f, 1.0f},
+     {2, 0, 0, 0},
+     {true, false, false, false},
+     5},
 };
 
 // Rows B9 and B15 to B18 and B20, in the order the road tests them.
@@ -214,10 +310,8 @@ struct Polygon {
   int16_t drop;
 };
 const Polygon kRoad2Polygons[5] = {
-    {{636, 896, 1058}, 3, 7, 3.5f, 130.0f, 130.0f, -175.0f, 1},
-    {{646, 0, 0}, 1, 6, 3.0f, 100.0f, 90.0f, -155.0f, 2},
-    {{1068, 0, 0}, 1, 5, 2.5f, 70.0f, 80.0f, -135.0f, 3},
-    {{906, 0, 0}, 1, 4, 2.0f, 70.0f, 70.0f, -135.0f, 2},
+    {{636, 896, 1058}, 3, 7, 3.5f, 130.0f, 130.0f, -175.0f, 1}, {{646, 0, 0}, 1, 6, 3.0f, 100.0f, 90.0f, -155.0f, 2},
+    {{1068, 0, 0}, 1, 5, 2.5f, 70.0f, 80.0f, -135.0f, 3},       {{906, 0, 0}, 1, 4, 2.0f, 70.0f, 70.0f, -135.0f, 2},
     {{656, 916, 1078}, 3, 3, 1.5f, 40.0f, 40.0f, -115.0f, 1},
 };
 
@@ -241,9 +335,9 @@ struct CrossStream {
   Vector3 p012;
 };
 const CrossStream kRoad2Cross[8] = {
-    {-78, {60.0f, 60.0f, -175.0f}, {0.0f, 0.0f, 1.0f}},   {0, {0.0f, 0.0f, -175.0f}, {0.0f, 0.0f, 1.0f}},
-    {76, {150.0f, 30.0f, -100.0f}, {-1.0f, 0.0f, 0.0f}},  {154, {-150.0f, -30.0f, -80.0f}, {1.0f, 0.0f, 0.0f}},
-    {230, {-60.0f, -60.0f, -175.0f}, {0.0f, 0.0f, 1.0f}}, {308, {0.0f, 0.0f, -175.0f}, {0.0f, 0.0f, 1.0f}},
+    {-78, {60.0f, 60.0f, -175.0f}, {0.0f, 0.0f, 1.0f}},    {0, {0.0f, 0.0f, -175.0f}, {0.0f, 0.0f, 1.0f}},
+    {76, {150.0f, 30.0f, -100.0f}, {-1.0f, 0.0f, 0.0f}},   {154, {-150.0f, -30.0f, -80.0f}, {1.0f, 0.0f, 0.0f}},
+    {230, {-60.0f, -60.0f, -175.0f}, {0.0f, 0.0f, 1.0f}},  {308, {0.0f, 0.0f, -175.0f}, {0.0f, 0.0f, 1.0f}},
     {384, {-60.0f, -150.0f, -100.0f}, {0.0f, 1.0f, 0.0f}}, {460, {60.0f, 150.0f, -100.0f}, {0.0f, -1.0f, 0.0f}},
 };
 
@@ -253,8 +347,8 @@ void Road2Cross(Actor* actors, int t) {
     for (int j = 0; j < 8; ++j) {
       const CrossStream& s = kRoad2Cross[j];
       if (t != v + s.offset) continue;
-      SpawnEnemy(actors, {s.position, s.p012, 8, 6.0f, 19, 6, static_cast<int16_t>(15 + j),
-                          static_cast<int16_t>(n % 2 + 1)});
+      SpawnEnemy(actors,
+                 {s.position, s.p012, 8, 6.0f, 19, 6, static_cast<int16_t>(15 + j), static_cast<int16_t>(n % 2 + 1)});
     }
   }
 }

@@ -7,28 +7,35 @@
 #include <iterator>
 
 #include "core/game_state.h"
+#include "platform/kit_math.h"
 #include "scripts/stage5/stage5_attacks.h"
 #include "scripts/stage_content.h"
-#include "platform/kit_math.h"
 
 namespace {
 
 constexpr float K = kKeepFloat;
 constexpr int KI = kKeepInt;
 
-constexpr LoaderStep kOrder[] = {LoaderStep::L1, LoaderStep::L2, LoaderStep::L3, LoaderStep::L4,
-                                 LoaderStep::L5, LoaderStep::L6, LoaderStep::L7, LoaderStep::L8,
+constexpr LoaderStep kOrder[] = {LoaderStep::L1,  LoaderStep::L2, LoaderStep::L3, LoaderStep::L4,
+                                 LoaderStep::L5,  LoaderStep::L6, LoaderStep::L7, LoaderStep::L8,
                                  LoaderStep::L10, LoaderStep::L9, LoaderStep::End};
 
 // Groups 1 and 5 load the same model, each into a handle of its own.
 constexpr GroupGraphic kGroups[] = {
-    {0, "shot/model/knife_b.mv1", true, 25.0f, 0.125f, 4}, {1, "shot/model/knife_g.mv1", true, 25.0f, 0.125f, 4},
-    {2, "shot/model/knife_r.mv1", true, 25.0f, 0.125f, 4}, {3, "shot/leaf/B.png", false, 3.5f, K, 1},
-    {4, "shot/leaf/M.png", false, 3.5f, K, 1},             {5, "shot/model/knife_g.mv1", true, 25.0f, 0.125f, 4},
-    {7, "shot/large/R.png", false, 16.0f, 2.0f, KI},       {8, "shot/other/fire.png", false, 12.0f, 1.5f, KI},
-    {9, "shot/model/kunai_b.mv1", true, 8.0f, 0.4f, 4},    {10, "shot/model/kunai_r.mv1", true, 8.0f, 0.4f, 4},
-    {11, "shot/normal/B.png", false, K, K, KI},            {12, "shot/normal/R.png", false, K, K, KI},
-    {13, "shot/normal/M.png", false, K, K, KI},            {14, "shot/plaster/B.png", false, 3.0f, 1.0f, KI},
+    {0, "shot/model/knife_b.mv1", true, 25.0f, 0.125f, 4},
+    {1, "shot/model/knife_g.mv1", true, 25.0f, 0.125f, 4},
+    {2, "shot/model/knife_r.mv1", true, 25.0f, 0.125f, 4},
+    {3, "shot/leaf/B.png", false, 3.5f, K, 1},
+    {4, "shot/leaf/M.png", false, 3.5f, K, 1},
+    {5, "shot/model/knife_g.mv1", true, 25.0f, 0.125f, 4},
+    {7, "shot/large/R.png", false, 16.0f, 2.0f, KI},
+    {8, "shot/other/fire.png", false, 12.0f, 1.5f, KI},
+    {9, "shot/model/kunai_b.mv1", true, 8.0f, 0.4f, 4},
+    {10, "shot/model/kunai_r.mv1", true, 8.0f, 0.4f, 4},
+    {11, "shot/normal/B.png", false, K, K, KI},
+    {12, "shot/normal/R.png", false, K, K, KI},
+    {13, "shot/normal/M.png", false, K, K, KI},
+    {14, "shot/plaster/B.png", false, 3.0f, 1.0f, KI},
 };
 
 // The attack names and attack-table rows, read from the stage's attack table.
@@ -155,7 +162,9 @@ const char* const kTalkCTexts[][2] = {
 };
 
 constexpr DialogueRow kMidRows[] = {
-    {2, 0, 0, 4, 1}, {1, 0, 1, 4, 1}, {3, 0, 1, 4, 0},
+    {2, 0, 0, 4, 1},
+    {1, 0, 1, 4, 1},
+    {3, 0, 1, 4, 0},
 };
 const char* const kMidTexts[][2] = {
     {"Someone is in the corridor.", nullptr},

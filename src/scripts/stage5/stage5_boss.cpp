@@ -2,11 +2,11 @@
 // servants (the first with a tilting circle burst while the boss stands), and
 // the turning meridian spheres.
 
+#include "core/game_state.h"
 #include "objects/enemy_spawn.h"
 #include "platform/kit_math.h"
 #include "scripts/stage5/stage5_common.h"
 #include "scripts/stage_routines.h"
-#include "core/game_state.h"
 
 namespace {
 
@@ -87,12 +87,11 @@ void TurningSphere(Actor* actors, int d, float longitude, int group) {
                             .lifetime = 10.0f,
                             .params = {},
                             .motion = &MotionConstant};
-  SpawnBossMeridianSphere(actors,
-                          MeridianLayout{.latitudeSteps = 2 * d + 6,
-                                         .meridians = 4,
-                                         .latitudeOffset = -kPi / 4.0f,
-                                         .longitudeOffset = longitude},
-                          volley, 1.0f);
+  SpawnBossMeridianSphere(
+      actors,
+      MeridianLayout{
+          .latitudeSteps = 2 * d + 6, .meridians = 4, .latitudeOffset = -kPi / 4.0f, .longitudeOffset = longitude},
+      volley, 1.0f);
 }
 
 }  // namespace

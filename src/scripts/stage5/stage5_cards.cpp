@@ -5,17 +5,16 @@
 // 140-frame cards of the last bar fire sphere salvos, stop time from c = 30 to
 // 70 and convert the salvos piece by piece.
 
+#include "core/direction_helpers.h"
+#include "core/game_state.h"
 #include "platform/kit_math.h"
 #include "scripts/spell_cards.h"
 #include "scripts/stage5/stage5_timestop.h"
 #include "scripts/stage_routines.h"
-#include "core/direction_helpers.h"
-#include "core/game_state.h"
 
 namespace {
 
 using namespace stage5;
-
 
 float F(int v) { return static_cast<float>(v); }
 

@@ -1,8 +1,8 @@
 #include "scripts/stage5/stage5_common.h"
 
+#include "core/direction_helpers.h"
 #include "objects/bullet_spawn.h"
 #include "platform/kit_math.h"
-#include "core/direction_helpers.h"
 
 namespace stage5 {
 

@@ -2,12 +2,12 @@
 // and arcs on a cycle of 158 frames, and the two jumping cards whose second
 // form is the harder one.
 
+#include "core/game_state.h"
 #include "objects/bullet_spawn.h"
 #include "platform/kit_math.h"
 #include "scripts/spell_cards.h"
 #include "scripts/stage5/stage5_common.h"
 #include "scripts/stage_routines.h"
-#include "core/game_state.h"
 
 namespace {
 
@@ -59,8 +59,7 @@ void SpawnArcs(Actor* actors, int d, const ArcFrame& arc) {
                    .positionMode = kPositionRotated,
                    .distance = 5.0f,
                    .axes = axes,
-                   .angles = {static_cast<float>(arc.firstNumerator + 5 * i) * kPi / 90.0f,
-                              kPi / 2.0f, arc.roll},
+                   .angles = {static_cast<float>(arc.firstNumerator + 5 * i) * kPi / 90.0f, kPi / 2.0f, arc.roll},
                    .vector = kZero,
                    .velocityMode = kVelocityViaPoint,
                    .speed = speed,
@@ -85,7 +84,7 @@ struct JumpCard {
   int volleyA[2];
   int volleyPerRing[2];
   int volleyRings[2];
-  int volleyN[4];  // the speed steps n of one volley frame; -1 ends
+  int volleyN[4];     // the speed steps n of one volley frame; -1 ends
   float volleySpeed;  // base speed = d + this + n
 };
 

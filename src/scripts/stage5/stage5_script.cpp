@@ -3,6 +3,7 @@
 // two switches into the fights. The attacks are in stage5_midboss.cpp,
 // stage5_boss.cpp and stage5_cards*.cpp, the entry and after-defeat scenes in
 // dialogue_scenes*.cpp.
+#include "core/game_state.h"
 #include "objects/enemy_spawn.h"
 #include "objects/model_visibility.h"
 #include "platform/kit_math.h"
@@ -10,7 +11,6 @@
 #include "platform/kit_random.h"
 #include "scripts/script_helpers.h"
 #include "scripts/stage_routines.h"
-#include "core/game_state.h"
 
 namespace {
 
@@ -32,10 +32,10 @@ struct FixedWave {
 };
 
 const FixedWave kRoad1Waves[] = {
-    {{162}, 40, 0, true, 11, 160, 0, 1, 3},   {{622}, 70, 0, true, 11, 160, 0, 1, 3},
+    {{162}, 40, 0, true, 11, 160, 0, 1, 3},       {{622}, 70, 0, true, 11, 160, 0, 1, 3},
     {{358, 804}, 120, 0, true, 11, 160, 1, 2, 4}, {{1080}, 120, 0, true, 11, 160, 2, 3, 5},
-    {{1122}, 80, 0, true, 12, 160, 2, 3, 5},  {{1166}, 40, 0, true, 13, 160, 2, 3, 5},
-    {{1222}, 0, -65, false, 11, 220, 3, 4, 3}, {{1276}, 100, 65, false, 11, 220, 3, 4, 3},
+    {{1122}, 80, 0, true, 12, 160, 2, 3, 5},      {{1166}, 40, 0, true, 13, 160, 2, 3, 5},
+    {{1222}, 0, -65, false, 11, 220, 3, 4, 3},    {{1276}, 100, 65, false, 11, 220, 3, 4, 3},
     {{1330}, -100, -65, false, 11, 220, 3, 4, 3}, {{1378}, 0, 65, false, 11, 220, 3, 4, 3},
 };
 
@@ -104,8 +104,8 @@ void StartMidbossFight(GameState& state, Actor* actors, StageWork& work) {
 // wall it starts from and where it flies.
 struct Crossing {
   int c;
-  bool alongY;      // the drawn coordinate is y (side walls) or x (floor, ceiling)
-  float wall;       // the fixed coordinate
+  bool alongY;  // the drawn coordinate is y (side walls) or x (floor, ceiling)
+  float wall;   // the fixed coordinate
   Vector3 direction;
   int16_t behaviour;
   int16_t roleBase;
@@ -187,4 +187,3 @@ void Stage5Road2(GameState& state, Actor* actors, EffectSprite* sprites, SoundSe
   if (t != kBossSwitchFrame) return;
   EnterBossSection(state, boss);
 }
-

@@ -1,6 +1,7 @@
 #include "scripts/stage5/stage5_timestop.h"
 
-
+#include "core/direction_helpers.h"
+#include "core/game_state.h"
 #include "objects/bullet_live_range.h"
 #include "objects/bullet_spawn.h"
 #include "objects/bullets.h"
@@ -8,8 +9,6 @@
 #include "platform/kit_model.h"
 #include "platform/kit_random.h"
 #include "scripts/stage_script.h"
-#include "core/direction_helpers.h"
-#include "core/game_state.h"
 
 namespace stage5 {
 

@@ -7,19 +7,19 @@
 #include <iterator>
 
 #include "core/game_state.h"
+#include "platform/kit_math.h"
 #include "scripts/stage6/stage6_attacks.h"
 #include "scripts/stage6/stage6_common.h"
 #include "scripts/stage_content.h"
-#include "platform/kit_math.h"
 
 namespace {
 
 constexpr float K = kKeepFloat;
 constexpr int KI = kKeepInt;
 
-constexpr LoaderStep kOrder[] = {LoaderStep::L1, LoaderStep::L2,  LoaderStep::L3,  LoaderStep::L4,
-                                 LoaderStep::L5, LoaderStep::L6,  LoaderStep::L10, LoaderStep::L12,
-                                 LoaderStep::L7, LoaderStep::L8,  LoaderStep::L9,  LoaderStep::End};
+constexpr LoaderStep kOrder[] = {LoaderStep::L1, LoaderStep::L2, LoaderStep::L3,  LoaderStep::L4,
+                                 LoaderStep::L5, LoaderStep::L6, LoaderStep::L10, LoaderStep::L12,
+                                 LoaderStep::L7, LoaderStep::L8, LoaderStep::L9,  LoaderStep::End};
 
 constexpr DifficultyBand kEN = DifficultyBand::EasyNormal;
 constexpr DifficultyBand kHL = DifficultyBand::HardUp;
@@ -63,7 +63,9 @@ constexpr const char* kFaces[] = {"image/face/Norwen/face3.png", "image/face/Mor
 // Right mode / left mode, boss face / player face, lines written. The lines
 // are our own texts.
 constexpr DialogueRow kMidARows[] = {
-    {2, 0, 0, 4, 2}, {4, 2, 0, 4, 1}, {3, 3, 0, 4, 0},
+    {2, 0, 0, 4, 2},
+    {4, 2, 0, 4, 1},
+    {3, 3, 0, 4, 0},
 };
 const char* const kMidATexts[][2] = {
     {"Back again? The clocks warned me.", "They were right this time."},
@@ -72,7 +74,9 @@ const char* const kMidATexts[][2] = {
 };
 
 constexpr DialogueRow kMidBRows[] = {
-    {2, 0, 0, 1, 2}, {4, 2, 0, 1, 2}, {3, 0, 0, 1, 0},
+    {2, 0, 0, 1, 2},
+    {4, 2, 0, 1, 2},
+    {3, 0, 0, 1, 0},
 };
 const char* const kMidBTexts[][2] = {
     {"I have come this far already.", "Then let me test how far is far enough."},
@@ -81,7 +85,9 @@ const char* const kMidBTexts[][2] = {
 };
 
 constexpr DialogueRow kMidCRows[] = {
-    {2, 0, 0, 1, 2}, {4, 2, 0, 3, 2}, {3, 3, 0, 3, 0},
+    {2, 0, 0, 1, 2},
+    {4, 2, 0, 3, 2},
+    {3, 3, 0, 3, 0},
 };
 const char* const kMidCTexts[][2] = {
     {"So had I.", "Back again? The clocks warned me."},
@@ -221,20 +227,47 @@ constexpr EnemyRun kRuns[] = {
 
 constexpr Vector3 kHalfTurn = {0.0f, kPi, 0.0f};
 constexpr PlacedModel kDecor[] = {
-    {.file = "Dome/morvyn/dome.mv1", .cloneOf = -1, .scale = {40.0f, 40.0f, 40.0f},
-     .rotation = {7.0f * kPi / 16.0f, kPi, 0.0f}, .ops = "SR", .slot = kArenaSlot},
-    {.file = "Dome/morvyn/Spelldome.mv1", .cloneOf = -1, .scale = {40.0f, 40.0f, 40.0f}, .rotation = kHalfTurn,
-     .ops = "SR", .slot = 4},
-    {.file = "Dome/morvyn/poll.mv1", .cloneOf = -1, .scale = {2.0f, 2.0f, 2.0f}, .position = {0.0f, -150.0f, 2124.0f},
-     .rotation = kHalfTurn, .ops = "SPR", .slot = 0},
-    {.file = nullptr, .cloneOf = 0, .scale = {2.0f, 2.0f, 2.0f}, .position = {0.0f, -150.0f, 708.0f},
-     .rotation = kHalfTurn, .ops = "SPR", .slot = 1},
-    {.file = nullptr, .cloneOf = 0, .scale = {2.0f, 2.0f, 2.0f}, .position = {0.0f, -150.0f, -708.0f},
-     .rotation = kHalfTurn, .ops = "SPR", .slot = 2},
+    {.file = "Dome/morvyn/dome.mv1",
+     .cloneOf = -1,
+     .scale = {40.0f, 40.0f, 40.0f},
+     .rotation = {7.0f * kPi / 16.0f, kPi, 0.0f},
+     .ops = "SR",
+     .slot = kArenaSlot},
+    {.file = "Dome/morvyn/Spelldome.mv1",
+     .cloneOf = -1,
+     .scale = {40.0f, 40.0f, 40.0f},
+     .rotation = kHalfTurn,
+     .ops = "SR",
+     .slot = 4},
+    {.file = "Dome/morvyn/poll.mv1",
+     .cloneOf = -1,
+     .scale = {2.0f, 2.0f, 2.0f},
+     .position = {0.0f, -150.0f, 2124.0f},
+     .rotation = kHalfTurn,
+     .ops = "SPR",
+     .slot = 0},
+    {.file = nullptr,
+     .cloneOf = 0,
+     .scale = {2.0f, 2.0f, 2.0f},
+     .position = {0.0f, -150.0f, 708.0f},
+     .rotation = kHalfTurn,
+     .ops = "SPR",
+     .slot = 1},
+    {.file = nullptr,
+     .cloneOf = 0,
+     .scale = {2.0f, 2.0f, 2.0f},
+     .position = {0.0f, -150.0f, -708.0f},
+     .rotation = kHalfTurn,
+     .ops = "SPR",
+     .slot = 2},
     // The clock of stage 5, for the midboss's fight.
     {.file = "Dome/norwen/Clock.png", .cloneOf = -1, .ops = "", .slot = 3, .source = DecorSource::Image},
-    {.file = "Dome/morvyn/floor.mv1", .cloneOf = -1, .scale = {2.0f, 2.0f, 2.0f}, .position = {0.0f, -150.0f, 175.0f},
-     .ops = "SP", .slot = 5},
+    {.file = "Dome/morvyn/floor.mv1",
+     .cloneOf = -1,
+     .scale = {2.0f, 2.0f, 2.0f},
+     .position = {0.0f, -150.0f, 175.0f},
+     .ops = "SP",
+     .slot = 5},
 };
 
 }  // namespace
@@ -244,7 +277,7 @@ constexpr DecorScroll kDecorScrolls[] = {{0, 2, 1062.0f, 4248.0f}};
 constexpr GroupDrawRule kGroupDraws[] = {{1, 11, kDrawStill}};
 
 constexpr FigureRow kFigures[] = {{kAnySection, 5, kAnyFrame, DrawStage6Figure},
-                                   {kAnySection, 6, kAnyFrame, DrawStage6Figure}};
+                                  {kAnySection, 6, kAnyFrame, DrawStage6Figure}};
 
 extern const StageContent kStage6Content;
 const StageContent kStage6Content = {

@@ -1,6 +1,8 @@
 // The boss's normal attacks of stage index 5: turning fans with meridian
 // pairs, sweeping eight-way bursts from a held position, rising and falling
 // meridian series, and the vanishing act behind EffectSprite 5.
+#include "core/direction_helpers.h"
+#include "core/game_state.h"
 #include "objects/lock_on.h"
 #include "objects/model_visibility.h"
 #include "objects/sphere_patterns.h"
@@ -10,8 +12,6 @@
 #include "scripts/script_helpers.h"
 #include "scripts/stage6/stage6_common.h"
 #include "scripts/stage_routines.h"
-#include "core/direction_helpers.h"
-#include "core/game_state.h"
 
 namespace {
 

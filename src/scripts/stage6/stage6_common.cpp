@@ -1,8 +1,8 @@
 #include "scripts/stage6/stage6_common.h"
 
+#include "core/direction_helpers.h"
 #include "platform/kit_math.h"
 #include "platform/kit_random.h"
-#include "core/direction_helpers.h"
 
 namespace stage6 {
 

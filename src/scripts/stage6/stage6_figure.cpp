@@ -3,6 +3,7 @@
 // standing marker bullets (rays, chords, star lines); the easier card ends
 // each figure in small ring spheres from its points, the harder one fires
 // meridian pairs meanwhile.
+#include "core/game_state.h"
 #include "objects/sphere_patterns.h"
 #include "platform/kit_math.h"
 #include "scripts/figure_lines.h"
@@ -10,7 +11,6 @@
 #include "scripts/spell_cards.h"
 #include "scripts/stage6/stage6_common.h"
 #include "scripts/stage_routines.h"
-#include "core/game_state.h"
 
 namespace {
 
@@ -255,9 +255,9 @@ void DrawStage6Figure(const FigureView& view) {
       const int q = i < 5 ? 13 + a : 4;
       const int r = i < 5 ? 123 + a : 114;
       const int u = i == 0 ? 104 : 50 + a;
-      const int pairs[11][2] = {{6 + a, kAhead},  {7 + a, kAhead},   {D(i), 8 + a}, {p, 8 + a},
-                                {60 + a, 8 + a}, {q, 62 + a},  {r, 62 + a},      {5 + a, 62 + a},
-                                {115 + a, 62 + a}, {u, 8 + a}, {58 + a, 8 + a}};
+      const int pairs[11][2] = {{6 + a, kAhead},   {7 + a, kAhead}, {D(i), 8 + a},  {p, 8 + a},
+                                {60 + a, 8 + a},   {q, 62 + a},     {r, 62 + a},    {5 + a, 62 + a},
+                                {115 + a, 62 + a}, {u, 8 + a},      {58 + a, 8 + a}};
       for (const auto& pr : pairs) WorkLine(work, pr[0], pr[1], true);
     }
   }

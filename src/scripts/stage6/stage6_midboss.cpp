@@ -3,6 +3,8 @@
 // random angle, and a card of ring spheres every other frame.
 #include <numbers>
 
+#include "core/direction_helpers.h"
+#include "core/game_state.h"
 #include "objects/sphere_patterns.h"
 #include "platform/kit_math.h"
 #include "platform/kit_random.h"
@@ -10,8 +12,6 @@
 #include "scripts/spell_cards.h"
 #include "scripts/stage6/stage6_common.h"
 #include "scripts/stage_routines.h"
-#include "core/direction_helpers.h"
-#include "core/game_state.h"
 
 namespace {
 

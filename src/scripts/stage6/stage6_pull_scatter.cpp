@@ -2,13 +2,13 @@
 // fire spheres whose bullets swing aside and are drawn back to where the
 // boss stood; the scatter cards flash the effect sprites and fire layered
 // ring spheres whose shells part by their random speeds.
+#include "core/game_state.h"
 #include "objects/sphere_patterns.h"
 #include "platform/kit_math.h"
 #include "scripts/script_helpers.h"
 #include "scripts/spell_cards.h"
 #include "scripts/stage6/stage6_common.h"
 #include "scripts/stage_routines.h"
-#include "core/game_state.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 // stage6_trail.cpp, the entry scenes in dialogue_scenes*.cpp.
 #include <numbers>
 
+#include "core/game_state.h"
 #include "objects/enemy_spawn.h"
 #include "objects/model_visibility.h"
 #include "platform/kit_image.h"
@@ -12,7 +13,6 @@
 #include "platform/kit_random.h"
 #include "scripts/script_helpers.h"
 #include "scripts/stage_routines.h"
-#include "core/game_state.h"
 
 namespace {
 
@@ -163,4 +163,3 @@ void Stage6Road2(GameState& state, Actor* actors, EffectSprite* sprites, SoundSe
   TurnDecor(state, t);
   if (t == kBossSwitchFrame) StartBossFight(state, actors);
 }
-

@@ -2,6 +2,8 @@
 // motionless trail bullets behind them, and every trail laid within one
 // period flies off at the same moment, away from a release point drawn at
 // random each period and kept in StageWork records 197 to 199.
+#include "core/direction_helpers.h"
+#include "core/game_state.h"
 #include "objects/lock_on.h"
 #include "objects/sphere_patterns.h"
 #include "platform/kit_math.h"
@@ -9,8 +11,6 @@
 #include "scripts/spell_cards.h"
 #include "scripts/stage6/stage6_common.h"
 #include "scripts/stage_routines.h"
-#include "core/direction_helpers.h"
-#include "core/game_state.h"
 
 namespace {
 

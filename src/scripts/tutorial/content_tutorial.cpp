@@ -1,16 +1,14 @@
 // The tutorial's content (stage index 8): the light boss model, one bullet
 // group, the lesson fight's tables, the shrine arena and the fairy pool. It
 // loads no portrait, faces, dialogue or midboss.
-#include "scripts/tutorial/tutorial_attacks.h"
-#include "scripts/stage_content.h"
 #include "platform/kit_math.h"
+#include "scripts/stage_content.h"
+#include "scripts/tutorial/tutorial_attacks.h"
 
 namespace {
 
-
-constexpr LoaderStep kOrder[] = {LoaderStep::L1,  LoaderStep::L2, LoaderStep::L5, LoaderStep::L6,
-                                 LoaderStep::L10, LoaderStep::L12, LoaderStep::L4, LoaderStep::L7,
-                                 LoaderStep::L9,  LoaderStep::End};
+constexpr LoaderStep kOrder[] = {LoaderStep::L1,  LoaderStep::L2, LoaderStep::L5, LoaderStep::L6, LoaderStep::L10,
+                                 LoaderStep::L12, LoaderStep::L4, LoaderStep::L7, LoaderStep::L9, LoaderStep::End};
 
 constexpr GroupGraphic kGroups[] = {{0, "shot/normal/R.png", false, kKeepFloat, kKeepFloat, kKeepInt}};
 
@@ -24,8 +22,8 @@ constexpr SequenceByDifficulty kBossSequences = {
 
 constexpr EnemyRun kRuns[] = {{2, 199, "Model/fairy/R.mv1", false, 0.1f, 3, 32, nullptr}};
 
-constexpr PlacedModel kArena = {"Dome/tutorial/dome.mv1", -1, {6.0f, 6.0f, 6.0f}, {0.0f, -600.0f, 0.0f},
-                                {0.0f, kPi, 0.0f}, "SRP"};
+constexpr PlacedModel kArena = {"Dome/tutorial/dome.mv1", -1,   {6.0f, 6.0f, 6.0f}, {0.0f, -600.0f, 0.0f},
+                                {0.0f, kPi, 0.0f},        "SRP"};
 constexpr PlacedModel kDecor[] = {
     {"Dome/tutorial/jinja.mv1", -1, {70.0f, 70.0f, 70.0f}, {250.0f, -150.0f, -50.0f}, {0.0f, kPi, 0.0f}, "SPR"},
     {"Dome/tutorial/grass.mv1", -1, {1.0f, 1.0f, 1.0f}, {0.0f, -150.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, "P"},

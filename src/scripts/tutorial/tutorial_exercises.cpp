@@ -2,13 +2,13 @@
 
 #include <cmath>
 
+#include "core/control_actions.h"
 #include "objects/bullet_spawn.h"
 #include "objects/sphere_patterns.h"
 #include "platform/kit_math.h"
 #include "scripts/script_helpers.h"
-#include "scripts/stage_script.h"
-#include "core/control_actions.h"
 #include "scripts/sound_entries.h"
+#include "scripts/stage_script.h"
 
 namespace tutorial {
 namespace {
@@ -61,7 +61,7 @@ void ReturnWalk(Lesson& l) {
 
   static const float kTurnCos = std::cos(kTurnStep);
   const Vector3 f = player.forward;
-  if (!(Dot3(f, kFacing) < kTurnCos)) return;  // already facing -z, or not a number
+  if (!(Dot3(f, kFacing) < kTurnCos)) return;           // already facing -z, or not a number
   Vector3 axis = Normalize3(Vector3{-f.y, f.x, 0.0f});  // unit(f x (0, 0, -1))
   if (axis == kZero) axis = kAxisWhenOpposite;
   const Matrix4 turn = RotationAboutAxis(axis, kTurnStep);

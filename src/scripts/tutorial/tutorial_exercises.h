@@ -3,9 +3,9 @@
 // fire back. Called by the lesson script in tutorial_script.cpp.
 #pragma once
 
+#include "core/game_state.h"
 #include "objects/play_records.h"
 #include "objects/sound_set.h"
-#include "core/game_state.h"
 
 namespace tutorial {
 

@@ -11,14 +11,14 @@
 // The exercises themselves are in tutorial_exercises.cpp.
 #include <array>
 
+#include "core/control_actions.h"
+#include "core/game_state.h"
 #include "objects/enemy_spawn.h"
 #include "objects/lock_on.h"
 #include "objects/model_visibility.h"
 #include "platform/kit_math.h"
 #include "scripts/stage_routines.h"
 #include "scripts/tutorial/tutorial_exercises.h"
-#include "core/control_actions.h"
-#include "core/game_state.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ void SpawnTarget(Actor* actors, Vector3 position, Vector3 p012, float life, int1
 }
 
 constexpr int16_t kTargetBehaviour = 31;  // role 0 stands still, roles 1-4 trace a square
-constexpr int16_t kDefaultPhysics = 0;   // steered toward its move target
+constexpr int16_t kDefaultPhysics = 0;    // steered toward its move target
 constexpr Vector3 kNoParams{0.0f, 0.0f, 0.0f};
 
 bool Down(const Actor& a) { return a.life <= 0.0f; }
@@ -97,7 +97,9 @@ void SpawnFourTargets(Lesson& l) {
   SpawnTarget(l.actors, {0.0f, -50.0f, -150.0f}, kNoParams, 30.0f, kTargetBehaviour, 4);
 }
 
-void SpawnFreshTarget(Lesson& l) { SpawnTarget(l.actors, {0.0f, 0.0f, -150.0f}, kNoParams, 180.0f, kTargetBehaviour, 0); }
+void SpawnFreshTarget(Lesson& l) {
+  SpawnTarget(l.actors, {0.0f, 0.0f, -150.0f}, kNoParams, 180.0f, kTargetBehaviour, 0);
+}
 
 void SpawnLockOnTargets(Lesson& l) {
   l.state.dialogueAutoAdvance = -1;

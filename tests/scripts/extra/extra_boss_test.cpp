@@ -20,9 +20,9 @@ struct Row {
   StageRoutine routine;
   int period;
   int group;
-  int perSphere;               // rings x per ring + the pole
-  std::vector<float> speeds;   // sphere 1 .. m
-  int ownDraws;                // the direction's draws per salvo
+  int perSphere;              // rings x per ring + the pole
+  std::vector<float> speeds;  // sphere 1 .. m
+  int ownDraws;               // the direction's draws per salvo
 };
 
 const Row kRows[] = {
@@ -89,9 +89,7 @@ Vector3 PoleDirection(const std::vector<const Bullet*>& got, int sphere, int per
   return (pole.position - boss) * 0.1f;
 }
 
-float AngleOf(Vector3 a, Vector3 b) {
-  return std::acos(std::clamp(Dot3(Normalize3(a), Normalize3(b)), -1.0f, 1.0f));
-}
+float AngleOf(Vector3 a, Vector3 b) { return std::acos(std::clamp(Dot3(Normalize3(a), Normalize3(b)), -1.0f, 1.0f)); }
 
 TEST_F(ExtraBossAttacks, ConeSalvosStayWithinAThirtySecondTurnOfForward) {
   for (int seed = 1; seed <= 20; ++seed) {

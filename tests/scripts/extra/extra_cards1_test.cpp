@@ -23,21 +23,20 @@ TEST_F(ExtraCards1, CurtainVolleysByClock) {
     std::uint64_t draws;
   };
   const Case cases[] = {
-      {0, 44, 0, 2},     // volley 1, the move
-      {3, 0, 0, 0},      // t mod 6 = 3 needs t > 30
-      {6, 44, 0, 0},     {18, 44, 0, 0},   // t mod 4 = 2 but t <= 60
-      {201, 44, 0, 0},   // second cycle: every 3
-      {222, 88, 0, 0},   // eight points per iteration
-      {228, 44, 0, 0},   {231, 0, 0, 0},
-      {32, 44, 0, 0},    // volley 2: 11 steps of 4
-      {48, 44, 20, 0},   // volleys 2 and 3
-      {72, 0, 24, 0},    // volley 4: 6 steps of 4
-      {84, 44, 0, 0},    // volley 5
-      {108, 68, 0, 0},   // volleys 5 and 7
-      {120, 68, 0, 0},   // volleys 6 and 7
-      {104, 0, 0, 2},    // the second move; volley 5 needs t mod 6 = 0
-      {140, 0, 0, 0},    {168, 0, 40, 0},  // volley 8: 5 x 8
-      {170, 0, 0, 0},    {192, 0, 0, 0},
+      {0, 44, 0, 2},                                     // volley 1, the move
+      {3, 0, 0, 0},                                      // t mod 6 = 3 needs t > 30
+      {6, 44, 0, 0},   {18, 44, 0, 0},                   // t mod 4 = 2 but t <= 60
+      {201, 44, 0, 0},                                   // second cycle: every 3
+      {222, 88, 0, 0},                                   // eight points per iteration
+      {228, 44, 0, 0}, {231, 0, 0, 0},  {32, 44, 0, 0},  // volley 2: 11 steps of 4
+      {48, 44, 20, 0},                                   // volleys 2 and 3
+      {72, 0, 24, 0},                                    // volley 4: 6 steps of 4
+      {84, 44, 0, 0},                                    // volley 5
+      {108, 68, 0, 0},                                   // volleys 5 and 7
+      {120, 68, 0, 0},                                   // volleys 6 and 7
+      {104, 0, 0, 2},                                    // the second move; volley 5 needs t mod 6 = 0
+      {140, 0, 0, 0},  {168, 0, 40, 0},                  // volley 8: 5 x 8
+      {170, 0, 0, 0},  {192, 0, 0, 0},
   };
   for (const Case& c : cases) {
     ClearBullets();

@@ -45,12 +45,12 @@ TEST_F(ExtraCards2, CopyVolleysAndHeavyVolleysByClock) {
   };
   // A (16, 8, 6) sphere is 49 bullets; (8, 6, 3) 19; (12, 8, 4) 33.
   const Case cases[] = {
-      {60, 10, 49, 4 + 49},       {66, 10, 49, 53},  {72, 10, 49, 53},  {64, 10, 49, 53},
-      {61, 10, 0, 0},             {120, 10, 49, 53},  // 120: Actor 2 only (22 and 18 miss)
-      {270, 12, 190, 53 + 190},   // Actor 2's heavy; 270 also fires Actor 3's sphere
-      {300, 13, 165, 165 + 53},   // 300: Actor 2 (20) with Actor 3's heavy
-      {330, 14, 99, 99 + 53},     // 330: with the boss's own sphere (22)
-      {390, 14, 99, 99},          // 390: the boss's triple
+      {60, 10, 49, 4 + 49},     {66, 10, 49, 53}, {72, 10, 49, 53},
+      {64, 10, 49, 53},         {61, 10, 0, 0},   {120, 10, 49, 53},  // 120: Actor 2 only (22 and 18 miss)
+      {270, 12, 190, 53 + 190},  // Actor 2's heavy; 270 also fires Actor 3's sphere
+      {300, 13, 165, 165 + 53},  // 300: Actor 2 (20) with Actor 3's heavy
+      {330, 14, 99, 99 + 53},    // 330: with the boss's own sphere (22)
+      {390, 14, 99, 99},         // 390: the boss's triple
   };
   for (const Case& c : cases) {
     ClearBullets();
@@ -80,10 +80,11 @@ TEST_F(ExtraCards2, ClosingWallsAndSweepsByClock) {
     std::uint64_t draws;
   };
   const Case cases[] = {
-      {90, 98, 0, 12},   {95, 98, 0, 0},    {91, 0, 0, 0},     {145, 98, 0, 0},
-      {150, 0, 1, 2},    {151, 0, 0, 0},    {270, 0, 14, 15},  // the six-by-two sphere and a shot
-      {300, 26, 1, 4 + 2}, {315, 52, 0, 0},  {360, 52, 1, 4 + 2 + 2},
-      {390, 26, 1, 2},   // k = 300: the y-sweep's first sub-wave alone (the x-sweep ends at 299)
+      {90, 98, 0, 12},     {95, 98, 0, 0},   {91, 0, 0, 0},           {145, 98, 0, 0}, {150, 0, 1, 2},
+      {151, 0, 0, 0},      {270, 0, 14, 15},  // the six-by-two sphere and a shot
+      {300, 26, 1, 4 + 2}, {315, 52, 0, 0},  {360, 52, 1, 4 + 2 + 2}, {390, 26, 1, 2},  // k = 300: the y-sweep's first
+                                                                                        // sub-wave alone (the x-sweep
+                                                                                        // ends at 299)
       {480, 98, 0, 12},  // the next cycle's walls; no shot while k < 60
   };
   for (const Case& c : cases) {
@@ -115,10 +116,10 @@ TEST_F(ExtraCards2, ShotsReleaseWaitingBulletsStrictlyWithinSixty) {
     r.params[1] = 0.0001f;
   };
   place(b.groupBullets[7][3], {0, 0, 0}, 1.0f, 0.0f);
-  place(b.groupBullets[2][0], {0, 30, 0}, 1.0f, -1.0f);   // released, away from the shot
-  place(b.groupBullets[2][1], {60, 0, 0}, 1.0f, -1.0f);   // exactly 60: stays
-  place(b.groupBullets[2][2], {10, 0, 0}, 0.0f, -1.0f);   // age 0: stays
-  place(b.groupBullets[2][3], {0, 0, 20}, 1.0f, 1.0f);    // already moving: untouched
+  place(b.groupBullets[2][0], {0, 30, 0}, 1.0f, -1.0f);  // released, away from the shot
+  place(b.groupBullets[2][1], {60, 0, 0}, 1.0f, -1.0f);  // exactly 60: stays
+  place(b.groupBullets[2][2], {10, 0, 0}, 0.0f, -1.0f);  // age 0: stays
+  place(b.groupBullets[2][3], {0, 0, 20}, 1.0f, 1.0f);   // already moving: untouched
   b.groupBullets[2][3].velocity = Vector3{1, 2, 3};
   CallAt(ExtraBossAttack12, 151);
   EXPECT_EQ(1.0f, b.groupBullets[2][0].params[0]);

@@ -15,9 +15,7 @@ namespace {
 
 class ExtraCards3 : public ExtraField {};
 
-float AngleOf(Vector3 a, Vector3 b) {
-  return std::acos(std::clamp(Dot3(Normalize3(a), Normalize3(b)), -1.0f, 1.0f));
-}
+float AngleOf(Vector3 a, Vector3 b) { return std::acos(std::clamp(Dot3(Normalize3(a), Normalize3(b)), -1.0f, 1.0f)); }
 
 // Per burst: a (24, 14, 18) sphere of 253, fourteen singles, three
 // (16, 8, 12) spheres of 97; one speed draw per sphere bullet, two for d.
@@ -41,7 +39,9 @@ TEST_F(ExtraCards3, BurstsFireEvery27FromT81AndTurnTheAim) {
     int big, singles, small;  // groups
     float turn;               // about the turning axis
   };
-  const Case cases[] = {{81, 5, 18, 1, kPi / 6.0f}, {378, 5, 18, 1, kPi / 6.0f}, {405, 18, 5, 0, -kPi / 6.0f},
+  const Case cases[] = {{81, 5, 18, 1, kPi / 6.0f},
+                        {378, 5, 18, 1, kPi / 6.0f},
+                        {405, 18, 5, 0, -kPi / 6.0f},
                         {621, 18, 5, 0, -kPi / 6.0f}};
   for (const Case& c : cases) {
     ClearBullets();
@@ -73,14 +73,14 @@ TEST_F(ExtraCards3, ColourPhasesByClockWithTheirDraws) {
     std::uint64_t draws;
   };
   const Case cases[] = {
-      {0, 0, 54},
-      {90, 108, 54 + 2 + 108 * 3},  // sparkles, move, three rings of 36
-      {91, 0, 0},  {108, 108, 324}, {110, 0, 0},
-      {150, 77, 2 + 77 * 3},  // the right wall
-      {168, 77, 231}, {170, 0, 0},
-      {240, 77, 233}, {259, 0, 0},
+      {0, 0, 54},        {90, 108, 54 + 2 + 108 * 3},  // sparkles, move, three rings of 36
+      {91, 0, 0},        {108, 108, 324},
+      {110, 0, 0},       {150, 77, 2 + 77 * 3},  // the right wall
+      {168, 77, 231},    {170, 0, 0},
+      {240, 77, 233},    {259, 0, 0},
       {330, 72, 72 * 3},  // the large ring; the home move draws nothing
-      {337, 0, 0}, {348, 72, 216}, {350, 0, 54},  // the next cycle's sparkles
+      {337, 0, 0},       {348, 72, 216},
+      {350, 0, 54},  // the next cycle's sparkles
   };
   for (const Case& c : cases) {
     ClearBullets();

@@ -26,11 +26,17 @@ TEST_F(ExtraCards4, SalvosByCycleFrame) {
     std::uint64_t draws;
   };
   const Case cases[] = {
-      {0, 0, 0, 0, 54},          {60, 13, 61, 193, kBigDraws}, {90, 0, 0, 0, 2},
-      {120, 13, 61, 193, 1 + kBigDraws}, {180, 13, 61, 193, 1 + kBigDraws},
-      {200, 6, 13, 31, kSmallDraws},     {205, 0, 0, 0, 0},
-      {210, 6, 13, 31, 2 + kSmallDraws}, {270, 6, 13, 31, 2 + kSmallDraws},
-      {310, 6, 13, 31, kSmallDraws},     {320, 0, 0, 0, 54},
+      {0, 0, 0, 0, 54},
+      {60, 13, 61, 193, kBigDraws},
+      {90, 0, 0, 0, 2},
+      {120, 13, 61, 193, 1 + kBigDraws},
+      {180, 13, 61, 193, 1 + kBigDraws},
+      {200, 6, 13, 31, kSmallDraws},
+      {205, 0, 0, 0, 0},
+      {210, 6, 13, 31, 2 + kSmallDraws},
+      {270, 6, 13, 31, 2 + kSmallDraws},
+      {310, 6, 13, 31, kSmallDraws},
+      {320, 0, 0, 0, 54},
   };
   for (const Case& c : cases) {
     ClearBullets();
@@ -71,7 +77,8 @@ TEST_F(ExtraCards4, EmittersDriftAndTheBossFiresSpheres) {
   // Markers stand 10 from their emitter.
   const std::vector<const Bullet*> markers = BulletsOf(8);
   ASSERT_EQ(16u, markers.size());
-  for (int q = 0; q < 4; ++q) EXPECT_NEAR(10.0f, Length3(markers[static_cast<std::size_t>(q)]->position - work.records[0]), 1e-3f);
+  for (int q = 0; q < 4; ++q)
+    EXPECT_NEAR(10.0f, Length3(markers[static_cast<std::size_t>(q)]->position - work.records[0]), 1e-3f);
 
   struct Case {
     int t;
@@ -80,12 +87,12 @@ TEST_F(ExtraCards4, EmittersDriftAndTheBossFiresSpheres) {
     std::uint64_t draws;
   };
   const Case cases[] = {
-      {75, 16, 0, 0},      // k = 15: before the spheres begin
-      {90, 16, 121, 121},  // k = 30: (28, 10, 12) at speed 4
+      {75, 16, 0, 0},                           // k = 15: before the spheres begin
+      {90, 16, 121, 121},                       // k = 30: (28, 10, 12) at speed 4
       {100, 16, 0, 0},     {210, 0, 121, 121},  // k = 150: spheres without markers
-      {240, 0, 0, 0},      // k = 180
-      {260, 16, 0, 32},    // k = 0: new emitters
-      {290, 16, 101, 101},  // m = 230: (24, 10, 10) at speed 8
+      {240, 0, 0, 0},                           // k = 180
+      {260, 16, 0, 32},                         // k = 0: new emitters
+      {290, 16, 101, 101},                      // m = 230: (24, 10, 10) at speed 8
       {295, 16, 0, 0},
   };
   for (const Case& c : cases) {

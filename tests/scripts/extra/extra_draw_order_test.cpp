@@ -36,8 +36,8 @@ TEST_F(ExtraDrawOrder, SparklesDrawEachSizeBeforeItsPlace) {
     bool moveAfter;
   };
   const Case cases[] = {
-      {ExtraBossAttack10, 0, 10, false}, {ExtraBossAttack11, 0, 10, false}, {ExtraBossAttack12, 0, 20, false},
-      {ExtraBossAttack14, 0, 20, false}, {ExtraBossAttack14, 90, 20, true}, {ExtraBossAttack15, 0, 20, false},
+      {ExtraBossAttack10, 0, 10, false},   {ExtraBossAttack11, 0, 10, false}, {ExtraBossAttack12, 0, 20, false},
+      {ExtraBossAttack14, 0, 20, false},   {ExtraBossAttack14, 90, 20, true}, {ExtraBossAttack15, 0, 20, false},
       {ExtraBossAttack15, 320, 20, false}, {ExtraBossAttack16, 0, 20, false}, {ExtraBossAttack18, 0, 20, false},
   };
   for (const Case& c : cases) {
@@ -162,25 +162,26 @@ TEST_F(ExtraDrawOrder, ShellSetUpsDrawPointsThenAxesInTheirOrder) {
     };
     for (int k : {0, 7, 19}) {
       const std::string what = at + " point " + std::to_string(k);
-      ExpectNear3(Turned(placed(k, Use::A), entry(240), kPi / 30.0f) * c.radius, entry(k), 1e-3f * c.radius, what + " A");
+      ExpectNear3(Turned(placed(k, Use::A), entry(240), kPi / 30.0f) * c.radius, entry(k), 1e-3f * c.radius,
+                  what + " A");
       if (c.c != 0) {
         ExpectNear3(Turned(placed(k, Use::B), entry(241), kPi / 30.0f) * c.radius, entry(60 + k), 1e-3f * c.radius,
-                   what + " B");
+                    what + " B");
       }
       if (c.c == 135) {
         ExpectNear3(Turned(placed(k, Use::A), drawn[static_cast<int>(Use::FlightA)], kPi / 2.0f), entry(120 + k), 1e-4f,
-                   what + " flight A");
+                    what + " flight A");
         ExpectNear3(Turned(placed(k, Use::A), drawn[static_cast<int>(Use::FlightB)], kPi / 2.0f), entry(180 + k), 1e-4f,
-                   what + " flight B");
+                    what + " flight B");
       }
     }
     if (c.c == 360) {
       // Flights 40 on come from shell B's first points, already turned.
       for (int k : {40, 59}) {
         ExpectNear3(Turned(entry(20 + k), drawn[static_cast<int>(Use::TurnA)], kPi / 36.0f), entry(120 + k), 1e-2f,
-                   at + " turn A " + std::to_string(k));
+                    at + " turn A " + std::to_string(k));
         ExpectNear3(Turned(entry(20 + k), drawn[static_cast<int>(Use::TurnB)], kPi / 36.0f), entry(180 + k), 1e-2f,
-                   at + " turn B " + std::to_string(k));
+                    at + " turn B " + std::to_string(k));
       }
     }
   }
@@ -208,7 +209,8 @@ TEST_F(ExtraDrawOrder, CopiesMoveInTurnThenTheLockOnIsDrawn) {
   SeedRandom(kSeed);
   CallAt(ExtraBossAttack11, 30);
   SeedRandom(kSeed);
-  for (int k = 2; k <= 4; ++k) ExpectNear3(ReplayMoveTarget(), actors[k].moveTarget, 1e-4f, "copy " + std::to_string(k));
+  for (int k = 2; k <= 4; ++k)
+    ExpectNear3(ReplayMoveTarget(), actors[k].moveTarget, 1e-4f, "copy " + std::to_string(k));
   EXPECT_EQ(static_cast<int>(ReplayR(3)) + 1, actors[0].lockTarget);
 
   Actor& copy = actors[2];
@@ -230,9 +232,10 @@ TEST_F(ExtraDrawOrder, CopiesMoveInTurnThenTheLockOnIsDrawn) {
   const Vector3 across = Cross3(copy.up, d);
   const float lat = 7.0f * kPi / 16.0f;
   const float lon = kPi / 8.0f;
-  const Vector3 ring = (d * std::sin(lat) + (Normalize3(across) * std::cos(lon) + Cross3(d, Normalize3(across)) * std::sin(lon)) *
-                                                std::cos(lat)) *
-                       (10.0f * Length3(across));
+  const Vector3 ring =
+      (d * std::sin(lat) +
+       (Normalize3(across) * std::cos(lon) + Cross3(d, Normalize3(across)) * std::sin(lon)) * std::cos(lat)) *
+      (10.0f * Length3(across));
   ExpectNear3(copy.position + ring, got[0]->position, 1e-3f, "first ring bullet");
   ExpectNear3(Normalize3(ring) * 3.5f, got[0]->velocity, 1e-4f, "outward from the copy");
 }
@@ -259,9 +262,17 @@ TEST_F(ExtraDrawOrder, ClosingWallAnchorsAndSweepAnchorsInOrder) {
   ASSERT_EQ(98u, got.size());
   const Vector3 want[] = {
       // v = -175 of the first loop.
-      {150, y0, -175}, {-150, y2, -175}, {x1, 150, -175}, {x3, -150, -175},
+      {150, y0, -175},
+      {-150, y2, -175},
+      {x1, 150, -175},
+      {x3, -150, -175},
       // v = -150 of the second loop (after 11 x 4).
-      {150, -150, z0}, {-150, -150, z2}, {-150, 150, z1}, {-150, -150, z3}, {x4, -150, -175}, {-150, y5, 175},
+      {150, -150, z0},
+      {-150, -150, z2},
+      {-150, 150, z1},
+      {-150, -150, z3},
+      {x4, -150, -175},
+      {-150, y5, 175},
   };
   for (int i = 0; i < 10; ++i) {
     EXPECT_EQ(want[i], got[static_cast<std::size_t>(i < 4 ? i : 40 + i)]->position) << "bullet " << i;
@@ -335,8 +346,8 @@ TEST_F(ExtraDrawOrder, ColourBulletsDrawXThenYThenSpeed) {
     float x;
     float z;
   };
-  for (const Wall& c : {Wall{150, true, 150, 100}, Wall{160, false, 0, 70}, Wall{240, true, -150, 100},
-                        Wall{256, false, 90, 52}}) {
+  for (const Wall& c :
+       {Wall{150, true, 150, 100}, Wall{160, false, 0, 70}, Wall{240, true, -150, 100}, Wall{256, false, 90, 52}}) {
     ClearBullets();
     boss().moveTarget = Vector3{0.0f, 300.0f, -130.0f};
     SeedRandom(kSeed);
@@ -397,7 +408,8 @@ TEST_F(ExtraDrawOrder, CrossSalvoDrawsItsAxisThenSpeedsBeforeJitter) {
   const Vector3 in{0.0f, 0.0f, -1.0f};
   const float lat = 3.0f * kPi / 8.0f;
   const float lon = kPi / 6.0f;
-  const Vector3 ring = (d * std::sin(lat) + (in * std::cos(lon) + Cross3(d, in) * std::sin(lon)) * std::cos(lat)) * 15.0f;
+  const Vector3 ring =
+      (d * std::sin(lat) + (in * std::cos(lon) + Cross3(d, in) * std::sin(lon)) * std::cos(lat)) * 15.0f;
   ExpectNear3(boss().position + ring, first[0]->position, 1e-3f, "first ring bullet");
   SkipDraws(13);
   const std::vector<const Bullet*> second = BulletsOf(14);
@@ -465,7 +477,8 @@ TEST_F(ExtraDrawOrder, HiddenBossJumpAndEmitterAim) {
   // Its first ring (latitude pi/4, longitude pi/4) about dir with perp as
   // the second axis, flying outward from the emitter at 1.
   const float q = kPi / 4.0f;
-  const Vector3 ring = (dir * std::sin(q) + (perp * std::cos(q) + Cross3(dir, perp) * std::sin(q)) * std::cos(q)) * 10.0f;
+  const Vector3 ring =
+      (dir * std::sin(q) + (perp * std::cos(q) + Cross3(dir, perp) * std::sin(q)) * std::cos(q)) * 10.0f;
   ExpectNear3(work.records[0] + ring, got[9]->position, 1e-3f, "emitter ring");
   ExpectNear3(ring * 0.1f, got[9]->velocity, 1e-4f, "outward from the emitter");
 }

@@ -52,8 +52,17 @@ TEST_F(ExtraLayouts, CurtainPointsAndAims) {
       // Volley 1 at t = 0 (w = 175), iteration u = -120.
       {0, 4, 4, {{-120, 150, -175}, {150, -120, -175}, {-120, -150, 175}, {-150, -120, 175}}},
       // Volley 1 at t = 222: eight points per iteration, w = -117.0979.
-      {222, 4, 0, {{-150, 150, w8}, {150, -150, w8}, {-150, -150, -w8}, {-150, -150, -w8},
-                   {-150, 150, -w8}, {150, -150, -w8}, {-150, -150, w8}, {-150, -150, w8}}},
+      {222,
+       4,
+       0,
+       {{-150, 150, w8},
+        {150, -150, w8},
+        {-150, -150, -w8},
+        {-150, -150, -w8},
+        {-150, 150, -w8},
+        {150, -150, -w8},
+        {-150, -150, w8},
+        {-150, -150, w8}}},
       // Volley 2 at c = 32 (p = 120), i = 1: A = 135, B = 12.
       {32, 4, 4, {{-147, 123, -175}, {123, -147, -175}, {-123, 147, 175}, {147, -123, 175}}},
       // Volley 3 at c = 48, u = -75.
@@ -67,8 +76,17 @@ TEST_F(ExtraLayouts, CurtainPointsAndAims) {
       // Volley 7 at c = 108 after volley 5's 44, u = -90.
       {108, 4, 48, {{-90, 150, w8}, {-150, -90, w8}, {-90, -150, -w8}, {150, -90, -w8}}},
       // Volley 8 at c = 168, u = -75: each edge point at both depths.
-      {168, 1, 8, {{-75, 150, w8}, {-75, 150, -w8}, {150, -75, w8}, {150, -75, -w8},
-                   {-75, -150, -w8}, {-75, -150, w8}, {-150, -75, -w8}, {-150, -75, w8}}},
+      {168,
+       1,
+       8,
+       {{-75, 150, w8},
+        {-75, 150, -w8},
+        {150, -75, w8},
+        {150, -75, -w8},
+        {-75, -150, -w8},
+        {-75, -150, w8},
+        {-150, -75, -w8},
+        {-150, -75, w8}}},
   };
   for (const Case& c : cases) {
     ClearBullets();
@@ -102,7 +120,8 @@ TEST_F(ExtraLayouts, LaserStartAndTheSpheresAlongIt) {
   ASSERT_EQ(1u, lasers.size());
   ExpectNear3(boss().position + along * 30.0f, lasers[0]->position, 1e-3f, "laser start");
   ExpectNear3(along, lasers[0]->forward, 1e-4f, "laser forward");
-  ExpectNear3(boss().position, Vector3{lasers[0]->params[0], lasers[0]->params[1], lasers[0]->params[2]}, 1e-5f, "pivot");
+  ExpectNear3(boss().position, Vector3{lasers[0]->params[0], lasers[0]->params[1], lasers[0]->params[2]}, 1e-5f,
+              "pivot");
   ExpectNear3(e2, Vector3{lasers[0]->params[3], lasers[0]->params[4], lasers[0]->params[5]}, 1e-6f, "turn axis");
   const Vector3 side = Cross3(e2, along);
   const std::vector<const Bullet*> spheres = BulletsOf(10);
@@ -157,10 +176,9 @@ TEST_F(ExtraLayouts, ClosingPlanesMoveInAndTheSweepsUseTheirAnchors) {
   CallAt(ExtraBossAttack12, 95);
   const std::vector<const Bullet*> got = BulletsOf(2);
   ASSERT_EQ(98u, got.size());
-  const Vector3 want[] = {{125, a(0).y, -175}, {-125, a(2).y, -175},  {a(1).x, 125, -175},
-                          {a(3).x, -125, -175}, {125, -150, a(0).z},  {-125, -150, a(2).z},
-                          {-150, 125, a(1).z},  {-150, -125, a(3).z}, {a(4).x, -150, -145.85f},
-                          {-150, a(5).y, 145.85f}};
+  const Vector3 want[] = {{125, a(0).y, -175},      {-125, a(2).y, -175},   {a(1).x, 125, -175}, {a(3).x, -125, -175},
+                          {125, -150, a(0).z},      {-125, -150, a(2).z},   {-150, 125, a(1).z}, {-150, -125, a(3).z},
+                          {a(4).x, -150, -145.85f}, {-150, a(5).y, 145.85f}};
   for (int i = 0; i < 10; ++i) {
     const Bullet& b = *got[static_cast<std::size_t>(i < 4 ? i : 40 + i)];
     ExpectNear3(want[i], b.position, 1e-3f, "bullet " + std::to_string(i));
@@ -215,7 +233,7 @@ TEST_F(ExtraLayouts, BurstRingsItsDirection) {
   const std::vector<const Bullet*> big = BulletsOf(5);
   ASSERT_EQ(253u, big.size());
   ExpectNear3(RingPoint(d, e, 2.0f, 11.0f * kPi / 24.0f, kPi / 14.0f), big[0]->position - boss().position, 1e-3f,
-             "big ring");
+              "big ring");
   ExpectNear3(Normalize3(big[0]->position - boss().position) * 3.0f, big[0]->velocity, 1e-4f, "outward");
 }
 
@@ -237,8 +255,8 @@ TEST_F(ExtraLayouts, LargeRingRadiusPassesZero) {
     const std::vector<const Bullet*> got = BulletsOf(g);
     const int k = seen[g]++;
     ASSERT_LT(static_cast<std::size_t>(k), got.size());
-    ExpectNear3(Vector3{x + 60.0f * std::cos(a), y - 60.0f * std::sin(a), -70.0f}, got[static_cast<std::size_t>(k)]->position,
-               1e-3f, "bullet " + std::to_string(i));
+    ExpectNear3(Vector3{x + 60.0f * std::cos(a), y - 60.0f * std::sin(a), -70.0f},
+                got[static_cast<std::size_t>(k)]->position, 1e-3f, "bullet " + std::to_string(i));
   }
   EXPECT_EQ(72, AllLiveBullets());
 }
@@ -262,7 +280,7 @@ TEST_F(ExtraLayouts, SalvoSpheresFaceThePlayerSide) {
     ASSERT_EQ(static_cast<std::size_t>(c.pole + 1), got.size()) << c.t;
     ExpectNear3(boss().position + c.ring, got[0]->position, 1e-3f, "ring t " + std::to_string(c.t));
     ExpectNear3(boss().position + Vector3{0.0f, 0.0f, -15.0f}, got[static_cast<std::size_t>(c.pole)]->position, 1e-3f,
-               "pole t " + std::to_string(c.t));
+                "pole t " + std::to_string(c.t));
     ExpectNear3(Vector3{0.0f, 0.0f, -6.0f}, got[static_cast<std::size_t>(c.pole)]->velocity, 1e-4f, "pole flight");
   }
 }
@@ -332,17 +350,27 @@ TEST_F(ExtraLayouts, CurtainsFlyInward) {
     Vector3 velocity;
   };
   const Case cases[] = {
-      {1110, 1, 0, {-150, -150, 175}, {0, 0, -2}},     {1110, 1, 1, {-150, -150, -175}, {0, 0, 2}},
-      {1110, 1, 2, {-150, -150, 175}, {0, 0, -3.5f}},  {1110, 1, 4, {-150, -110, 175}, {0, 0, -2}},
-      {1110, 1, 32, {150, -150, -175}, {-2, 0, 0}},    {1110, 1, 33, {-150, -150, -175}, {2, 0, 0}},
-      {1110, 1, 34, {-150, 150, -175}, {0, -2, 0}},    {1110, 1, 35, {-150, -150, -175}, {0, 2, 0}},
+      {1110, 1, 0, {-150, -150, 175}, {0, 0, -2}},
+      {1110, 1, 1, {-150, -150, -175}, {0, 0, 2}},
+      {1110, 1, 2, {-150, -150, 175}, {0, 0, -3.5f}},
+      {1110, 1, 4, {-150, -110, 175}, {0, 0, -2}},
+      {1110, 1, 32, {150, -150, -175}, {-2, 0, 0}},
+      {1110, 1, 33, {-150, -150, -175}, {2, 0, 0}},
+      {1110, 1, 34, {-150, 150, -175}, {0, -2, 0}},
+      {1110, 1, 35, {-150, -150, -175}, {0, 2, 0}},
       {1110, 1, 36, {150, -150, -175}, {-3.5f, 0, 0}},
-      {1260, 2, 0, {-150, -150, 175}, {-k, -k, -k}},   {1260, 2, 1, {-150, -150, -175}, {k, k, k}},
-      {1260, 2, 2, {-150, -150, 175}, {k, -k, -k}},    {1260, 2, 7, {-150, -150, -175}, {-k, -k, k}},
-      {1260, 2, 8, {-150, -100, 175}, {-k, -k, -k}},   {1260, 2, 48, {150, -150, -175}, {-k, -k, -k}},
-      {1260, 2, 49, {-150, -150, -175}, {k, k, k}},    {1260, 2, 50, {-150, 150, -175}, {-k, -k, -k}},
-      {1260, 2, 51, {-150, -150, -175}, {k, k, k}},    {1260, 2, 52, {150, -150, -175}, {-k, -k, k}},
-      {1260, 2, 54, {-150, 150, -175}, {k, -k, -k}},   {1260, 2, 58, {-150, 150, -175}, {-k, -k, k}},
+      {1260, 2, 0, {-150, -150, 175}, {-k, -k, -k}},
+      {1260, 2, 1, {-150, -150, -175}, {k, k, k}},
+      {1260, 2, 2, {-150, -150, 175}, {k, -k, -k}},
+      {1260, 2, 7, {-150, -150, -175}, {-k, -k, k}},
+      {1260, 2, 8, {-150, -100, 175}, {-k, -k, -k}},
+      {1260, 2, 48, {150, -150, -175}, {-k, -k, -k}},
+      {1260, 2, 49, {-150, -150, -175}, {k, k, k}},
+      {1260, 2, 50, {-150, 150, -175}, {-k, -k, -k}},
+      {1260, 2, 51, {-150, -150, -175}, {k, k, k}},
+      {1260, 2, 52, {150, -150, -175}, {-k, -k, k}},
+      {1260, 2, 54, {-150, 150, -175}, {k, -k, -k}},
+      {1260, 2, 58, {-150, 150, -175}, {-k, -k, k}},
       {960, 0, 16, {150, -150, -175}, Normalize3(Vector3{-150, 150, 175}) * 3.9924738f},
       {1410, 3, 17, {-150, -150, -175}, Normalize3(Vector3{150, 150, 175}) * 4.0f},
   };
@@ -369,15 +397,17 @@ TEST_F(ExtraLayouts, MidbossRingsTurnOnTwoFramesOfFive) {
     float lon;
   };
   const Vector3 back{0.0f, 0.0f, -1.0f};  // -F; U x F = (1, 0, 0)
-  const Case cases[] = {{15, 3.0f * kPi / 8.0f, kPi / 14.0f}, {18, 5.0f * kPi / 16.0f, 3.0f * kPi / 28.0f},
-                        {21, 3.0f * kPi / 8.0f, kPi / 14.0f}, {24, 5.0f * kPi / 16.0f, 3.0f * kPi / 28.0f}};
+  const Case cases[] = {{15, 3.0f * kPi / 8.0f, kPi / 14.0f},
+                        {18, 5.0f * kPi / 16.0f, 3.0f * kPi / 28.0f},
+                        {21, 3.0f * kPi / 8.0f, kPi / 14.0f},
+                        {24, 5.0f * kPi / 16.0f, 3.0f * kPi / 28.0f}};
   for (const Case& c : cases) {
     ClearBullets();
     CallAt(ExtraMidbossAttack1, c.t);
     const std::vector<const Bullet*> got = BulletsOf(5);
     ASSERT_EQ(15u, got.size());
     ExpectNear3(boss().position + RingPoint(back, kX, 10.0f, c.lat, c.lon), got[0]->position, 1e-3f,
-               "t " + std::to_string(c.t));
+                "t " + std::to_string(c.t));
     ExpectNear3(boss().position + back * 10.0f, got[14]->position, 1e-3f, "pole t " + std::to_string(c.t));
     ExpectNear3(back * 6.5f, got[14]->velocity, 1e-4f, "pole flight");
   }
@@ -424,9 +454,9 @@ TEST_F(ExtraLayouts, BossSpheresPointAlongItsForwardAxis) {
   const Case cases[] = {
       // After the single shot: (6, 6, 2).
       {ExtraBossAttack12, 270, 7, 1, 13, 8.0f, kPi / 3.0f, 0.0f},
-      {ExtraBossAttack16, 90, 0, 0, 120, 4.0f, 13.0f * kPi / 28.0f, kPi / 10.0f},  // (28, 10, 12)
+      {ExtraBossAttack16, 90, 0, 0, 120, 4.0f, 13.0f * kPi / 28.0f, kPi / 10.0f},   // (28, 10, 12)
       {ExtraBossAttack16, 290, 0, 0, 100, 8.0f, 11.0f * kPi / 24.0f, kPi / 10.0f},  // (24, 10, 10)
-      {ExtraBossAttack17, 60, 1, 0, 8, 1.0f, kPi / 4.0f, kPi / 4.0f},  // (4, 4, 2)
+      {ExtraBossAttack17, 60, 1, 0, 8, 1.0f, kPi / 4.0f, kPi / 4.0f},               // (4, 4, 2)
   };
   FaceBossObliquely();
   for (const Case& c : cases) {

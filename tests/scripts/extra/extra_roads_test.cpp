@@ -5,11 +5,11 @@
 
 #include <vector>
 
+#include "core/direction_helpers.h"
 #include "platform/kit_keys.h"
 #include "platform/kit_math.h"
 #include "platform/kit_random.h"
 #include "platform/null/null_backend.h"
-#include "core/direction_helpers.h"
 #include "scripts/extra/extra_fixture.h"
 #include "scripts/stage_routines.h"
 

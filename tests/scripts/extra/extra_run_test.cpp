@@ -6,9 +6,9 @@
 
 #include <vector>
 
+#include "core/temp_working_dir.h"
 #include "objects/lock_on.h"
 #include "scripts/extra/extra_fixture.h"
-#include "core/temp_working_dir.h"
 #include "stage/stage_run.h"
 
 namespace {

@@ -19,9 +19,9 @@ class ExtraSpeeds : public ExtraField {};
 // What a row needs before its call.
 enum class Prep {
   None,
-  Copies,      // card 56's copies appear (t = 30) and stand apart
-  WeakBoss,    // card 63 with r below 20: the sphere at t = 60
-  Aim,         // card 58's aim and turning axes as its clock 0 leaves them
+  Copies,    // card 56's copies appear (t = 30) and stand apart
+  WeakBoss,  // card 63 with r below 20: the sphere at t = 60
+  Aim,       // card 58's aim and turning axes as its clock 0 leaves them
 };
 
 struct Row {
@@ -30,8 +30,8 @@ struct Row {
   int t;
   Prep prep;
   int group;
-  int index;       // record index (spawn order) in the group
-  float low;       // the speed, or its range when drawn
+  int index;  // record index (spawn order) in the group
+  float low;  // the speed, or its range when drawn
   float high;
   float lifeLimit;
   std::vector<float> params;  // leading motion parameters, when set
@@ -101,7 +101,16 @@ const std::vector<Row>& Rows() {
       {"62 curtain B fast", ExtraBossAttack17, 1110, Prep::None, 1, 2, 3.5f, 3.5f, 10000, {}},
       {"62 curtain C", ExtraBossAttack17, 1260, Prep::None, 2, 0, 3.0f, 3.0f, 10000, {}},
       {"62 curtain D left", ExtraBossAttack17, 1410, Prep::None, 3, 0, 4.0f, 4.0f, 10000, {kPi / 4.0f, 40.0f, 5.0f}},
-      {"62 curtain D right", ExtraBossAttack17, 1560, Prep::None, 3, 415, 4.0f, 4.0f, 10000, {-kPi / 4.0f, 40.0f, 5.0f}},
+      {"62 curtain D right",
+       ExtraBossAttack17,
+       1560,
+       Prep::None,
+       3,
+       415,
+       4.0f,
+       4.0f,
+       10000,
+       {-kPi / 4.0f, 40.0f, 5.0f}},
       // Card 63: the great sphere at 4.
       {"63 great sphere", ExtraBossAttack18, 60, Prep::WeakBoss, 11, 0, 4.0f, 4.0f, 10000, {}},
   };

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "core/direction_helpers.h"
+#include "core/save_records.h"
 #include "objects/model_visibility.h"
 #include "platform/kit_call_log.h"
 #include "platform/kit_math.h"
@@ -17,8 +19,6 @@
 #include "render/world_scenery.h"
 #include "scripts/phantasm/phantasm_fixture.h"
 #include "scripts/stage_routines.h"
-#include "core/direction_helpers.h"
-#include "core/save_records.h"
 
 namespace {
 
@@ -152,25 +152,25 @@ TEST_F(PhantasmBossCards2, DarknessClosesTheDomeFromFrame60AndTheLightOpensIt) {
   Work(9).x = 1.0f;
   actors[0].position = Vector3{0.0f, 0.0f, 0.0f};
   for (int t = 0; t < 60; ++t) CallAt(PhantasmBossAttack12, t);  // dark, but nothing changes yet
-  ClearBullets();  // the origin bubble of frame 40 is not wanted here
+  ClearBullets();                                                // the origin bubble of frame 40 is not wanted here
   EXPECT_FLOAT_EQ(0.5f, DecorOpacity(*state, kNightDomeDecor));
   CallAt(PhantasmBossAttack12, 60);
   EXPECT_FLOAT_EQ(0.6f, DecorOpacity(*state, kNightDomeDecor));
   for (int t = 61; t < 65; ++t) CallAt(PhantasmBossAttack12, t);
   EXPECT_FLOAT_EQ(1.0f, DecorOpacity(*state, kNightDomeDecor));
-  EXPECT_EQ((std::vector<int>{0, 0, 0}), (std::vector<int>{state->spellBackground[0], state->spellBackground[1],
-                                                           state->spellBackground[2]}));
+  EXPECT_EQ((std::vector<int>{0, 0, 0}),
+            (std::vector<int>{state->spellBackground[0], state->spellBackground[1], state->spellBackground[2]}));
   // Into the light: one frame clears a tenth and warms the background.
   Put(kOriginGroup, 0, Vector3{0.0f, 50.0f, 0.0f}, 5.0f);
   CallAt(PhantasmBossAttack12, 65);
   EXPECT_EQ(1.0f, boss().params[0]);
   EXPECT_FLOAT_EQ(0.9f, DecorOpacity(*state, kNightDomeDecor));
-  EXPECT_EQ((std::vector<int>{25, 18, 12}), (std::vector<int>{state->spellBackground[0], state->spellBackground[1],
-                                                              state->spellBackground[2]}));
+  EXPECT_EQ((std::vector<int>{25, 18, 12}),
+            (std::vector<int>{state->spellBackground[0], state->spellBackground[1], state->spellBackground[2]}));
   for (int t = 66; t < 80; ++t) CallAt(PhantasmBossAttack12, t);
   EXPECT_FLOAT_EQ(0.0f, DecorOpacity(*state, kNightDomeDecor));
-  EXPECT_EQ((std::vector<int>{254, 182, 123}), (std::vector<int>{state->spellBackground[0], state->spellBackground[1],
-                                                                 state->spellBackground[2]}));
+  EXPECT_EQ((std::vector<int>{254, 182, 123}),
+            (std::vector<int>{state->spellBackground[0], state->spellBackground[1], state->spellBackground[2]}));
 }
 
 TEST_F(PhantasmBossCards2, DomeOfAModelThatFailedToLoadStaysWithinItsRange) {
@@ -292,10 +292,10 @@ TEST_F(PhantasmBossCards2, BallBreaksOnTheFirstWallItMeetsIntoFourEmittersAlongI
     Vector3 normal;
   };
   const Case cases[] = {
-      {{175.0f, 0.0f, 0.0f}, 11.0f, true, {1, 0, 0}},     {{-180.0f, 0.0f, 0.0f}, 50.0f, true, {1, 0, 0}},
-      {{180.0f, 0.0f, 180.0f}, 11.0f, true, {1, 0, 0}},   {{0.0f, 0.0f, -176.0f}, 11.0f, true, {0, 0, 1}},
-      {{0.0f, 150.0f, 0.0f}, 11.0f, true, {0, 1, 0}},     {{0.0f, 170.0f, 174.0f}, 11.0f, true, {0, 1, 0}},
-      {{180.0f, 0.0f, 0.0f}, 10.0f, false, {0, 0, 0}},    {{174.9f, 149.9f, -174.9f}, 30.0f, false, {0, 0, 0}},
+      {{175.0f, 0.0f, 0.0f}, 11.0f, true, {1, 0, 0}},   {{-180.0f, 0.0f, 0.0f}, 50.0f, true, {1, 0, 0}},
+      {{180.0f, 0.0f, 180.0f}, 11.0f, true, {1, 0, 0}}, {{0.0f, 0.0f, -176.0f}, 11.0f, true, {0, 0, 1}},
+      {{0.0f, 150.0f, 0.0f}, 11.0f, true, {0, 1, 0}},   {{0.0f, 170.0f, 174.0f}, 11.0f, true, {0, 1, 0}},
+      {{180.0f, 0.0f, 0.0f}, 10.0f, false, {0, 0, 0}},  {{174.9f, 149.9f, -174.9f}, 30.0f, false, {0, 0, 0}},
   };
   for (const Case& c : cases) {
     ClearBullets();
@@ -557,11 +557,15 @@ TEST_F(PhantasmBossCards2, GazeTurnsAwayFromItsTargetByAStepAFrame) {
   };
   const double step = 180.0 / 320.0;  // 0.5625
   const Case cases[] = {
-      {30.0, 30.5625}, {90.0, 90.5625}, {150.0, 150.5625}, {2.0, 2.5625}, {1.5, 2.0625},
-      {1.4, 1.4},                  // within pi / 128 (1.40625 degrees): holds
-      {0.0, 0.0},                  // on the target
-      {180.0, 180.0},              // opposite: G x F has no length
-      {179.8, 360.0 - 180.3625},   // the step carries F past -G
+      {30.0, 30.5625},
+      {90.0, 90.5625},
+      {150.0, 150.5625},
+      {2.0, 2.5625},
+      {1.5, 2.0625},
+      {1.4, 1.4},                 // within pi / 128 (1.40625 degrees): holds
+      {0.0, 0.0},                 // on the target
+      {180.0, 180.0},             // opposite: G x F has no length
+      {179.8, 360.0 - 180.3625},  // the step carries F past -G
   };
   for (const Case& c : cases) {
     const double a = c.startDegrees * kPiD / 180.0;
@@ -598,7 +602,7 @@ TEST_F(PhantasmBossCards2, BeamsLieSquareToTheGazeAndSwingTowardEachOther) {
     EXPECT_EQ((Vector3{b.params[0], b.params[1], b.params[2]}), p1);
     const Vector3 pivot{b.params[3], b.params[4], b.params[5]};
     EXPECT_NEAR(1.0f, Length(pivot), 1e-5f);
-    EXPECT_NEAR(0.0f, Dot3(pivot, boss().forward), 1e-5f);  // square to the gaze
+    EXPECT_NEAR(0.0f, Dot3(pivot, boss().forward), 1e-5f);   // square to the gaze
     EXPECT_NEAR(0.0f, Dot3(pivot, b.position - p1), 1e-3f);  // each beam revolves about it
   }
   // Two beams a right angle apart about the pivot, turning in opposite senses.

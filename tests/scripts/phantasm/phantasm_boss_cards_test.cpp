@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/direction_helpers.h"
 #include "objects/actor_update.h"
 #include "objects/lock_on.h"
 #include "objects/model_visibility.h"
@@ -21,7 +22,6 @@
 #include "scripts/phantasm/phantasm_fixture.h"
 #include "scripts/stage_routines.h"
 #include "scripts/stage_script.h"
-#include "core/direction_helpers.h"
 #include "shell/game_tick.h"
 #include "stage/stage_fixture.h"
 
@@ -207,10 +207,14 @@ TEST_F(PhantasmBossCards, FanPairsCycleThroughTheGroups) {
     float scale;
   };
   const Case cases[] = {
-      {0, 2, 8.0f, 12.0f, 0.9f},            {0, 3, 8.0f - 2.0f - 1.0f / 3.0f, 12.0f, 0.9f},
-      {0, 7, 6.0f - 5.0f / 3.0f, 12.0f, 0.9f}, {1, 2, 6.0f - 5.0f / 3.0f, 12.0f, 0.9f},
-      {1, 3, 8.0f, 12.0f, 0.9f},            {210, 2, 8.0f, 12.0f, 0.9f},
-      {212, 2, 15.0f - 4.0f / 3.0f, 48.0f, 1.0f}, {212, 4, 15.0f, 48.0f, 1.0f},
+      {0, 2, 8.0f, 12.0f, 0.9f},
+      {0, 3, 8.0f - 2.0f - 1.0f / 3.0f, 12.0f, 0.9f},
+      {0, 7, 6.0f - 5.0f / 3.0f, 12.0f, 0.9f},
+      {1, 2, 6.0f - 5.0f / 3.0f, 12.0f, 0.9f},
+      {1, 3, 8.0f, 12.0f, 0.9f},
+      {210, 2, 8.0f, 12.0f, 0.9f},
+      {212, 2, 15.0f - 4.0f / 3.0f, 48.0f, 1.0f},
+      {212, 4, 15.0f, 48.0f, 1.0f},
       {238, 5, 15.0f - 2.0f - 5.0f / 3.0f, 48.0f, 1.0f},
   };
   for (const Case& c : cases) {
@@ -850,7 +854,7 @@ TEST_F(PhantasmBossCards, FusesDrawWallPointThenDirection) {
 TEST_F(PhantasmBossCards, SweepDrawsItsStartAndSwingsInTheSenseOfItsAxis) {
   FaceBossObliquely();
   for (int i = 0; i < 20; ++i) work.records[static_cast<std::size_t>(14 + 3 * i)].x = -1.0f;  // no fuses
-  work.records[10].y = 1.0f;  // Y = 1: a new sweep
+  work.records[10].y = 1.0f;                                                                  // Y = 1: a new sweep
   SeedRandom(11);
   CallAt(PhantasmBossAttack11, 100);
   SeedRandom(11);
@@ -1100,9 +1104,8 @@ TEST_F(FuseField, FuseFinishesOnlyOnceItsEndIsPastTheWall) {
     float wantState;
   };
   const Case cases[] = {
-      {{175, 0, 0}, {-1, 0, 0}, 0, 0.0f},   {{0, -150, 0}, {0, 1, 0}, 0, 0.0f},
-      {{0, 0, 160}, {0, 0, 1}, 1, 0.0f},    {{0, 0, 160}, {0, 0, 1}, 2, 1.0f},
-      {{0, 140, 0}, {0, 1, 0}, 1, 1.0f},    {{-170, 0, 0}, {-1, 0, 0}, 0, 0.0f},
+      {{175, 0, 0}, {-1, 0, 0}, 0, 0.0f}, {{0, -150, 0}, {0, 1, 0}, 0, 0.0f}, {{0, 0, 160}, {0, 0, 1}, 1, 0.0f},
+      {{0, 0, 160}, {0, 0, 1}, 2, 1.0f},  {{0, 140, 0}, {0, 1, 0}, 1, 1.0f},  {{-170, 0, 0}, {-1, 0, 0}, 0, 0.0f},
   };
   for (const Case& c : cases) {
     Prepare();
@@ -1155,7 +1158,8 @@ TEST_F(PhantasmBossCardRuns, EachCardPlaysItsWholeTimeWithinItsGroups) {
   };
   for (const Case& c : cases) {
     RestedBulletsSeen rested;
-    const CardRun r = PlayCard(c.slot, c.routine, {.observe = c.slot == 7 ? WatchRestedBullets(rested) : CardObserver{}});
+    const CardRun r =
+        PlayCard(c.slot, c.routine, {.observe = c.slot == 7 ? WatchRestedBullets(rested) : CardObserver{}});
     const int time = r.time;
     EXPECT_TRUE(r.finite) << "slot " << c.slot;
     EXPECT_GT(r.maxBullets, 0) << "slot " << c.slot;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/direction_helpers.h"
 #include "objects/bullet_motions.h"
 #include "objects/model_visibility.h"
 #include "platform/kit_call_log.h"
@@ -19,7 +20,6 @@
 #include "scripts/phantasm/phantasm_fixture.h"
 #include "scripts/stage_routines.h"
 #include "scripts/stage_script.h"
-#include "core/direction_helpers.h"
 
 namespace {
 
@@ -338,8 +338,8 @@ TEST_F(PhantasmBossNormal, Attack4RecordsWallPointsDrawnInTheTableOrder) {
   };
   const float n = NAN;
   const Wall walls[6] = {
-      {{n, n, 175}, 0, 1, {0, 0, -400}},  {{n, n, -175}, 0, 1, {0, 0, 400}}, {{175, n, n}, 1, 2, {-400, 0, 0}},
-      {{-175, n, n}, 1, 2, {400, 0, 0}},  {{n, 150, n}, 0, 2, {0, -400, 0}}, {{n, -150, n}, 0, 2, {0, 400, 0}},
+      {{n, n, 175}, 0, 1, {0, 0, -400}}, {{n, n, -175}, 0, 1, {0, 0, 400}}, {{175, n, n}, 1, 2, {-400, 0, 0}},
+      {{-175, n, n}, 1, 2, {400, 0, 0}}, {{n, 150, n}, 0, 2, {0, -400, 0}}, {{n, -150, n}, 0, 2, {0, 400, 0}},
   };
   CallAt(PhantasmBossAttack4, -1);
   SeedRandom(99);
@@ -399,8 +399,8 @@ TEST_F(PhantasmBossNormal, Attack4SoundsAtItsBeats) {
     int t;
     std::vector<int> sounds;
   };
-  const Case cases[] = {{0, {kShot1, kKira}}, {1, {}}, {5, {kShot1}}, {16, {kKira}},
-                        {150, {kLaser}},      {160, {kLaser, kKira}}};
+  const Case cases[] = {{0, {kShot1, kKira}}, {1, {}},         {5, {kShot1}},
+                        {16, {kKira}},        {150, {kLaser}}, {160, {kLaser, kKira}}};
   for (const Case& c : cases) EXPECT_EQ(c.sounds, SoundsAt(PhantasmBossAttack4, c.t)) << "t " << c.t;
 }
 

@@ -3,21 +3,21 @@
 // finite and in the card's groups, and what the card is for holds to its end.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "core/temp_working_dir.h"
 #include "platform/kit_call_log.h"
 #include "platform/kit_math.h"
 #include "platform/kit_model.h"
-#include "scripts/phantasm/phantasm_fixture.h"
 #include "scripts/phantasm/phantasm_card_run.h"
+#include "scripts/phantasm/phantasm_fixture.h"
 #include "scripts/stage_routines.h"
-#include "core/temp_working_dir.h"
 
 namespace {
 

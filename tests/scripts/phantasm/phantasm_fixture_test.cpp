@@ -1,10 +1,11 @@
 // The Phantasm field against the stage as its loader really sets it up: the
 // same enemy pool, the same StageWork size, and stand-in scenery whose
 // visibility and opacity the decor calls set and read back.
+#include "scripts/phantasm/phantasm_fixture.h"
+
 #include <gtest/gtest.h>
 
 #include "objects/model_visibility.h"
-#include "scripts/phantasm/phantasm_fixture.h"
 #include "stage/stage_fixture.h"
 
 namespace {

@@ -23,8 +23,8 @@ namespace {
 constexpr int kDefeatAt[6] = {0, 215, 250, 700, 260, 0};
 
 struct Fought {
-  int entryFrame = -1;  // the frame the midboss fight began
-  RunRecord run;        // from the fight's first frame to its end
+  int entryFrame = -1;   // the frame the midboss fight began
+  RunRecord run;         // from the fight's first frame to its end
   int lastCardEnd = -1;  // the clock of the last card's last frame
   std::vector<int> captured;
   bool playerHit = false;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <vector>
 
+#include "core/direction_helpers.h"
 #include "objects/bullet_motions.h"
 #include "objects/lock_on.h"
 #include "objects/model_visibility.h"
@@ -17,7 +18,6 @@
 #include "scripts/phantasm/phantasm_fixture.h"
 #include "scripts/stage_routines.h"
 #include "scripts/stage_script.h"
-#include "core/direction_helpers.h"
 
 namespace {
 
@@ -114,8 +114,8 @@ TEST_F(PhantasmMidboss, FirstCardLatticeAndStreamSurroundTheirMarkers) {
     const std::vector<const Bullet*> lattice = BulletsOf(15);
     ASSERT_EQ(481u, lattice.size()) << c.t;
     // Sphere k of the thirteen sits 10 from its centre, in the given order.
-    const float ab[13][2] = {{0, 0},  {0, -1},     {-1, 0},    {-1, -1}, {-1, 1}, {-0.5f, -0.5f}, {-0.5f, 0.5f},
-                             {0, 1},  {1, 0},      {1, 1},     {1, -1},  {0.5f, 0.5f}, {0.5f, -0.5f}};
+    const float ab[13][2] = {{0, 0}, {0, -1}, {-1, 0}, {-1, -1}, {-1, 1},      {-0.5f, -0.5f}, {-0.5f, 0.5f},
+                             {0, 1}, {1, 0},  {1, 1},  {1, -1},  {0.5f, 0.5f}, {0.5f, -0.5f}};
     for (int k = 0; k < 13; ++k) {
       const Vector3 centre = c.latticeMarker + r * (25.0f * ab[k][0]) + u * (25.0f * ab[k][1]);
       for (int i = 0; i < 37; ++i) {
@@ -354,9 +354,9 @@ TEST_F(PhantasmMidboss, ThirdCardSwapsTheArenaAndGivesItBack) {
     float scenery;
     float arena;
   };
-  const Look looks[] = {{74, 1.0f, 1.0f},     {75, 0.0f, 1.0f},  {85, 0.5f, 0.5f},   {94, 0.95f, 0.05f},
-                        {95, 1.0f, 0.0f},     {300, 1.0f, 0.0f}, {445, 1.0f, 0.0f},  {455, 0.5f, 0.5f},
-                        {464, 0.05f, 0.95f},  {465, 0.0f, 1.0f}, {524, 0.0f, 1.0f}};
+  const Look looks[] = {{74, 1.0f, 1.0f},    {75, 0.0f, 1.0f},  {85, 0.5f, 0.5f},  {94, 0.95f, 0.05f},
+                        {95, 1.0f, 0.0f},    {300, 1.0f, 0.0f}, {445, 1.0f, 0.0f}, {455, 0.5f, 0.5f},
+                        {464, 0.05f, 0.95f}, {465, 0.0f, 1.0f}, {524, 0.0f, 1.0f}};
   std::size_t next = 0;
   for (int t = 0; t < 525; ++t) {
     const std::uint64_t draws = CallAt(PhantasmMidbossAttack3, t);
@@ -435,8 +435,12 @@ TEST_F(PhantasmMidboss, ThirdCardStreamsByHalfCycleAndItsProgrammeEnd) {
     EXPECT_EQ(c.group5, LiveBullets(5)) << c.t;
     EXPECT_EQ(c.group20, LiveBullets(20)) << c.t;
     EXPECT_EQ(c.wind, leaf.position.x) << c.t;
-    if (c.t == 1575) { EXPECT_EQ(kBossHome, boss().moveTarget); }
-    if (c.t == 1576) { EXPECT_EQ(homeBefore, boss().moveTarget); }
+    if (c.t == 1575) {
+      EXPECT_EQ(kBossHome, boss().moveTarget);
+    }
+    if (c.t == 1576) {
+      EXPECT_EQ(homeBefore, boss().moveTarget);
+    }
   }
 }
 
@@ -507,18 +511,15 @@ TEST_F(PhantasmMidboss, ThirdCardLeashMeasuresOnlyYAndZ) {
     bool miss;
   };
   const Case cases[] = {
-      {100, {0.0f, 110.0f, 20.0f}, 0, 0.0f, 0, false},     // exactly 100 away
-      {100, {0.0f, 111.0f, 20.0f}, 0, 0.0f, 0, true},
-      {100, {0.0f, 10.0f, -81.0f}, 0, -3.0f, 0, true},
-      {100, {175.0f, 80.0f, 90.0f}, 0, 0.0f, 0, false},    // far along x, 98.99 across
-      {100, {0.0f, 111.0f, 20.0f}, 1, 30.0f, 0, false},    // already missing
-      {100, {0.0f, 111.0f, 20.0f}, 0, 0.0f, 1, false},     // cheat: sound only
-      {100, {0.0f, 111.0f, 20.0f}, 0, 12.0f, 0, true},     // timer kept when above 0
-      {84, {0.0f, 111.0f, 20.0f}, 0, 0.0f, 0, false},
-      {85, {0.0f, 111.0f, 20.0f}, 0, 0.0f, 0, true},
-      {474, {0.0f, 111.0f, 20.0f}, 0, 0.0f, 0, true},
-      {475, {0.0f, 111.0f, 20.0f}, 0, 0.0f, 0, false},
-      {610, {0.0f, 111.0f, 20.0f}, 0, 0.0f, 0, true},      // k = 85 of the second half-cycle
+      {100, {0.0f, 110.0f, 20.0f}, 0, 0.0f, 0, false},  // exactly 100 away
+      {100, {0.0f, 111.0f, 20.0f}, 0, 0.0f, 0, true},   {100, {0.0f, 10.0f, -81.0f}, 0, -3.0f, 0, true},
+      {100, {175.0f, 80.0f, 90.0f}, 0, 0.0f, 0, false},  // far along x, 98.99 across
+      {100, {0.0f, 111.0f, 20.0f}, 1, 30.0f, 0, false},  // already missing
+      {100, {0.0f, 111.0f, 20.0f}, 0, 0.0f, 1, false},   // cheat: sound only
+      {100, {0.0f, 111.0f, 20.0f}, 0, 12.0f, 0, true},   // timer kept when above 0
+      {84, {0.0f, 111.0f, 20.0f}, 0, 0.0f, 0, false},   {85, {0.0f, 111.0f, 20.0f}, 0, 0.0f, 0, true},
+      {474, {0.0f, 111.0f, 20.0f}, 0, 0.0f, 0, true},   {475, {0.0f, 111.0f, 20.0f}, 0, 0.0f, 0, false},
+      {610, {0.0f, 111.0f, 20.0f}, 0, 0.0f, 0, true},  // k = 85 of the second half-cycle
   };
   for (const Case& c : cases) {
     ClearBullets();
@@ -609,8 +610,12 @@ TEST_F(PhantasmMidboss, FourthCardVanishesIntoTheGapAndReappearsOnTheCircle) {
       EXPECT_EQ(0.0f, work.records[0].y);
       EXPECT_FALSE(DecorModelShown(*state, kStageModelCount + kGapModel));
     }
-    if (c == 150) { EXPECT_EQ(1.0f, work.records[0].y); }
-    if (c == 160) { EXPECT_TRUE(ActorModelShown(boss()) && ActorModelShown(actors[199])); }
+    if (c == 150) {
+      EXPECT_EQ(1.0f, work.records[0].y);
+    }
+    if (c == 160) {
+      EXPECT_TRUE(ActorModelShown(boss()) && ActorModelShown(actors[199]));
+    }
     if (c == 170) {
       EXPECT_FALSE(DecorModelShown(*state, kStageModelCount + kGapModel));
       EXPECT_EQ(1, state->attackActive);
@@ -675,10 +680,10 @@ TEST_F(PhantasmLastCard, WellsPullCapAndSwallow) {
   const Case cases[] = {
       {120, {100.0f, 0.0f, 0.0f}, 3.0f, 0.2f, false},
       {120, {0.0f, -20.0f, 0.0f}, 3.0f, 5.0f, true},
-      {120, {0.0f, 0.0f, 10.0f}, 3.0f, 20.0f, true},    // 2000 / 100 is the cap
-      {120, {0.0f, 0.0f, 5.0f}, 3.0f, 20.0f, true},     // capped
+      {120, {0.0f, 0.0f, 10.0f}, 3.0f, 20.0f, true},  // 2000 / 100 is the cap
+      {120, {0.0f, 0.0f, 5.0f}, 3.0f, 20.0f, true},   // capped
       {120, {49.0f, 0.0f, 0.0f}, 0.0f, 2000.0f / (49.0f * 49.0f), true},
-      {120, {50.0f, 0.0f, 0.0f}, 3.0f, 0.8f, false},    // the core is strict
+      {120, {50.0f, 0.0f, 0.0f}, 3.0f, 0.8f, false},   // the core is strict
       {2500, {0.0f, 0.0f, -20.0f}, 3.0f, 6.0f, true},  // 2000 + 4 x 100
       {2403, {0.0f, 0.0f, -100.0f}, 3.0f, 0.2012f, false},
   };
@@ -839,7 +844,7 @@ TEST_F(PhantasmLastCard, PhaseCWellsHoldTheSpeed) {
 TEST_F(PhantasmLastCard, PhaseAClustersAtTheWallsAndTheirTrails) {
   struct Case {
     int t;
-    int axis;    // 0 x, 2 z: the coordinate on the wall
+    int axis;  // 0 x, 2 z: the coordinate on the wall
     float wall;
   };
   const Case cases[] = {{180, 0, -175.0f}, {210, 2, 175.0f}, {240, 0, 175.0f}, {270, 2, -175.0f}};
@@ -965,8 +970,8 @@ TEST_F(PhantasmLastCard, PhaseEGreatSpheresPauseAndAimUntilPhaseF) {
   }
   struct Case {
     int t;
-    int group;      // a record at age 40
-    int group32;    // made
+    int group;    // a record at age 40
+    int group32;  // made
     int group23;
   };
   const Case cases[] = {{2000, 6, 1, 0}, {2000, 32, 0, 1}, {2410, 6, 0, 0}, {2420, 32, 0, 1}, {2000, 2, 0, 0}};
@@ -995,8 +1000,8 @@ TEST_F(PhantasmLastCard, FaceShotsInTheBurstsAndPhaseF) {
     int t;
     int shots;
   };
-  const Case cases[] = {{599, 0}, {600, 6}, {659, 6}, {660, 0}, {1050, 6}, {1500, 6}, {1950, 6}, {2010, 0}, {2399, 0},
-                        {2400, 6}, {2900, 6}};
+  const Case cases[] = {{599, 0},  {600, 6},  {659, 6},  {660, 0},  {1050, 6}, {1500, 6},
+                        {1950, 6}, {2010, 0}, {2399, 0}, {2400, 6}, {2900, 6}};
   for (const Case& c : cases) {
     ClearBullets();
     CallAt(PhantasmMidbossAttack5, c.t);

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/direction_helpers.h"
 #include "objects/bullet_motions.h"
 #include "objects/model_visibility.h"
 #include "platform/kit_3d.h"
@@ -19,7 +20,6 @@
 #include "platform/kit_random.h"
 #include "scripts/phantasm/phantasm_fixture.h"
 #include "scripts/stage_routines.h"
-#include "core/direction_helpers.h"
 
 namespace {
 
@@ -121,8 +121,9 @@ TEST_F(PhantasmRoads, FixedWavesSpawnAtTheirFramesWithTheirSettings) {
         {5, {-50, 0, -175}, {0, -1, 1, 0, 0, 1}, 20, 34, 2, 8, 3},
         {6, {175, 40, -150}, lateRight, 100, 35, 0, 4, 4},
         {6, {-175, 40, -150}, lateLeft, 120, 35, 0, 4, 4}}},
-      {1034, {{5, {50, 0, -175}, {0, 1, 1, 0, 0, 1}, 20, 34, 2, 7, 2},  // side cross n = 19, the last
-              {5, {-50, 0, -175}, {0, -1, 1, 0, 0, 1}, 20, 34, 2, 8, 3}}},
+      {1034,
+       {{5, {50, 0, -175}, {0, 1, 1, 0, 0, 1}, 20, 34, 2, 7, 2},  // side cross n = 19, the last
+        {5, {-50, 0, -175}, {0, -1, 1, 0, 0, 1}, 20, 34, 2, 8, 3}}},
       {1046, {}},
   };
   for (const Case& c : cases) {
@@ -235,19 +236,22 @@ TEST_F(PhantasmRoads, FairyLinesSpawnWhereTheirTableSaysInLineOrder) {
     std::vector<Fairy> fairies;
   };
   const Case cases[] = {
-      {1040, false, {{{150, -100, -175}, 1}}},                               // line 1, n = 0
-      {1160, true, {{{-90, -100, -175}, 1}, {{-150, 100, -175}, 1}}},        // line 1 n = 12, line 2 n = 0
-      {1180, false, {{{-130, -100, -175}, 1}, {{-110, 100, -175}, 1}}},      // line 1 n = 14, line 2 n = 2
-      {1280, true, {{{90, 100, -175}, 1}, {{-100, -150, -175}, 1}}},         // line 2 n = 12, line 3 n = 0
-      {1300, false, {{{130, 100, -175}, 1}, {{-100, -110, -175}, 1}}},       // line 2 n = 14, line 3 n = 2
-      {1400, true, {{{-100, 90, -175}, 1}, {{100, 150, -175}, 1}}},          // line 3 n = 12, line 4 n = 0
-      {1420, false, {{{-100, 130, -175}, 1}, {{100, 110, -175}, 1}}},        // line 3 n = 14, line 4 n = 2
-      {1540, false, {{{100, -130, -175}, 1}}},                               // line 4 n = 14
-      {1650, false, {{{120, 120, -175}, 2}}},                                // line 5 n = 1
-      {1730, false, {{{-120, -120, -175}, 2}}},                              // line 5 n = 9
-      {1850, false, {{{-150, 150, -175}, 1}}},  {1940, false, {{{120, -120, -175}, 2}}},  // line 6
-      {2060, false, {{{-150, -150, -175}, 1}}}, {2150, false, {{{120, 120, -175}, 2}}},   // line 7
-      {2270, false, {{{150, -150, -175}, 1}}},  {2360, false, {{{-120, 120, -175}, 2}}},  // line 8
+      {1040, false, {{{150, -100, -175}, 1}}},                           // line 1, n = 0
+      {1160, true, {{{-90, -100, -175}, 1}, {{-150, 100, -175}, 1}}},    // line 1 n = 12, line 2 n = 0
+      {1180, false, {{{-130, -100, -175}, 1}, {{-110, 100, -175}, 1}}},  // line 1 n = 14, line 2 n = 2
+      {1280, true, {{{90, 100, -175}, 1}, {{-100, -150, -175}, 1}}},     // line 2 n = 12, line 3 n = 0
+      {1300, false, {{{130, 100, -175}, 1}, {{-100, -110, -175}, 1}}},   // line 2 n = 14, line 3 n = 2
+      {1400, true, {{{-100, 90, -175}, 1}, {{100, 150, -175}, 1}}},      // line 3 n = 12, line 4 n = 0
+      {1420, false, {{{-100, 130, -175}, 1}, {{100, 110, -175}, 1}}},    // line 3 n = 14, line 4 n = 2
+      {1540, false, {{{100, -130, -175}, 1}}},                           // line 4 n = 14
+      {1650, false, {{{120, 120, -175}, 2}}},                            // line 5 n = 1
+      {1730, false, {{{-120, -120, -175}, 2}}},                          // line 5 n = 9
+      {1850, false, {{{-150, 150, -175}, 1}}},
+      {1940, false, {{{120, -120, -175}, 2}}},  // line 6
+      {2060, false, {{{-150, -150, -175}, 1}}},
+      {2150, false, {{{120, 120, -175}, 2}}},  // line 7
+      {2270, false, {{{150, -150, -175}, 1}}},
+      {2360, false, {{{-120, 120, -175}, 2}}},  // line 8
   };
   for (const Case& c : cases) {
     SeedRandom(c.t);
@@ -312,13 +316,13 @@ TEST_F(PhantasmRoads, FirstRoadSpawnsEveryWaveInFull) {
     int last;
   };
   const Wave waves[] = {
-      {5, 0, 28, 150, 262},    // streams 1 and 2
-      {5, 1, 24, 270, 374},    // streams 3 and 4
-      {5, 2, 80, 800, 1034},   // the crosses
-      {6, 0, 20, 540, 854},    // side pairs and late side pairs
-      {6, 3, 100, 1040, 2360}, // fairy lines
-      {7, 4, 208, 1700, 2800}, // curtains
-      {7, 8, 130, 1100, 2934}, // rising familiars
+      {5, 0, 28, 150, 262},     // streams 1 and 2
+      {5, 1, 24, 270, 374},     // streams 3 and 4
+      {5, 2, 80, 800, 1034},    // the crosses
+      {6, 0, 20, 540, 854},     // side pairs and late side pairs
+      {6, 3, 100, 1040, 2360},  // fairy lines
+      {7, 4, 208, 1700, 2800},  // curtains
+      {7, 8, 130, 1100, 2934},  // rising familiars
   };
   EXPECT_EQ(std::size(waves), byKindRole.size());
   for (const Wave& w : waves) {
@@ -350,10 +354,8 @@ TEST_F(PhantasmRoads, DuskFadesTheDomeInAndTheSkyToBlack) {
     int rgb[3];
   };
   const Case cases[] = {
-      {1700, 0.0f, {254, 182, 123}},
-      {1701, 0.0025f, {253, 181, 122}},  // a real fade, not a step; s = 1499
-      {1850, 0.375f, {228, 163, 110}},
-      {2100, 1.0f, {186, 133, 90}},
+      {1700, 0.0f, {254, 182, 123}},   {1701, 0.0025f, {253, 181, 122}},  // a real fade, not a step; s = 1499
+      {1850, 0.375f, {228, 163, 110}}, {2100, 1.0f, {186, 133, 90}},
       {3000, -1.0f, {33, 24, 16}},  // -1: past 1, not read back here
       {3199, -1.0f, {0, 0, 0}},
   };

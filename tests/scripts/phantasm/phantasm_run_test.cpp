@@ -9,17 +9,17 @@
 #include <utility>
 #include <vector>
 
-#include "objects/lock_on.h"
-#include "platform/kit_call_log.h"
 #include "core/save_files.h"
 #include "core/temp_working_dir.h"
+#include "objects/lock_on.h"
+#include "platform/kit_call_log.h"
 #include "stage/stage_run.h"
 
 namespace {
 
 // What the Phantasm run looks at beyond the shared record.
 struct Seen {
-  int roadSpawnFailures = 0;  // enemies of the first road without a free slot
+  int roadSpawnFailures = 0;      // enemies of the first road without a free slot
   bool litDuringBubbles = false;  // the light card's flag seen at 1
   std::int16_t skyAtBoss[3] = {-1, -1, -1};
 };
@@ -105,7 +105,7 @@ TEST_F(PhantasmRun, PlaysToItsClearTheSameWayTwice) {
   EXPECT_TRUE(p.finite);
   EXPECT_EQ(0, seen.roadSpawnFailures);  // every familiar and fairy of the road found a slot
   for (int i = 0; i < 3; ++i) EXPECT_EQ(0, seen.skyAtBoss[i]) << i;  // the dusk has fallen
-  EXPECT_EQ(52, p.lastLine);  // the after-defeat scene's closing line
+  EXPECT_EQ(52, p.lastLine);                                         // the after-defeat scene's closing line
   EXPECT_GT(p.maxBullets, 100);
   EXPECT_GT(p.maxEnemies, 20);
   // The midboss's five cards, then the boss's eight: slots 8, 13, 14, 11, 12, 10, 7, 9.

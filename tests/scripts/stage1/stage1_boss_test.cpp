@@ -78,9 +78,8 @@ TEST_F(Stage1Boss, NormalAttacksVolleysAndDrawsFrameByFrame) {
     for (int d = 0; d <= 3; ++d) {
       state->difficulty = d;
       SCOPED_TRACE(std::string("attack ") + a.name);
-      CheckFrames(a.routine, -49, 200, [&](int t) {
-        return NormalFrame(t, [&](Frame& f, int c) { a.volleys(f, d, t, c); });
-      });
+      CheckFrames(a.routine, -49, 200,
+                  [&](int t) { return NormalFrame(t, [&](Frame& f, int c) { a.volleys(f, d, t, c); }); });
     }
   }
 }
@@ -92,8 +91,8 @@ TEST_F(Stage1Boss, Attack1RingsGrowOnlyOnHardAndLunatic) {
     int bullets;
   };
   // 64 - 4d latitude steps, eight a ring, floor(c d / 65) rings, three spheres.
-  const Case cases[] = {{0, 64, 3}, {1, 64, 3}, {2, 32, 3}, {2, 48, 27},
-                        {2, 64, 27}, {3, 16, 3}, {3, 32, 27}, {3, 48, 51}, {3, 64, 51}};
+  const Case cases[] = {{0, 64, 3}, {1, 64, 3},  {2, 32, 3},  {2, 48, 27}, {2, 64, 27},
+                        {3, 16, 3}, {3, 32, 27}, {3, 48, 51}, {3, 64, 51}};
   for (const Case& c : cases) {
     ClearBullets();
     state->difficulty = c.d;
@@ -141,22 +140,27 @@ struct OffsetCase {
   int d;
   int t;
   int group;
-  int steps;      // a = b
+  int steps;  // a = b
   float speed;
   float lifetime;
   float e;
 };
 
 TEST_F(Stage1Boss, MeridianOffsetsFollowTheClockNotTheCycle) {
-  const float e3 = kPi / 16.0f;        // pi / (2 (4d + 4)), d = 1
-  const float e4 = kPi / 20.0f;        // pi / (2 (2d + 8)), d = 1
+  const float e3 = kPi / 16.0f;  // pi / (2 (4d + 4)), d = 1
+  const float e4 = kPi / 20.0f;  // pi / (2 (2d + 8)), d = 1
   const OffsetCase cases[] = {
-      {Stage1BossAttack3, 1, 0, 0, 8, 5.0f, 60.0f, 0.0f},  {Stage1BossAttack3, 1, 20, 0, 8, 5.0f, 60.0f, e3},
-      {Stage1BossAttack3, 1, 120, 0, 8, 5.0f, 60.0f, 0.0f}, {Stage1BossAttack3, 1, 140, 0, 8, 5.0f, 60.0f, e3},
+      {Stage1BossAttack3, 1, 0, 0, 8, 5.0f, 60.0f, 0.0f},
+      {Stage1BossAttack3, 1, 20, 0, 8, 5.0f, 60.0f, e3},
+      {Stage1BossAttack3, 1, 120, 0, 8, 5.0f, 60.0f, 0.0f},
+      {Stage1BossAttack3, 1, 140, 0, 8, 5.0f, 60.0f, e3},
       // Slot 4: an odd hundred puts the offset on c = 0 and 40, an even one on 20 and 60.
-      {Stage1BossAttack4, 1, 100, 0, 10, 5.0f, 120.0f, -e4}, {Stage1BossAttack4, 1, 140, 7, 10, 5.0f, 120.0f, e4},
-      {Stage1BossAttack4, 1, 120, 7, 10, 5.0f, 120.0f, 0.0f}, {Stage1BossAttack4, 1, 160, 0, 10, 5.0f, 120.0f, 0.0f},
-      {Stage1BossAttack4, 1, 200, 0, 10, 5.0f, 120.0f, 0.0f}, {Stage1BossAttack4, 1, 220, 7, 10, 5.0f, 120.0f, e4},
+      {Stage1BossAttack4, 1, 100, 0, 10, 5.0f, 120.0f, -e4},
+      {Stage1BossAttack4, 1, 140, 7, 10, 5.0f, 120.0f, e4},
+      {Stage1BossAttack4, 1, 120, 7, 10, 5.0f, 120.0f, 0.0f},
+      {Stage1BossAttack4, 1, 160, 0, 10, 5.0f, 120.0f, 0.0f},
+      {Stage1BossAttack4, 1, 200, 0, 10, 5.0f, 120.0f, 0.0f},
+      {Stage1BossAttack4, 1, 220, 7, 10, 5.0f, 120.0f, e4},
       {Stage1BossAttack4, 1, 260, 0, 10, 5.0f, 120.0f, -e4},
   };
   for (const OffsetCase& c : cases) {
@@ -168,10 +172,17 @@ TEST_F(Stage1Boss, MeridianOffsetsFollowTheClockNotTheCycle) {
     ClearBullets();
     const Vector3 f = boss().forward;
     SpawnMeridianSphere(a(), 1, MeridianLayout{c.steps, c.steps, c.e, c.e},
-                        SphereVolley{.group = c.group, .offset = {0, 0, 0}, .distance = 10.0f,
+                        SphereVolley{.group = c.group,
+                                     .offset = {0, 0, 0},
+                                     .distance = 10.0f,
                                      .axes = AxisRows{{f, Cross3(boss().up, f), {0, 0, 0}}},
-                                     .vector = {0, 0, 0}, .velocityMode = kVelocityRadial, .baseSpeed = c.speed,
-                                     .jitter = 0.0f, .spread = 0.0f, .lifetime = c.lifetime, .params = {},
+                                     .vector = {0, 0, 0},
+                                     .velocityMode = kVelocityRadial,
+                                     .baseSpeed = c.speed,
+                                     .jitter = 0.0f,
+                                     .spread = 0.0f,
+                                     .lifetime = c.lifetime,
+                                     .params = {},
                                      .motion = &MotionConstant});
     dirty = true;
     std::vector<Vector3> want;

@@ -73,11 +73,11 @@ struct FigureCase {
 
 TEST_F(Stage1Cards, LopsidedSpeedsLeanToOneSideAndSwapWithSigma) {
   const FigureCase cases[] = {
-      {Stage1BossAttack5, 0, 0, 16, 8, 8, 3, 2.0, 1, 3},      {Stage1BossAttack5, 0, 10, 1, 8, 8, 3, 2.0, -1, 3},
-      {Stage1BossAttack5, 3, 20, 0, 26, 14, 6, 3.5, 1, 6},    {Stage1BossAttack5, 3, 30, 17, 26, 14, 6, 3.5, -1, 6},
-      {Stage1BossAttack2, 1, 10, 1, 16, 10, 4, 2.5, 1, 4},    {Stage1BossAttack9, 2, 5, 1, 22, 12, 5, 3.0, 1, 5},
-      {Stage1BossAttack10, 0, 90, 0, 8, 8, 5, 2.0, 1, 3},     {Stage1BossAttack10, 0, 105, 0, 8, 8, 5, 2.0, -1, 3},
-      {Stage1BossAttack10, 3, 120, 0, 26, 14, 8, 2.9, 1, 6},  {Stage1BossAttack10, 3, 135, 0, 26, 14, 8, 2.9, -1, 6},
+      {Stage1BossAttack5, 0, 0, 16, 8, 8, 3, 2.0, 1, 3},     {Stage1BossAttack5, 0, 10, 1, 8, 8, 3, 2.0, -1, 3},
+      {Stage1BossAttack5, 3, 20, 0, 26, 14, 6, 3.5, 1, 6},   {Stage1BossAttack5, 3, 30, 17, 26, 14, 6, 3.5, -1, 6},
+      {Stage1BossAttack2, 1, 10, 1, 16, 10, 4, 2.5, 1, 4},   {Stage1BossAttack9, 2, 5, 1, 22, 12, 5, 3.0, 1, 5},
+      {Stage1BossAttack10, 0, 90, 0, 8, 8, 5, 2.0, 1, 3},    {Stage1BossAttack10, 0, 105, 0, 8, 8, 5, 2.0, -1, 3},
+      {Stage1BossAttack10, 3, 120, 0, 26, 14, 8, 2.9, 1, 6}, {Stage1BossAttack10, 3, 135, 0, 26, 14, 8, 2.9, -1, 6},
   };
   for (const FigureCase& c : cases) {
     ClearBullets();

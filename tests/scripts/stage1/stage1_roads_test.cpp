@@ -71,7 +71,12 @@ TEST_F(Stage1Roads, FirstRoadFixedWavesAppearAtTheirFramesAndPlaces) {
                        {941, {{{-100, 75, -175}, kUR, 10}, {{-90, 75, -175}, kUR, 10}}},
                        {997, {{{-30, 75, -175}, kUR, 10}, {{-20, 75, -175}, kUR, 10}}},
                        // Between members and past the last one.
-                       {81, {}}, {130, {}}, {221, {}}, {330, {}}, {945, {}}, {1005, {}},
+                       {81, {}},
+                       {130, {}},
+                       {221, {}},
+                       {330, {}},
+                       {945, {}},
+                       {1005, {}},
                    });
 }
 
@@ -86,7 +91,8 @@ TEST_F(Stage1Roads, SecondRoadFixedWavesAppearAtTheirFramesAndPlaces) {
                        {508, {{{-100, -75, -175}, kUL, 15}, {{-90, -75, -175}, kUL, 15}}},
                        {564, {{{-30, -75, -175}, kUL, 15}, {{-20, -75, -175}, kUL, 15}}},
                        {380 + 64, {{{100, 75, -175}, kDR, 14}, {{110, 75, -175}, kDR, 14}}},
-                       {572, {}}, {691, {}},
+                       {572, {}},
+                       {691, {}},
                    });
 }
 
@@ -105,13 +111,11 @@ struct RandomCase {
 
 TEST_F(Stage1Roads, RandomSpawnsDrawDirectionThenXThenY) {
   const RandomCase cases[] = {
-      {Stage1Road1, 361, 4, 8, 2, 0, 5, 2},  {Stage1Road1, 391, 4, 8, 2, 1, 5, 2},
-      {Stage1Road1, 451, 4, 8, 2, 0, 5, 2},  {Stage1Road1, 541, 4, 8, 2, 0, 6, 2},
-      {Stage1Road1, 556, 4, 8, 2, 1, 6, 2},  {Stage1Road1, 601, 4, 8, 2, 0, 7, 2},
-      {Stage1Road1, 611, 4, 8, 2, 1, 7, 2},  {Stage1Road1, 651, 4, 8, 2, 1, 7, 2},
-      {Stage1Road1, 670, 3, 5, 1, 0, 8, 0},  {Stage1Road1, 765, 3, 5, 1, 0, 8, 0},
-      {Stage1Road2, 0, 4, 8, 2, 1, 11, 0},   {Stage1Road2, 12, 4, 8, 2, 0, 11, 0},
-      {Stage1Road2, 24, 4, 8, 2, 1, 11, 0},  {Stage1Road2, 312, 4, 8, 2, 1, 11, 0},
+      {Stage1Road1, 361, 4, 8, 2, 0, 5, 2}, {Stage1Road1, 391, 4, 8, 2, 1, 5, 2},  {Stage1Road1, 451, 4, 8, 2, 0, 5, 2},
+      {Stage1Road1, 541, 4, 8, 2, 0, 6, 2}, {Stage1Road1, 556, 4, 8, 2, 1, 6, 2},  {Stage1Road1, 601, 4, 8, 2, 0, 7, 2},
+      {Stage1Road1, 611, 4, 8, 2, 1, 7, 2}, {Stage1Road1, 651, 4, 8, 2, 1, 7, 2},  {Stage1Road1, 670, 3, 5, 1, 0, 8, 0},
+      {Stage1Road1, 765, 3, 5, 1, 0, 8, 0}, {Stage1Road2, 0, 4, 8, 2, 1, 11, 0},   {Stage1Road2, 12, 4, 8, 2, 0, 11, 0},
+      {Stage1Road2, 24, 4, 8, 2, 1, 11, 0}, {Stage1Road2, 312, 4, 8, 2, 1, 11, 0},
   };
   for (const RandomCase& c : cases) {
     const std::uint32_t seed = static_cast<std::uint32_t>(c.t + 7);

@@ -29,9 +29,7 @@ using Stage1Volleys = Stage1Field;
 using DrawOrder = DrawOrderCase<Stage1Volleys>;
 
 // A move drawn before anything else of its frame.
-void MoveFirst(Stage1Volleys& f, Replay& r) {
-  ExpectNear3(r.MoveTarget(), f.boss().moveTarget, 1e-3, "move target");
-}
+void MoveFirst(Stage1Volleys& f, Replay& r) { ExpectNear3(r.MoveTarget(), f.boss().moveTarget, 1e-3, "move target"); }
 
 // Phase C's aimed pair: the axis v in the cone of pi/8 about f (tilt, then
 // twist), then the two spheres' speeds; both spheres' poles fly along v, and

@@ -200,11 +200,11 @@ TEST_F(Stage2Boss, VolleysPlayTheirSounds) {
     int laser;
   };
   const Case cases[] = {
-      {Stage2BossAttack3, 0, 120, 0, 1},   {Stage2BossAttack3, 0, 125, 0, 0},   {Stage2BossAttack3, 2, 10, 1, 0},
-      {Stage2BossAttack3, 2, 15, 1, 0},    {Stage2BossAttack1, 1, 120, 1, 0},   {Stage2BossAttack1, 1, 130, 0, 0},
-      {Stage2BossAttack1, 3, 40, 1, 0},    {Stage2MidbossAttack1, 1, 31, 1, 0}, {Stage2MidbossAttack1, 1, 2, 1, 0},
-      {Stage2MidbossAttack1, 1, 3, 0, 0},  {Stage2BossAttack6, 3, 10, 1, 0},    {Stage2BossAttack2, 0, 20, 1, 0},
-      {Stage2BossAttack4, 1, 345, 0, 0},   {Stage2BossAttack4, 3, 10, 1, 0},    {Stage2BossAttack4, 1, 10, 0, 0},
+      {Stage2BossAttack3, 0, 120, 0, 1},  {Stage2BossAttack3, 0, 125, 0, 0},   {Stage2BossAttack3, 2, 10, 1, 0},
+      {Stage2BossAttack3, 2, 15, 1, 0},   {Stage2BossAttack1, 1, 120, 1, 0},   {Stage2BossAttack1, 1, 130, 0, 0},
+      {Stage2BossAttack1, 3, 40, 1, 0},   {Stage2MidbossAttack1, 1, 31, 1, 0}, {Stage2MidbossAttack1, 1, 2, 1, 0},
+      {Stage2MidbossAttack1, 1, 3, 0, 0}, {Stage2BossAttack6, 3, 10, 1, 0},    {Stage2BossAttack2, 0, 20, 1, 0},
+      {Stage2BossAttack4, 1, 345, 0, 0},  {Stage2BossAttack4, 3, 10, 1, 0},    {Stage2BossAttack4, 1, 10, 0, 0},
       {Stage2BossAttack5, 2, 5, 1, 0},
   };
   EnableKitCallLog(true);

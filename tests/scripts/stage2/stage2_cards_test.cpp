@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "objects/actor_update.h"
-#include "objects/bullets.h"
 #include "objects/bullet_motions.h"
+#include "objects/bullets.h"
 #include "platform/kit_math.h"
 #include "platform/kit_random.h"
 #include "scripts/draw_replay.h"
@@ -271,9 +271,7 @@ TEST_F(Stage2FreezeRun, StoppedBulletsStandTogetherAndAreReleasedTogether) {
   };
   std::vector<Watched> watched;
   float motionClock = 0.0f;
-  auto bullet = [&](const BulletRef& r) -> Bullet& {
-    return run.actors()[r.actor].groupBullets[r.group][r.index];
-  };
+  auto bullet = [&](const BulletRef& r) -> Bullet& { return run.actors()[r.actor].groupBullets[r.group][r.index]; };
   for (int c = 0; c <= 380; ++c) {
     run.Frame();
     ASSERT_EQ(c, s.sectionFrame);

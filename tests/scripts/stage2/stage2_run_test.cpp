@@ -46,8 +46,8 @@ TEST_F(Stage2Run, EveryDifficultyPlaysToItsClearAndHardTheSameWayTwice) {
   };
   for (const Case& c : cases) {
     const RunRecord p = PlayWholeStage(1, c.d, c.player, 30000);
-    std::vector<std::pair<int, int>> want{{kSectionMidboss, 0}, {kSectionMidboss, 1}, {kSectionMidboss, -1},
-                                          {kSectionSecondRoad, -1}, {kSectionBoss, 0}};
+    std::vector<std::pair<int, int>> want{
+        {kSectionMidboss, 0}, {kSectionMidboss, 1}, {kSectionMidboss, -1}, {kSectionSecondRoad, -1}, {kSectionBoss, 0}};
     for (int slot : c.boss) want.emplace_back(kSectionBoss, slot);
     want.emplace_back(kSectionBoss, -1);
     EXPECT_EQ(want, StepSlots(p)) << "d " << c.d;

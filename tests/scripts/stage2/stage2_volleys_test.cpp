@@ -28,9 +28,7 @@ using Stage2Volleys = Stage2Field;
 
 using DrawOrder = DrawOrderCase<Stage2Volleys>;
 
-void Move(Stage2Volleys& f, Replay& r) {
-  ExpectNear3(r.MoveTarget(), f.boss().moveTarget, 1e-3, "move target");
-}
+void Move(Stage2Volleys& f, Replay& r) { ExpectNear3(r.MoveTarget(), f.boss().moveTarget, 1e-3, "move target"); }
 
 // The first bullet of a group: its speed draw (base + draw x spread / 100),
 // then its jitter (a direction of that length), which shifts the point the

@@ -342,8 +342,8 @@ TEST_F(Stage3Boss, SwirlBulletsCarryTheirTurn) {
       EXPECT_GE(b->params[1] - b->params[0], 10.0f);
       EXPECT_LE(b->params[1] - b->params[0], 50.0f);
       EXPECT_NEAR(kPiF / 60.0f, b->params[2], 1e-6f);
-      EXPECT_NEAR(1.0f, std::sqrt(b->params[3] * b->params[3] + b->params[4] * b->params[4] +
-                                  b->params[5] * b->params[5]),
+      EXPECT_NEAR(1.0f,
+                  std::sqrt(b->params[3] * b->params[3] + b->params[4] * b->params[4] + b->params[5] * b->params[5]),
                   1e-4f);
       EXPECT_NEAR(20.0f, std::sqrt(LengthSquared3(b->position - kBossHome)), 1e-3f);
       EXPECT_NEAR(5.0f, Speed(*b), 1e-4f);

@@ -4,13 +4,13 @@
 #include <map>
 #include <vector>
 
+#include "core/direction_helpers.h"
 #include "objects/test_support.h"
 #include "platform/kit_math.h"
 #include "platform/kit_random.h"
 #include "scripts/draw_replay.h"
-#include "scripts/stage_routines.h"
 #include "scripts/stage3/stage3_fixture.h"
-#include "core/direction_helpers.h"
+#include "scripts/stage_routines.h"
 
 namespace {
 
@@ -30,15 +30,15 @@ struct WaveRow {
 };
 
 const WaveRow kRoad1[] = {
-    {137, 4, 14, 6, 1, 0},  {1299, 4, 14, 6, 1, 0},                                                 // S1
-    {193, 4, 14, 6, 1, 0},  {1377, 4, 14, 6, 1, 0},                                                 // S2
-    {249, 4, 12, 6, 1, 0},  {1487, 4, 12, 6, 1, 0},                                                 // S3
-    {297, 4, 12, 6, 1, 0},  {1565, 4, 12, 6, 1, 0},                                                 // S4
-    {481, 30, 4, 4, 4, 2},  {1621, 4, 4, 4, 4, 2},                                                  // 5
-    {653, 10, 3, 4, 4, 2},  {1435, 6, 3, 4, 4, 2},                                                  // 6
-    {779, 10, 5, 5, 1, 4},  {865, 10, 5, 5, 1, 4},  {997, 10, 5, 5, 1, 4}, {1083, 10, 5, 5, 1, 4},  // 7
-    {1357, 6, 5, 5, 1, 4},  {1543, 6, 5, 5, 1, 4},                                                  // 7
-    {819, 6, 7, 3, 2, 0},   {1037, 6, 7, 3, 2, 0},  {905, 6, 7, 3, 2, 0},  {1123, 6, 7, 3, 2, 0},   // 8a-d
+    {137, 4, 14, 6, 1, 0}, {1299, 4, 14, 6, 1, 0},                                                 // S1
+    {193, 4, 14, 6, 1, 0}, {1377, 4, 14, 6, 1, 0},                                                 // S2
+    {249, 4, 12, 6, 1, 0}, {1487, 4, 12, 6, 1, 0},                                                 // S3
+    {297, 4, 12, 6, 1, 0}, {1565, 4, 12, 6, 1, 0},                                                 // S4
+    {481, 30, 4, 4, 4, 2}, {1621, 4, 4, 4, 4, 2},                                                  // 5
+    {653, 10, 3, 4, 4, 2}, {1435, 6, 3, 4, 4, 2},                                                  // 6
+    {779, 10, 5, 5, 1, 4}, {865, 10, 5, 5, 1, 4},  {997, 10, 5, 5, 1, 4}, {1083, 10, 5, 5, 1, 4},  // 7
+    {1357, 6, 5, 5, 1, 4}, {1543, 6, 5, 5, 1, 4},                                                  // 7
+    {819, 6, 7, 3, 2, 0},  {1037, 6, 7, 3, 2, 0},  {905, 6, 7, 3, 2, 0},  {1123, 6, 7, 3, 2, 0},   // 8a-d
 };
 
 const WaveRow kRoad2[] = {
@@ -201,8 +201,8 @@ TEST_F(Stage3Roads, FormationsStandWhereTheirSizesPutThem) {
   struct Case {
     StageRoutine routine;
     int t;
-    float s, h;   // quad (s = 0: none)
-    float r;      // cross (0: none)
+    float s, h;  // quad (s = 0: none)
+    float r;     // cross (0: none)
     int kind;
     int behaviour;
     int drop;
@@ -219,8 +219,8 @@ TEST_F(Stage3Roads, FormationsStandWhereTheirSizesPutThem) {
     std::vector<Vector3> where;
     std::vector<int> variant;
     if (c.s != 0) {
-      for (const auto& q : {Vector3{c.s, c.h, -175}, Vector3{c.s, -c.h, -175}, Vector3{-c.s, c.h, -175},
-                            Vector3{-c.s, -c.h, -175}}) {
+      for (const auto& q :
+           {Vector3{c.s, c.h, -175}, Vector3{c.s, -c.h, -175}, Vector3{-c.s, c.h, -175}, Vector3{-c.s, -c.h, -175}}) {
         where.push_back(q);
         variant.push_back(4);
       }

@@ -94,7 +94,7 @@ TEST_F(Stage3Volleys, RoadEnemiesTakeTheirDrawsInOrder) {
        [](Stage3Field& f, Replay& r) {
          const int role = r.UpTo(60);
          const Vector3 where[8] = {{90, 100, -175}, {90, -100, -175}, {-90, 100, -175}, {-90, -100, -175},
-                                   {75, 0, -175},   {-75, 0, -175},   {0, 75, -175},   {0, -75, -175}};
+                                   {75, 0, -175},   {-75, 0, -175},   {0, 75, -175},    {0, -75, -175}};
          const std::vector<SpawnedEnemy> got = f.TakeEnemies();
          ASSERT_EQ(9u, got.size());
          for (int i = 0; i < 8; ++i) {
@@ -330,8 +330,8 @@ TEST_F(Stage3Volleys, AcceleratingVolleysGainTheirShareOfTheForwardAxis) {
     int t;
     int group;
     float divisor;
-  } rows[] = {{Stage3BossAttack6, 2, 5, 9, 7.0f},  {Stage3BossAttack6, 3, 5, 9, 6.0f},
-              {Stage3BossAttack8, 0, 5, 9, 11.0f}, {Stage3BossAttack8, 1, 5, 9, 11.0f},
+  } rows[] = {{Stage3BossAttack6, 2, 5, 9, 7.0f},   {Stage3BossAttack6, 3, 5, 9, 6.0f},
+              {Stage3BossAttack8, 0, 5, 9, 11.0f},  {Stage3BossAttack8, 1, 5, 9, 11.0f},
               {Stage3BossAttack5, 0, 60, 8, 10.0f}, {Stage3BossAttack5, 3, 60, 8, 7.0f}};
   for (const auto& row : rows) {
     ClearBullets();
@@ -373,8 +373,8 @@ TEST_F(Stage3Volleys, ShapesStandWhereTheAnglesPutThem) {
     int t;
     int group;
     int index;
-    Vector3 offset;    // from the boss at the home point
-    bool radial;       // flies straight out from the boss
+    Vector3 offset;  // from the boss at the home point
+    bool radial;     // flies straight out from the boss
   };
   const Layout rows[] = {
       // Fan A: h = 0, i = 0, latitude 3 pi / 4, longitude +pi / 10 at t = 10

@@ -5,8 +5,8 @@
 #include <map>
 
 #include "platform/kit_math.h"
-#include "scripts/stage4/stage4_fixture.h"
 #include "scripts/draw_replay.h"
+#include "scripts/stage4/stage4_fixture.h"
 #include "scripts/stage_routines.h"
 
 namespace {
@@ -35,7 +35,7 @@ void RunVolleyCases(Stage4Field& f, const VolleyCase* cases, std::size_t count) 
   }
 }
 
-const int kClusterEasy = RingSphereCount(6, 4, 1) + 1;   // the second call fires its pole only
+const int kClusterEasy = RingSphereCount(6, 4, 1) + 1;  // the second call fires its pole only
 const int kClusterHard = 2 * RingSphereCount(6, 4, 1);
 
 TEST_F(Stage4Field, NormalAttacksFireTheirVolleysAtTheirCycleFrames) {

@@ -6,11 +6,11 @@
 #include <set>
 #include <string>
 
-#include "platform/kit_math.h"
-#include "scripts/stage4/stage4_fixture.h"
-#include "scripts/draw_replay.h"
-#include "scripts/stage_routines.h"
 #include "core/direction_helpers.h"
+#include "platform/kit_math.h"
+#include "scripts/draw_replay.h"
+#include "scripts/stage4/stage4_fixture.h"
+#include "scripts/stage_routines.h"
 
 namespace {
 
@@ -45,8 +45,7 @@ TEST_F(Stage4Field, CardsFireTheirVolleysAtTheirCycleFrames) {
       {&Stage4BossAttack6, 6, 0, 0, 0, {{11, RingSphereCount(12, 6, 1)}}, 7},
       {&Stage4BossAttack6, 6, 1, 0, 5, {{11, RingSphereCount(16, 8, 1)}}, 9},
       {&Stage4BossAttack6, 6, 0, 0, 60, {{4, RingSphereCount(10, 8, 3)}, {0, RingSphereCount(10, 8, 3)}}, 25 + 75 + 2},
-      {&Stage4BossAttack6, 6, 2, 0, 185,
-       {{4, RingSphereCount(12, 10, 4)}, {0, RingSphereCount(12, 10, 3)}}, 41 + 93},
+      {&Stage4BossAttack6, 6, 2, 0, 185, {{4, RingSphereCount(12, 10, 4)}, {0, RingSphereCount(12, 10, 3)}}, 41 + 93},
       {&Stage4BossAttack6, 6, 0, 0, 3, {}, 0},
       {&Stage4BossAttack6, 6, 0, 0, 100, {}, 0},
       {&Stage4BossAttack6, 6, 0, 0, 110, {}, 2},
@@ -86,7 +85,13 @@ TEST_F(Stage4Field, CardsFireTheirVolleysAtTheirCycleFrames) {
       {&Stage4BossAttack14, 14, 1, 0, 5, {{5, RingSphereCount(14, 9, 7)}}, 6 + 192},
       {&Stage4BossAttack14, 14, 2, 0, 5, {{5, 64}}, 6 + 192},
       {&Stage4BossAttack14, 14, 3, 0, 5, {{5, 81}}, 6 + 243},
-      {&Stage4BossAttack15, 15, 0, 0, 0, {{5, RingSphereCount(14, 9, 6)}, {10, RingSphereCount(6, 5, 2)}}, 6 + 165 + 33},
+      {&Stage4BossAttack15,
+       15,
+       0,
+       0,
+       0,
+       {{5, RingSphereCount(14, 9, 6)}, {10, RingSphereCount(6, 5, 2)}},
+       6 + 165 + 33},
       {&Stage4BossAttack15, 15, 2, 0, 5, {{5, 55}}, 6 + 165},
       {&Stage4BossAttack16, 16, 0, 0, 0, {{5, RingSphereCount(8, 8, 4)}}, 6 + 99 + 2},
       {&Stage4BossAttack16, 16, 0, 2, 5, {{7, 33}}, 6 + 99},
@@ -110,7 +115,12 @@ TEST_F(Stage4Field, CardsFireTheirVolleysAtTheirCycleFrames) {
       {&Stage4BossAttack19, 19, 0, 0, 190, {}, 0},
       {&Stage4BossAttack20, 20, 0, 0, 0, {{10, 1}, {9, RingSphereCount(6, 6, 3)}}, 3 + 1 + 57 + 2},
       {&Stage4BossAttack20, 20, 1, 0, 10, {{10, 1}, {9, RingSphereCount(8, 8, 4)}}, 3 + 3 + 99},
-      {&Stage4BossAttack20, 20, 3, 0, 10, {{10, RingSphereCount(8, 3, 1)}, {9, RingSphereCount(12, 12, 6)}},
+      {&Stage4BossAttack20,
+       20,
+       3,
+       0,
+       10,
+       {{10, RingSphereCount(8, 3, 1)}, {9, RingSphereCount(12, 12, 6)}},
        3 + 4 + 219},
       {&Stage4BossAttack20, 20, 3, 0, 5, {}, 0},
   };
@@ -234,7 +244,8 @@ TEST_F(Stage4Field, WallStreamPointsFollowTheirDraws) {
         } else {
           const int u = r.UpTo(650);
           const int w = r.UpTo(300);
-          p = u >= 300 ? Vector3{c.side, float(w - 150), float(u - 475)} : Vector3{float(150 - u), float(w - 150), -175.0f};
+          p = u >= 300 ? Vector3{c.side, float(w - 150), float(u - 475)}
+                       : Vector3{float(150 - u), float(w - 150), -175.0f};
           axis = Vector3{c.side / 15.0f, 0.0f, -10.0f};
         }
         const Vector3 dir = draw_replay::ToFloat(r.InCone(draw_replay::Of(axis), 0.0, draw_replay::kPiD / 8.0));
@@ -266,9 +277,9 @@ TEST_F(Stage4Field, PauseAndTurnVolleysShareOneRandomTurn) {
     const int p0 = r.UpTo(30) + 20;
     const int p1 = p0 + 5 + r.UpTo(20);
     const int k = r.UpTo(12) - 6;
-    const float p2Table[13] = {-kPi / 2.0f, -5.0f * kPi / 12.0f, -kPi / 3.0f, -kPi / 4.0f, -kPi / 6.0f,
-                               -kPi / 6.0f, 0.0f, kPi / 6.0f, kPi / 6.0f, kPi / 4.0f,
-                               kPi / 3.0f,  5.0f * kPi / 12.0f, kPi / 2.0f};
+    const float p2Table[13] = {
+        -kPi / 2.0f, -5.0f * kPi / 12.0f, -kPi / 3.0f, -kPi / 4.0f, -kPi / 6.0f,        -kPi / 6.0f, 0.0f,
+        kPi / 6.0f,  kPi / 6.0f,          kPi / 4.0f,  kPi / 3.0f,  5.0f * kPi / 12.0f, kPi / 2.0f};
     const auto bullets = BulletsOf(5);
     ASSERT_EQ(std::size_t(RingSphereCount(10, 7, 5)), bullets.size());
     for (const Bullet* b : bullets) {
@@ -296,7 +307,8 @@ TEST_F(Stage4Field, SetVelocityCardsCarryTheirCommonVelocity) {
       // F = +z, S = +x: 4 (cos a, sin a cos b, sin a sin b) for a = i pi / 3, b = j pi / 3.
       const double a = i * draw_replay::kPiD / 3.0;
       const double bj = j * draw_replay::kPiD / 3.0;
-      const Vector3 v{float(4 * std::cos(a)), float(4 * std::sin(a) * std::cos(bj)), float(4 * std::sin(a) * std::sin(bj))};
+      const Vector3 v{float(4 * std::cos(a)), float(4 * std::sin(a) * std::cos(bj)),
+                      float(4 * std::sin(a) * std::sin(bj))};
       const Bullet* b = bullets[std::size_t((i * 3 + j) * 7)];
       EXPECT_NEAR(v.x, b->params[0], 1e-4f);
       EXPECT_NEAR(v.y, b->params[1], 1e-4f);

@@ -12,13 +12,13 @@
 #include <memory>
 #include <vector>
 
+#include "core/game_state.h"
+#include "core/save_files.h"
+#include "core/temp_working_dir.h"
 #include "objects/play_records.h"
 #include "objects/sound_set.h"
 #include "platform/kit_random.h"
 #include "scripts/stage_script.h"
-#include "core/game_state.h"
-#include "core/save_files.h"
-#include "core/temp_working_dir.h"
 
 inline constexpr int kStage4GroupCapacity = 2048;
 inline constexpr int kStage4ItemCapacity = 64;

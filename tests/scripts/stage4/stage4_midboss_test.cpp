@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "platform/kit_math.h"
-#include "scripts/stage4/stage4_fixture.h"
 #include "scripts/draw_replay.h"
+#include "scripts/stage4/stage4_fixture.h"
 #include "scripts/stage_routines.h"
 
 namespace {

@@ -5,12 +5,12 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/kit_math.h"
-#include "scripts/stage4/stage4_fixture.h"
-#include "objects/test_support.h"
-#include "scripts/draw_replay.h"
-#include "scripts/stage_routines.h"
 #include "core/direction_helpers.h"
+#include "objects/test_support.h"
+#include "platform/kit_math.h"
+#include "scripts/draw_replay.h"
+#include "scripts/stage4/stage4_fixture.h"
+#include "scripts/stage_routines.h"
 
 namespace {
 
@@ -42,8 +42,8 @@ void ExpectEnemies(const RoadCase& c, const std::vector<SpawnedEnemy>& got) {
   for (std::size_t i = 0; i < got.size(); ++i) {
     const Want& w = c.enemies[i];
     const SpawnedEnemy& e = got[i];
-    const std::string at = "road " + std::to_string(c.road) + " clock " + std::to_string(c.clock) + " enemy " +
-                           std::to_string(i);
+    const std::string at =
+        "road " + std::to_string(c.road) + " clock " + std::to_string(c.clock) + " enemy " + std::to_string(i);
     EXPECT_EQ(w.kind, e.kind) << at;
     EXPECT_NEAR(w.position.x, e.position.x, 1e-3f) << at;
     EXPECT_NEAR(w.position.y, e.position.y, 1e-3f) << at;
@@ -73,12 +73,14 @@ TEST_F(Stage4Field, FirstRoadSpawnsItsWavesAtTheirClockValues) {
   const Vector3 backRight{150.0f, -80.0f, -120.0f};
   const RoadCase cases[] = {
       {1, 161, {}},
-      {1, 162,
+      {1,
+       162,
        {{3, {100, 100, -175}, kUp, kZ, 65, 18, 0, 0, 1},
         {3, {100, -100, -175}, kUp, kZ, 65, 18, 0, 0, 2},
         {3, {-100, 100, -175}, kUp, kZ, 65, 18, 0, 0, 2},
         {3, {-100, -100, -175}, kUp, kZ, 65, 18, 0, 0, 1}}},
-      {1, 186,
+      {1,
+       186,
        {{3, {60, 60, -175}, kUp, kZ, 65, 18, 0, 0, 1},
         {3, {60, -60, -175}, kUp, kZ, 65, 18, 0, 0, 2},
         {3, {-60, 60, -175}, kUp, kZ, 65, 18, 0, 0, 2},
@@ -99,14 +101,15 @@ TEST_F(Stage4Field, FirstRoadSpawnsItsWavesAtTheirClockValues) {
       {1, 1474, {Fur(backLeft, Unit(1, 5, 0), {0, 0, -1}, 2, 3, 1)}},
       {1, 540, {Fur(backRight, Unit(-1, 5, 0), {0, 0, 1}, 2, 4, 0)}},
       {1, 1250, {Fur(backRight, Unit(-1, 5, 0), {0, 0, 1}, 3, 4, 1)}},
-      {1, 690,
+      {1,
+       690,
        {{3, {-150, 70, -175}, {1.5f, 0, 0}, kZ, 65, 18, 0, 5, 2},
         {3, {-150, -70, -175}, {1.5f, 0, 0}, kZ, 65, 18, 0, 5, 2},
         {3, {150, 70, -175}, {-1.5f, 0, 0}, kZ, 65, 18, 0, 5, 2},
         {3, {150, -70, -175}, {-1.5f, 0, 0}, kZ, 65, 18, 0, 5, 2}}},
-      {1, 1094,
-       {{3, {-100, 20, -175}, kUp, kZ, 180, 17, 0, 6, 4}, {3, {100, 20, -175}, kUp, kZ, 180, 17, 0, 6, 4}}},
-      {1, 1106,
+      {1, 1094, {{3, {-100, 20, -175}, kUp, kZ, 180, 17, 0, 6, 4}, {3, {100, 20, -175}, kUp, kZ, 180, 17, 0, 6, 4}}},
+      {1,
+       1106,
        {{3, {-150, -20, -140}, {1, 0, 0}, kZ, 180, 17, 0, 7, 4},
         {3, {150, -20, -140}, {-1, 0, 0}, kZ, 180, 17, 0, 7, 4}}},
   };

@@ -160,8 +160,12 @@ TEST_F(Stage4Volleys, SphereCardsDrawTheirParametersFirst) {
          const std::vector<const Bullet*> b = f.BulletsOf(5);
          ASSERT_EQ(static_cast<std::size_t>(3 + sphere), b.size());
          const Bullet& first = *b[3];
-         const float want[6] = {10.0f, static_cast<float>(p1), -kPi / 100.0f, static_cast<float>(g.x),
-                                static_cast<float>(g.y), static_cast<float>(g.z)};
+         const float want[6] = {10.0f,
+                                static_cast<float>(p1),
+                                -kPi / 100.0f,
+                                static_cast<float>(g.x),
+                                static_cast<float>(g.y),
+                                static_cast<float>(g.z)};
          for (int k = 0; k < 6; ++k) EXPECT_NEAR(want[k], first.params[k], 1e-5f) << k;
          EXPECT_NEAR(speed, Speed(first), 1e-4);
        }},
@@ -243,8 +247,8 @@ TEST_F(Stage4Volleys, SphereCardsDrawTheirParametersFirst) {
 // one set for every bullet of the volley, drawn before the sphere's speeds.
 TEST_F(Stage4Volleys, PauseAndTurnVolleysDrawOneTurnBeforeTheirSphere) {
   // p2 for k = R(12) - 6 = -6 .. 6: k pi / 12, doubled while below pi / 6.
-  const double kTurn[13] = {-kPiD / 2,    -5 * kPiD / 12, -kPiD / 3, -kPiD / 4, -kPiD / 6, -kPiD / 6, 0,
-                            kPiD / 6,     kPiD / 6,       kPiD / 4,  kPiD / 3,  5 * kPiD / 12, kPiD / 2};
+  const double kTurn[13] = {-kPiD / 2, -5 * kPiD / 12, -kPiD / 3, -kPiD / 4, -kPiD / 6,     -kPiD / 6, 0,
+                            kPiD / 6,  kPiD / 6,       kPiD / 4,  kPiD / 3,  5 * kPiD / 12, kPiD / 2};
   struct TurnCase {
     const char* name;
     StageRoutine routine;
@@ -264,25 +268,25 @@ TEST_F(Stage4Volleys, PauseAndTurnVolleysDrawOneTurnBeforeTheirSphere) {
   for (const TurnCase& c : cases) {
     std::vector<DrawCase> volleys;
     for (int v = 0; v < 4; ++v) {
-      volleys.push_back({c.name, c.routine, c.d, c.player, c.t + 5 * v * (c.routine == Stage4BossAttack16 ? 1 : 4),
-                         [c, &kTurn](Stage4Field& f, Replay& r) {
-                           Vec g = r.InCone(kY, 0.0, kPiD / 8.0);
-                           const int degrees = r.UpTo(359);
-                           g = draw_replay::Turn(g, kZ, degrees * kPiD / 180.0);
-                           const int p0 = r.UpTo(30) + 20;
-                           const int p1 = p0 + 5 + r.UpTo(20);
-                           const int k = r.UpTo(12) - 6;
-                           SkipSphere(r, c.bullets + c.extra, true);
-                           const std::vector<const Bullet*> b = f.BulletsOf(c.group);
-                           ASSERT_EQ(static_cast<std::size_t>(c.bullets), b.size());
-                           for (const Bullet* bullet : b) {
-                             ASSERT_EQ(static_cast<float>(p0), bullet->params[0]);
-                             ASSERT_EQ(static_cast<float>(p1), bullet->params[1]);
-                             ASSERT_NEAR(kTurn[k + 6], bullet->params[2], 1e-6) << "k " << k;
-                             ExpectNear3(ToFloat(g), Vector3{bullet->params[3], bullet->params[4], bullet->params[5]},
-                                         1e-4f);
-                           }
-                         }});
+      volleys.push_back(
+          {c.name, c.routine, c.d, c.player, c.t + 5 * v * (c.routine == Stage4BossAttack16 ? 1 : 4),
+           [c, &kTurn](Stage4Field& f, Replay& r) {
+             Vec g = r.InCone(kY, 0.0, kPiD / 8.0);
+             const int degrees = r.UpTo(359);
+             g = draw_replay::Turn(g, kZ, degrees * kPiD / 180.0);
+             const int p0 = r.UpTo(30) + 20;
+             const int p1 = p0 + 5 + r.UpTo(20);
+             const int k = r.UpTo(12) - 6;
+             SkipSphere(r, c.bullets + c.extra, true);
+             const std::vector<const Bullet*> b = f.BulletsOf(c.group);
+             ASSERT_EQ(static_cast<std::size_t>(c.bullets), b.size());
+             for (const Bullet* bullet : b) {
+               ASSERT_EQ(static_cast<float>(p0), bullet->params[0]);
+               ASSERT_EQ(static_cast<float>(p1), bullet->params[1]);
+               ASSERT_NEAR(kTurn[k + 6], bullet->params[2], 1e-6) << "k " << k;
+               ExpectNear3(ToFloat(g), Vector3{bullet->params[3], bullet->params[4], bullet->params[5]}, 1e-4f);
+             }
+           }});
     }
     RunDrawCases(*this, volleys);
   }

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <vector>
 
+#include "core/direction_helpers.h"
 #include "objects/bullet_motions.h"
 #include "platform/kit_math.h"
 #include "platform/kit_random.h"
-#include "core/direction_helpers.h"
 #include "scripts/stage5/stage5_fixture.h"
 #include "scripts/stage5/stage5_timestop.h"
 #include "scripts/stage_routines.h"

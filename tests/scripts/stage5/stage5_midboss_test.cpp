@@ -77,7 +77,7 @@ TEST_F(Stage5Midboss, Attack1ArcsSpeedUpPerArcAndTheFansSweep) {
 struct CardCase {
   StageRoutine routine;
   int card;
-  int burst[3];   // a, per ring, rings at d = 2
+  int burst[3];  // a, per ring, rings at d = 2
   float burstSpeed;
   int volley[3];  // at d = 2
   int volleySpheres;

@@ -15,8 +15,8 @@ namespace {
 
 // What a time stop must keep still, watched over a whole run.
 struct Frozen {
-  int frames = 0;           // frames that ended with time stopped
-  bool atChange = false;    // a step of the fight seen while time stood
+  int frames = 0;            // frames that ended with time stopped
+  bool atChange = false;     // a step of the fight seen while time stood
   bool bulletMoved = false;  // a bullet moved by the actor update while time stood
   bool timeFell = false;     // the attack time fell on a frame that began stopped
 };

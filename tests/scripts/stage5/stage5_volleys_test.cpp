@@ -137,7 +137,7 @@ TEST_F(Stage5Volleys, TimeStopSpheresDrawConeThenLongitudeThenLatitude) {
     int leading;  // draws before the sphere's (the stop's move)
     bool closing;
     bool turn;
-    int h;        // closing: the sphere's step toward the player
+    int h;  // closing: the sphere's step toward the player
     int a;
     int perRing;
     int rings;
@@ -212,9 +212,9 @@ TEST_F(Stage5Volleys, JitteredBurstsDrawSpeedThenJitterPerBullet) {
     int d;
     int t;
     int group;
-    int bursts;      // spheres of the frame drawn from here
-    bool centred;    // each sphere first draws its centre
-    int perSphere;   // bullets
+    int bursts;     // spheres of the frame drawn from here
+    bool centred;   // each sphere first draws its centre
+    int perSphere;  // bullets
     int a;
     int perRing;
     float distance;
@@ -333,7 +333,7 @@ TEST_F(Stage5Volleys, ConversionsDrawIndexByIndexFirstGroupFirst) {
         ASSERT_TRUE(IsBulletLive(dst)) << "group " << c.to[g] << " index " << i;
         ExpectNear3(DirectionFromDraws(u, v, c.speed), dst.velocity, 1e-3f, "converted velocity");
         ExpectNear3(Vector3{static_cast<float>(i), static_cast<float>(10 * g), -100.0f}, dst.position, 0.0f,
-                   "converted position");
+                    "converted position");
       }
     }
     EXPECT_EQ(want, draws);
@@ -421,7 +421,7 @@ TEST_F(Stage5Volleys, PatternsLieWhereTheirAnglesPutThem) {
     int d;
     int t;
     int group;
-    int index;  // in record order; -1 the last
+    int index;          // in record order; -1 the last
     Vector3 offset;     // from the boss
     Vector3 direction;  // of the velocity
     const char* what;
@@ -435,23 +435,46 @@ TEST_F(Stage5Volleys, PatternsLieWhereTheirAnglesPutThem) {
       {Stage5MidbossAttack1, 0, 96, 0, -1, {10, 0, 0}, {1, 0, 0}, "fan sweep, step 4"},
       // The middle fan (k = 5, unturned): first ring i = 5 of a = 12 at 75
       // degrees, turned half a spacing (30 degrees) of 6.
-      {Stage5MidbossAttack1, 0, 34, 0, 0, {10 * c75 * c30, 10 * c75 * 0.5f, 10 * s75}, {c75 * c30, c75 * 0.5f, s75},
+      {Stage5MidbossAttack1,
+       0,
+       34,
+       0,
+       0,
+       {10 * c75 * c30, 10 * c75 * 0.5f, 10 * s75},
+       {c75 * c30, c75 * 0.5f, s75},
        "middle fan's first bullet"},
       // The tilting circle at c = 130: latitude 15 pi / 32 + 5 pi / 32 =
       // 112.5 degrees, turned pi / 10 (d = 1: 10 a ring).
-      {Stage5BossAttack1, 1, 130, 2, 0,
+      {Stage5BossAttack1,
+       1,
+       130,
+       2,
+       0,
        {10 * -0.382683f * 0.951057f, 10 * -0.382683f * 0.309017f, 10 * 0.923880f},
-       {-0.382683f * 0.951057f, -0.382683f * 0.309017f, 0.923880f}, "tilting circle"},
+       {-0.382683f * 0.951057f, -0.382683f * 0.309017f, 0.923880f},
+       "tilting circle"},
       // Meridians (d = 1, a = 8, axes F, U): the first bullet, up turned by
       // pi / 8 - pi / 4 about F, then by the longitude about U: c = 0
       // unturned; c = 70 (step 3) by -70 pi / 160.
       {Stage5BossAttack3, 1, 0, 0, 0, {3.82683f, 9.23880f, 0}, {0.382683f, 0.923880f, 0}, "meridian, step 2"},
-      {Stage5BossAttack3, 1, 70, 2, 0, {0.746578f, 9.23880f, 3.75330f}, {0.0746578f, 0.923880f, 0.375330f},
+      {Stage5BossAttack3,
+       1,
+       70,
+       2,
+       0,
+       {0.746578f, 9.23880f, 3.75330f},
+       {0.0746578f, 0.923880f, 0.375330f},
        "meridian, step 3 turns the other way"},
       // The last card's turning spheres (d = 0: a = 6, 8 a ring, distance 15):
       // at c = 10 the longitude offset is 10 pi / 8 / 20 = 11.25 degrees; the
       // first ring i = 2 at 60 degrees.
-      {Stage5BossAttack9, 0, 10, 0, 0, {7.35589f, 1.46318f, 12.99038f}, {0.490393f, 0.0975451f, 0.866025f},
+      {Stage5BossAttack9,
+       0,
+       10,
+       0,
+       0,
+       {7.35589f, 1.46318f, 12.99038f},
+       {0.490393f, 0.0975451f, 0.866025f},
        "turning sphere"},
   };
   for (const Case& c : cases) {
@@ -481,8 +504,8 @@ TEST_F(Stage5Volleys, MidbossArcsLieAtTheirLatitudesAndRoll) {
     float roll;   // degrees
   };
   const Case cases[] = {
-      {0, 50, 99.0f, 70.0f, 67.5f},    // 5 pi / 10 + pi / 20
-      {1, 52, 63.0f, 50.0f, 67.5f},    // 3 pi / 10 + pi / 20
+      {0, 50, 99.0f, 70.0f, 67.5f},     // 5 pi / 10 + pi / 20
+      {1, 52, 63.0f, 50.0f, 67.5f},     // 3 pi / 10 + pi / 20
       {0, 132, -99.0f, 60.0f, -67.5f},  // -5 pi / 10 - pi / 20
   };
   const Vector3 home{0.0f, 0.0f, -130.0f};

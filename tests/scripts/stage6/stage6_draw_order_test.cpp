@@ -69,7 +69,7 @@ std::vector<Draw> Join(std::vector<Draw> a, const std::vector<Draw>& b) {
 // the side axis's twist, the turn axis's two angles, then the turn. The
 // bullets fan out in the plane of C and S, pi / 18 apart, centred on C.
 TEST_F(Stage6DrawOrder, MidbossFanDrawsItsAxesThenItsTurn) {
-  const std::vector<Draw> fan = {{"cone tilt", 1000},       {"cone twist", 1000},        {"side twist", 1000},
+  const std::vector<Draw> fan = {{"cone tilt", 1000},         {"cone twist", 1000},        {"side twist", 1000},
                                  {"turn axis angle 1", 1000}, {"turn axis angle 2", 1000}, {"turn", 65}};
   struct Case {
     int t;
@@ -151,9 +151,9 @@ TEST_F(Stage6DrawOrder, ReleaseFrameDrawsItsVectorThenItsAxis) {
     bool behind;  // within pi / 2 of the boss's back; else a free direction
   };
   const Case cases[] = {
-      {Stage6BossAttack9, 9, 100000.0, true},  {Stage6BossAttack9, 109, 300.0, true},
-      {Stage6BossAttack13, 9, 300.0, true},    {Stage6BossAttack14, 4, 100000.0, true},
-      {Stage6BossAttack14, 104, 300.0, true},  {Stage6BossAttack10, 2, 1.0, false},
+      {Stage6BossAttack9, 9, 100000.0, true}, {Stage6BossAttack9, 109, 300.0, true},
+      {Stage6BossAttack13, 9, 300.0, true},   {Stage6BossAttack14, 4, 100000.0, true},
+      {Stage6BossAttack14, 104, 300.0, true}, {Stage6BossAttack10, 2, 1.0, false},
       {Stage6BossAttack10, 62, 1.0, false},
   };
   for (const Case& k : cases) {

@@ -47,8 +47,8 @@ TEST_F(Stage6Layouts, MidbossSweepTurnsAboutTheUpAxis) {
     Vector3 pole;
   };
   const Case cases[] = {
-      {0, 0, {-1.0f, 0.0f, 0.0f}},     {10, 2, {0.0f, 0.0f, 1.0f}},           {18, 0, {0.951057f, 0.0f, 0.309017f}},
-      {30, 2, {1.0f, 0.0f, 0.0f}},     {38, 0, {0.309017f, 0.0f, 0.951057f}}, {48, 2, {-0.951057f, 0.0f, 0.309017f}},
+      {0, 0, {-1.0f, 0.0f, 0.0f}}, {10, 2, {0.0f, 0.0f, 1.0f}},           {18, 0, {0.951057f, 0.0f, 0.309017f}},
+      {30, 2, {1.0f, 0.0f, 0.0f}}, {38, 0, {0.309017f, 0.0f, 0.951057f}}, {48, 2, {-0.951057f, 0.0f, 0.309017f}},
   };
   for (const Case& k : cases) {
     state->difficulty = k.d;
@@ -122,16 +122,16 @@ TEST_F(Stage6Layouts, MeridianOffsets) {
     double beta;
   };
   const Case cases[] = {
-      {Stage6BossAttack3, 1, 40, 9, 0, kPiD / 3.0, 0.0},              // pi / 12 + pi / 4
-      {Stage6BossAttack3, 1, 60, 8, 0, 5.0 * kPiD / 24.0, 0.0},       // pi / 12 + pi / 8
-      {Stage6BossAttack3, 2, 125, 9, 0, kPiD / 8.0, kPiD / 32.0},     // second half
-      {Stage6BossAttack3, 0, 220, 8, 0, kPiD / 8.0, -kPiD / 8.0},     // second half, h = 100
-      {Stage6BossAttack6, 0, 30, 6, 0, kPiD / 5.0, kPiD / 2.0},       // a = 5, n = 0
+      {Stage6BossAttack3, 1, 40, 9, 0, kPiD / 3.0, 0.0},           // pi / 12 + pi / 4
+      {Stage6BossAttack3, 1, 60, 8, 0, 5.0 * kPiD / 24.0, 0.0},    // pi / 12 + pi / 8
+      {Stage6BossAttack3, 2, 125, 9, 0, kPiD / 8.0, kPiD / 32.0},  // second half
+      {Stage6BossAttack3, 0, 220, 8, 0, kPiD / 8.0, -kPiD / 8.0},  // second half, h = 100
+      {Stage6BossAttack6, 0, 30, 6, 0, kPiD / 5.0, kPiD / 2.0},    // a = 5, n = 0
       {Stage6BossAttack6, 0, 30, 3, 0, 3.0 * kPiD / 10.0, -kPiD / 2.0},
       {Stage6BossAttack6, 3, 50, 6, 0, kPiD / 11.0, 5.0 * kPiD / 6.0},  // a = 11, n = 4
       {Stage6BossAttack6, 3, 50, 3, 0, 3.0 * kPiD / 22.0, -5.0 * kPiD / 6.0},
-      {Stage6BossAttack7, 1, 0, 2, 72, kPiD / 5.0, 0.0},     // the first pulled sphere
-      {Stage6BossAttack8, 0, 0, 2, 0, kPiD / 8.0, 0.0},      // a = 8
+      {Stage6BossAttack7, 1, 0, 2, 72, kPiD / 5.0, 0.0},             // the first pulled sphere
+      {Stage6BossAttack8, 0, 0, 2, 0, kPiD / 8.0, 0.0},              // a = 8
       {Stage6BossAttack13, 1, 540, 7, 54, kPiD / 4.0, kPiD / 12.0},  // pi / 6 + pi / 12
       {Stage6BossAttack14, 0, 0, 7, 54, kPiD / 6.0 + kPiD / 32.0, -kPiD / 32.0},
   };
@@ -163,9 +163,9 @@ TEST_F(Stage6Layouts, EightWayBurstsSweepAcrossTheFront) {
     bool ringOnShot;  // that ring is laid on shot 0's axes, else on F1's
   };
   const Case cases[] = {
-      {Stage6BossAttack2, 2, 152, 3.0 * kPiD / 8.0, 12, true},    // s = -5: -5 pi / 8 + pi
-      {Stage6BossAttack2, 2, 252, 13.0 * kPiD / 8.0, 12, true},   // s = 5
-      {Stage6BossAttack2, 1, 288, 7.0 * kPiD / 8.0, 8, true},     // s = -1, c >= 200
+      {Stage6BossAttack2, 2, 152, 3.0 * kPiD / 8.0, 12, true},             // s = -5: -5 pi / 8 + pi
+      {Stage6BossAttack2, 2, 252, 13.0 * kPiD / 8.0, 12, true},            // s = 5
+      {Stage6BossAttack2, 1, 288, 7.0 * kPiD / 8.0, 8, true},              // s = -1, c >= 200
       {Stage6BossAttack12, 2, 64, 46.0 * kPiD / 25.0 + kPiD, 8, false},    // s = 110 - 64
       {Stage6BossAttack12, 3, 156, -34.0 * kPiD / 25.0 + kPiD, 8, false},  // s = 156 - 190
   };
@@ -270,8 +270,8 @@ TEST_F(Stage6Layouts, PullCardLayersTwist) {
     double spin;
   };
   const Case cases[] = {
-      {120, 1, 0, kPiD / 12.0, 7.0 * kPiD / 6.0},       // pi / 6 + pi
-      {240, 0, 1, kPiD / 6.0, kPiD / 3.0},              // t mod 200 = 40
+      {120, 1, 0, kPiD / 12.0, 7.0 * kPiD / 6.0},  // pi / 6 + pi
+      {240, 0, 1, kPiD / 6.0, kPiD / 3.0},         // t mod 200 = 40
       {15, 5, 11, kPiD / 12.0 + 11.0 * kPiD / 6.0, 5.0 * kPiD / 6.0 + kPiD / 8.0},
   };
   for (const Case& k : cases) {

@@ -7,6 +7,7 @@
 #include <limits>
 #include <vector>
 
+#include "core/control_actions.h"
 #include "objects/bullet_spawn.h"
 #include "objects/lock_on.h"
 #include "objects/model_visibility.h"
@@ -17,7 +18,6 @@
 #include "scripts/draw_replay.h"
 #include "scripts/stage3/stage3_fixture.h"
 #include "scripts/stage_routines.h"
-#include "core/control_actions.h"
 
 namespace {
 
@@ -94,31 +94,37 @@ class TutorialLesson : public Stage3Field {
 
 struct StepRow {
   int step;
-  bool setUp;       // page state 0 -> 1
-  int advance;      // dialogueAutoAdvance after the call (kKeep: untouched)
-  int level;        // gTutorialLevel after the call (kKeep: untouched)
-  int enemies;      // spawned by the call
-  int outcome;      // GameOutcome after the call
+  bool setUp;   // page state 0 -> 1
+  int advance;  // dialogueAutoAdvance after the call (kKeep: untouched)
+  int level;    // gTutorialLevel after the call (kKeep: untouched)
+  int enemies;  // spawned by the call
+  int outcome;  // GameOutcome after the call
 };
 
 // Called once at t = 7 with the player at its start point and no enemy up:
 // the return walks' and single-target goals are met at once, the item step's
 // and the multi-target exercises' are not.
 constexpr StepRow kRows[] = {
-    {0, false, 0, 0, 0, 0},       {1, false, kKeep, kKeep, 0, 0},  {2, true, kKeep, kKeep, 0, 0},
-    {3, false, kKeep, kKeep, 0, 0}, {4, true, kKeep, kKeep, 0, 0},   {5, true, kKeep, kKeep, 0, 0},
-    {6, false, kKeep, kKeep, 0, 0}, {7, false, 1, 0, 0, 0},          {8, false, -1, 1, 0, 0},
-    {9, false, kKeep, kKeep, 0, 0}, {10, false, 1, 0, 0, 0},         {11, false, kKeep, kKeep, 0, 0},
-    {12, true, kKeep, kKeep, 0, 0}, {13, true, kKeep, kKeep, 1, 0},  {14, false, 1, kKeep, 0, 0},
-    {15, true, -1, 2, 4, 0},        {16, false, kKeep, kKeep, 0, 0}, {17, false, kKeep, kKeep, 0, 0},
-    {18, false, kKeep, kKeep, 0, 0}, {19, false, kKeep, kKeep, 0, 0}, {20, false, kKeep, kKeep, 0, 0},
-    {21, false, kKeep, kKeep, 0, 0}, {22, false, kKeep, kKeep, 0, 0}, {23, false, kKeep, 3, 0, 0},
-    {24, false, 1, 0, 0, 0},        {25, false, kKeep, kKeep, 0, 0}, {26, true, kKeep, kKeep, 1, 0},
-    {27, false, 1, kKeep, 0, 0},    {28, true, -1, 4, 2, 0},         {29, false, 1, 0, 0, 0},
-    {30, false, kKeep, 0, 0, 0},    {31, true, -1, kKeep, 1, 0},     {32, false, 0, kKeep, 0, 0},
-    {33, false, kKeep, kKeep, 0, 0}, {34, true, kKeep, kKeep, 0, 0}, {35, false, kKeep, kKeep, 0, 0},
-    {36, false, kKeep, kKeep, 0, 0}, {37, false, kKeep, 5, 0, 0},    {38, false, kKeep, kKeep, 0, 0},
-    {39, false, kKeep, kKeep, 0, kOutcomeGameOver},
+    {0, false, 0, 0, 0, 0},          {1, false, kKeep, kKeep, 0, 0},
+    {2, true, kKeep, kKeep, 0, 0},   {3, false, kKeep, kKeep, 0, 0},
+    {4, true, kKeep, kKeep, 0, 0},   {5, true, kKeep, kKeep, 0, 0},
+    {6, false, kKeep, kKeep, 0, 0},  {7, false, 1, 0, 0, 0},
+    {8, false, -1, 1, 0, 0},         {9, false, kKeep, kKeep, 0, 0},
+    {10, false, 1, 0, 0, 0},         {11, false, kKeep, kKeep, 0, 0},
+    {12, true, kKeep, kKeep, 0, 0},  {13, true, kKeep, kKeep, 1, 0},
+    {14, false, 1, kKeep, 0, 0},     {15, true, -1, 2, 4, 0},
+    {16, false, kKeep, kKeep, 0, 0}, {17, false, kKeep, kKeep, 0, 0},
+    {18, false, kKeep, kKeep, 0, 0}, {19, false, kKeep, kKeep, 0, 0},
+    {20, false, kKeep, kKeep, 0, 0}, {21, false, kKeep, kKeep, 0, 0},
+    {22, false, kKeep, kKeep, 0, 0}, {23, false, kKeep, 3, 0, 0},
+    {24, false, 1, 0, 0, 0},         {25, false, kKeep, kKeep, 0, 0},
+    {26, true, kKeep, kKeep, 1, 0},  {27, false, 1, kKeep, 0, 0},
+    {28, true, -1, 4, 2, 0},         {29, false, 1, 0, 0, 0},
+    {30, false, kKeep, 0, 0, 0},     {31, true, -1, kKeep, 1, 0},
+    {32, false, 0, kKeep, 0, 0},     {33, false, kKeep, kKeep, 0, 0},
+    {34, true, kKeep, kKeep, 0, 0},  {35, false, kKeep, kKeep, 0, 0},
+    {36, false, kKeep, kKeep, 0, 0}, {37, false, kKeep, 5, 0, 0},
+    {38, false, kKeep, kKeep, 0, 0}, {39, false, kKeep, kKeep, 0, kOutcomeGameOver},
 };
 
 TEST_F(TutorialLesson, EachStepDoesWhatItsRowSays) {
@@ -129,8 +135,7 @@ TEST_F(TutorialLesson, EachStepDoesWhatItsRowSays) {
     state->dialogueAutoAdvance = kSentinelAdvance;
     CallAt(TutorialBossAttack1, 7);
     EXPECT_EQ(row.setUp ? 1.0f : 0.0f, Page()) << "step " << row.step;
-    EXPECT_EQ(row.advance == kKeep ? kSentinelAdvance : row.advance, state->dialogueAutoAdvance)
-        << "step " << row.step;
+    EXPECT_EQ(row.advance == kKeep ? kSentinelAdvance : row.advance, state->dialogueAutoAdvance) << "step " << row.step;
     EXPECT_EQ(row.level == kKeep ? kSentinelLevel : row.level, gTutorialLevel) << "step " << row.step;
     EXPECT_EQ(row.enemies, LiveEnemies()) << "step " << row.step;
     EXPECT_EQ(row.outcome, state->gameOutcome) << "step " << row.step;
@@ -219,8 +224,13 @@ void KillTargets(TutorialLesson& f, int first, int last) {
 }
 
 const GoalCase kGoals[] = {
-    {7, [](TutorialLesson& f) { f.actors[0].position = {0.0f, 30.0f, 150.0f}; },
-     [](TutorialLesson& f) { f.actors[0].position = {0.0f, 20.0f, 160.0f}; }},  // exactly 500
+    {7,
+     [](TutorialLesson& f) {
+       f.actors[0].position = {0.0f, 30.0f, 150.0f};
+     },
+     [](TutorialLesson& f) {
+       f.actors[0].position = {0.0f, 20.0f, 160.0f};
+     }},  // exactly 500
     {8, [](TutorialLesson& f) { f.state->pointItems = 9; }, [](TutorialLesson& f) { f.state->pointItems = 10; }},
     {14, [](TutorialLesson& f) { f.actors[2].life = 1.0f; }, [](TutorialLesson& f) { KillTargets(f, 2, 2); }},
     {15, [](TutorialLesson&) {}, [](TutorialLesson& f) { KillTargets(f, 5, 5); }},
@@ -234,7 +244,7 @@ TEST_F(TutorialLesson, EachGoalEndsItsStepInTheFrameItIsMetAndSkipCannot) {
     Fresh();
     Step() = static_cast<float>(g.step);
     g.prepare(*this);
-    Frame(1);  // set-up, if any
+    Frame(1);                                    // set-up, if any
     if (g.step == 15) KillTargets(*this, 2, 4);  // three of four down
     if (g.step == 28) KillTargets(*this, 2, 2);
     for (int t = 2; t < 6; ++t) Frame(t, t % 2 == 0);  // Skip pressed and released: ignored

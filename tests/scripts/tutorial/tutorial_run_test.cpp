@@ -10,14 +10,14 @@
 #include <memory>
 #include <vector>
 
+#include "core/control_actions.h"
+#include "core/stage_index.h"
+#include "core/temp_working_dir.h"
 #include "model_fixtures.h"
 #include "platform/kit_math.h"
 #include "platform/kit_random.h"
 #include "platform/null/null_backend.h"
 #include "replay_run.h"
-#include "core/control_actions.h"
-#include "core/stage_index.h"
-#include "core/temp_working_dir.h"
 #include "shell/bullet_pool_sizes.h"
 #include "shell/in_game_scene.h"
 #include "stage/run_reference.h"
@@ -36,7 +36,16 @@ constexpr int kPadUp = 0x08;
 // Steps that wait for their exercise rather than for Skip.
 bool ExerciseStep(int step) {
   switch (step) {
-    case 7: case 8: case 10: case 14: case 15: case 24: case 27: case 28: case 29: case 31:
+    case 7:
+    case 8:
+    case 10:
+    case 14:
+    case 15:
+    case 24:
+    case 27:
+    case 28:
+    case 29:
+    case 31:
       return true;
     default:
       return false;
@@ -160,7 +169,8 @@ void AfterFrame(void* context, const SceneView& view) {
   p.frames += 1;
   p.attempts = view.attempt + 1;
   p.lastSequencePos = view.state->sequencePos;
-  if (p.frames % 16 == 0) p.hash ^= HashPlayState(*view.state, view.actors, view.sprites) + static_cast<std::uint64_t>(p.frames);
+  if (p.frames % 16 == 0)
+    p.hash ^= HashPlayState(*view.state, view.actors, view.sprites) + static_cast<std::uint64_t>(p.frames);
   if (p.frames >= kFrameLimit) CloseNullWindow();
 }
 
