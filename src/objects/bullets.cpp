@@ -11,8 +11,6 @@ static_assert(sizeof(Vector3) == 3 * sizeof(float), "Vector3 has no padding to c
 
 namespace {
 
-constexpr int kPhantasmStage = 7;
-
 bool IsModelGroup(int groupType) { return groupType == kGroupModelBeams || groupType == kGroupModels; }
 
 // Bitwise, not ==: -0 and 0 give axes with different signs, and a NaN step
@@ -56,10 +54,10 @@ void AgeAndMoveBullets(GameState& state, Actor* actors, float& motionClock) {
   }
 }
 
-void ClearBossBulletsOnMiss(Actor* actors, const KeptGroup* kept, int keptCount) {
+void ClearBossBulletsOnMiss(Actor* actors, KeptGroups kept) {
   Actor& boss = actors[1];
   for (int g = 0; g < kGroupCount; ++g) {
-    if (GroupKept(kept, keptCount, g, boss.role)) continue;
+    if (GroupKept(kept, g, boss.role)) continue;
     const int type = boss.groupType[g];
     ForEachLiveBullet(boss, g, [type](Bullet& b, int) { FreeBullet(b, type); });
   }

@@ -37,7 +37,7 @@ void AgeAndMoveBullets(GameState& state, Actor* actors, float& motionClock);
 // The field cleared by a miss: every live bullet of Actor 1 is freed, except
 // those of the groups the stage keeps (`kept`, matched against the boss's
 // role as its attack slot).
-void ClearBossBulletsOnMiss(Actor* actors, const KeptGroup* kept, int keptCount);
+void ClearBossBulletsOnMiss(Actor* actors, KeptGroups kept);
 
 // Points the bullet along its step: forward = unit(step), up = the up axis
 // for that forward (UpAxisForForward). The two are worked out only when the

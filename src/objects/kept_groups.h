@@ -1,5 +1,5 @@
-// The boss's groups that a miss's clearing leaves on the field, as a stage's
-// content lists them.
+// The bullet groups that a miss's clearing and a bomb's conversion leave on
+// the field, as a stage's content lists them.
 #pragma once
 
 inline constexpr int kAnySlot = -1;
@@ -11,11 +11,17 @@ struct KeptGroup {
   int slot;
 };
 
-// Whether a list keeps group `group` while the boss's attack slot is
+// A stage's list (empty where the stage keeps none).
+struct KeptGroups {
+  const KeptGroup* list = nullptr;
+  int count = 0;
+};
+
+// Whether the list keeps group `group` while the boss's attack slot is
 // `bossSlot`.
-inline bool GroupKept(const KeptGroup* kept, int count, int group, int bossSlot) {
-  for (int i = 0; i < count; ++i) {
-    if (kept[i].group == group && (kept[i].slot == kAnySlot || kept[i].slot == bossSlot)) return true;
+inline bool GroupKept(KeptGroups kept, int group, int bossSlot) {
+  for (int i = 0; i < kept.count; ++i) {
+    if (kept.list[i].group == group && (kept.list[i].slot == kAnySlot || kept.list[i].slot == bossSlot)) return true;
   }
   return false;
 }

@@ -26,11 +26,6 @@ constexpr float kNearRange2 = 90000.0f;  // 300 units, squared
 
 Vector3 Rotated(Vector3 v, Vector3 axis, float angle) { return TransformDirection(v, RotationAboutAxis(axis, angle)); }
 
-// Whether a bullet of Actor j's group g may be converted by a bomb.
-bool SparedGroup(const GameState& state, const Actor* actors, int g) {
-  return state.stageIndex == kPhantasmStage && (g == 20 || (g == 15 && actors[1].role == 14));
-}
-
 void Convert(Actor* actors, Bullet& b, int groupType) {
   SpawnScoreItem(actors, b.position, 100.0f, false);
   FreeBullet(b, groupType);
@@ -38,10 +33,10 @@ void Convert(Actor* actors, Bullet& b, int groupType) {
 
 // Converts every candidate bullet of Actor j for which `inside` holds.
 template <typename Test>
-void ConvertOf(Actor* actors, const GameState& state, int j, Test inside) {
+void ConvertOf(Actor* actors, KeptGroups spared, int j, Test inside) {
   Actor& a = actors[j];
   for (int g = 0; g < kGroupCount; ++g) {
-    if (a.groupCapacity[g] <= 0 || SparedGroup(state, actors, g)) continue;
+    if (a.groupCapacity[g] <= 0 || GroupKept(spared, g, actors[1].role)) continue;
     const int end = GroupLiveEnd(a, g);
     for (int r = 0; r < end; ++r) {
       Bullet& b = a.groupBullets[g][r];
@@ -65,13 +60,13 @@ struct ConvertibleGroups {
   int count = 0;
 };
 
-const ConvertibleGroups& ListConvertibleGroups(const Actor* actors, const GameState& state) {
+const ConvertibleGroups& ListConvertibleGroups(const Actor* actors, KeptGroups spared) {
   static ConvertibleGroups groups;
   groups.count = 0;
   for (int j = 1; j < kActorCount; ++j) {
     const Actor& a = actors[j];
     for (int g = 0; g < kGroupCount; ++g) {
-      if (a.groupCapacity[g] <= 0 || SparedGroup(state, actors, g)) continue;
+      if (a.groupCapacity[g] <= 0 || GroupKept(spared, g, actors[1].role)) continue;
       const int end = GroupLiveEnd(a, g);
       if (end > 0) groups.list[groups.count++] = {static_cast<std::int16_t>(j), static_cast<std::int16_t>(g), end};
     }
@@ -93,8 +88,8 @@ void ConvertListed(Actor* actors, const ConvertibleGroups& groups, Test inside) 
 }
 
 template <typename Test>
-void ConvertAll(Actor* actors, const GameState& state, Test inside) {
-  ConvertListed(actors, ListConvertibleGroups(actors, state), inside);
+void ConvertAll(Actor* actors, KeptGroups spared, Test inside) {
+  ConvertListed(actors, ListConvertibleGroups(actors, spared), inside);
 }
 
 void BombDamage(Actor* actors, GameState& state, const SoundSet& sounds, int j) {
@@ -167,10 +162,10 @@ BulletSpawn PlayerBullet(int group, Vector3 offset, float distance, int velocity
   return s;
 }
 
-void Orbs(const CameraRecord& camera, GameState& state, Actor* actors, float t) {
+void Orbs(const CameraRecord& camera, Actor* actors, float t, KeptGroups spared) {
   const Actor& player = actors[0];
   const Actor& owner = actors[0];
-  const ConvertibleGroups& groups = ListConvertibleGroups(actors, state);
+  const ConvertibleGroups& groups = ListConvertibleGroups(actors, spared);
   for (int r = 0; r < owner.groupCapacity[kBombGroup]; ++r) {
     const Bullet& orb = owner.groupBullets[kBombGroup][r];
     if (orb.age < 0.0f) continue;
@@ -193,7 +188,7 @@ void PlaceBarrier(Actor* actors, int record, Vector3 at) {
   if (record < p.groupCapacity[kBombGroup]) PlaceModel(p.groupBullets[kBombGroup][record].handle, at);
 }
 
-void Barriers(GameState& state, const SoundSet& sounds, Actor* actors, float t) {
+void Barriers(GameState& state, const SoundSet& sounds, Actor* actors, float t, KeptGroups spared) {
   const Vector3 O = state.bombOrigin;
   if (t <= 30.0f) {
     const Vector3 J = RandomDirection(10.0f);
@@ -204,7 +199,7 @@ void Barriers(GameState& state, const SoundSet& sounds, Actor* actors, float t) 
     PlaceBarrier(actors, 3, O + Vector3{0, 0, -30} + J);
     auto outside = [](Vector3 q) { return q.x > 100.0f || q.z > 120.0f; };
     for (int j = 1; j < kActorCount; ++j) {
-      ConvertOf(actors, state, j, outside);
+      ConvertOf(actors, spared, j, outside);
       DamageIf(actors, state, sounds, j, outside(actors[j].position));
     }
     return;
@@ -221,12 +216,12 @@ void Barriers(GameState& state, const SoundSet& sounds, Actor* actors, float t) 
            (O.z + b < q.z && q.z < O.z + b + 60.0f) || (O.z - b - 60.0f < q.z && q.z < O.z - b);
   };
   for (int j = 1; j < kActorCount; ++j) {
-    ConvertOf(actors, state, j, sweep);
+    ConvertOf(actors, spared, j, sweep);
     DamageIf(actors, state, sounds, j, sweep(actors[j].position));
   }
 }
 
-void StarShell(GameState& state, const SoundSet& sounds, Actor* actors, float t) {
+void StarShell(GameState& state, const SoundSet& sounds, Actor* actors, float t, KeptGroups spared) {
   if (t > 90.0f) return;
   const Vector3 O = state.bombOrigin;
   auto band = [&](Vector3 q) {
@@ -234,12 +229,12 @@ void StarShell(GameState& state, const SoundSet& sounds, Actor* actors, float t)
     return 4.0f * t - 30.0f < d && d < 4.0f * t + 30.0f;
   };
   for (int j = 1; j < kActorCount; ++j) {
-    ConvertOf(actors, state, j, band);
+    ConvertOf(actors, spared, j, band);
     DamageIf(actors, state, sounds, j, band(actors[j].position));
   }
 }
 
-void Beam(GameState& state, const SoundSet& sounds, Actor* actors, float t) {
+void Beam(GameState& state, const SoundSet& sounds, Actor* actors, float t, KeptGroups spared) {
   if (t > 120.0f) return;
   Actor& player = actors[0];
   BulletSpawn s = PlayerBullet(kBombGroup, player.forward, 0.0f, kVelocityViaPoint, 0.0f, -1.0f, &MotionConstant);
@@ -256,7 +251,7 @@ void Beam(GameState& state, const SoundSet& sounds, Actor* actors, float t) {
   const Vector3 b = head.position + head.forward * 300.0f;
   auto near = [&](Vector3 q) { return SegmentPointDistance(a, b, q) < 100.0f; };
   for (int j = 1; j < kActorCount; ++j) {
-    ConvertOf(actors, state, j, near);
+    ConvertOf(actors, spared, j, near);
     DamageIf(actors, state, sounds, j, near(actors[j].position));
   }
 }
@@ -272,9 +267,9 @@ bool NearRecordOf(const Actor& player, int g, Vector3 q) {
   return false;
 }
 
-void Petals(GameState& state, Actor* actors, float t) {
+void Petals(Actor* actors, float t, KeptGroups spared) {
   Actor& player = actors[0];
-  ConvertAll(actors, state, [&](Vector3 q) {
+  ConvertAll(actors, spared, [&](Vector3 q) {
     return NearRecordOf(player, kBombGroup, q) || NearRecordOf(player, 20, q) || NearRecordOf(player, 21, q);
   });
   const int whole = static_cast<int>(t);
@@ -305,9 +300,9 @@ void Petals(GameState& state, Actor* actors, float t) {
   }
 }
 
-void Spinners(GameState& state, Actor* actors, float t) {
+void Spinners(Actor* actors, float t, KeptGroups spared) {
   Actor& player = actors[0];
-  const ConvertibleGroups& groups = ListConvertibleGroups(actors, state);
+  const ConvertibleGroups& groups = ListConvertibleGroups(actors, spared);
   for (int r = 0; r < player.groupCapacity[kBombGroup]; ++r) {
     Bullet& o = player.groupBullets[kBombGroup][r];
     o.up = Vector3{0.0f, 1.0f, 0.0f};
@@ -345,7 +340,7 @@ void BombEnd(EffectSprite* sprites, GameState& state, Actor* actors) {
 }
 
 void BombTick(const CameraRecord& camera, EffectSprite* sprites, GameState& state, const SoundSet& sounds,
-              Actor* actors) {
+              Actor* actors, KeptGroups spared) {
   Actor& player = actors[0];
   if (player.role != kPlayerStateBomb || state.freeze != 0 || state.frameStop != 0) return;
   player.timer += 1.0f;
@@ -356,22 +351,22 @@ void BombTick(const CameraRecord& camera, EffectSprite* sprites, GameState& stat
   }
   switch (state.playerIndex) {
     case 0:
-      Orbs(camera, state, actors, t);
+      Orbs(camera, actors, t, spared);
       break;
     case 1:
-      Barriers(state, sounds, actors, t);
+      Barriers(state, sounds, actors, t, spared);
       break;
     case 2:
-      StarShell(state, sounds, actors, t);
+      StarShell(state, sounds, actors, t, spared);
       break;
     case 3:
-      Beam(state, sounds, actors, t);
+      Beam(state, sounds, actors, t, spared);
       break;
     case 4:
-      Petals(state, actors, t);
+      Petals(actors, t, spared);
       break;
     case 5:
-      Spinners(state, actors, t);
+      Spinners(actors, t, spared);
       break;
     default:
       break;

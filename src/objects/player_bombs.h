@@ -10,6 +10,7 @@
 #pragma once
 
 #include "objects/camera_record.h"
+#include "objects/kept_groups.h"
 #include "objects/play_records.h"
 #include "objects/sound_set.h"
 
@@ -24,8 +25,10 @@ inline constexpr int kBombGroup = 2;
 
 // Step 1: a running bomb's tick (PlayerState 2, no time stop or frame
 // stop): t += 1; at 160 the bomb ends, otherwise the index's behaviour runs.
+// The bullets of the `spared` groups (the stage's kept groups) are never
+// converted.
 void BombTick(const CameraRecord& camera, EffectSprite* sprites, GameState& state, const SoundSet& sounds,
-              Actor* actors);
+              Actor* actors, KeptGroups spared);
 
 // Step 5: starts a bomb when the Bomb binding is pressed, no bomb runs, one
 // is in stock (or cheatFlag is 1) and the player is normal or at most six

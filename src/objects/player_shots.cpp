@@ -297,8 +297,8 @@ void UpdateShotFlag(GameState& state, const ConfigRecord& config) {
 }
 
 void PlayerShotAndBomb(CameraRecord& camera, EffectSprite* sprites, GameState& state, SoundSet& sounds,
-                       const ConfigRecord& stageConfig, Actor* actors) {
-  BombTick(camera, sprites, state, sounds, actors);
+                       const ConfigRecord& stageConfig, Actor* actors, KeptGroups kept) {
+  BombTick(camera, sprites, state, sounds, actors, kept);
   if (!WeaponGateOpen(state, actors)) return;
   if (state.shotFlag == 1) FirePlayerShots(camera, state, stageConfig, actors);
   UpdateShotFlag(state, stageConfig);

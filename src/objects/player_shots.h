@@ -11,14 +11,16 @@
 #pragma once
 
 #include "objects/camera_record.h"
+#include "objects/kept_groups.h"
 #include "objects/play_records.h"
 #include "objects/sound_set.h"
 
 struct ConfigRecord;
 struct GameState;
 
+// `kept`: the stage's kept groups, which the bomb spares.
 void PlayerShotAndBomb(CameraRecord& camera, EffectSprite* sprites, GameState& state, SoundSet& sounds,
-                       const ConfigRecord& stageConfig, Actor* actors);
+                       const ConfigRecord& stageConfig, Actor* actors, KeptGroups kept);
 
 // Whether the gate is open (shots, binding and bomb start may run).
 bool WeaponGateOpen(const GameState& state, const Actor* actors);

@@ -245,9 +245,8 @@ struct StageContent {
   const DecorScroll* decorScrolls = nullptr;
   int decorScrollCount = 0;
   bool decorStillForBoss = false;
-  // The boss's groups that a miss's clearing leaves on the field.
-  const KeptGroup* keptOnMiss = nullptr;
-  int keptOnMissCount = 0;
+  // The bullet groups that a miss's clearing and a bomb leave on the field.
+  KeptGroups keptGroups;
   // Bullet groups drawn apart from the common rules, and the effect sprite
   // drawn unturned (-1: none).
   const GroupDrawRule* groupDrawRules = nullptr;

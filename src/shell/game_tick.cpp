@@ -48,12 +48,7 @@ void ScrollDecor(GameState& state) {
 // Removes every live bullet of Actor 1 while the miss clears the field,
 // except the groups that the stage's content keeps.
 void ClearBossBullets(const GameState& state, Actor* actors) {
-  const StageContent* content = StageContentOf(state.stageIndex);
-  if (content == nullptr) {
-    ClearBossBulletsOnMiss(actors, nullptr, 0);
-  } else {
-    ClearBossBulletsOnMiss(actors, content->keptOnMiss, content->keptOnMissCount);
-  }
+  ClearBossBulletsOnMiss(actors, KeptGroupsOf(state.stageIndex));
 }
 
 void MissSequence(GameState& state, const ConfigRecord& config, const SoundSet& sounds, Actor* actors) {

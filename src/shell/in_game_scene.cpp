@@ -26,6 +26,7 @@
 #include "shell/game_tick.h"
 #include "shell/input_frame.h"
 #include "shell/stage_end.h"
+#include "stage/content_loader.h"
 #include "stage/stage_controller.h"
 #include "stage/stage_restart.h"
 #include "stage/stage_setup.h"
@@ -220,7 +221,8 @@ int InGameScene(ReplayHeader& header, ReplayInputBuffer& buffer, ConfigRecord st
         StageController(state, actors, stage.sprites, stage.work, stage.sounds);
         Notify(ScenePass::StageController);
       }
-      PlayerShotAndBomb(stage.camera, stage.sprites, state, stage.sounds, stageConfig, actors);
+      PlayerShotAndBomb(stage.camera, stage.sprites, state, stage.sounds, stageConfig, actors,
+                        KeptGroupsOf(state.stageIndex));
       Notify(ScenePass::PlayerShotAndBomb);
       PlayerControl(stage.camera, actors, state, stageConfig, stage.sounds);
       Notify(ScenePass::PlayerControl);

@@ -387,6 +387,11 @@ const StageContent* StageContentOf(int stageIndex) {
   return kContents[stageIndex];
 }
 
+KeptGroups KeptGroupsOf(int stageIndex) {
+  const StageContent* content = StageContentOf(stageIndex);
+  return content == nullptr ? KeptGroups{} : content->keptGroups;
+}
+
 std::uint8_t GroupDrawFlags(const StageContent* content, int owner, int group) {
   if (content == nullptr) return 0;
   std::uint8_t flags = 0;

@@ -24,6 +24,9 @@ void AddDialogueEntry(DialogueTable& table, int entry, const char* firstLine, co
 
 // The content of stage index 0-8; nullptr for any other index.
 const StageContent* StageContentOf(int stageIndex);
+// The bullet groups a stage keeps through a miss and a bomb; none for an
+// index without content.
+KeptGroups KeptGroupsOf(int stageIndex);
 // The draw flags of Actor `owner`'s group `group` on a stage; 0 for none or
 // for a null content.
 std::uint8_t GroupDrawFlags(const StageContent* content, int owner, int group);

@@ -28,9 +28,10 @@ struct BombStage : PlayStage {
     state->bombs = 2;
     state->shotDamage[2] = ShotDamageOf(playerIndex).group2;
   }
+  KeptGroups kept;  // the stage's kept groups, which the bomb spares
   void Pass(bool bomb = false) {
     state->padWord = bomb ? config.bombKey : 0;
-    PlayerShotAndBomb(camera, sprites, *state, sounds, config, a());
+    PlayerShotAndBomb(camera, sprites, *state, sounds, config, a(), kept);
   }
   // A boss bullet of group g, record r, at p, `age` ticks old.
   Bullet& BossBullet(int g, int r, Vector3 p, float age = 5.0f) {
@@ -256,19 +257,28 @@ TEST(PlayerBombsTest, StarShellBandConvertsIntoScoreItems) {
   EXPECT_EQ(2, LiveIn(early.player(), kScoreItemGroup));
 }
 
+// The Phantasm stage's kept groups: group 20 of every enemy, and group 15
+// while the boss's attack slot is 14, survive the bomb; other groups go.
 TEST(PlayerBombsTest, PhantasmGroupsSurviveEveryBomb) {
+  const KeptGroup phantasmList[] = {{20, kAnySlot}, {15, 14}};
   for (int slot : {0, 14}) {
     BombStage stage(2, 7);
+    stage.kept = KeptGroups{phantasmList, 2};
     stage.actors[1].role = static_cast<int16_t>(slot);
     stage.state->bombOrigin = Vector3{0, 0, 0};
     stage.BossBullet(20, 0, Vector3{0, 0, 10});
     stage.BossBullet(15, 0, Vector3{0, 0, 10});
     stage.BossBullet(16, 0, Vector3{0, 0, 10});
+    Bullet& familiar20 = stage.actors[2].groupBullets[20][0];
+    familiar20.position = Vector3{10, 0, 0};
+    familiar20.age = 5.0f;
+    familiar20.lifeLimit = kUnlimitedLife;
     stage.RunningAt(1.0f);
     stage.Pass();
-    EXPECT_GE(stage.actors[1].groupBullets[20][0].age, 0.0f);
+    EXPECT_GE(stage.actors[1].groupBullets[20][0].age, 0.0f) << slot;
     EXPECT_EQ(slot == 14, stage.actors[1].groupBullets[15][0].age >= 0.0f) << slot;
-    EXPECT_LT(stage.actors[1].groupBullets[16][0].age, 0.0f);
+    EXPECT_LT(stage.actors[1].groupBullets[16][0].age, 0.0f) << slot;
+    EXPECT_GE(familiar20.age, 0.0f) << slot;
   }
 }
 

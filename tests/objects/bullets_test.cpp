@@ -218,7 +218,7 @@ TEST(ClearBossBulletsOnMiss, FreesTheBossBulletsButTheKeptGroups) {
       b->lifeLimit = 100.0f;
     }
     const KeptGroup kept[] = {{20, kAnySlot}, {15, 14}};
-    ClearBossBulletsOnMiss(arena.actors.data(), c.keptList ? kept : nullptr, c.keptList ? 2 : 0);
+    ClearBossBulletsOnMiss(arena.actors.data(), c.keptList ? KeptGroups{kept, 2} : KeptGroups{});
     const std::string what = std::string(c.keptList ? "kept list" : "no list") + " role " + std::to_string(c.role);
     EXPECT_EQ(4.0f, arena.At(0, 0, 0).age) << what;
     EXPECT_EQ(-100.0f, arena.At(1, 0, 0).age) << what;

@@ -58,7 +58,7 @@ struct Run {
     s.sectionFrame += 1;
     BulletPass();
     s.padWord = padWord;
-    PlayerShotAndBomb(stage.camera, stage.sprites, s, stage.sounds, stage.config, stage.a());
+    PlayerShotAndBomb(stage.camera, stage.sprites, s, stage.sounds, stage.config, stage.a(), KeptGroups{});
     stage.Tick(padWord);
     CollisionPass(stage.sounds, work, s, stage.a());
   }

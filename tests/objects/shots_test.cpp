@@ -32,7 +32,7 @@ ShotTick RunTick(PlayStage& stage, int power, int t) {
   stage.config.shotMode = 2;
   SeedRandom(7);
   const uint64_t before = RandomDrawCount();
-  PlayerShotAndBomb(stage.camera, stage.sprites, s, stage.sounds, stage.config, stage.a());
+  PlayerShotAndBomb(stage.camera, stage.sprites, s, stage.sounds, stage.config, stage.a(), KeptGroups{});
   return ShotTick{LiveIn(stage.player(), 0), LiveIn(stage.player(), 1), RandomDrawCount() - before, s.shotCycleTimer};
 }
 
@@ -192,7 +192,7 @@ TEST(PlayerShotsTest, LaserBeamsFireOnTheStatedTicksOfOneCycle) {
   for (int tick = 0; tick < 240; ++tick) {
     Actor& p = stage.player();
     for (int r = 0; r < p.groupCapacity[1]; ++r) p.groupBullets[1][r].age = kFreedAge;
-    PlayerShotAndBomb(stage.camera, stage.sprites, s, stage.sounds, stage.config, stage.a());
+    PlayerShotAndBomb(stage.camera, stage.sprites, s, stage.sounds, stage.config, stage.a(), KeptGroups{});
     beamTicks += LiveIn(p, 1) > 0 ? 1 : 0;
   }
   // Clock 239 down to 40 (200 ticks) and 9 down to 0 (10 ticks).
@@ -223,7 +223,7 @@ TEST(PlayerShotsTest, GateClosesTheShotsBindingAndBomb) {
     stage.state->shotFlag = 1;
     stage.state->shotCycleTimer = 0;
     stage.state->bombs = 3;
-    PlayerShotAndBomb(stage.camera, stage.sprites, *stage.state, stage.sounds, stage.config, stage.a());
+    PlayerShotAndBomb(stage.camera, stage.sprites, *stage.state, stage.sounds, stage.config, stage.a(), KeptGroups{});
     EXPECT_EQ(0, LiveIn(stage.player(), 0)) << c.name;
     EXPECT_EQ(1, stage.state->shotFlag) << c.name;  // hold mode would have cleared it
     EXPECT_EQ(0, stage.state->shotCycleTimer) << c.name;
@@ -236,7 +236,7 @@ TEST(PlayerShotsTest, GateClosesTheShotsBindingAndBomb) {
     stage.state->allowDuringSuspend = 1;
     stage.player().role = static_cast<int16_t>(role);
     stage.state->shotFlag = 1;
-    PlayerShotAndBomb(stage.camera, stage.sprites, *stage.state, stage.sounds, stage.config, stage.a());
+    PlayerShotAndBomb(stage.camera, stage.sprites, *stage.state, stage.sounds, stage.config, stage.a(), KeptGroups{});
     EXPECT_EQ(1, LiveIn(stage.player(), 0)) << role;
   }
 }
@@ -279,7 +279,7 @@ TEST(PlayerShotsTest, FirstShotsOfAnAttemptAndTheirOrderOfDraws) {
     s.shotCycleTimer = 0;
     SeedRandom(99);
     for (int i = 0; i < 12; ++i) {
-      PlayerShotAndBomb(stage.camera, stage.sprites, s, stage.sounds, stage.config, stage.a());
+      PlayerShotAndBomb(stage.camera, stage.sprites, s, stage.sounds, stage.config, stage.a(), KeptGroups{});
     }
     std::vector<float> out;
     for (int g = 0; g < 2; ++g) {

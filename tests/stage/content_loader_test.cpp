@@ -5,11 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "core/stage_index.h"
 #include "core/temp_working_dir.h"
 #include "platform/kit_call_log.h"
 #include "platform/kit_random.h"
 #include "platform/kit_text_encoding.h"
 #include "scripts/spell_cards.h"
+#include "stage/content_loader.h"
 #include "stage_fixture.h"
 
 namespace {
@@ -227,3 +229,23 @@ TEST_F(ContentLoaderTest, PlayerGroups) {
 }
 
 }  // namespace
+
+// Only the Phantasm stage keeps bullet groups through a miss and a bomb:
+// group 20 always, group 15 while the boss's attack slot is 14.
+TEST(KeptGroupsTest, OnlyThePhantasmKeepsGroups20And15) {
+  const struct {
+    int group;
+    int slot;
+    bool phantasmKeeps;
+  } cases[] = {{20, 0, true}, {20, 14, true}, {15, 14, true}, {15, 13, false}, {0, 14, false}, {19, 14, false}};
+  for (int stage = 0; stage <= 8; ++stage) {
+    const KeptGroups kept = KeptGroupsOf(stage);
+    for (const auto& c : cases) {
+      const bool expected = stage == kPhantasmStage && c.phantasmKeeps;
+      EXPECT_EQ(expected, GroupKept(kept, c.group, c.slot))
+          << "stage " << stage << " group " << c.group << " slot " << c.slot;
+    }
+  }
+  EXPECT_EQ(0, KeptGroupsOf(9).count);
+  EXPECT_EQ(0, KeptGroupsOf(-1).count);
+}

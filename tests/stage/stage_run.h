@@ -29,6 +29,7 @@
 #include "render/frame_renderer.h"
 #include "shell/bullet_pool_sizes.h"
 #include "shell/game_tick.h"
+#include "stage/content_loader.h"
 #include "stage/run_reference.h"
 #include "stage/stage_fixture.h"
 
@@ -85,7 +86,7 @@ void PlayWholeFrame(StageRun& run, AfterController&& afterController, RunDrawing
   s.extraWord = 0;
   if (s.frameStop == 0) StageController(s, run.actors(), p.sprites, run.work, p.sounds);
   afterController();
-  PlayerShotAndBomb(p.camera, p.sprites, s, p.sounds, p.config, run.actors());
+  PlayerShotAndBomb(p.camera, p.sprites, s, p.sounds, p.config, run.actors(), KeptGroupsOf(s.stageIndex));
   PlayerControl(p.camera, run.actors(), s, p.config, p.sounds);
   ActorUpdate(s, p.sprites, run.actors(), *p.drawList, p.camera, &p.sounds);
   if (drawing == RunDrawing::WholeDrawing) {

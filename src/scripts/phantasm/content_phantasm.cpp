@@ -506,8 +506,8 @@ constexpr auto kDecor = [] {
 }  // namespace
 
 constexpr DecorScroll kDecorScrolls[] = {{0, 2, 1500.0f, 6000.0f}, {5, 29, 1800.0f, 3600.0f}};
-// A miss leaves group 20, and group 15 while attack slot 14 runs.
-constexpr KeptGroup kKeptOnMiss[] = {{20, kAnySlot}, {15, 14}};
+// A miss and a bomb leave group 20, and group 15 while attack slot 14 runs.
+constexpr KeptGroup kKeptGroups[] = {{20, kAnySlot}, {15, 14}};
 
 constexpr GroupDrawRule kGroupDraws[] = {{kAnyOwner, 32, kDrawStill}};
 
@@ -573,8 +573,7 @@ const StageContent kPhantasmContent = {
     .bossCaption2 = "Boss theme: Dawn That Would Not Come",
     .decorScrolls = kDecorScrolls,
     .decorScrollCount = 2,
-    .keptOnMiss = kKeptOnMiss,
-    .keptOnMissCount = 2,
+    .keptGroups = {kKeptGroups, 2},
     .groupDrawRules = kGroupDraws,
     .groupDrawRuleCount = 1,
     .figures = kFigures,

@@ -93,7 +93,9 @@ TEST_F(PhantasmBossNormal, ConeVolleysDrawTheMoveThenTheConeThenEachBullet) {
     const std::vector<const Bullet*> got = BulletsOf(c.group);
     ASSERT_EQ(c.speeds.size() * static_cast<std::size_t>(kConeSphere), got.size()) << what;
     SeedRandom(c.t);
-    if (c.t % 30 == 0) EXPECT_EQ(BossMoveTarget(1), boss().moveTarget) << what;
+    if (c.t % 30 == 0) {
+      EXPECT_EQ(BossMoveTarget(1), boss().moveTarget) << what;
+    }
     const Vector3 d = RandomDirectionInCone(boss().forward, 0.0f, kPi / 12.0f);
     for (std::size_t k = 0; k < c.speeds.size(); ++k) {
       Vector3 poleJitter{};
@@ -130,7 +132,9 @@ TEST_F(PhantasmBossNormal, Attack3DrawsItsConeThenTheTwistAndLaysTheMeridiansOnT
     const std::vector<const Bullet*> got = BulletsOf(c.group);
     ASSERT_EQ(static_cast<std::size_t>(MeridianSphereCount(12, 12)), got.size()) << what;
     SeedRandom(c.t);
-    if (c.t % 60 == 0) EXPECT_EQ(BossMoveTarget(1), boss().moveTarget) << what;
+    if (c.t % 60 == 0) {
+      EXPECT_EQ(BossMoveTarget(1), boss().moveTarget) << what;
+    }
     const Vector3 d = RandomDirectionInCone(boss().forward, 0.0f, kPi / 12.0f);
     const Vector3 e = RandomDirectionOnCone(d, kPi / 2.0f);
     const double a = kPi / 12.0;
