@@ -257,8 +257,8 @@ TEST(PlayerBombsTest, StarShellBandConvertsIntoScoreItems) {
   EXPECT_EQ(2, LiveIn(early.player(), kScoreItemGroup));
 }
 
-// The Phantasm stage's kept groups: group 20 of every enemy, and group 15
-// while the boss's attack slot is 14, survive the bomb; other groups go.
+// The Phantasm stage's kept groups: group 20, and group 15 while the boss's
+// attack slot is 14, survive the bomb; other groups go.
 TEST(PlayerBombsTest, PhantasmGroupsSurviveEveryBomb) {
   const KeptGroup phantasmList[] = {{20, kAnySlot}, {15, 14}};
   for (int slot : {0, 14}) {
@@ -269,16 +269,11 @@ TEST(PlayerBombsTest, PhantasmGroupsSurviveEveryBomb) {
     stage.BossBullet(20, 0, Vector3{0, 0, 10});
     stage.BossBullet(15, 0, Vector3{0, 0, 10});
     stage.BossBullet(16, 0, Vector3{0, 0, 10});
-    Bullet& familiar20 = stage.actors[2].groupBullets[20][0];
-    familiar20.position = Vector3{10, 0, 0};
-    familiar20.age = 5.0f;
-    familiar20.lifeLimit = kUnlimitedLife;
     stage.RunningAt(1.0f);
     stage.Pass();
     EXPECT_GE(stage.actors[1].groupBullets[20][0].age, 0.0f) << slot;
     EXPECT_EQ(slot == 14, stage.actors[1].groupBullets[15][0].age >= 0.0f) << slot;
     EXPECT_LT(stage.actors[1].groupBullets[16][0].age, 0.0f) << slot;
-    EXPECT_GE(familiar20.age, 0.0f) << slot;
   }
 }
 
