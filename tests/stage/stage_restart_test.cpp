@@ -226,6 +226,9 @@ TEST_F(StageRestartTest, RetryPutsEveryBulletRecordBackAsAFreshStageHasIt) {
       for (int g = 0; g < kGroupCount; ++g) {
         for (int k = 0; k < a[i].groupCapacity[g]; ++k) {
           Bullet& b = a[i].groupBullets[g][k];
+          // A graphic of its own for every record (numbers of no handle
+          // kind, so showing or hiding them does nothing).
+          b.handle = 100000 + records;
           handles.push_back(b.handle);
           LeaveRecordUsed(b, static_cast<float>(k + 1), k % 2 == 0);
           ++records;
