@@ -301,13 +301,12 @@ void HashFreeBullet(LiveHasher& h, const Bullet& b) {
   h.Word(std::uint64_t{b.flagA} | std::uint64_t{b.flagB} << 8);
 }
 
-// The stage restart gives every record these markers, velocity and axes
-// (and its tag and step) but leaves its position, params, size, flags and
-// motion: after a retry, a free record holds what the earlier attempt left
-// there, which the retried attempt's own replay does not have. A free record that still holds the
-// restart's markers and axes (as a rule, one not used since the restart)
-// adds nothing to the hash: the places of the records hashed say which ones
-// they were.
+// The stage restart puts every record back to the free record a freshly set
+// up stage holds: these markers, velocity and axes, a tag of -1 and nothing
+// in its step, position, params, size and flags (so a retry and its replay
+// start from the same records). A free record that still holds the restart's
+// markers and axes (as a rule, one not used since the restart) adds nothing
+// to the hash: the places of the records hashed say which ones they were.
 constexpr float kRestartMarkers[2] = {kFreedAge, kFreedAge};
 constexpr float kRestartAxes[9] = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, -1.0f, 0.0f, 1.0f, 0.0f};  // velocity, forward, up
 // (Compared bit for bit: -0 or a NaN is not the value the restart gives.)

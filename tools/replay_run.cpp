@@ -128,11 +128,14 @@ void BeforeFrame(void* context, const SceneView& view) {
     player.role = -1;
     player.timer = 10.0f;
   }
-  const int direction = static_cast<int>(ScriptNumber(run.walk, static_cast<std::uint32_t>(frame / 16)) % 9);
+  // A retried run may have played its first attempt on another script.
+  const std::uint32_t walk =
+      view.attempt == 0 && run.script->firstAttemptInputSeed != 0 ? run.script->firstAttemptInputSeed : run.walk;
+  const int direction = static_cast<int>(ScriptNumber(walk, static_cast<std::uint32_t>(frame / 16)) % 9);
   static constexpr int kDirections[9] = {0, 0x01, 0x02, 0x04, 0x08, 0x01 | 0x02, 0x01 | 0x04, 0x08 | 0x02, 0x08 | 0x04};
   int pad = kDirections[direction];
   if (c.shotDevice == kDevicePad) pad |= c.shotKey;
-  const std::uint32_t r = ScriptNumber(run.walk + 1, static_cast<std::uint32_t>(frame));
+  const std::uint32_t r = ScriptNumber(walk + 1, static_cast<std::uint32_t>(frame));
   if (r % 97 == 0 && c.bombDevice == kDevicePad) pad |= c.bombKey;
   if (r % 7 == 0 && c.lockDevice == kDevicePad) pad |= c.lockKey;
   if ((r >> 8) % 5 == 0 && c.aimingDevice == kDevicePad) pad |= c.aimingKey;

@@ -73,8 +73,9 @@ std::vector<StageReport> PlayBackReplay(ReplayData& replay, int firstStage, int 
 
 // A live stage driven by a seeded input script: a random walk of the
 // movement keys with Shot held, some Lock, aiming and Bomb presses, each a
-// function of the frame number (so a retried attempt gets the same input);
-// optionally the pause menu's retry at one frame of the first attempt.
+// function of the frame number (so a retried attempt gets the same input,
+// unless the first attempt is given a script of its own); optionally the
+// pause menu's retry at one frame of the first attempt.
 // Every prompt gets a scripted answer: the continue prompt is declined, the
 // clear tally is confirmed and the save dialog answered "no" (the recorder
 // saves the replay itself).
@@ -84,10 +85,11 @@ struct ScriptedStage {
   int difficulty = 1;
   int playMode = kPlayGame;
   int seed = 12345;
-  int frames = 300;              // frames of the last attempt before the window closes
-  std::uint32_t inputSeed = 1;   // seed of the script's own generator
-  int retryAtFrame = -1;         // frame of attempt 0 at which the pause menu retries
-  int lastLifeLostAtFrame = -1;  // frame at which the player is shot down with no life left
+  int frames = 300;                         // frames of the last attempt before the window closes
+  std::uint32_t inputSeed = 1;              // seed of the script's own generator
+  std::uint32_t firstAttemptInputSeed = 0;  // another seed for attempt 0 of a retried run (0: inputSeed)
+  int retryAtFrame = -1;                    // frame of attempt 0 at which the pause menu retries
+  int lastLifeLostAtFrame = -1;             // frame at which the player is shot down with no life left
   ConfigRecord config{};
 };
 

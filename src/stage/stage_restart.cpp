@@ -6,6 +6,7 @@
 #include "core/game_state.h"
 #include "core/save_records.h"
 #include "core/stage_index.h"
+#include "objects/bullet_motions.h"
 #include "objects/lock_on.h"
 #include "objects/model_visibility.h"
 #include "platform/kit_3d.h"
@@ -60,6 +61,13 @@ void ResetActors(Actor* actors) {
   }
 }
 
+// Every bullet record goes back to the free record a freshly set-up stage
+// holds (allocated zero-filled, given the constant motion, then marked free
+// with these axes), keeping only its graphic. Scripts read free records too
+// (a fuse search looks at the params and position of every record of its
+// group; the time stop revives records without setting their params, size
+// or blending), so anything an earlier attempt left in them would play on
+// in a retry but not in its replay, which plays back from a fresh stage.
 void ResetBullets(Actor* actors) {
   for (int i = 0; i < kActorCount; ++i) {
     Actor& a = actors[i];
@@ -68,9 +76,11 @@ void ResetBullets(Actor* actors) {
       for (int k = 0; k < a.groupCapacity[g]; ++k) {
         Bullet& b = a.groupBullets[g][k];
         if (type == kGroupModelBeams || type == kGroupImageBeams || type == kGroupModels) ShowModel(b.handle, 0);
+        const KitHandle handle = b.handle;
+        b = Bullet{};
+        b.handle = handle;
+        b.motion = &MotionConstant;
         b.tag = -1;
-        b.step = kZero;
-        b.velocity = kZero;
         b.forward = Vector3{0.0f, 0.0f, -1.0f};
         b.up = Vector3{0.0f, 1.0f, 0.0f};
         b.age = kFreedAge;

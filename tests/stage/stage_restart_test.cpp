@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "core/control_actions.h"
 #include "core/temp_working_dir.h"
+#include "objects/bullet_motions.h"
 #include "objects/enemy_spawn.h"
 #include "platform/kit_call_log.h"
 #include "platform/kit_random.h"
@@ -178,6 +181,90 @@ TEST_F(StageRestartTest, RetryEmptiesEveryEnemySlotAsAFreshStageHasIt) {
   // as it does on a fresh stage.
   for (int kind : {3, 4, 7, 9}) {
     EXPECT_EQ(FindEnemySlot(want, kind).slot, FindEnemySlot(a, kind).slot) << "kind " << kind;
+  }
+}
+
+// What an attempt leaves in a bullet record, in every field play can read:
+// a live bullet, or one freed since (which keeps all but its markers).
+void LeaveRecordUsed(Bullet& b, float v, bool live) {
+  b.tag = 7;
+  for (float& p : b.params) p = v;
+  b.age = live ? 30.0f : kFreedAge;
+  b.lifeLimit = live ? 10000.0f : kFreedAge;
+  b.sizeFactor = 2.5f;
+  b.flagA = 1;
+  b.flagB = 1;
+  b.position = Vector3{v, -v, 2.0f * v};
+  b.step = Vector3{0.5f, 0.25f, -1.0f};
+  b.velocity = Vector3{3.0f, -2.0f, 1.0f};
+  b.forward = Vector3{1.0f, 0.0f, 0.0f};
+  b.up = Vector3{0.0f, 0.0f, 1.0f};
+  b.motion = &MotionAccelerate;
+}
+
+void ExpectSameVector(Vector3 want, Vector3 got, const char* field) {
+  EXPECT_EQ(want.x, got.x) << field;
+  EXPECT_EQ(want.y, got.y) << field;
+  EXPECT_EQ(want.z, got.z) << field;
+}
+
+// A retry must start from the bullet records a freshly set-up stage holds
+// (its replay plays back from there): scripts read free records too (the
+// Phantasm's fuse search reads the params and position of every record of
+// its group; stage 5's time stop revives records without setting their
+// params, size or blending), so nothing the last attempt left may stay.
+// Each record keeps its graphic, which belongs to the stage.
+TEST_F(StageRestartTest, RetryPutsEveryBulletRecordBackAsAFreshStageHasIt) {
+  for (int stageIndex : {4, 7}) {
+    SCOPED_TRACE("stage index " + std::to_string(stageIndex));
+    StageRun fresh(stageIndex, 0, 1);
+    StageRun retried(stageIndex, 0, 1);
+    Actor* a = retried.actors();
+    std::vector<KitHandle> handles;
+    int records = 0;
+    for (int i = 0; i < 2; ++i) {
+      for (int g = 0; g < kGroupCount; ++g) {
+        for (int k = 0; k < a[i].groupCapacity[g]; ++k) {
+          Bullet& b = a[i].groupBullets[g][k];
+          // A graphic of its own for every record (numbers of no handle
+          // kind, so showing or hiding them does nothing).
+          b.handle = 100000 + records;
+          handles.push_back(b.handle);
+          LeaveRecordUsed(b, static_cast<float>(k + 1), k % 2 == 0);
+          ++records;
+        }
+      }
+    }
+    ASSERT_GT(records, 100);
+
+    retried.Restart();
+    const Actor* want = fresh.actors();
+    std::size_t n = 0;
+    for (int i = 0; i < 2; ++i) {
+      for (int g = 0; g < kGroupCount; ++g) {
+        ASSERT_EQ(want[i].groupCapacity[g], a[i].groupCapacity[g]);
+        for (int k = 0; k < a[i].groupCapacity[g]; ++k) {
+          SCOPED_TRACE("actor " + std::to_string(i) + " group " + std::to_string(g) + " record " + std::to_string(k));
+          const Bullet& w = want[i].groupBullets[g][k];
+          const Bullet& b = a[i].groupBullets[g][k];
+          EXPECT_EQ(handles[n++], b.handle);
+          EXPECT_EQ(w.tag, b.tag);
+          for (int p = 0; p < 6; ++p) EXPECT_EQ(w.params[p], b.params[p]) << "param " << p;
+          EXPECT_EQ(w.age, b.age);
+          EXPECT_EQ(w.lifeLimit, b.lifeLimit);
+          EXPECT_EQ(w.sizeFactor, b.sizeFactor);
+          EXPECT_EQ(w.flagA, b.flagA);
+          EXPECT_EQ(w.flagB, b.flagB);
+          ExpectSameVector(w.position, b.position, "position");
+          ExpectSameVector(w.step, b.step, "step");
+          ExpectSameVector(w.velocity, b.velocity, "velocity");
+          ExpectSameVector(w.forward, b.forward, "forward");
+          ExpectSameVector(w.up, b.up, "up");
+          EXPECT_EQ(w.motion, b.motion);
+          if (HasFailure()) return;  // the first record that differs tells enough
+        }
+      }
+    }
   }
 }
 

@@ -89,4 +89,58 @@ TEST_F(SpellPracticeReplay, EveryStagesCardPlaysBackWithTheSameStateAtEveryFrame
   }
 }
 
+// A retry starts the card again from the bullet records a freshly set-up
+// stage holds, whatever the first attempt left in them. The Phantasm's fuse
+// card looks through every record of its fuse group, free ones too, for the
+// bullet of a touched fuse nearest to the shot; here the first attempt is
+// played on other input, so its free records hold other fuses than the
+// retried attempt lays, and one of them is nearest to a shot on frame 263
+// of the retried attempt. The retried attempt must play frame for frame as
+// the card played afresh on the same input, and as its replay plays back.
+TEST_F(SpellPracticeReplay, ARetryAfterOtherPlayStartsTheFuseCardAfresh) {
+  constexpr int kCard = 72;
+  constexpr int kFrames = 280;
+  int row = 0;
+  int player = 0;
+  ASSERT_TRUE(FindCardRow(kCard, row, player));
+  ScriptedStage script;
+  script.stageIndex = SpellCardStage(kCard);
+  script.playMode = SpellPracticePlayMode(kCard);
+  script.difficulty = row;
+  script.playerIndex = player;
+  script.frames = kFrames;
+  script.inputSeed = 5;
+  ReplayData freshReplay;
+  const StageReport fresh = RecordScriptedStage(script, freshReplay, -1);
+  ASSERT_EQ(static_cast<std::size_t>(kFrames), fresh.frameHashes.size());
+
+  script.firstAttemptInputSeed = 9;
+  script.retryAtFrame = kFrames;
+  ReplayData replay;
+  const StageReport retried = RecordScriptedStage(script, replay, -1);
+  ASSERT_EQ(2, retried.attempts);
+  std::vector<std::uint64_t> first;
+  std::vector<std::uint64_t> second;
+  for (std::size_t k = 0; k < retried.frameHashes.size(); ++k) {
+    (retried.frameAttempts[k] == 0 ? first : second).push_back(retried.frameHashes[k]);
+  }
+  // The first attempt played otherwise than the fresh run.
+  ASSERT_EQ(static_cast<std::size_t>(kFrames - 1), first.size());
+  ASSERT_NE(std::vector<std::uint64_t>(fresh.frameHashes.begin(), fresh.frameHashes.end() - 1), first);
+
+  ASSERT_EQ(fresh.frameHashes.size(), second.size());
+  for (std::size_t k = 0; k < second.size(); ++k) {
+    ASSERT_EQ(fresh.frameHashes[k], second[k]) << "first difference from the fresh run at frame " << k + 1;
+  }
+  EXPECT_EQ(fresh.score, retried.score);
+  // The replay keeps the retried attempt only.
+  const std::vector<StageReport> played = PlayBackReplay(replay, -1, kFrames, true);
+  ASSERT_EQ(1u, played.size());
+  ASSERT_EQ(second.size(), played[0].frameHashes.size());
+  for (std::size_t k = 0; k < second.size(); ++k) {
+    ASSERT_EQ(second[k], played[0].frameHashes[k]) << "first difference from the playback at frame " << k + 1;
+  }
+  EXPECT_EQ(retried.score, played[0].score);
+}
+
 }  // namespace
