@@ -15,7 +15,9 @@
 
 struct GameState;
 
-void ActorUpdate(GameState& state, EffectSprite* sprites, Actor* actors, DrawList& drawList, CameraRecord& camera,
+// `drawList` is the frame's DrawList to fill, emptied first; given none, the
+// update lists nothing and changes the same state as with one.
+void ActorUpdate(GameState& state, EffectSprite* sprites, Actor* actors, DrawList* drawList, CameraRecord& camera,
                  SoundSet* sounds);
 
 // The EffectSprite motions.
@@ -55,7 +57,7 @@ bool BulletInViewConeAtDepth(const ViewAxis& view, Vector3 p, float depth);
 bool MidbossStandIn(const GameState& state);
 
 namespace actor_update_detail {
-// The bullet part of the update for slot 0 or 1 (step, orientation,
-// DrawList entries).
-void UpdateBulletsOf(const GameState& state, Actor* actors, int slot, DrawList& drawList, const ViewAxis& view);
+// The bullet part of the update for slot 0 or 1 (step, orientation, and
+// the DrawList entries when given a list).
+void UpdateBulletsOf(const GameState& state, Actor* actors, int slot, DrawList* drawList, const ViewAxis& view);
 }  // namespace actor_update_detail

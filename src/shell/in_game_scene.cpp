@@ -224,7 +224,12 @@ int InGameScene(ReplayHeader& header, ReplayInputBuffer& buffer, ConfigRecord st
       Notify(ScenePass::PlayerShotAndBomb);
       PlayerControl(stage.camera, actors, state, stageConfig, stage.sounds);
       Notify(ScenePass::PlayerControl);
-      ActorUpdate(state, stage.sprites, actors, drawList, stage.camera, &stage.sounds);
+      // The DrawList serves the world's drawing only: a frame that no one
+      // observes neither builds nor sorts it, and leaves it empty. Nothing
+      // that play reads is worked out while the list is built.
+      const bool worldListed = IsDrawingObserved();
+      if (!worldListed) drawList.count = 0;
+      ActorUpdate(state, stage.sprites, actors, worldListed ? &drawList : nullptr, stage.camera, &stage.sounds);
       Notify(ScenePass::ActorUpdate);
       if (state.freeze == 0) {
         CollisionPass(stage.sounds, stage.work, state, actors);
@@ -232,9 +237,7 @@ int InGameScene(ReplayHeader& header, ReplayInputBuffer& buffer, ConfigRecord st
       }
       CameraController(state, stage.camera, stageConfig, liveConfig, actors);
       Notify(ScenePass::CameraController);
-      // The drawing order serves the world's drawing only, which a run
-      // that no one observes leaves out.
-      if (IsDrawingObserved()) SortDrawList(drawList);
+      if (worldListed) SortDrawList(drawList);
       Notify(ScenePass::DrawListSort);
       const int pump = PumpMessages();
       Notify(ScenePass::MessagePump);
