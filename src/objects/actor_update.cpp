@@ -189,9 +189,10 @@ Vector3 EffectToTarget(Actor* actors, int target, Vector3 position, Vector3 velo
   return t->position - position;
 }
 
-void ActorUpdate(GameState& state, EffectSprite* sprites, Actor* actors, DrawList* drawList, CameraRecord& camera,
-                 SoundSet* sounds) {
-  if (drawList) drawList->count = 0;
+void ActorUpdate(GameState& state, EffectSprite* sprites, Actor* actors, DrawList& drawList, DrawListing listing,
+                 CameraRecord& camera, SoundSet* sounds) {
+  drawList.count = 0;
+  const bool whole = listing == DrawListing::kWhole;
   if (!state.frameStop) MoveEffectSprites(actors, sprites);
 
   for (int slot = 0; slot < kActorCount; ++slot) {
@@ -200,16 +201,17 @@ void ActorUpdate(GameState& state, EffectSprite* sprites, Actor* actors, DrawLis
     const bool moves = !state.frameStop && (slot == 1 || !state.freeze);
     if (moves) MoveActor(state, actors, slot, camera, sounds);
 
+    const bool listed = whole || slot == 0;
     const bool hasBullets = slot == 0 || slot == 1;
-    if (!drawList && !hasBullets) continue;
+    if (!listed && !hasBullets) continue;
     // The view follows the camera, which the player's movement may carry.
     const ViewAxis view = ViewAxisOf(camera);
-    if (drawList) ListActor(state, actors, slot, *drawList, view);
-    if (hasBullets) actor_update_detail::UpdateBulletsOf(state, actors, slot, drawList, view);
+    if (listed) ListActor(state, actors, slot, drawList, view);
+    if (hasBullets) actor_update_detail::UpdateBulletsOf(state, actors, slot, listed ? &drawList : nullptr, view);
   }
 
-  if (!drawList) return;
+  if (!whole) return;
   const ViewAxis view = ViewAxisOf(camera);
-  ListWallSprites(state, *drawList, view);
-  ListEffectSprites(sprites, *drawList, view);
+  ListWallSprites(state, drawList, view);
+  ListEffectSprites(sprites, drawList, view);
 }

@@ -224,12 +224,12 @@ int InGameScene(ReplayHeader& header, ReplayInputBuffer& buffer, ConfigRecord st
       Notify(ScenePass::PlayerShotAndBomb);
       PlayerControl(stage.camera, actors, state, stageConfig, stage.sounds);
       Notify(ScenePass::PlayerControl);
-      // The DrawList serves the world's drawing only: a frame that no one
-      // observes neither builds nor sorts it, and leaves it empty. Nothing
-      // that play reads is worked out while the list is built.
+      // The DrawList serves the world's drawing, and the defeat flashes play
+      // reads back from it: a frame that no one observes lists the player's
+      // entries only and leaves the list unsorted.
       const bool worldListed = IsDrawingObserved();
-      if (!worldListed) drawList.count = 0;
-      ActorUpdate(state, stage.sprites, actors, worldListed ? &drawList : nullptr, stage.camera, &stage.sounds);
+      ActorUpdate(state, stage.sprites, actors, drawList, worldListed ? DrawListing::kWhole : DrawListing::kPlayerOnly,
+                  stage.camera, &stage.sounds);
       Notify(ScenePass::ActorUpdate);
       if (state.freeze == 0) {
         CollisionPass(stage.sounds, stage.work, state, actors);
