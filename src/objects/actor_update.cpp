@@ -102,6 +102,13 @@ void MoveActor(GameState& state, Actor* actors, int slot, CameraRecord& camera, 
   OrientActorModel(a, slot);
 }
 
+void ListActor(const GameState& state, const Actor* actors, int slot, DrawList& drawList, const ViewAxis& view) {
+  const float depth = ViewDepth(view, actors[slot].position);
+  if (!(depth > kNearDepth)) return;
+  const Actor* drawn = (slot == 1 && MidbossStandIn(state)) ? &actors[kStandInSlot] : &actors[slot];
+  AppendDrawListEntry(drawList, DrawListEntry{drawn, depth, slot, kDrawKindActor, 0, Vector3{0, 0, 0}, 0});
+}
+
 void ListWallSprites(const GameState& state, DrawList& drawList, const ViewAxis& view) {
   if (state.stageIndex != kStage3 && state.stageIndex != kPhantasmStage) return;
   if (!(DecorOpacity(state, 5) > 0.5f)) return;
@@ -182,9 +189,10 @@ Vector3 EffectToTarget(Actor* actors, int target, Vector3 position, Vector3 velo
   return t->position - position;
 }
 
-void ActorUpdate(GameState& state, EffectSprite* sprites, Actor* actors, DrawList& drawList, CameraRecord& camera,
-                 SoundSet* sounds) {
+void ActorUpdate(GameState& state, EffectSprite* sprites, Actor* actors, DrawList& drawList, DrawListing listing,
+                 CameraRecord& camera, SoundSet* sounds) {
   drawList.count = 0;
+  const bool whole = listing == DrawListing::kWhole;
   if (!state.frameStop) MoveEffectSprites(actors, sprites);
 
   for (int slot = 0; slot < kActorCount; ++slot) {
@@ -193,16 +201,16 @@ void ActorUpdate(GameState& state, EffectSprite* sprites, Actor* actors, DrawLis
     const bool moves = !state.frameStop && (slot == 1 || !state.freeze);
     if (moves) MoveActor(state, actors, slot, camera, sounds);
 
+    const bool listed = whole || slot == 0;
+    const bool hasBullets = slot == 0 || slot == 1;
+    if (!listed && !hasBullets) continue;
     // The view follows the camera, which the player's movement may carry.
     const ViewAxis view = ViewAxisOf(camera);
-    const float depth = ViewDepth(view, a.position);
-    if (depth > kNearDepth) {
-      const Actor* drawn = (slot == 1 && MidbossStandIn(state)) ? &actors[kStandInSlot] : &a;
-      AppendDrawListEntry(drawList, DrawListEntry{drawn, depth, slot, kDrawKindActor, 0, Vector3{0, 0, 0}, 0});
-    }
-    if (slot == 0 || slot == 1) actor_update_detail::UpdateBulletsOf(state, actors, slot, drawList, view);
+    if (listed) ListActor(state, actors, slot, drawList, view);
+    if (hasBullets) actor_update_detail::UpdateBulletsOf(state, actors, slot, listed ? &drawList : nullptr, view);
   }
 
+  if (!whole) return;
   const ViewAxis view = ViewAxisOf(camera);
   ListWallSprites(state, drawList, view);
   ListEffectSprites(sprites, drawList, view);

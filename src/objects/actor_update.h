@@ -15,8 +15,18 @@
 
 struct GameState;
 
-void ActorUpdate(GameState& state, EffectSprite* sprites, Actor* actors, DrawList& drawList, CameraRecord& camera,
-                 SoundSet* sounds);
+// What the update lists in the frame's DrawList. A frame whose drawing no one
+// observes lists the player's own entries only (its Actor and its bullets):
+// play reads the player's defeat flashes back from the list (the frame sets
+// their fade and growth from it, and the player's pickup test meets their
+// scaled models), and listing everything ahead of them keeps them where a
+// whole list has them, dropped alike when the list is full.
+enum class DrawListing { kWhole, kPlayerOnly };
+
+// `drawList` is emptied first, then filled as `listing` says; the state the
+// update changes is the same either way.
+void ActorUpdate(GameState& state, EffectSprite* sprites, Actor* actors, DrawList& drawList, DrawListing listing,
+                 CameraRecord& camera, SoundSet* sounds);
 
 // The EffectSprite motions.
 // Steers toward the target Actor, at most 5 units per tick, tilted by pi/12
@@ -55,7 +65,7 @@ bool BulletInViewConeAtDepth(const ViewAxis& view, Vector3 p, float depth);
 bool MidbossStandIn(const GameState& state);
 
 namespace actor_update_detail {
-// The bullet part of the update for slot 0 or 1 (step, orientation,
-// DrawList entries).
-void UpdateBulletsOf(const GameState& state, Actor* actors, int slot, DrawList& drawList, const ViewAxis& view);
+// The bullet part of the update for slot 0 or 1 (step, orientation, and
+// the DrawList entries when given a list).
+void UpdateBulletsOf(const GameState& state, Actor* actors, int slot, DrawList* drawList, const ViewAxis& view);
 }  // namespace actor_update_detail

@@ -1,6 +1,6 @@
 // The bullet part of the actor update: applies each live bullet's step,
-// orients it and lists it (with its chain link or beam segments) in the
-// DrawList.
+// orients it and, when there is a DrawList to fill, lists it (with its chain
+// link or beam segments) there.
 #include <cmath>
 
 #include "core/game_state.h"
@@ -131,7 +131,7 @@ void ListBullet(Actor* actors, const Bullet& b, const GroupView& g, int index, D
 
 }  // namespace
 
-void actor_update_detail::UpdateBulletsOf(const GameState& state, Actor* actors, int slot, DrawList& drawList,
+void actor_update_detail::UpdateBulletsOf(const GameState& state, Actor* actors, int slot, DrawList* drawList,
                                           const ViewAxis& view) {
   Actor& owner = actors[slot];
   const bool steps = !state.freeze && !state.frameStop;
@@ -144,7 +144,7 @@ void actor_update_detail::UpdateBulletsOf(const GameState& state, Actor* actors,
     ForEachLiveBullet(owner, group, [&](Bullet& b, int i) {
       if (steps) StepBullet(b, g);
       OrientBullet(b, g, view);
-      ListBullet(actors, b, g, i, drawList, view);
+      if (drawList) ListBullet(actors, b, g, i, *drawList, view);
     });
   }
 }

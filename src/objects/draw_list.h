@@ -1,6 +1,7 @@
 // The DrawList: what one frame draws of the world (Actors, bullets, effect
 // sprites and wall sprites), filled by the actor update in the frame's order
-// and sorted far to near before the frame is drawn.
+// and sorted far to near before the frame is drawn. A frame whose drawing no
+// one observes holds the player's entries only, unsorted (actor_update.h).
 #pragma once
 
 #include <cstdint>

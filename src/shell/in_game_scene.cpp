@@ -226,7 +226,12 @@ int InGameScene(ReplayHeader& header, ReplayInputBuffer& buffer, ConfigRecord st
       Notify(ScenePass::PlayerShotAndBomb);
       PlayerControl(stage.camera, actors, state, stageConfig, stage.sounds);
       Notify(ScenePass::PlayerControl);
-      ActorUpdate(state, stage.sprites, actors, drawList, stage.camera, &stage.sounds);
+      // The DrawList serves the world's drawing, and the defeat flashes play
+      // reads back from it: a frame that no one observes lists the player's
+      // entries only and leaves the list unsorted.
+      const bool worldListed = IsDrawingObserved();
+      ActorUpdate(state, stage.sprites, actors, drawList, worldListed ? DrawListing::kWhole : DrawListing::kPlayerOnly,
+                  stage.camera, &stage.sounds);
       Notify(ScenePass::ActorUpdate);
       if (state.freeze == 0) {
         CollisionPass(stage.sounds, stage.work, state, actors);
@@ -234,9 +239,7 @@ int InGameScene(ReplayHeader& header, ReplayInputBuffer& buffer, ConfigRecord st
       }
       CameraController(state, stage.camera, stageConfig, liveConfig, actors);
       Notify(ScenePass::CameraController);
-      // The drawing order serves the world's drawing only, which a run
-      // that no one observes leaves out.
-      if (IsDrawingObserved()) SortDrawList(drawList);
+      if (worldListed) SortDrawList(drawList);
       Notify(ScenePass::DrawListSort);
       const int pump = PumpMessages();
       Notify(ScenePass::MessagePump);

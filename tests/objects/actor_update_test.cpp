@@ -109,6 +109,67 @@ TEST(ActorUpdateTest, DrawListHoldsAtMost7000Entries) {
   EXPECT_TRUE(EntriesOfKind(*arena.drawList, kDrawKindEffectSprite).empty());
 }
 
+// Listing for the player only gives exactly the whole list's player entries
+// (its Actor, its bullets and its defeat flashes, group 10, which play reads
+// back from the list), in the same order and dropped alike when the list
+// fills; nothing of the boss, the enemies or the sprites; the same update.
+TEST(ActorUpdateTest, PlayerOnlyListingHoldsTheWholeListsPlayerEntries) {
+  const struct {
+    const char* name;
+    int playerItems;      // live player bullets of group 4 listed ahead of the flashes
+    int flashesExpected;  // defeat flash entries the whole list keeps
+  } cases[] = {{"room", 5, 2}, {"full", kDrawListCapacity, 0}};
+  for (const auto& c : cases) {
+    Arena lists[2] = {ViewArena(), ViewArena()};
+    for (Arena& a : lists) {
+      a.SetGroup(0, 4, c.playerItems);
+      for (int i = 0; i < c.playerItems; ++i) Live(a, 0, 4, i, {0, 0, 10});
+      a.SetGroup(0, 10, 2, kGroupModels);
+      Live(a, 0, 10, 0, {0, 5, 0});
+      Live(a, 0, 10, 1, {5, 0, 0});
+      a.SetGroup(1, 7, 2);
+      Live(a, 1, 7, 0, {0, 0, 0}).step = Vector3{0, 0, 1};
+      a.actors[2].life = 5.0f;
+      a.actors[2].kind = 3;
+      a.actors[2].position = Vector3{0, 0, 20};
+      a.sprites[0].size = 4;
+    }
+    lists[0].actors[1].life = 10.0f;
+    lists[1].actors[1].life = 10.0f;
+    ActorUpdate(*lists[0].state, lists[0].sprites, lists[0].actors.data(), *lists[0].drawList, DrawListing::kWhole,
+                lists[0].camera, &lists[0].sounds);
+    ActorUpdate(*lists[1].state, lists[1].sprites, lists[1].actors.data(), *lists[1].drawList, DrawListing::kPlayerOnly,
+                lists[1].camera, &lists[1].sounds);
+    const DrawList& whole = *lists[0].drawList;
+    const DrawList& player = *lists[1].drawList;
+    std::vector<DrawListEntry> wholePlayer;
+    bool othersListed = false;
+    for (int i = 0; i < whole.count; ++i) {
+      if (whole.entries[i].owner == 0 && whole.entries[i].kind != kDrawKindEffectSprite) {
+        wholePlayer.push_back(whole.entries[i]);
+      } else {
+        othersListed = true;
+      }
+    }
+    EXPECT_EQ(c.flashesExpected, static_cast<int>(EntriesOfKind(whole, 10).size())) << c.name;
+    if (c.flashesExpected > 0) {
+      EXPECT_TRUE(othersListed) << c.name;
+    }
+    ASSERT_EQ(wholePlayer.size(), static_cast<std::size_t>(player.count)) << c.name;
+    for (int i = 0; i < player.count; ++i) {
+      const DrawListEntry& a = wholePlayer[static_cast<std::size_t>(i)];
+      const DrawListEntry& b = player.entries[i];
+      EXPECT_EQ(a.owner, b.owner) << c.name << " entry " << i;
+      EXPECT_EQ(a.kind, b.kind) << c.name << " entry " << i;
+      EXPECT_EQ(a.index, b.index) << c.name << " entry " << i;
+      EXPECT_EQ(a.depth, b.depth) << c.name << " entry " << i;
+    }
+    // The boss's bullet moved the same in both.
+    EXPECT_EQ(1.0f, lists[1].At(1, 7, 0).position.z) << c.name;
+    EXPECT_EQ(lists[0].At(1, 7, 0).position.z, lists[1].At(1, 7, 0).position.z) << c.name;
+  }
+}
+
 TEST(ActorUpdateTest, NonFiniteDepthIsNeverListed) {
   const float nan = std::nanf("");
   Arena arena = ViewArena();

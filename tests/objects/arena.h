@@ -114,7 +114,7 @@ struct Arena {
     }
   }
 
-  void Update() { ActorUpdate(*state, sprites, actors.data(), *drawList, camera, &sounds); }
+  void Update() { ActorUpdate(*state, sprites, actors.data(), *drawList, DrawListing::kWhole, camera, &sounds); }
 
   // One tick: the bullet pass, then the actor update.
   void Tick() {

@@ -127,7 +127,8 @@ TEST(ActorHasModelTest, AFailedModelIsPlacedAndRightedLikeALoadedOne) {
     a.kind = 3;
     a.position = Vector3{0.0f, 0.0f, -50.0f};
     a.up = Normalize3(Vector3{0.6f, 0.8f, 0.0f});
-    ActorUpdate(*arena.state, arena.sprites, arena.actors.data(), *arena.drawList, arena.camera, &arena.sounds);
+    ActorUpdate(*arena.state, arena.sprites, arena.actors.data(), *arena.drawList, DrawListing::kWhole, arena.camera,
+                &arena.sounds);
     if (a.model > 0) DestroyModel(a.model);
     return a.up;
   };

@@ -146,7 +146,7 @@ struct PlayStage {
 
   void Tick(int padWord = 0, int extraWord = 0) {
     Control(padWord, extraWord);
-    ActorUpdate(*state, sprites, actors.data(), *drawList, camera, &sounds);
+    ActorUpdate(*state, sprites, actors.data(), *drawList, DrawListing::kWhole, camera, &sounds);
     CameraController(*state, camera, config, liveConfig, actors.data());
   }
 };

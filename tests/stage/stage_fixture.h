@@ -65,7 +65,7 @@ struct StageRun {
     s.extraWord = 0;
     Frame();
     afterController();
-    ActorUpdate(s, stage.sprites, actors(), *stage.drawList, stage.camera, &stage.sounds);
+    ActorUpdate(s, stage.sprites, actors(), *stage.drawList, DrawListing::kWhole, stage.camera, &stage.sounds);
     DriveDialogue(work, s, stage.config);
   }
   void PlayFrame() {

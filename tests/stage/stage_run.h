@@ -88,7 +88,7 @@ void PlayWholeFrame(StageRun& run, AfterController&& afterController, RunDrawing
   afterController();
   PlayerShotAndBomb(p.camera, p.sprites, s, p.sounds, p.config, run.actors(), KeptGroupsOf(s.stageIndex));
   PlayerControl(p.camera, run.actors(), s, p.config, p.sounds);
-  ActorUpdate(s, p.sprites, run.actors(), *p.drawList, p.camera, &p.sounds);
+  ActorUpdate(s, p.sprites, run.actors(), *p.drawList, DrawListing::kWhole, p.camera, &p.sounds);
   if (drawing == RunDrawing::WholeDrawing) {
     DrawFrame(run.work, p.sprites, s, *p.drawList, p.config, p.liveConfig, p.camera, run.actors());
   } else {

@@ -70,7 +70,8 @@ inline CardRun PlayCard(int slot, StageRoutine routine, const CardRunOptions& op
     GameTick(run.work, run.stage.sounds, s, run.stage.config, run.stage.camera, run.stage.sprites, actors);
     routine(s, actors, run.stage.sprites, run.stage.sounds, run.work);
     PlayerControl(run.stage.camera, actors, s, run.stage.liveConfig, run.stage.sounds);
-    ActorUpdate(s, run.stage.sprites, actors, *run.stage.drawList, run.stage.camera, &run.stage.sounds);
+    ActorUpdate(s, run.stage.sprites, actors, *run.stage.drawList, DrawListing::kWhole, run.stage.camera,
+                &run.stage.sounds);
     if (boss.life <= 0.0f) out.lifeEndedAt = s.sectionFrame;
     ++out.frames;
     int bullets = 0;

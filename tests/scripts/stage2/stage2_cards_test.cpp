@@ -281,7 +281,8 @@ TEST_F(Stage2FreezeRun, StoppedBulletsStandTogetherAndAreReleasedTogether) {
       watched.push_back({gLastSpawnedRef, bullet(gLastSpawnedRef).position});
     }
     AgeAndMoveBullets(s, run.actors(), motionClock);
-    ActorUpdate(s, run.stage.sprites, run.actors(), *run.stage.drawList, run.stage.camera, &run.stage.sounds);
+    ActorUpdate(s, run.stage.sprites, run.actors(), *run.stage.drawList, DrawListing::kWhole, run.stage.camera,
+                &run.stage.sounds);
     for (Watched& w : watched) {
       const Bullet& b = bullet(w.ref);
       ASSERT_TRUE(IsBulletLive(b)) << c;
