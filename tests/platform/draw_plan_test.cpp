@@ -280,6 +280,73 @@ TEST(DrawPlan, JoinsAsThePlainPairwiseCheckOnRandomDraws) {
   }
 }
 
+// Draws crowded into a 160 x 160 pixel corner, so that each grid cell
+// holds hundreds of them, arriving mostly far to near (as the game's
+// DrawList draws them) with some out of order: opaque ones (models) and
+// translucent ones (billboards), a few without the depth test, of unknown
+// extent or with depths that are not numbers.
+DrawFootprint CrowdedFootprint(std::mt19937& random, int i) {
+  std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+  const float kind = unit(random);
+  const bool depthTested = unit(random) < 0.97f;
+  const bool opaque = unit(random) < 0.3f;
+  if (kind < 0.005f) {
+    DrawFootprint f = UnboundedFootprint(depthTested);
+    f.opaque = opaque;
+    return f;
+  }
+  DrawFootprint f;
+  const float size = 2.0f + 30.0f * unit(random);
+  f.left = 20.0f + 140.0f * unit(random);
+  f.top = 20.0f + 140.0f * unit(random);
+  f.right = f.left + size;
+  f.bottom = f.top + size;
+  const float centre = unit(random) < 0.9f ? 3000.0f - 1.5f * static_cast<float>(i) : 100.0f + 2900.0f * unit(random);
+  const float half = opaque ? 2.0f + 6.0f * unit(random) : 0.0f;
+  f.nearDepth = centre - half;
+  f.farDepth = centre + half;
+  if (kind < 0.01f) f.nearDepth = std::numeric_limits<float>::quiet_NaN();
+  if (kind > 0.995f) f.farDepth = std::numeric_limits<float>::quiet_NaN();
+  f.depthTested = depthTested;
+  f.opaque = opaque;
+  return f;
+}
+
+// As above with crowded cells: every join must still be answered as the
+// plain check answers it.
+TEST(DrawPlan, JoinsAsThePlainPairwiseCheckWhereCellsHoldHundredsOfDraws) {
+  for (uint32_t seed : {11u, 12u, 13u}) {
+    std::mt19937 random(seed);
+    DrawPlan plan;
+    plan.Reset(800, 600, 1.0f);
+    PlainPlan plain(1.0f);
+    int newestOfKind[2] = {-1, -1};
+    int joins = 0;
+    int refusals = 0;
+    for (int i = 0; i < 1800; ++i) {
+      const DrawFootprint f = CrowdedFootprint(random, i);
+      // Opaque draws and translucent ones keep batches of their own kind.
+      const int kind = f.opaque ? 1 : 0;
+      int batch = newestOfKind[kind];
+      if (batch >= 0) {
+        const bool mayJoin = plain.CanJoin(batch, f);
+        ASSERT_EQ(plan.CanJoin(batch, f), mayJoin) << "seed " << seed << ", draw " << i;
+        (mayJoin ? joins : refusals) += 1;
+        if (!mayJoin) batch = -1;
+      }
+      if (batch < 0) {
+        batch = plan.AddBatch(PlannedBatch{kind, i});
+        ASSERT_EQ(plain.AddBatch(), batch);
+        newestOfKind[kind] = batch;
+      }
+      plan.Record(batch, f);
+      plain.Record(batch, f);
+    }
+    EXPECT_GT(joins, 300) << "seed " << seed;
+    EXPECT_GT(refusals, 100) << "seed " << seed;
+  }
+}
+
 TEST(DrawPlan, BillboardsShareABatchOnlyUnderTheSameBlend) {
   const struct {
     int first, second;
