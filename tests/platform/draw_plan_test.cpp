@@ -171,6 +171,44 @@ TEST(DrawPlan, AJoinChecksEveryLaterDrawAndOnlyThose) {
   EXPECT_TRUE(plan.CanJoin(d, overLeft));
 }
 
+// A draw that does not commute with the joining one blocks the join even
+// among many in its grid cell that do: here a billboard behind opaque
+// models, or beside draws two pixels apart, and one draw that differs.
+TEST(DrawPlan, OneBlockingDrawAmongManyThatCommuteRefusesTheJoin) {
+  const DrawFootprint billboard = FootprintOf({Kind::Billboard, 100, 100, 120, 120, 100, 110});
+  const Draw inFront{Kind::Model, 100, 100, 120, 120, 10, 20};
+  const Draw beside{Kind::Billboard, 123, 100, 126, 120, 100, 110};
+  Draw farUnknown = inFront;
+  farUnknown.farDepth = kNaN;
+  Draw untested = inFront;
+  untested.depthTest = false;
+  Draw sideUnknown = beside;
+  sideUnknown.left = kNaN;
+  const struct {
+    const char* name;
+    Draw others;
+    Draw blocker;
+  } cases[] = {
+      {"an opaque model whose far depth is not a number", inFront, farUnknown},
+      {"an opaque model drawn without the depth test", inFront, untested},
+      {"a draw with a side that is not a number", beside, sideUnknown},
+  };
+  for (const auto& c : cases) {
+    for (bool withBlocker : {false, true}) {
+      DrawPlan plan;
+      plan.Reset(800, 600, 1.0f);
+      const int a = plan.AddBatch(PlannedBatch{0, 0});
+      plan.Record(a, FootprintOf(kCornerDraw));
+      const int b = plan.AddBatch(PlannedBatch{1, 0});
+      for (int i = 0; i < 40; ++i) {
+        plan.Record(b, FootprintOf(c.others));
+        if (withBlocker && i == 25) plan.Record(b, FootprintOf(c.blocker));
+      }
+      EXPECT_EQ(plan.CanJoin(a, billboard), !withBlocker) << c.name << (withBlocker ? "" : " (left out)");
+    }
+  }
+}
+
 // The plan checked the plain way, kept as the reference for the grid: a draw
 // may join a batch when it commutes with every draw recorded in a later
 // batch, each pair tested. (For draws on the target the grid only skips
@@ -282,31 +320,36 @@ TEST(DrawPlan, JoinsAsThePlainPairwiseCheckOnRandomDraws) {
 
 // Draws crowded into a 160 x 160 pixel corner, so that each grid cell
 // holds hundreds of them, arriving mostly far to near (as the game's
-// DrawList draws them) with some out of order: opaque ones (models) and
-// translucent ones (billboards), a few without the depth test, of unknown
-// extent or with depths that are not numbers.
-DrawFootprint CrowdedFootprint(std::mt19937& random, int i) {
+// DrawList draws them) or near to far, with some out of order: mostly
+// opaque ones (models)
+// on the left, mostly translucent ones (billboards) on the right, a few
+// without the depth test, of unknown extent or with depths that are not
+// numbers.
+DrawFootprint CrowdedFootprint(std::mt19937& random, int i, bool farToNear) {
   std::uniform_real_distribution<float> unit(0.0f, 1.0f);
   const float kind = unit(random);
   const bool depthTested = unit(random) < 0.97f;
-  const bool opaque = unit(random) < 0.3f;
+  const float size = 2.0f + 30.0f * unit(random);
+  const float left = 20.0f + 140.0f * unit(random);
+  const bool opaque = unit(random) < (left < 80.0f ? 0.97f : 0.03f);
   if (kind < 0.005f) {
     DrawFootprint f = UnboundedFootprint(depthTested);
     f.opaque = opaque;
     return f;
   }
   DrawFootprint f;
-  const float size = 2.0f + 30.0f * unit(random);
-  f.left = 20.0f + 140.0f * unit(random);
+  f.left = left;
   f.top = 20.0f + 140.0f * unit(random);
   f.right = f.left + size;
   f.bottom = f.top + size;
-  const float centre = unit(random) < 0.9f ? 3000.0f - 1.5f * static_cast<float>(i) : 100.0f + 2900.0f * unit(random);
+  const float step = 1.5f * static_cast<float>(i);
+  const float inOrder = farToNear ? 3000.0f - step : 300.0f + step;
+  const float centre = unit(random) < 0.9f ? inOrder : 100.0f + 2900.0f * unit(random);
   const float half = opaque ? 2.0f + 6.0f * unit(random) : 0.0f;
   f.nearDepth = centre - half;
   f.farDepth = centre + half;
-  if (kind < 0.01f) f.nearDepth = std::numeric_limits<float>::quiet_NaN();
-  if (kind > 0.995f) f.farDepth = std::numeric_limits<float>::quiet_NaN();
+  if (kind < 0.04f) f.nearDepth = std::numeric_limits<float>::quiet_NaN();
+  if (kind > 0.97f) f.farDepth = std::numeric_limits<float>::quiet_NaN();
   f.depthTested = depthTested;
   f.opaque = opaque;
   return f;
@@ -315,8 +358,9 @@ DrawFootprint CrowdedFootprint(std::mt19937& random, int i) {
 // As above with crowded cells: every join must still be answered as the
 // plain check answers it.
 TEST(DrawPlan, JoinsAsThePlainPairwiseCheckWhereCellsHoldHundredsOfDraws) {
-  for (uint32_t seed : {11u, 12u, 13u}) {
+  for (uint32_t seed : {11u, 12u, 13u, 14u, 15u, 16u}) {
     std::mt19937 random(seed);
+    const bool farToNear = seed <= 13u;
     DrawPlan plan;
     plan.Reset(800, 600, 1.0f);
     PlainPlan plain(1.0f);
@@ -324,7 +368,7 @@ TEST(DrawPlan, JoinsAsThePlainPairwiseCheckWhereCellsHoldHundredsOfDraws) {
     int joins = 0;
     int refusals = 0;
     for (int i = 0; i < 1800; ++i) {
-      const DrawFootprint f = CrowdedFootprint(random, i);
+      const DrawFootprint f = CrowdedFootprint(random, i, farToNear);
       // Opaque draws and translucent ones keep batches of their own kind.
       const int kind = f.opaque ? 1 : 0;
       int batch = newestOfKind[kind];
@@ -343,7 +387,7 @@ TEST(DrawPlan, JoinsAsThePlainPairwiseCheckWhereCellsHoldHundredsOfDraws) {
       plain.Record(batch, f);
     }
     EXPECT_GT(joins, 300) << "seed " << seed;
-    EXPECT_GT(refusals, 100) << "seed " << seed;
+    EXPECT_GT(refusals, 40) << "seed " << seed;
   }
 }
 
