@@ -358,10 +358,12 @@ DrawFootprint CrowdedFootprint(std::mt19937& random, int i, bool farToNear) {
 // As above with crowded cells: every join must still be answered as the
 // plain check answers it.
 TEST(DrawPlan, JoinsAsThePlainPairwiseCheckWhereCellsHoldHundredsOfDraws) {
+  // One plan, reset for each run, as the backend keeps one from frame to
+  // frame: nothing of a run may outlive its reset.
+  DrawPlan plan;
   for (uint32_t seed : {11u, 12u, 13u, 14u, 15u, 16u}) {
     std::mt19937 random(seed);
     const bool farToNear = seed <= 13u;
-    DrawPlan plan;
     plan.Reset(800, 600, 1.0f);
     PlainPlan plain(1.0f);
     int newestOfKind[2] = {-1, -1};

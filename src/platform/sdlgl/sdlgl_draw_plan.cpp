@@ -105,6 +105,52 @@ bool DrawPlan::CommutesWithBlock(const DrawFootprint& f, const CellBlock& block)
   return block.allOpaque && block.reachKnown && block.reach < f.nearDepth;
 }
 
+void DrawPlan::SumUp(const int* records, CellBlock* block) const {
+  CellBlock b;
+  b.summed = true;
+  b.left = b.top = b.nearest = kInfinity;
+  b.right = b.bottom = b.reach = -kInfinity;
+  b.latestBatch = -1;
+  for (int i = 0; i < kBlockRecords; ++i) {
+    const DrawRecord& r = records_[static_cast<size_t>(records[i])];
+    const DrawFootprint& f = r.footprint;
+    b.newest = std::max(b.newest, records[i]);
+    b.latestBatch = std::max(b.latestBatch, r.batch);
+    if (RectangleKnown(f)) {
+      b.left = std::min(b.left, f.left);
+      b.top = std::min(b.top, f.top);
+      b.right = std::max(b.right, f.right);
+      b.bottom = std::max(b.bottom, f.bottom);
+    } else {
+      b.rectangleKnown = false;
+    }
+    b.allDepthTested = b.allDepthTested && f.depthTested;
+    b.allOpaque = b.allOpaque && f.opaque;
+    if (std::isnan(f.nearDepth)) {
+      b.nearestKnown = false;
+    } else {
+      b.nearest = std::min(b.nearest, f.nearDepth);
+    }
+    const float reach = f.farDepth + Margin(f.farDepth);
+    if (std::isnan(reach)) {
+      b.reachKnown = false;
+    } else {
+      b.reach = std::max(b.reach, reach);
+    }
+  }
+  *block = b;
+}
+
+bool DrawPlan::CommutesWithRecords(const DrawFootprint& f, const int* records, int first, int end, int batch,
+                                   int since) const {
+  for (int i = end - 1; i >= first; --i) {
+    if (records[i] < since) break;
+    const DrawRecord& other = records_[static_cast<size_t>(records[i])];
+    if (other.batch > batch && !Commute(f, other.footprint)) return false;
+  }
+  return true;
+}
+
 bool DrawPlan::CanJoin(int batch, const DrawFootprint& f) const {
   if (batch + 1 >= static_cast<int>(batches_.size())) return true;
   // Only records made since the next batch opened can lie in later batches.
@@ -113,19 +159,20 @@ bool DrawPlan::CanJoin(int batch, const DrawFootprint& f) const {
   for (int y = r.y0; y <= r.y1; ++y) {
     for (int x = r.x0; x <= r.x1; ++x) {
       const Cell& cell = cells_[static_cast<size_t>(y * columns_ + x)];
+      const int* records = cell.records.data();
       const int count = static_cast<int>(cell.records.size());
-      // Newest first: a refused join meets its obstacle soonest there.
-      for (int k = static_cast<int>(cell.blocks.size()) - 1; k >= 0; --k) {
-        const CellBlock& block = cell.blocks[static_cast<size_t>(k)];
+      // Newest first (a refused join meets its obstacle soonest there): the
+      // records after the last whole run one by one, then the runs.
+      const int whole = count / kBlockRecords;
+      if (!CommutesWithRecords(f, records, whole * kBlockRecords, count, batch, since)) return false;
+      if (cell.blocks.size() < static_cast<size_t>(whole)) cell.blocks.resize(static_cast<size_t>(whole));
+      for (int k = whole - 1; k >= 0; --k) {
+        CellBlock& block = cell.blocks[static_cast<size_t>(k)];
+        const int first = k * kBlockRecords;
+        if (!block.summed) SumUp(records + first, &block);
         if (block.newest < since) break;
         if (block.latestBatch <= batch || CommutesWithBlock(f, block)) continue;
-        const int first = k * kBlockRecords;
-        for (int i = std::min(first + kBlockRecords, count) - 1; i >= first; --i) {
-          const int record = cell.records[static_cast<size_t>(i)];
-          if (record < since) break;
-          const DrawRecord& other = records_[static_cast<size_t>(record)];
-          if (other.batch > batch && !Commute(f, other.footprint)) return false;
-        }
+        if (!CommutesWithRecords(f, records, first, first + kBlockRecords, batch, since)) return false;
       }
     }
   }
@@ -140,45 +187,13 @@ int DrawPlan::AddBatch(PlannedBatch where) {
 void DrawPlan::Record(int batch, const DrawFootprint& f) {
   const int index = static_cast<int>(records_.size());
   records_.push_back(DrawRecord{batch, f});
-  const bool rectangleKnown = RectangleKnown(f);
-  const float reach = f.farDepth + Margin(f.farDepth);
   const CellRange r = Cells(f);
   for (int y = r.y0; y <= r.y1; ++y) {
     for (int x = r.x0; x <= r.x1; ++x) {
       const int at = y * columns_ + x;
       Cell& cell = cells_[static_cast<size_t>(at)];
       if (cell.records.empty()) usedCells_.push_back(at);
-      if (cell.records.size() % kBlockRecords == 0) {
-        CellBlock fresh;
-        fresh.left = fresh.top = fresh.nearest = kInfinity;
-        fresh.right = fresh.bottom = fresh.reach = -kInfinity;
-        fresh.latestBatch = batch;
-        cell.blocks.push_back(fresh);
-      }
       cell.records.push_back(index);
-      CellBlock& b = cell.blocks.back();
-      b.newest = index;
-      b.latestBatch = std::max(b.latestBatch, batch);
-      if (rectangleKnown) {
-        b.left = std::min(b.left, f.left);
-        b.top = std::min(b.top, f.top);
-        b.right = std::max(b.right, f.right);
-        b.bottom = std::max(b.bottom, f.bottom);
-      } else {
-        b.rectangleKnown = false;
-      }
-      b.allDepthTested = b.allDepthTested && f.depthTested;
-      b.allOpaque = b.allOpaque && f.opaque;
-      if (std::isnan(f.nearDepth)) {
-        b.nearestKnown = false;
-      } else {
-        b.nearest = std::min(b.nearest, f.nearDepth);
-      }
-      if (std::isnan(reach)) {
-        b.reachKnown = false;
-      } else {
-        b.reach = std::max(b.reach, reach);
-      }
     }
   }
 }
