@@ -172,26 +172,38 @@ TEST(DrawPlan, AJoinChecksEveryLaterDrawAndOnlyThose) {
 }
 
 // A draw that does not commute with the joining one blocks the join even
-// among many in its grid cell that do: here a billboard behind opaque
-// models, or beside draws two pixels apart, and one draw that differs.
+// among many in its grid cell that do: a billboard joining behind opaque
+// models or beside draws two pixels apart, an opaque model joining in front
+// of billboards, and one draw that differs.
 TEST(DrawPlan, OneBlockingDrawAmongManyThatCommuteRefusesTheJoin) {
-  const DrawFootprint billboard = FootprintOf({Kind::Billboard, 100, 100, 120, 120, 100, 110});
+  const Draw billboard{Kind::Billboard, 100, 100, 120, 120, 100, 110};
+  const Draw model{Kind::Model, 100, 100, 120, 120, 10, 20};
   const Draw inFront{Kind::Model, 100, 100, 120, 120, 10, 20};
   const Draw beside{Kind::Billboard, 123, 100, 126, 120, 100, 110};
+  const Draw behind{Kind::Billboard, 100, 100, 120, 120, 200, 200};
   Draw farUnknown = inFront;
   farUnknown.farDepth = kNaN;
   Draw untested = inFront;
   untested.depthTest = false;
   Draw sideUnknown = beside;
   sideUnknown.left = kNaN;
+  Draw behindUntested = behind;
+  behindUntested.depthTest = false;
+  Draw nearUnknown = behind;
+  nearUnknown.nearDepth = kNaN;
   const struct {
     const char* name;
+    Draw joining;
     Draw others;
     Draw blocker;
   } cases[] = {
-      {"an opaque model whose far depth is not a number", inFront, farUnknown},
-      {"an opaque model drawn without the depth test", inFront, untested},
-      {"a draw with a side that is not a number", beside, sideUnknown},
+      {"an opaque model whose far depth is not a number", billboard, inFront, farUnknown},
+      {"an opaque model reaching behind the billboard", billboard, inFront, {Kind::Model, 100, 100, 120, 120, 10, 105}},
+      {"an opaque model drawn without the depth test", billboard, inFront, untested},
+      {"a draw with a side that is not a number", billboard, beside, sideUnknown},
+      {"a billboard in front of the model", model, behind, {Kind::Billboard, 100, 100, 120, 120, 5, 5}},
+      {"a billboard drawn without the depth test", model, behind, behindUntested},
+      {"a billboard whose near depth is not a number", model, behind, nearUnknown},
   };
   for (const auto& c : cases) {
     for (bool withBlocker : {false, true}) {
@@ -204,7 +216,7 @@ TEST(DrawPlan, OneBlockingDrawAmongManyThatCommuteRefusesTheJoin) {
         plan.Record(b, FootprintOf(c.others));
         if (withBlocker && i == 25) plan.Record(b, FootprintOf(c.blocker));
       }
-      EXPECT_EQ(plan.CanJoin(a, billboard), !withBlocker) << c.name << (withBlocker ? "" : " (left out)");
+      EXPECT_EQ(plan.CanJoin(a, FootprintOf(c.joining)), !withBlocker) << c.name << (withBlocker ? "" : " (left out)");
     }
   }
 }
