@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 #include "core/cp932_text.h"
@@ -415,9 +416,38 @@ void DefeatFlashesFollowAge(const DrawList& list, const Actor* actors) {
   }
 }
 
+namespace {
+
+// Asks the processor to start loading the bytes [p, p + size) into the
+// cache; reads nothing and never faults, so any address is fine.
+void PrefetchBytes(const void* p, int size) {
+  const char* bytes = static_cast<const char*>(p);
+  for (int offset = 0; offset < size; offset += 64) __builtin_prefetch(bytes + offset);
+  __builtin_prefetch(bytes + size - 1);
+}
+
+}  // namespace
+
 void DrawDrawList(const RenderView& v, const DrawList& list) {
   const int count = std::clamp(list.count, 0, kDrawListCapacity);
+  // In drawing order the entries, and the records they name, lie scattered
+  // over memory, and drawing waits on each one in turn. Loading them a few
+  // entries ahead overlaps those waits with the drawing of the entries
+  // before: the entries sixteen ahead, the records (for a bullet, its
+  // fields up to the motion) eight ahead, once their entry has arrived.
+  constexpr int kEntriesAhead = 16;
+  constexpr int kRecordsAhead = 8;
+  constexpr int kRecordBytes = static_cast<int>(offsetof(Bullet, motion) + sizeof(BulletMotion));
+  for (int i = 0; i < kEntriesAhead && i < count; ++i) {
+    if (list.order[i] < count) PrefetchBytes(&list.entries[list.order[i]], sizeof(DrawListEntry));
+  }
   for (int i = 0; i < count; ++i) {
+    if (i + kEntriesAhead < count && list.order[i + kEntriesAhead] < count) {
+      PrefetchBytes(&list.entries[list.order[i + kEntriesAhead]], sizeof(DrawListEntry));
+    }
+    if (i + kRecordsAhead < count && list.order[i + kRecordsAhead] < count) {
+      PrefetchBytes(list.entries[list.order[i + kRecordsAhead]].record, kRecordBytes);
+    }
     const int at = list.order[i];
     if (at < count) DrawDrawListEntry(v, list.entries[at]);
   }

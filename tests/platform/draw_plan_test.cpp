@@ -171,6 +171,56 @@ TEST(DrawPlan, AJoinChecksEveryLaterDrawAndOnlyThose) {
   EXPECT_TRUE(plan.CanJoin(d, overLeft));
 }
 
+// A draw that does not commute with the joining one blocks the join even
+// among many in its grid cell that do: a billboard joining behind opaque
+// models or beside draws two pixels apart, an opaque model joining in front
+// of billboards, and one draw that differs.
+TEST(DrawPlan, OneBlockingDrawAmongManyThatCommuteRefusesTheJoin) {
+  const Draw billboard{Kind::Billboard, 100, 100, 120, 120, 100, 110};
+  const Draw model{Kind::Model, 100, 100, 120, 120, 10, 20};
+  const Draw inFront{Kind::Model, 100, 100, 120, 120, 10, 20};
+  const Draw beside{Kind::Billboard, 123, 100, 126, 120, 100, 110};
+  const Draw behind{Kind::Billboard, 100, 100, 120, 120, 200, 200};
+  Draw farUnknown = inFront;
+  farUnknown.farDepth = kNaN;
+  Draw untested = inFront;
+  untested.depthTest = false;
+  Draw sideUnknown = beside;
+  sideUnknown.left = kNaN;
+  Draw behindUntested = behind;
+  behindUntested.depthTest = false;
+  Draw nearUnknown = behind;
+  nearUnknown.nearDepth = kNaN;
+  const struct {
+    const char* name;
+    Draw joining;
+    Draw others;
+    Draw blocker;
+  } cases[] = {
+      {"an opaque model whose far depth is not a number", billboard, inFront, farUnknown},
+      {"an opaque model reaching behind the billboard", billboard, inFront, {Kind::Model, 100, 100, 120, 120, 10, 105}},
+      {"an opaque model drawn without the depth test", billboard, inFront, untested},
+      {"a draw with a side that is not a number", billboard, beside, sideUnknown},
+      {"a billboard in front of the model", model, behind, {Kind::Billboard, 100, 100, 120, 120, 5, 5}},
+      {"a billboard drawn without the depth test", model, behind, behindUntested},
+      {"a billboard whose near depth is not a number", model, behind, nearUnknown},
+  };
+  for (const auto& c : cases) {
+    for (bool withBlocker : {false, true}) {
+      DrawPlan plan;
+      plan.Reset(800, 600, 1.0f);
+      const int a = plan.AddBatch(PlannedBatch{0, 0});
+      plan.Record(a, FootprintOf(kCornerDraw));
+      const int b = plan.AddBatch(PlannedBatch{1, 0});
+      for (int i = 0; i < 40; ++i) {
+        plan.Record(b, FootprintOf(c.others));
+        if (withBlocker && i == 25) plan.Record(b, FootprintOf(c.blocker));
+      }
+      EXPECT_EQ(plan.CanJoin(a, FootprintOf(c.joining)), !withBlocker) << c.name << (withBlocker ? "" : " (left out)");
+    }
+  }
+}
+
 // The plan checked the plain way, kept as the reference for the grid: a draw
 // may join a batch when it commutes with every draw recorded in a later
 // batch, each pair tested. (For draws on the target the grid only skips
@@ -277,6 +327,81 @@ TEST(DrawPlan, JoinsAsThePlainPairwiseCheckOnRandomDraws) {
     // Both answers occur often, so the comparison means something.
     EXPECT_GT(joins, 100) << "seed " << seed;
     EXPECT_GT(refusals, 20) << "seed " << seed;
+  }
+}
+
+// Draws crowded into a 160 x 160 pixel corner, so that each grid cell
+// holds hundreds of them, arriving mostly far to near (as the game's
+// DrawList draws them) or near to far, with some out of order: mostly
+// opaque ones (models)
+// on the left, mostly translucent ones (billboards) on the right, a few
+// without the depth test, of unknown extent or with depths that are not
+// numbers.
+DrawFootprint CrowdedFootprint(std::mt19937& random, int i, bool farToNear) {
+  std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+  const float kind = unit(random);
+  const bool depthTested = unit(random) < 0.97f;
+  const float size = 2.0f + 30.0f * unit(random);
+  const float left = 20.0f + 140.0f * unit(random);
+  const bool opaque = unit(random) < (left < 80.0f ? 0.97f : 0.03f);
+  if (kind < 0.005f) {
+    DrawFootprint f = UnboundedFootprint(depthTested);
+    f.opaque = opaque;
+    return f;
+  }
+  DrawFootprint f;
+  f.left = left;
+  f.top = 20.0f + 140.0f * unit(random);
+  f.right = f.left + size;
+  f.bottom = f.top + size;
+  const float step = 1.5f * static_cast<float>(i);
+  const float inOrder = farToNear ? 3000.0f - step : 300.0f + step;
+  const float centre = unit(random) < 0.9f ? inOrder : 100.0f + 2900.0f * unit(random);
+  const float half = opaque ? 2.0f + 6.0f * unit(random) : 0.0f;
+  f.nearDepth = centre - half;
+  f.farDepth = centre + half;
+  if (kind < 0.04f) f.nearDepth = std::numeric_limits<float>::quiet_NaN();
+  if (kind > 0.97f) f.farDepth = std::numeric_limits<float>::quiet_NaN();
+  f.depthTested = depthTested;
+  f.opaque = opaque;
+  return f;
+}
+
+// As above with crowded cells: every join must still be answered as the
+// plain check answers it.
+TEST(DrawPlan, JoinsAsThePlainPairwiseCheckWhereCellsHoldHundredsOfDraws) {
+  // One plan, reset for each run, as the backend keeps one from frame to
+  // frame: nothing of a run may outlive its reset.
+  DrawPlan plan;
+  for (uint32_t seed : {11u, 12u, 13u, 14u, 15u, 16u}) {
+    std::mt19937 random(seed);
+    const bool farToNear = seed <= 13u;
+    plan.Reset(800, 600, 1.0f);
+    PlainPlan plain(1.0f);
+    int newestOfKind[2] = {-1, -1};
+    int joins = 0;
+    int refusals = 0;
+    for (int i = 0; i < 1800; ++i) {
+      const DrawFootprint f = CrowdedFootprint(random, i, farToNear);
+      // Opaque draws and translucent ones keep batches of their own kind.
+      const int kind = f.opaque ? 1 : 0;
+      int batch = newestOfKind[kind];
+      if (batch >= 0) {
+        const bool mayJoin = plain.CanJoin(batch, f);
+        ASSERT_EQ(plan.CanJoin(batch, f), mayJoin) << "seed " << seed << ", draw " << i;
+        (mayJoin ? joins : refusals) += 1;
+        if (!mayJoin) batch = -1;
+      }
+      if (batch < 0) {
+        batch = plan.AddBatch(PlannedBatch{kind, i});
+        ASSERT_EQ(plain.AddBatch(), batch);
+        newestOfKind[kind] = batch;
+      }
+      plan.Record(batch, f);
+      plain.Record(batch, f);
+    }
+    EXPECT_GT(joins, 300) << "seed " << seed;
+    EXPECT_GT(refusals, 40) << "seed " << seed;
   }
 }
 

@@ -915,7 +915,7 @@ void QueueModelTriangles(const ModelTriangleMesh* meshes, int meshCount, GLuint 
     const PrimUnit unit{mesh.texture, sampler};
     const uint8_t unitIndex = static_cast<uint8_t>(std::max(UnitIn(b, unit, true), 0));
     const uint8_t flags = static_cast<uint8_t>(1 | (mesh.texture != 0 ? 2 : 0) | (view.fogOn ? 4 : 0));
-    const int triangles = std::max(mesh.cornerCount, 0) / 3;
+    const int triangles = std::max(mesh.indexCount, 0) / 3;
     const int first = static_cast<int>(b.vertices.size());
     if (triangles == 0) continue;
     // The mesh's material terms, shared by every corner (and by the meshes
@@ -925,28 +925,34 @@ void QueueModelTriangles(const ModelTriangleMesh* meshes, int meshCount, GLuint 
                              {mesh.emissive[0], mesh.emissive[1], mesh.emissive[2], 0.0f}};
     if (p.materials.size() == 1 || !(p.materials.back() == entry)) p.materials.push_back(entry);
     const uint32_t material = static_cast<uint32_t>(p.materials.size() - 1);
+    const int firstTerm = static_cast<int>(b.terms.size());
     if (!b.termRuns.empty() && b.termRuns.back().firstVertex + b.termRuns.back().count == first) {
       b.termRuns.back().count += triangles * 4;
     } else {
-      b.termRuns.push_back(TermRun{first, triangles * 4, static_cast<int>(b.terms.size())});
+      b.termRuns.push_back(TermRun{first, triangles * 4, firstTerm});
     }
+    // Each triangle as a quad whose second half is empty, its corners
+    // written straight from the instance's vertices.
+    b.vertices.resize(static_cast<size_t>(first) + static_cast<size_t>(triangles) * 4);
+    b.terms.resize(static_cast<size_t>(firstTerm) + static_cast<size_t>(triangles) * 4);
+    PrimVertex* out = &b.vertices[static_cast<size_t>(first)];
+    PrimModelTerms* terms = &b.terms[static_cast<size_t>(firstTerm)];
     for (int t = 0; t < triangles; ++t) {
-      // Each triangle as a quad whose second half is empty.
       for (int k : {0, 1, 2, 2}) {
-        const ModelTriangleCorner& v = mesh.corners[t * 3 + k];
-        b.vertices.push_back(PrimVertex{v.position.x,
-                                        v.position.y,
-                                        v.position.z,
-                                        v.u,
-                                        v.v,
-                                        {0, 0, 0, 0},
-                                        unitIndex,
-                                        flags,
-                                        model,
-                                        0,
-                                        view.fogStart,
-                                        view.fogEnd});
-        b.terms.push_back(PrimModelTerms{{v.normal.x, v.normal.y, v.normal.z}, material});
+        const ModelTriangleCorner& v = mesh.vertices[mesh.indices[t * 3 + k]];
+        *out++ = PrimVertex{v.position.x,
+                            v.position.y,
+                            v.position.z,
+                            v.u,
+                            v.v,
+                            {0, 0, 0, 0},
+                            unitIndex,
+                            flags,
+                            model,
+                            0,
+                            view.fogStart,
+                            view.fogEnd};
+        *terms++ = PrimModelTerms{{v.normal.x, v.normal.y, v.normal.z}, material};
       }
     }
     p.queuedQuads += triangles;

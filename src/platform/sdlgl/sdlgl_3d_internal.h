@@ -72,17 +72,19 @@ bool PlanHasRoom(int more);
 DrawFootprint ProjectFootprint(const GlView& view, const Vector3* points, int count, bool depthTested, bool opaque);
 
 // A small model instance drawn as triangles among the billboards, so it
-// keeps its place in their batches (sdlgl_3d.cpp). Corners come three per
-// triangle, in world space, the normal not normalised; material values as
-// the model program computes them.
+// keeps its place in their batches (sdlgl_3d.cpp). A mesh's triangles are
+// three indexes each into the instance's vertices, which are in world
+// space, the normal not normalised; material values as the model program
+// computes them.
 struct ModelTriangleCorner {
   Vector3 position;
   Vector3 normal;
   float u, v;
 };
 struct ModelTriangleMesh {
-  const ModelTriangleCorner* corners;
-  int cornerCount;
+  const ModelTriangleCorner* vertices;  // shared by the instance's meshes
+  const uint32_t* indices;              // each below the instance's vertex count
+  int indexCount;
   GLuint texture;  // 0: untextured
   float diffuse[4];
   float ambient[4];   // the ambient term; alpha: the instance's opacity

@@ -9,6 +9,10 @@ namespace {
 constexpr int kCellPixels = 32;
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
+bool RectangleKnown(const DrawFootprint& f) {
+  return !std::isnan(f.left) && !std::isnan(f.top) && !std::isnan(f.right) && !std::isnan(f.bottom);
+}
+
 }  // namespace
 
 DrawFootprint UnboundedFootprint(bool depthTested) {
@@ -31,7 +35,10 @@ bool ModelDrawOpaque(float opacity, bool materialsOpaque, bool depthTest, bool d
 int BillboardBlendClass(int kitBlendMode) { return kitBlendMode == 3 || kitBlendMode == 11 ? kitBlendMode : 0; }
 
 void DrawPlan::Reset(int width, int height, float nearClip) {
-  for (int cell : usedCells_) cells_[static_cast<size_t>(cell)].clear();
+  for (int cell : usedCells_) {
+    cells_[static_cast<size_t>(cell)].records.clear();
+    cells_[static_cast<size_t>(cell)].blocks.clear();
+  }
   usedCells_.clear();
   batches_.clear();
   records_.clear();
@@ -42,7 +49,7 @@ void DrawPlan::Reset(int width, int height, float nearClip) {
   if (columns != columns_ || rows != rows_) {
     columns_ = columns;
     rows_ = rows;
-    cells_.assign(static_cast<size_t>(columns_) * rows_, {});
+    cells_.assign(static_cast<size_t>(columns_) * rows_, Cell{});
   }
   nearClip_ = nearClip > 0.0f ? nearClip : 1.0f;
 }
@@ -69,14 +76,6 @@ float DrawPlan::Margin(float depth) const {
   return 4.0f * d * d / (nearClip_ * 16777216.0f) + 1.0e-4f * d + 1.0e-3f;
 }
 
-namespace {
-
-bool RectangleKnown(const DrawFootprint& f) {
-  return !std::isnan(f.left) && !std::isnan(f.top) && !std::isnan(f.right) && !std::isnan(f.bottom);
-}
-
-}  // namespace
-
 bool DrawPlan::Commute(const DrawFootprint& a, const DrawFootprint& b) const {
   // Rectangles apart (with the pixel of padding on each) share no pixel. A
   // rectangle with any side that is not a number overlaps everything: one
@@ -92,6 +91,66 @@ bool DrawPlan::Commute(const DrawFootprint& a, const DrawFootprint& b) const {
   return false;
 }
 
+bool DrawPlan::CommutesWithBlock(const DrawFootprint& f, const CellBlock& block) const {
+  // Each test below is Commute's, and holds for every draw of the block when
+  // it holds for the summary: their sides lie inside its rectangle, their
+  // nearest depths behind its nearest, their reaches before its reach.
+  const bool apart = RectangleKnown(f) && block.rectangleKnown &&
+                     (f.right + 1.0f < block.left - 1.0f || block.right + 1.0f < f.left - 1.0f ||
+                      f.bottom + 1.0f < block.top - 1.0f || block.bottom + 1.0f < f.top - 1.0f);
+  if (apart) return true;
+  if (!f.depthTested || !block.allDepthTested) return false;
+  if (f.opaque && block.allOpaque) return true;
+  if (f.opaque && block.nearestKnown && f.farDepth + Margin(f.farDepth) < block.nearest) return true;
+  return block.allOpaque && block.reachKnown && block.reach < f.nearDepth;
+}
+
+void DrawPlan::SumUp(const int* records, CellBlock* block) const {
+  CellBlock b;
+  b.summed = true;
+  b.left = b.top = b.nearest = kInfinity;
+  b.right = b.bottom = b.reach = -kInfinity;
+  b.latestBatch = -1;
+  for (int i = 0; i < kBlockRecords; ++i) {
+    const DrawRecord& r = records_[static_cast<size_t>(records[i])];
+    const DrawFootprint& f = r.footprint;
+    b.newest = std::max(b.newest, records[i]);
+    b.latestBatch = std::max(b.latestBatch, r.batch);
+    if (RectangleKnown(f)) {
+      b.left = std::min(b.left, f.left);
+      b.top = std::min(b.top, f.top);
+      b.right = std::max(b.right, f.right);
+      b.bottom = std::max(b.bottom, f.bottom);
+    } else {
+      b.rectangleKnown = false;
+    }
+    b.allDepthTested = b.allDepthTested && f.depthTested;
+    b.allOpaque = b.allOpaque && f.opaque;
+    if (std::isnan(f.nearDepth)) {
+      b.nearestKnown = false;
+    } else {
+      b.nearest = std::min(b.nearest, f.nearDepth);
+    }
+    const float reach = f.farDepth + Margin(f.farDepth);
+    if (std::isnan(reach)) {
+      b.reachKnown = false;
+    } else {
+      b.reach = std::max(b.reach, reach);
+    }
+  }
+  *block = b;
+}
+
+bool DrawPlan::CommutesWithRecords(const DrawFootprint& f, const int* records, int first, int end, int batch,
+                                   int since) const {
+  for (int i = end - 1; i >= first; --i) {
+    if (records[i] < since) break;
+    const DrawRecord& other = records_[static_cast<size_t>(records[i])];
+    if (other.batch > batch && !Commute(f, other.footprint)) return false;
+  }
+  return true;
+}
+
 bool DrawPlan::CanJoin(int batch, const DrawFootprint& f) const {
   if (batch + 1 >= static_cast<int>(batches_.size())) return true;
   // Only records made since the next batch opened can lie in later batches.
@@ -99,10 +158,21 @@ bool DrawPlan::CanJoin(int batch, const DrawFootprint& f) const {
   const CellRange r = Cells(f);
   for (int y = r.y0; y <= r.y1; ++y) {
     for (int x = r.x0; x <= r.x1; ++x) {
-      const std::vector<int>& list = cells_[static_cast<size_t>(y * columns_ + x)];
-      for (auto it = list.rbegin(); it != list.rend() && *it >= since; ++it) {
-        const DrawRecord& other = records_[static_cast<size_t>(*it)];
-        if (other.batch > batch && !Commute(f, other.footprint)) return false;
+      const Cell& cell = cells_[static_cast<size_t>(y * columns_ + x)];
+      const int* records = cell.records.data();
+      const int count = static_cast<int>(cell.records.size());
+      // Newest first (a refused join meets its obstacle soonest there): the
+      // records after the last whole run one by one, then the runs.
+      const int whole = count / kBlockRecords;
+      if (!CommutesWithRecords(f, records, whole * kBlockRecords, count, batch, since)) return false;
+      if (cell.blocks.size() < static_cast<size_t>(whole)) cell.blocks.resize(static_cast<size_t>(whole));
+      for (int k = whole - 1; k >= 0; --k) {
+        CellBlock& block = cell.blocks[static_cast<size_t>(k)];
+        const int first = k * kBlockRecords;
+        if (!block.summed) SumUp(records + first, &block);
+        if (block.newest < since) break;
+        if (block.latestBatch <= batch || CommutesWithBlock(f, block)) continue;
+        if (!CommutesWithRecords(f, records, first, first + kBlockRecords, batch, since)) return false;
       }
     }
   }
@@ -120,10 +190,10 @@ void DrawPlan::Record(int batch, const DrawFootprint& f) {
   const CellRange r = Cells(f);
   for (int y = r.y0; y <= r.y1; ++y) {
     for (int x = r.x0; x <= r.x1; ++x) {
-      const int cell = y * columns_ + x;
-      std::vector<int>& list = cells_[static_cast<size_t>(cell)];
-      if (list.empty()) usedCells_.push_back(cell);
-      list.push_back(index);
+      const int at = y * columns_ + x;
+      Cell& cell = cells_[static_cast<size_t>(at)];
+      if (cell.records.empty()) usedCells_.push_back(at);
+      cell.records.push_back(index);
     }
   }
 }

@@ -87,8 +87,42 @@ class DrawPlan {
   struct CellRange {
     int x0, y0, x1, y1;  // inclusive; empty when x1 < x0
   };
+  // What a run of kBlockRecords consecutive draws of a cell's list share:
+  // the newest record, the latest batch, the rectangle around them (known
+  // when no side of theirs is not a number), whether all are depth-tested
+  // and all opaque, their nearest camera depth and the farthest their depths
+  // reach with the depth margin (each known when no depth involved is not a
+  // number). A draw that commutes with the summary commutes with every draw
+  // of the run, so a join check passes the run without looking at them one
+  // by one. Summed up when a join check first needs it.
+  struct CellBlock {
+    bool summed = false;
+    int newest = 0;
+    int latestBatch = 0;
+    float left = 0.0f, top = 0.0f, right = 0.0f, bottom = 0.0f;
+    float nearest = 0.0f;
+    float reach = 0.0f;
+    bool rectangleKnown = true;
+    bool allDepthTested = true;
+    bool allOpaque = true;
+    bool nearestKnown = true;
+    bool reachKnown = true;
+  };
+  static constexpr int kBlockRecords = 16;
+  struct Cell {
+    std::vector<int> records;  // draws touching the cell, in order
+    // Block k sums up records[16k, 16k + 16); only whole runs have one.
+    mutable std::vector<CellBlock> blocks;
+  };
   CellRange Cells(const DrawFootprint& f) const;
   bool Commute(const DrawFootprint& a, const DrawFootprint& b) const;
+  bool CommutesWithBlock(const DrawFootprint& f, const CellBlock& block) const;
+  void SumUp(const int* records, CellBlock* block) const;
+  // Whether f commutes with each of records [first, end) of a cell's list
+  // that is in a batch after `batch`, newest first; records older than
+  // `since` are in earlier batches.
+  bool CommutesWithRecords(const DrawFootprint& f, const int* records, int first, int end, int batch,
+                           int since) const;
   float Margin(float depth) const;
 
   int width_ = 0;
@@ -98,6 +132,6 @@ class DrawPlan {
   float nearClip_ = 1.0f;
   std::vector<Entry> batches_;
   std::vector<DrawRecord> records_;      // every draw, in arrival order
-  std::vector<std::vector<int>> cells_;  // per grid cell: records touching it, in order
-  std::vector<int> usedCells_;           // cells with records, to clear
+  std::vector<Cell> cells_;
+  std::vector<int> usedCells_;  // cells with records, to clear
 };

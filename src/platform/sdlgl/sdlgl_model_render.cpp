@@ -259,7 +259,6 @@ struct Renderer {
   std::vector<float> staging;
   std::vector<Vector3> corners;                    // scratch for footprints
   std::vector<ModelTriangleCorner> worldVertices;  // scratch for merged models
-  std::vector<std::vector<ModelTriangleCorner>> corners3;
   bool warnedSize = false;
 };
 
@@ -700,20 +699,17 @@ void QueueAmongBillboards(const GpuModel& gpu, const ModelDrawItem& item, const 
   const std::vector<ModelMaterial>& materials = item.base->materials;
   static const ModelMaterial kPlain;
   ModelTriangleMesh meshes[8];
-  r.corners3.resize(gpu.meshes.size());
   for (size_t k = 0; k < gpu.meshes.size(); ++k) {
     const GpuMesh& mesh = gpu.meshes[k];
-    std::vector<ModelTriangleCorner>& corners = r.corners3[k];
-    corners.clear();
-    for (uint32_t index : gpu.cpuIndices[k]) corners.push_back(r.worldVertices[index]);
     const bool validMaterial = mesh.material >= 0 && mesh.material < static_cast<int>(materials.size());
     const ModelMaterial& mat = validMaterial ? materials[mesh.material] : kPlain;
     const ColorF la = view.lightAmbient;
     const ColorF as = item.ambientScale;
     const ColorF es = item.emissiveScale;
     ModelTriangleMesh& out = meshes[k];
-    out.corners = corners.data();
-    out.cornerCount = static_cast<int>(corners.size());
+    out.vertices = r.worldVertices.data();
+    out.indices = gpu.cpuIndices[k].data();
+    out.indexCount = static_cast<int>(gpu.cpuIndices[k].size());
     out.texture = mesh.texture >= 0 ? gpu.textures[mesh.texture].get() : 0;
     out.diffuse[0] = mat.diffuse.r;
     out.diffuse[1] = mat.diffuse.g;
