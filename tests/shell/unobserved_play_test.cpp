@@ -45,34 +45,17 @@ void After(void* context, const SceneView& view) {
   if (static_cast<int>(p.hashes.size()) >= kFrames) CloseNullWindow();
 }
 
-class UnobservedPlayTest : public TempWorkingDirTest {
+class UnobservedPlayTest : public ObservedSceneTest {
  protected:
   void SetUp() override {
-    TempWorkingDirTest::SetUp();
-    if (IsKitStarted()) StopKit();
-    ASSERT_TRUE(SelectKitBackend(WorldDrawCountingBackend()));
-    ResetNullBackend();
-    ASSERT_EQ(0, StartKit());
-  }
-  void TearDown() override {
-    SetSceneObserver(nullptr);
-    EnableKitCallLog(false);
-    ClearKitCallLog();
-    StopKit();
-    SelectKitBackend(NullBackend());
-    ResetNullBackend();
-    TempWorkingDirTest::TearDown();
+    ObservedSceneTest::SetUp();
+    StartKitOn(WorldDrawCountingBackend());
   }
 
   static Played Play(bool callLog, WorldDrawCounts& draws) {
     Played p;
-    p.config.cheat = 1;  // never taken out, so no continue prompt
-    ObservedStage run;
-    run.stage = 0;
-    run.difficulty = 2;
-    run.player = 1;
-    run.seed = 4242;
-    run.config = p.config;
+    const ObservedStage run = Stage1HardRun();
+    p.config = run.config;
     ResetNullBackend();
     ResetWorldDraws();
     EnableKitCallLog(callLog);

@@ -123,34 +123,13 @@ void After(void* context, const SceneView& view) {
   if (++w.frames >= kFrames) CloseNullWindow();
 }
 
-class WorldDrawOrderTest : public TempWorkingDirTest {
- protected:
-  void SetUp() override {
-    TempWorkingDirTest::SetUp();
-    if (IsKitStarted()) StopKit();
-    ASSERT_TRUE(SelectKitBackend(NullBackend()));
-    ResetNullBackend();
-    ASSERT_EQ(0, StartKit());
-  }
-  void TearDown() override {
-    SetSceneObserver(nullptr);
-    EnableKitCallLog(false);
-    ClearKitCallLog();
-    StopKit();
-    ResetNullBackend();
-    TempWorkingDirTest::TearDown();
-  }
-};
+using WorldDrawOrderTest = ObservedSceneTest;
 
 TEST_F(WorldDrawOrderTest, AnObservedFrameDrawsItsBulletsFarToNear) {
+  ASSERT_NO_FATAL_FAILURE(StartKitOn(NullBackend()));
   gWatch = Watch{};
-  gWatch.config.cheat = 1;  // never taken out, so no continue prompt
-  ObservedStage run;
-  run.stage = 0;
-  run.difficulty = 2;
-  run.player = 1;
-  run.seed = 4242;
-  run.config = gWatch.config;
+  const ObservedStage run = Stage1HardRun();
+  gWatch.config = run.config;
   EnableKitCallLog(true);
   ASSERT_TRUE(IsDrawingObserved());
   PlayObservedStage(run, SceneObserver{&gWatch, Before, AfterPass, After, nullptr});
