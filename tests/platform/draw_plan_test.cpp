@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "platform/kit_draw2d.h"
@@ -294,6 +295,34 @@ DrawFootprint RandomFootprint(std::mt19937& random) {
   return f;
 }
 
+// Plans draw `i` of `kind` in both plans as the backend does: it joins the
+// newest batch of its kind when it may, else opens a batch of its own. The
+// grid must answer the join as the plain check does. Counts both answers.
+struct SidePlans {
+  DrawPlan& plan;
+  PlainPlan& plain;
+  int newestOfKind[3] = {-1, -1, -1};
+  int joins = 0;
+  int refusals = 0;
+
+  void Draw(int i, int kind, const DrawFootprint& f) {
+    int batch = newestOfKind[kind];
+    if (batch >= 0) {
+      const bool mayJoin = plain.CanJoin(batch, f);
+      ASSERT_EQ(plan.CanJoin(batch, f), mayJoin) << "draw " << i;
+      (mayJoin ? joins : refusals) += 1;
+      if (!mayJoin) batch = -1;
+    }
+    if (batch < 0) {
+      batch = plan.AddBatch(PlannedBatch{kind, i});
+      ASSERT_EQ(plain.AddBatch(), batch);
+      newestOfKind[kind] = batch;
+    }
+    plan.Record(batch, f);
+    plain.Record(batch, f);
+  }
+};
+
 // Draws of three kinds of GL state arrive in random order, each joining the
 // newest batch of its kind when it may, as the backend does. The grid must
 // answer every join as the plain check does, so the batches come out alike.
@@ -303,30 +332,16 @@ TEST(DrawPlan, JoinsAsThePlainPairwiseCheckOnRandomDraws) {
     DrawPlan plan;
     plan.Reset(800, 600, 1.0f);
     PlainPlan plain(1.0f);
-    int newestOfKind[3] = {-1, -1, -1};
-    int joins = 0;
-    int refusals = 0;
+    SidePlans both{plan, plain};
+    SCOPED_TRACE("seed " + std::to_string(seed));
     for (int i = 0; i < 600; ++i) {
       const int kind = static_cast<int>(random() % 3);
       const DrawFootprint f = RandomFootprint(random);
-      int batch = newestOfKind[kind];
-      if (batch >= 0) {
-        const bool mayJoin = plain.CanJoin(batch, f);
-        ASSERT_EQ(plan.CanJoin(batch, f), mayJoin) << "seed " << seed << ", draw " << i;
-        (mayJoin ? joins : refusals) += 1;
-        if (!mayJoin) batch = -1;
-      }
-      if (batch < 0) {
-        batch = plan.AddBatch(PlannedBatch{kind, i});
-        ASSERT_EQ(plain.AddBatch(), batch);
-        newestOfKind[kind] = batch;
-      }
-      plan.Record(batch, f);
-      plain.Record(batch, f);
+      ASSERT_NO_FATAL_FAILURE(both.Draw(i, kind, f));
     }
     // Both answers occur often, so the comparison means something.
-    EXPECT_GT(joins, 100) << "seed " << seed;
-    EXPECT_GT(refusals, 20) << "seed " << seed;
+    EXPECT_GT(both.joins, 100);
+    EXPECT_GT(both.refusals, 20);
   }
 }
 
@@ -378,30 +393,15 @@ TEST(DrawPlan, JoinsAsThePlainPairwiseCheckWhereCellsHoldHundredsOfDraws) {
     const bool farToNear = seed <= 13u;
     plan.Reset(800, 600, 1.0f);
     PlainPlan plain(1.0f);
-    int newestOfKind[2] = {-1, -1};
-    int joins = 0;
-    int refusals = 0;
+    SidePlans both{plan, plain};
+    SCOPED_TRACE("seed " + std::to_string(seed));
     for (int i = 0; i < 1800; ++i) {
       const DrawFootprint f = CrowdedFootprint(random, i, farToNear);
       // Opaque draws and translucent ones keep batches of their own kind.
-      const int kind = f.opaque ? 1 : 0;
-      int batch = newestOfKind[kind];
-      if (batch >= 0) {
-        const bool mayJoin = plain.CanJoin(batch, f);
-        ASSERT_EQ(plan.CanJoin(batch, f), mayJoin) << "seed " << seed << ", draw " << i;
-        (mayJoin ? joins : refusals) += 1;
-        if (!mayJoin) batch = -1;
-      }
-      if (batch < 0) {
-        batch = plan.AddBatch(PlannedBatch{kind, i});
-        ASSERT_EQ(plain.AddBatch(), batch);
-        newestOfKind[kind] = batch;
-      }
-      plan.Record(batch, f);
-      plain.Record(batch, f);
+      ASSERT_NO_FATAL_FAILURE(both.Draw(i, f.opaque ? 1 : 0, f));
     }
-    EXPECT_GT(joins, 300) << "seed " << seed;
-    EXPECT_GT(refusals, 40) << "seed " << seed;
+    EXPECT_GT(both.joins, 300);
+    EXPECT_GT(both.refusals, 40);
   }
 }
 
