@@ -38,6 +38,7 @@ class ControlActions : public ::testing::Test {
 };
 
 TEST_F(ControlActions, QueriesFollowFlagsThenGateThenBindings) {
+  // clang-format off
   const Case cases[] = {
       // Single-binding queries.
       {"shot held", Keep, 0x10000, 0, 7, {}, ShotPressed, 0x10000},
@@ -45,28 +46,10 @@ TEST_F(ControlActions, QueriesFollowFlagsThenGateThenBindings) {
       {"shot locked at level 1", Keep, 0x10000, 0, 1, {}, ShotPressed, 0},
       {"shot forced at level 1", Keep, 0, 0, 1, {19}, ShotPressed, 2},
       {"forced shot beats level 0", Keep, 0x10000, 0, 0, {19}, ShotPressed, 2},
-      {"shot on the right mouse button",
-       [](ConfigRecord& c) {
-         c.shotKey = 0x02;
-         c.shotDevice = 1;
-       },
-       0,
-       0x02,
-       7,
-       {},
-       ShotPressed,
-       0x02},
-      {"mouse binding ignores the pad word",
-       [](ConfigRecord& c) {
-         c.shotKey = 0x02;
-         c.shotDevice = 1;
-       },
-       0x02,
-       0,
-       7,
-       {},
-       ShotPressed,
-       0},
+      {"shot on the right mouse button", [](ConfigRecord& c) { c.shotKey = 0x02; c.shotDevice = 1; }, 0, 0x02, 7, {},
+       ShotPressed, 0x02},
+      {"mouse binding ignores the pad word", [](ConfigRecord& c) { c.shotKey = 0x02; c.shotDevice = 1; }, 0x02, 0, 7,
+       {}, ShotPressed, 0},
       {"unknown device never held", [](ConfigRecord& c) { c.shotDevice = 5; }, -1, -1, 7, {}, ShotPressed, 0},
       {"negative device never held", [](ConfigRecord& c) { c.bombDevice = -1; }, -1, -1, 7, {}, BombPressed, 0},
       {"lock below its gate", Keep, 0x100, 0, 3, {}, LockPressed, 0},
@@ -98,161 +81,43 @@ TEST_F(ControlActions, QueriesFollowFlagsThenGateThenBindings) {
       // Directional queries: schemes.
       {"arrows up", TurnConstant, 0x08, 0, 7, {}, TurnUpPressed, 0x08},
       {"arrows down", TurnConstant, 0x01, 0, 7, {}, TurnDownPressed, 0x01},
-      {"wsad up",
-       [](ConfigRecord& c) {
-         TurnConstant(c);
-         c.turnScheme = 1;
-       },
-       0x800,
-       0,
-       7,
-       {},
-       TurnUpPressed,
-       0x800},
-      {"wsad ignores arrows",
-       [](ConfigRecord& c) {
-         TurnConstant(c);
-         c.turnScheme = 1;
-       },
-       0x08,
-       0,
-       7,
-       {},
-       TurnUpPressed,
-       0},
-      {"wsad right",
-       [](ConfigRecord& c) {
-         TurnConstant(c);
-         c.turnScheme = 1;
-       },
-       0x200,
-       0,
-       7,
-       {},
-       TurnRightPressed,
+      {"wsad up", [](ConfigRecord& c) { TurnConstant(c); c.turnScheme = 1; }, 0x800, 0, 7, {}, TurnUpPressed, 0x800},
+      {"wsad ignores arrows", [](ConfigRecord& c) { TurnConstant(c); c.turnScheme = 1; }, 0x08, 0, 7, {},
+       TurnUpPressed, 0},
+      {"wsad right", [](ConfigRecord& c) { TurnConstant(c); c.turnScheme = 1; }, 0x200, 0, 7, {}, TurnRightPressed,
        0x200},
-      {"right stick up",
-       [](ConfigRecord& c) {
-         TurnConstant(c);
-         c.turnScheme = 2;
-       },
-       0,
-       0x100,
-       7,
-       {},
-       TurnUpPressed,
+      {"right stick up", [](ConfigRecord& c) { TurnConstant(c); c.turnScheme = 2; }, 0, 0x100, 7, {}, TurnUpPressed,
        0x100},
-      {"right stick ignores the pad word",
-       [](ConfigRecord& c) {
-         TurnConstant(c);
-         c.turnScheme = 2;
-       },
-       0x100,
-       0,
-       7,
-       {},
-       TurnUpPressed,
-       0},
-      {"right stick left",
-       [](ConfigRecord& c) {
-         TurnConstant(c);
-         c.turnScheme = 2;
-       },
-       0,
-       0x400,
-       7,
-       {},
-       TurnLeftPressed,
-       0x400},
-      {"mouse at the centre",
-       [](ConfigRecord& c) {
-         TurnConstant(c);
-         c.turnScheme = 3;
-       },
-       -1,
-       0,
-       7,
-       {},
-       TurnLeftPressed,
-       0},
-      {"mouse left of the centre",
-       [](ConfigRecord& c) {
-         TurnConstant(c);
-         c.turnScheme = 3;
-       },
-       0,
-       0x4000,
-       7,
-       {},
-       TurnLeftPressed,
-       0x4000},
-      {"mouse below the centre",
-       [](ConfigRecord& c) {
-         TurnConstant(c);
-         c.turnScheme = 3;
-       },
-       0,
-       0x2000,
-       7,
-       {},
-       TurnDownPressed,
-       0x2000},
-      {"scheme outside 0-3",
-       [](ConfigRecord& c) {
-         TurnConstant(c);
-         c.turnScheme = 4;
-       },
-       -1,
-       -1,
-       7,
-       {},
-       TurnUpPressed,
-       0},
-      {"negative scheme",
-       [](ConfigRecord& c) {
-         TurnConstant(c);
-         c.turnScheme = -1;
-       },
-       -1,
-       -1,
-       7,
-       {},
-       TurnRightPressed,
-       0},
+      {"right stick ignores the pad word", [](ConfigRecord& c) { TurnConstant(c); c.turnScheme = 2; }, 0x100, 0, 7,
+       {}, TurnUpPressed, 0},
+      {"right stick left", [](ConfigRecord& c) { TurnConstant(c); c.turnScheme = 2; }, 0, 0x400, 7, {},
+       TurnLeftPressed, 0x400},
+      {"mouse at the centre", [](ConfigRecord& c) { TurnConstant(c); c.turnScheme = 3; }, -1, 0, 7, {},
+       TurnLeftPressed, 0},
+      {"mouse left of the centre", [](ConfigRecord& c) { TurnConstant(c); c.turnScheme = 3; }, 0, 0x4000, 7, {},
+       TurnLeftPressed, 0x4000},
+      {"mouse below the centre", [](ConfigRecord& c) { TurnConstant(c); c.turnScheme = 3; }, 0, 0x2000, 7, {},
+       TurnDownPressed, 0x2000},
+      {"scheme outside 0-3", [](ConfigRecord& c) { TurnConstant(c); c.turnScheme = 4; }, -1, -1, 7, {},
+       TurnUpPressed, 0},
+      {"negative scheme", [](ConfigRecord& c) { TurnConstant(c); c.turnScheme = -1; }, -1, -1, 7, {},
+       TurnRightPressed, 0},
       // Camera queries read the camera fields.
       {"camera constant down", [](ConfigRecord& c) { c.cameraMode = 2; }, 0x01, 0, 7, {}, CameraDownPressed, 0x01},
       {"camera ignores the turn mode", TurnConstant, 0x01, 0, 7, {}, CameraDownPressed, 0},
-      {"camera hold mode", [](ConfigRecord& c) { c.cameraMode = 1; }, 0x08 | 0x400000, 0, 7, {}, CameraUpPressed, 0x08},
-      {"camera hold mode without hold", [](ConfigRecord& c) { c.cameraMode = 1; }, 0x08, 0, 7, {}, CameraUpPressed, 0},
-      {"camera hold forced by its direction flag",
-       [](ConfigRecord& c) { c.cameraMode = 1; },
-       0,
-       0,
-       7,
-       {11},
-       CameraDownPressed,
-       1},
-      {"another direction's flag supplies the hold",
-       [](ConfigRecord& c) { c.cameraMode = 1; },
-       0x02,
-       0,
-       7,
-       {10},
-       CameraLeftPressed,
-       0x02},
+      {"camera hold mode", [](ConfigRecord& c) { c.cameraMode = 1; }, 0x08 | 0x400000, 0, 7, {}, CameraUpPressed,
+       0x08},
+      {"camera hold mode without hold", [](ConfigRecord& c) { c.cameraMode = 1; }, 0x08, 0, 7, {}, CameraUpPressed,
+       0},
+      {"camera hold forced by its direction flag", [](ConfigRecord& c) { c.cameraMode = 1; }, 0, 0, 7, {11},
+       CameraDownPressed, 1},
+      {"another direction's flag supplies the hold", [](ConfigRecord& c) { c.cameraMode = 1; }, 0x02, 0, 7, {10},
+       CameraLeftPressed, 0x02},
       {"camera right flag", Keep, 0, 0, 0, {13}, CameraRightPressed, 1},
-      {"camera left on the stick",
-       [](ConfigRecord& c) {
-         c.cameraMode = 2;
-         c.cameraScheme = 2;
-       },
-       0,
-       0x400,
-       7,
-       {},
-       CameraLeftPressed,
-       0x400},
+      {"camera left on the stick", [](ConfigRecord& c) { c.cameraMode = 2; c.cameraScheme = 2; }, 0, 0x400, 7, {},
+       CameraLeftPressed, 0x400},
   };
+  // clang-format on
   for (const Case& tc : cases) {
     ConfigRecord config{};
     tc.bindings(config);

@@ -106,31 +106,14 @@ TEST_F(SaveFiles, FirstSaveWritesTheDefaultsExactly) {
   const auto score = ReadBytes("Score.dat");
   ASSERT_EQ(config.size(), 220u);
   ASSERT_EQ(score.size(), 5520u);
+  // clang-format off
   const std::pair<std::size_t, std::int32_t> expected[] = {
-      {0, 8},
-      {4, 3},
-      {8, 255},
-      {12, 127},
-      {28, 1},
-      {40, 2},
-      {60, 0x42700000 /* 60.0f */},
-      {80, 0x100000},
-      {88, 0x400000},
-      {96, 0x80},
-      {100, 0x10},
-      {104, 0x10000},
-      {108, 0x20},
-      {112, 0x4000},
-      {116, 0x100},
-      {120, 0x2000},
-      {124, 0x400},
-      {128, 0x40},
-      {132, 0x80},
-      {136, 0x10},
-      {192, 0},
-      {196, 1},
-      {216, 1},
+      {0, 8},        {4, 3},        {8, 255},      {12, 127},     {28, 1},       {40, 2},
+      {60, 0x42700000 /* 60.0f */}, {80, 0x100000}, {88, 0x400000}, {96, 0x80}, {100, 0x10},
+      {104, 0x10000}, {108, 0x20},   {112, 0x4000}, {116, 0x100},  {120, 0x2000}, {124, 0x400},
+      {128, 0x40},   {132, 0x80},   {136, 0x10},   {192, 0},      {196, 1},      {216, 1},
   };
+  // clang-format on
   for (const auto& [offset, value] : expected) EXPECT_EQ(WordAt(config, offset), value) << offset;
   for (std::size_t offset : {16u, 20u, 24u, 32u, 36u, 44u, 48u, 52u, 56u, 64u, 68u, 72u, 76u, 84u, 92u}) {
     EXPECT_EQ(WordAt(config, offset), 0) << offset;

@@ -21,63 +21,20 @@ struct OffsetValue {
 constexpr std::int32_t FloatBits(float f) { return std::bit_cast<std::int32_t>(f); }
 
 // Every field of a fresh ConfigRecord, by byte offset.
+// clang-format off
 const OffsetValue kConfigDefaults[] = {
-    {0, 8},
-    {4, 3},
-    {8, 255},
-    {12, 127},
-    {16, 0},
-    {20, 0},
-    {24, 0},
-    {28, 1},
-    {32, 0},
-    {36, 0},
-    {40, 2},
-    {44, 0},
-    {48, 0},
-    {52, 0},
-    {56, FloatBits(0.0f)},
-    {60, FloatBits(60.0f)},
-    {64, 0},
-    {68, 0},
-    {72, 0},
-    {76, 0},
-    {80, 0x100000},
-    {84, 0},
-    {88, 0x400000},
-    {92, 0},
-    {96, 0x80},
-    {100, 0x10},
-    {104, 0x10000},
-    {108, 0x20},
-    {112, 0x4000},
-    {116, 0x100},
-    {120, 0x2000},
-    {124, 0x400},
-    {128, 0x40},
-    {132, 0x80},
-    {136, 0x10},
-    {140, 0},
-    {144, 0},
-    {148, 0},
-    {152, 0},
-    {156, 0},
-    {160, 0},
-    {164, 0},
-    {168, 0},
-    {172, 0},
-    {176, 0},
-    {180, 0},
-    {184, 0},
-    {188, 0},
-    {192, 0},
-    {196, 1},
-    {200, 1},
-    {204, 1},
-    {208, 1},
-    {212, 1},
+    {0, 8},          {4, 3},         {8, 255},         {12, 127},      {16, 0},        {20, 0},
+    {24, 0},         {28, 1},        {32, 0},          {36, 0},        {40, 2},        {44, 0},
+    {48, 0},         {52, 0},        {56, FloatBits(0.0f)}, {60, FloatBits(60.0f)}, {64, 0}, {68, 0},
+    {72, 0},         {76, 0},        {80, 0x100000},   {84, 0},        {88, 0x400000}, {92, 0},
+    {96, 0x80},      {100, 0x10},    {104, 0x10000},   {108, 0x20},    {112, 0x4000},  {116, 0x100},
+    {120, 0x2000},   {124, 0x400},   {128, 0x40},      {132, 0x80},    {136, 0x10},    {140, 0},
+    {144, 0},        {148, 0},       {152, 0},         {156, 0},       {160, 0},       {164, 0},
+    {168, 0},        {172, 0},       {176, 0},         {180, 0},       {184, 0},       {188, 0},
+    {192, 0},        {196, 1},       {200, 1},         {204, 1},       {208, 1},       {212, 1},
     {216, 1},
 };
+// clang-format on
 static_assert(std::size(kConfigDefaults) == 55);
 
 std::int32_t WordAt(const void* record, std::size_t offset) {
@@ -101,94 +58,53 @@ struct SanitizeCase {
 };
 
 TEST(ConfigRecord, SanitizeBringsOutOfRangeFieldsBackToDefaults) {
+  // clang-format off
   const SanitizeCase cases[] = {
       {"valid record untouched", [](ConfigRecord&) {}, 0, [](const ConfigRecord& c) { return c.lives == 8; }},
       {"modelQuality 2", [](ConfigRecord& c) { c.modelQuality = 2; }, 1,
        [](const ConfigRecord& c) { return c.modelQuality == 0; }},
-      {"lives 0 and 9",
-       [](ConfigRecord& c) {
-         c.lives = 0;
-         c.bombs = 9;
-       },
-       2, [](const ConfigRecord& c) { return c.lives == 8 && c.bombs == 3; }},
+      {"lives 0 and 9", [](ConfigRecord& c) { c.lives = 0; c.bombs = 9; }, 2,
+       [](const ConfigRecord& c) { return c.lives == 8 && c.bombs == 3; }},
       {"negative volume", [](ConfigRecord& c) { c.bgmVolume = -5; }, 1,
        [](const ConfigRecord& c) { return c.bgmVolume == 255; }},
-      {"schemes -1 and 4",
-       [](ConfigRecord& c) {
-         c.turnScheme = -1;
-         c.aimScheme = 4;
-       },
-       2, [](const ConfigRecord& c) { return c.turnScheme == 0 && c.aimScheme == 0; }},
+      {"schemes -1 and 4", [](ConfigRecord& c) { c.turnScheme = -1; c.aimScheme = 4; }, 2,
+       [](const ConfigRecord& c) { return c.turnScheme == 0 && c.aimScheme == 0; }},
       {"scheme 2 is kept", [](ConfigRecord& c) { c.cameraScheme = 2; }, 0,
        [](const ConfigRecord& c) { return c.cameraScheme == 2; }},
-      {"turnMode 3", [](ConfigRecord& c) { c.turnMode = 3; }, 1, [](const ConfigRecord& c) { return c.turnMode == 0; }},
+      {"turnMode 3", [](ConfigRecord& c) { c.turnMode = 3; }, 1,
+       [](const ConfigRecord& c) { return c.turnMode == 0; }},
       {"replaySpeed 4", [](ConfigRecord& c) { c.replaySpeed = 4; }, 1,
        [](const ConfigRecord& c) { return c.replaySpeed == 0; }},
       {"replayFog 2", [](ConfigRecord& c) { c.replayFog = 2; }, 1,
        [](const ConfigRecord& c) { return c.replayFog == 1; }},
-      {"device 5 resets code and device",
-       [](ConfigRecord& c) {
-         c.shotKey = 0x02;
-         c.shotDevice = 5;
-       },
-       1, [](const ConfigRecord& c) { return c.shotKey == 0x10000 && c.shotDevice == 0; }},
-      {"mouse binding kept",
-       [](ConfigRecord& c) {
-         c.lockKey = 0x20000;
-         c.lockDevice = 1;
-       },
-       0, [](const ConfigRecord& c) { return c.lockKey == 0x20000 && c.lockDevice == 1; }},
-      {"pad codes: two bits, below 0x10, above 0x800000",
-       [](ConfigRecord& c) {
-         c.shotKey = 0x30;
-         c.bombKey = 0x08;
-         c.lockKey = 0x1000000;
-       },
-       3, [](const ConfigRecord& c) { return c.shotKey == 0x10000 && c.bombKey == 0x20 && c.lockKey == 0x100; }},
-      {"pad codes 0x10 and 0x800000 kept",
-       [](ConfigRecord& c) {
-         c.shotKey = 0x10;
-         c.bombKey = 0x800000;
-       },
-       0, [](const ConfigRecord& c) { return c.shotKey == 0x10 && c.bombKey == 0x800000; }},
-      {"mouse codes: 0x100, two buttons, 0x30000, 0",
-       [](ConfigRecord& c) {
-         c.shotKey = 0x100;
-         c.shotDevice = 1;
-         c.bombKey = 0x03;
-         c.bombDevice = 1;
-         c.lockKey = 0x30000;
-         c.lockDevice = 1;
-         c.pauseKey = 0;
-         c.pauseDevice = 1;
-       },
-       4,
-       [](const ConfigRecord& c) {
-         return c.shotDevice == 0 && c.bombDevice == 0 && c.lockDevice == 0 && c.pauseDevice == 0;
-       }},
-      {"mouse buttons 0x01 and 0x80 and the wheel away kept",
-       [](ConfigRecord& c) {
-         c.shotKey = 0x01;
-         c.shotDevice = 1;
-         c.bombKey = 0x80;
-         c.bombDevice = 1;
-         c.lockKey = 0x10000;
-         c.lockDevice = 1;
-       },
-       0, [](const ConfigRecord& c) { return c.shotKey == 0x01 && c.bombKey == 0x80 && c.lockKey == 0x10000; }},
+      {"device 5 resets code and device", [](ConfigRecord& c) { c.shotKey = 0x02; c.shotDevice = 5; }, 1,
+       [](const ConfigRecord& c) { return c.shotKey == 0x10000 && c.shotDevice == 0; }},
+      {"mouse binding kept", [](ConfigRecord& c) { c.lockKey = 0x20000; c.lockDevice = 1; }, 0,
+       [](const ConfigRecord& c) { return c.lockKey == 0x20000 && c.lockDevice == 1; }},
+      {"pad codes: two bits, below 0x10, above 0x800000", [](ConfigRecord& c) {
+         c.shotKey = 0x30; c.bombKey = 0x08; c.lockKey = 0x1000000; }, 3,
+       [](const ConfigRecord& c) { return c.shotKey == 0x10000 && c.bombKey == 0x20 && c.lockKey == 0x100; }},
+      {"pad codes 0x10 and 0x800000 kept", [](ConfigRecord& c) { c.shotKey = 0x10; c.bombKey = 0x800000; }, 0,
+       [](const ConfigRecord& c) { return c.shotKey == 0x10 && c.bombKey == 0x800000; }},
+      {"mouse codes: 0x100, two buttons, 0x30000, 0", [](ConfigRecord& c) {
+         c.shotKey = 0x100; c.shotDevice = 1; c.bombKey = 0x03; c.bombDevice = 1;
+         c.lockKey = 0x30000; c.lockDevice = 1; c.pauseKey = 0; c.pauseDevice = 1; }, 4,
+       [](const ConfigRecord& c) { return c.shotDevice == 0 && c.bombDevice == 0 && c.lockDevice == 0 &&
+                                          c.pauseDevice == 0; }},
+      {"mouse buttons 0x01 and 0x80 and the wheel away kept", [](ConfigRecord& c) {
+         c.shotKey = 0x01; c.shotDevice = 1; c.bombKey = 0x80; c.bombDevice = 1; c.lockKey = 0x10000;
+         c.lockDevice = 1; }, 0,
+       [](const ConfigRecord& c) { return c.shotKey == 0x01 && c.bombKey == 0x80 && c.lockKey == 0x10000; }},
       {"parallax NaN", [](ConfigRecord& c) { c.parallax = std::numeric_limits<float>::quiet_NaN(); }, 1,
        [](const ConfigRecord& c) { return c.parallax == 0.0f; }},
       {"parallax at the top step kept", [](ConfigRecord& c) { c.parallax = 10.1f; }, 0,
        [](const ConfigRecord& c) { return c.parallax == 10.1f; }},
-      {"fieldOfView 29 and inf",
-       [](ConfigRecord& c) {
-         c.fieldOfView = 29.0f;
-         c.parallax = INFINITY;
-       },
-       2, [](const ConfigRecord& c) { return c.fieldOfView == 60.0f && c.parallax == 0.0f; }},
+      {"fieldOfView 29 and inf", [](ConfigRecord& c) { c.fieldOfView = 29.0f; c.parallax = INFINITY; }, 2,
+       [](const ConfigRecord& c) { return c.fieldOfView == 60.0f && c.parallax == 0.0f; }},
       {"fieldOfView 100 kept", [](ConfigRecord& c) { c.fieldOfView = 100.0f; }, 0,
        [](const ConfigRecord& c) { return c.fieldOfView == 100.0f; }},
   };
+  // clang-format on
   for (const SanitizeCase& tc : cases) {
     ConfigRecord config{};
     tc.damage(config);

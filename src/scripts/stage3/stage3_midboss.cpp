@@ -65,36 +65,14 @@ struct FlowerCard {
   int sphereRings[2];
 };
 
+// clang-format off
 const FlowerCard kFlowerCards[2] = {
-    {7,
-     4,
-     kPi / 12.0f,
-     10,
-     0,
-     {1.0f, 4.0f},
-     {1.0f, 4.0f},
-     {1.0f, 4.0f},
-     {1.0f, 4.0f},
-     {0, 0, 0, 0, 0, 0},
-     &MotionConstant,
-     {4, 20},
-     {2, 12},
-     {1, 5}},
-    {8,
-     3,
-     5.0f * kPi / 48.0f,
-     8,
-     2,
-     {1.0f, 3.5f},
-     {0.4f, 3.5f},
-     {1.0f, 4.0f},
-     {0.4f, 4.0f},
-     {40, 20, 0, 0, 0, 0},
-     &MotionTurnTwice,
-     {4, 16},
-     {2, 10},
-     {1, 5}},
+    {7, 4, kPi / 12.0f, 10, 0, {1.0f, 4.0f}, {1.0f, 4.0f}, {1.0f, 4.0f}, {1.0f, 4.0f}, {0, 0, 0, 0, 0, 0},
+     &MotionConstant, {4, 20}, {2, 12}, {1, 5}},
+    {8, 3, 5.0f * kPi / 48.0f, 8, 2, {1.0f, 3.5f}, {0.4f, 3.5f}, {1.0f, 4.0f}, {0.4f, 4.0f}, {40, 20, 0, 0, 0, 0},
+     &MotionTurnTwice, {4, 16}, {2, 10}, {1, 5}},
 };
+// clang-format on
 
 void FlowerBullet(Actor* actors, const AxisRows& axes, const FlowerCard& card, float latitude, float longitude,
                   float speed) {

@@ -48,21 +48,13 @@ TEST_F(ExtraLayouts, CurtainPointsAndAims) {
     int first;  // record index of the first listed point
     std::vector<Vector3> points;
   };
+  // clang-format off
   const Case cases[] = {
       // Volley 1 at t = 0 (w = 175), iteration u = -120.
       {0, 4, 4, {{-120, 150, -175}, {150, -120, -175}, {-120, -150, 175}, {-150, -120, 175}}},
       // Volley 1 at t = 222: eight points per iteration, w = -117.0979.
-      {222,
-       4,
-       0,
-       {{-150, 150, w8},
-        {150, -150, w8},
-        {-150, -150, -w8},
-        {-150, -150, -w8},
-        {-150, 150, -w8},
-        {150, -150, -w8},
-        {-150, -150, w8},
-        {-150, -150, w8}}},
+      {222, 4, 0, {{-150, 150, w8}, {150, -150, w8}, {-150, -150, -w8}, {-150, -150, -w8},
+                   {-150, 150, -w8}, {150, -150, -w8}, {-150, -150, w8}, {-150, -150, w8}}},
       // Volley 2 at c = 32 (p = 120), i = 1: A = 135, B = 12.
       {32, 4, 4, {{-147, 123, -175}, {123, -147, -175}, {-123, 147, 175}, {147, -123, 175}}},
       // Volley 3 at c = 48, u = -75.
@@ -76,18 +68,10 @@ TEST_F(ExtraLayouts, CurtainPointsAndAims) {
       // Volley 7 at c = 108 after volley 5's 44, u = -90.
       {108, 4, 48, {{-90, 150, w8}, {-150, -90, w8}, {-90, -150, -w8}, {150, -90, -w8}}},
       // Volley 8 at c = 168, u = -75: each edge point at both depths.
-      {168,
-       1,
-       8,
-       {{-75, 150, w8},
-        {-75, 150, -w8},
-        {150, -75, w8},
-        {150, -75, -w8},
-        {-75, -150, -w8},
-        {-75, -150, w8},
-        {-150, -75, -w8},
-        {-150, -75, w8}}},
+      {168, 1, 8, {{-75, 150, w8}, {-75, 150, -w8}, {150, -75, w8}, {150, -75, -w8},
+                   {-75, -150, -w8}, {-75, -150, w8}, {-150, -75, -w8}, {-150, -75, w8}}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     ClearBullets();
     CallAt(ExtraBossAttack9, c.t);
