@@ -66,16 +66,17 @@ struct TitleMenu {
   bool quitRequested = false;
   int titleCounter = 0;  // 0..80
   int passCounter = 0;
-  int topItem = 0;                // top-menu cursor; 0 game, 1 Extra Start, 2 practice for the selection screens
-  int stageCursor = 0;            // practice stage, recorded stage, options row, spell list's character page
-  int cursor = 0;                 // difficulty, replay slot, sub-page row, spell list's difficulty column
-  int player = 0;                 // player index 0..5 being chosen
-  int slideDirection = 0;         // the character picture's slide direction
-  int cardCursor = 0;             // spell list: the chosen card 0..76
-  int cardFirstRow = 0;           // spell list: the first card shown
-  int inputDelay = 0;             // units of 10 ms
-  bool heldFlag = false;          // a direction was held on the previous logic pass
-  bool settingsNotSaved = false;  // the last change on an option page could not be written
+  int topItem = 0;                 // top-menu cursor; 0 game, 1 Extra Start, 2 practice for the selection screens
+  int stageCursor = 0;             // practice stage, recorded stage, options row, spell list's character page
+  int cursor = 0;                  // difficulty, replay slot, sub-page row, spell list's difficulty column
+  int player = 0;                  // player index 0..5 being chosen
+  int slideDirection = 0;          // the character picture's slide direction
+  int cardCursor = 0;              // spell list: the chosen card 0..76
+  int cardFirstRow = 0;            // spell list: the first card shown
+  int inputDelay = 0;              // units of 10 ms
+  bool heldFlag = false;           // a direction was held on the previous logic pass
+  bool settingsNotSaved = false;   // the last change on an option page could not be written
+  int recordsNotSavedScreen = -1;  // the screen telling that "Score.dat" was not written; -1 none
   MenuDelay delay;
   // Slide positions.
   int logoX = 360;
@@ -168,6 +169,11 @@ void DrawTitleMenu(const TitleContext& ctx);
 // After a run of kind 1-3: back on the title screen with the slide
 // positions at their start values (except the visual and advanced pages').
 void ReturnToTitleScreen(TitleMenu& menu);
+// Once per pass, after the logic: a failed write of "Score.dat" not yet
+// told (in play, at a practice's high score, at the all-clear message) is
+// told on the screen now shown, which keeps the line until the player
+// leaves it.
+void TakeRecordsNotSavedNotice(TitleMenu& menu);
 
 // The title screens' logic (screens 0-8 and 13-15), called by
 // TitleScreenLogic.
