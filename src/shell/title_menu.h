@@ -66,18 +66,19 @@ struct TitleMenu {
   bool quitRequested = false;
   int titleCounter = 0;  // 0..80
   int passCounter = 0;
-  int topItem = 0;                 // top-menu cursor; 0 game, 1 Extra Start, 2 practice for the selection screens
-  int stageCursor = 0;             // practice stage, recorded stage, options row, spell list's character page
-  int cursor = 0;                  // difficulty, replay slot, sub-page row, spell list's difficulty column
-  int player = 0;                  // player index 0..5 being chosen
-  int slideDirection = 0;          // the character picture's slide direction
-  int cardCursor = 0;              // spell list: the chosen card 0..76
-  int cardFirstRow = 0;            // spell list: the first card shown
-  int inputDelay = 0;              // units of 10 ms
-  bool heldFlag = false;           // a direction was held on the previous logic pass
-  bool settingsNotSaved = false;   // the last change on an option page could not be written
-  int recordsNotSavedScreen = -1;  // the screen telling that "Score.dat" was not written; -1 none
+  int topItem = 0;                // top-menu cursor; 0 game, 1 Extra Start, 2 practice for the selection screens
+  int stageCursor = 0;            // practice stage, recorded stage, options row, spell list's character page
+  int cursor = 0;                 // difficulty, replay slot, sub-page row, spell list's difficulty column
+  int player = 0;                 // player index 0..5 being chosen
+  int slideDirection = 0;         // the character picture's slide direction
+  int cardCursor = 0;             // spell list: the chosen card 0..76
+  int cardFirstRow = 0;           // spell list: the first card shown
+  int inputDelay = 0;             // units of 10 ms
+  bool heldFlag = false;          // a direction was held on the previous logic pass
+  bool settingsNotSaved = false;  // the last change on an option page could not be written
   MenuDelay delay;
+  // The screen that tells the player "Score.dat" was not written (-1 none).
+  int recordsNotSavedScreen = -1;
   // Slide positions.
   int logoX = 360;
   int itemsX = 900;
