@@ -1,12 +1,10 @@
-// Ways a save can fail whoever runs the test: a file-size limit that makes
-// the disk look full to this process, and a path where the file cannot be
-// put because a directory stands in its place.
+// Ways a save of "Score.dat" can fail whoever runs the test: a file-size
+// limit that makes the disk look full to this process, and a path where the
+// file cannot be put because a directory stands in its place.
 #pragma once
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
-#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -14,31 +12,8 @@
 #include <optional>
 #include <vector>
 
+#include "core/file_size_limit.h"
 #include "core/save_records.h"
-
-// A full disk, as the file-size limit makes one for this process: every
-// write past the limit fails (the limit's signal is ignored meanwhile, as
-// the game ignores it).
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &previous_);
-    signal_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = previous_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &previous_);
-    std::signal(SIGXFSZ, signal_);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
- private:
-  rlimit previous_{};
-  void (*signal_)(int) = nullptr;
-};
 
 // How "Score.dat" is kept from being written.
 enum class ScoreFileBlock {
