@@ -536,4 +536,27 @@ TEST_F(RecordsNoticeTest, ProgressNotSavedInPlayIsToldOnceOnTheTitleAndSavedAtTh
   }
 }
 
+// A change on an option page that cannot be written is told by the page's
+// own line, for both files: the records line does not come on top of it,
+// there or on the title afterwards.
+TEST_F(RecordsNoticeTest, AnOptionPageChangeNotSavedIsToldByThePageAlone) {
+  Start();
+  EnterMenu();
+  ChooseItem(6);
+  Press(kConfirm);
+  Idle(45);
+  ASSERT_EQ(Menu().screen, kScreenOptions);
+  {
+    const UnwritableScoreFile unwritable(ScoreFileBlock::DirectoryInItsPlace);
+    EXPECT_EQ(PressCountingLines(kRight), 0);  // the lives row
+  }
+  EXPECT_TRUE(Menu().settingsNotSaved);
+  EXPECT_TRUE(ScoreFileBehind());
+  EXPECT_EQ(PassCountingLines(0), 0);
+  Press(kCancel);
+  Idle(45);
+  ASSERT_EQ(Menu().screen, kScreenTitle);
+  EXPECT_EQ(PassCountingLines(0), 0);
+}
+
 }  // namespace
