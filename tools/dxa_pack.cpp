@@ -78,15 +78,19 @@ bool PackDirectory(const std::string& directory, const std::string& archivePath,
     return false;
   }
   const std::string temporary = archivePath + ".tmp";
+  std::error_code ec;
   {
     std::ofstream f(temporary, std::ios::binary | std::ios::trunc);
     f.write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
+    // A small archive stays in the stream's buffer until the close, where a
+    // full disk shows: only a clean close may replace the old archive.
+    f.close();
     if (!f) {
+      std::filesystem::remove(temporary, ec);
       *error = temporary + ": cannot be written";
       return false;
     }
   }
-  std::error_code ec;
   std::filesystem::rename(temporary, archivePath, ec);
   if (ec) {
     *error = archivePath + ": " + ec.message();

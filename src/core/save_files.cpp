@@ -180,9 +180,32 @@ bool WriteConfigFile(const ConfigRecord& config) {
   return WriteOrLog(kConfigPath, &part, 1);
 }
 
+namespace {
+
+// Whether "Score.dat" holds older records than the last block written, and
+// whether the player has yet to be told so.
+struct ScoreFileState {
+  bool behind = false;
+  bool noticePending = false;
+};
+ScoreFileState gScoreFileState;
+
+}  // namespace
+
 bool WriteScoreFile(const ScoreBlock& score) {
   const ByteSpan part{&score, sizeof score};
-  return WriteOrLog(kScorePath, &part, 1);
+  const bool written = WriteOrLog(kScorePath, &part, 1);
+  gScoreFileState.behind = !written;
+  gScoreFileState.noticePending = !written;
+  return written;
+}
+
+bool ScoreFileBehind() { return gScoreFileState.behind; }
+
+bool TakeScoreNotSavedNotice() {
+  const bool pending = gScoreFileState.noticePending;
+  gScoreFileState.noticePending = false;
+  return pending;
 }
 
 bool WriteScoreFile() { return WriteScoreFile(gGlobalScoreBlock); }

@@ -42,6 +42,20 @@ bool WriteScoreFile();
 // Writes "Score.dat" from the given block. True when written.
 bool WriteScoreFile(const ScoreBlock& score);
 
+// --- Records the file is behind on ------------------------------------------
+// A write of "Score.dat" that fails (a full disk, a file-size limit, a path
+// that cannot be written) leaves the file older than the records in memory.
+// Those stay in force, and every later write of "Score.dat" writes the whole
+// block, so the next one that succeeds brings the file up to date. The
+// writers in play do not check their writes; the title asks here.
+
+// Whether the last write of "Score.dat" failed (false before any write).
+bool ScoreFileBehind();
+// True once after a failed write of "Score.dat", while the file is still
+// behind: the player is to be told that the records were not saved. A
+// write that succeeds withdraws the notice.
+bool TakeScoreNotSavedNotice();
+
 // Lists slots 0, 1, 2 ... in order up to the first slot without a file and
 // returns that count (0 to 12). Each listed slot's header is read as
 // LoadReplayFile reads it; a slot that is not a regular file, or whose file

@@ -28,3 +28,7 @@ int KeyConfigLabelColour(const ConfigRecord& config, int row, bool cursor) {
 void DrawSettingsNotSaved(KitHandle font) {
   DrawOptionLabel(480, 30, "設定を保存できませんでした。", kShared.Red, font);
 }
+
+void DrawRecordsNotSaved(KitHandle font) {
+  DrawOptionLabel(480, 30, "記録を保存できませんでした。", kShared.Red, font);
+}

@@ -20,3 +20,6 @@ int KeyConfigLabelColour(const ConfigRecord& config, int row, bool cursor);
 // The line that tells the player a change could not be written to the
 // settings files, at the top right of an option page, in red.
 void DrawSettingsNotSaved(KitHandle font);
+// The line that tells the player the records (progress, clears, spell-card
+// history) could not be written, in the same place and colour.
+void DrawRecordsNotSaved(KitHandle font);

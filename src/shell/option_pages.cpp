@@ -18,7 +18,11 @@ namespace {
 bool Pressed(int pad, int bit) { return (pad & bit) != 0; }
 
 // The page says so while the files on disk lag behind the settings in force.
-void Save(const TitleContext& ctx) { ctx.menu->settingsNotSaved = !SaveSettingsAndScores(*ctx.config, *ctx.score); }
+void Save(const TitleContext& ctx) {
+  ctx.menu->settingsNotSaved = !SaveSettingsAndScores(*ctx.config, *ctx.score);
+  // The page's own line tells a failure of either file.
+  TakeScoreNotSavedNotice();
+}
 
 // A change: saved, the cursor sound and the move delay.
 void Changed(const TitleContext& ctx) {

@@ -11,6 +11,7 @@
 #include "platform/kit_draw2d.h"
 #include "platform/kit_font.h"
 #include "scripts/spell_cards.h"
+#include "shell/option_draw.h"
 #include "shell/option_pages.h"
 #include "shell/title_menu.h"
 
@@ -323,4 +324,5 @@ void DrawTitleMenu(const TitleContext& ctx) {
   if (s == kScreenPracticeStage) DrawPracticeStages(ctx);
   if (s == kScreenReplayStages) DrawReplayStages(ctx);
   if (spellList) DrawSpellList(ctx);
+  if (menu.recordsNotSavedScreen == s) DrawRecordsNotSaved(im.font14);
 }

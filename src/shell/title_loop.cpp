@@ -1,6 +1,7 @@
 // Start-up, the title loop and shut-down.
 #include "shell/title_loop.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <new>
 
@@ -117,6 +118,7 @@ bool TitlePass(GameSession& session) {
     TitleScreenLogic(ctx, fading ? 0 : pad);
     if (menu.quitRequested) return false;
   }
+  TakeRecordsNotSavedNotice(menu);
   ClearTarget();
   DrawTitleMenu(ctx);
   MouseWheelDelta();
@@ -133,6 +135,10 @@ void QuitGame(GameSession& session) {
 }
 
 int RunGame(StageSceneFunction scene) {
+  // A write past the process's file-size limit then fails as on a full disk
+  // (and is told the same way) instead of ending the process, whether it is
+  // the kit's log, a settings file or a replay.
+  std::signal(SIGXFSZ, SIG_IGN);
   SetWindowTitle(Cp932FromUtf8(kWindowTitleUtf8).c_str());
   SetScreenMode(800, 600, 32, 60);
   SetWindowIconResource(101);

@@ -42,6 +42,8 @@ const char* ArchiveKeySetting();
 
 // The whole process after the choice of the kit's backend: -1 when the kit
 // fails to start, else 0 after the quit path. `scene` plays the stages.
+// Before anything is written, the signal of a write past the file-size
+// limit is ignored for the process, so such a write fails instead.
 int RunGame(StageSceneFunction scene);
 
 // The pieces, for tests.

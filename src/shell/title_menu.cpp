@@ -307,6 +307,11 @@ void ReturnToTitleScreen(TitleMenu& menu) {
   menu.cardListX = fresh.cardListX;
 }
 
+void TakeRecordsNotSavedNotice(TitleMenu& menu) {
+  if (menu.recordsNotSavedScreen != menu.screen) menu.recordsNotSavedScreen = -1;
+  if (TakeScoreNotSavedNotice()) menu.recordsNotSavedScreen = menu.screen;
+}
+
 // --- Our own content texts ---------------------------------------------------
 
 const char* const kSpellPageNames[kPlayerCount] = {

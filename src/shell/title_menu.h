@@ -77,6 +77,8 @@ struct TitleMenu {
   bool heldFlag = false;          // a direction was held on the previous logic pass
   bool settingsNotSaved = false;  // the last change on an option page could not be written
   MenuDelay delay;
+  // The screen that tells the player "Score.dat" was not written (-1 none).
+  int recordsNotSavedScreen = -1;
   // Slide positions.
   int logoX = 360;
   int itemsX = 900;
@@ -168,6 +170,11 @@ void DrawTitleMenu(const TitleContext& ctx);
 // After a run of kind 1-3: back on the title screen with the slide
 // positions at their start values (except the visual and advanced pages').
 void ReturnToTitleScreen(TitleMenu& menu);
+// Once per pass, after the logic: a failed write of "Score.dat" not yet
+// told (in play, at a practice's high score, at the all-clear message) is
+// told on the screen now shown, which keeps the line until the player
+// leaves it.
+void TakeRecordsNotSavedNotice(TitleMenu& menu);
 
 // The title screens' logic (screens 0-8 and 13-15), called by
 // TitleScreenLogic.

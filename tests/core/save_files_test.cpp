@@ -1,11 +1,9 @@
 #include "core/save_files.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <csignal>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -15,6 +13,7 @@
 #include <vector>
 
 #include "core/temp_working_dir.h"
+#include "core/unwritable_files.h"
 #include "platform/kit_backend.h"
 #include "platform/kit_system.h"
 #include "platform/null/null_backend.h"
@@ -616,27 +615,6 @@ TEST_F(SaveFiles, AStaleTemporaryLinkIsRemovedNotWrittenThrough) {
   EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status("Config.dat.tmp")));
 }
 
-// A full disk, as the file-size limit makes one for this process: every
-// write past the limit fails, whoever runs the test.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &previous_);
-    signal_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = previous_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &previous_);
-    std::signal(SIGXFSZ, signal_);
-  }
-
- private:
-  rlimit previous_{};
-  void (*signal_)(int) = nullptr;
-};
-
 TEST_F(SaveFiles, ASaveOntoAFullDiskFailsAndKeepsTheOldFileAndNoTemporary) {
   const auto input = PatternInput();
   ASSERT_TRUE(WriteReplayFile(2, RecordedHeader(), *input));
@@ -664,3 +642,44 @@ TEST_F(SaveFiles, ASaveOntoAFullDiskFailsAndKeepsTheOldFileAndNoTemporary) {
 }
 
 }  // namespace
+
+// A failed write of the records leaves the file behind the block in memory:
+// the title is told once, and the next write that succeeds brings the file
+// up to date and withdraws the notice.
+TEST_F(SaveFiles, AFailedScoreWriteIsNoticedOnceUntilAWriteSucceeds) {
+  for (const ScoreFileBlock block : kScoreFileBlocks) {
+    SCOPED_TRACE(NameOf(block));
+    ScoreBlock older{};
+    older.HighestStage[3] = 2;
+    ASSERT_TRUE(WriteScoreFile(older));
+    EXPECT_FALSE(ScoreFileBehind());
+    EXPECT_FALSE(TakeScoreNotSavedNotice());
+
+    ScoreBlock newer = older;
+    newer.SpellSeen[1][2][3] = 1;
+    {
+      const UnwritableScoreFile unwritable(block);
+      EXPECT_FALSE(WriteScoreFile(newer));
+      EXPECT_TRUE(ScoreFileBehind());
+      EXPECT_TRUE(TakeScoreNotSavedNotice());
+      EXPECT_FALSE(TakeScoreNotSavedNotice()) << "told once";
+      EXPECT_TRUE(ScoreFileBehind()) << "still behind after being told";
+      if (block == ScoreFileBlock::FileSizeLimit) {
+        EXPECT_EQ(ReadBytes("Score.dat"), BytesOf(older)) << "the old file stays whole";
+      }
+      // Another failure is told again.
+      newer.SpellCaptured[1][2][3] = 1;
+      EXPECT_FALSE(WriteScoreFile(newer));
+      EXPECT_TRUE(TakeScoreNotSavedNotice());
+      EXPECT_FALSE(SaveSettingsAndScores(kGood, newer));
+      EXPECT_TRUE(ScoreFileBehind());
+    }
+    EXPECT_FALSE(Exists("Score.dat.tmp"));
+
+    // The next write that succeeds writes the whole block and clears both.
+    EXPECT_TRUE(WriteScoreFile(newer));
+    EXPECT_FALSE(ScoreFileBehind());
+    EXPECT_FALSE(TakeScoreNotSavedNotice()) << "an untold failure made good is not told";
+    EXPECT_EQ(ReadBytes("Score.dat"), BytesOf(newer));
+  }
+}

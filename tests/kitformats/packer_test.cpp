@@ -1,9 +1,13 @@
 // The packer turns a directory into an archive the file layer reads back.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "core/file_size_limit.h"
 #include "kitformats/file_layer.h"
 #include "kitformats_fixtures.h"
 #include "tools/dxa_pack.h"
@@ -14,6 +18,11 @@ using kitformats_test::Bytes;
 using kitformats_test::ModelLikeBytes;
 using kitformats_test::ScratchDir;
 using kitformats_test::WriteFile;
+
+std::vector<uint8_t> ReadWholeFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 std::vector<uint8_t> ReadMember(FileLayer& layer, const char* path) {
   std::vector<uint8_t> out;
@@ -61,6 +70,26 @@ TEST(DxaPack, MissingDirectoryFails) {
   std::string error;
   EXPECT_FALSE(PackDirectory("nowhere", "x.dxa", DxaWriteOptions{}, &error));
   EXPECT_NE(error, "");
+}
+
+// On a disk that cannot take the archive (a file-size limit smaller than a
+// small archive, whose bytes reach the file only as it closes), packing
+// fails and leaves the archive already there whole.
+TEST(DxaPack, AnArchiveThatDoesNotFitFailsAndKeepsTheOldOne) {
+  ScratchDir scratch;
+  WriteFile("source/a.txt", Bytes("first"));
+  std::string error;
+  ASSERT_TRUE(PackDirectory("source", "Data.dxa", DxaWriteOptions{}, &error)) << error;
+  const std::vector<uint8_t> before = ReadWholeFile("Data.dxa");
+  ASSERT_GT(before.size(), 64u);
+  WriteFile("source/b.txt", Bytes("second"));
+  {
+    const FileSizeLimit full(64);
+    EXPECT_FALSE(PackDirectory("source", "Data.dxa", DxaWriteOptions{}, &error));
+  }
+  EXPECT_NE(error, "");
+  EXPECT_EQ(ReadWholeFile("Data.dxa"), before);
+  EXPECT_FALSE(std::filesystem::exists("Data.dxa.tmp"));
 }
 
 }  // namespace

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 
 #include "core/game_state.h"
 #include "core/save_files.h"
 #include "core/temp_working_dir.h"
+#include "core/unwritable_files.h"
 
 namespace {
 
@@ -91,6 +93,32 @@ TEST_F(DeclareSpellCardTest, LivePlayRecordsTheCardOnceAndStartsTheBanner) {
   std::filesystem::remove("Score.dat");
   DeclareSpellCard(sounds, *state, 13);
   EXPECT_FALSE(Exists("Score.dat"));  // already seen: nothing rewritten
+}
+
+// A card seen while "Score.dat" cannot be written stays seen in memory, the
+// file is known to be behind, and the next card seen writes both.
+TEST_F(DeclareSpellCardTest, ACardSeenWhileTheRecordsCannotBeWrittenIsWrittenWithTheNext) {
+  for (const ScoreFileBlock block : kScoreFileBlocks) {
+    SCOPED_TRACE(NameOf(block));
+    gGlobalScoreBlock = ScoreBlock{};
+    ScoreBlock expected{};
+    expected.SpellSeen[4][2][13] = 1;
+    {
+      const UnwritableScoreFile unwritable(block);
+      DeclareSpellCard(sounds, *state, 13);
+    }
+    EXPECT_EQ(std::memcmp(&gGlobalScoreBlock, &expected, sizeof expected), 0);
+    EXPECT_TRUE(ScoreFileBehind());
+    EXPECT_FALSE(Exists("Score.dat"));
+    DeclareSpellCard(sounds, *state, 13);
+    EXPECT_TRUE(ScoreFileBehind()) << "a card already seen writes nothing";
+
+    DeclareSpellCard(sounds, *state, 12);
+    expected.SpellSeen[4][2][12] = 1;
+    EXPECT_FALSE(ScoreFileBehind());
+    EXPECT_TRUE(ScoreFileHolds(expected));
+    std::filesystem::remove("Score.dat");
+  }
 }
 
 TEST_F(DeclareSpellCardTest, PlaybackAndCheatsRecordNothing) {

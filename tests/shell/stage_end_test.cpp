@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "core/temp_working_dir.h"
+#include "core/unwritable_files.h"
 #include "platform/kit_call_log.h"
 #include "platform/kit_font.h"
 #include "platform/kit_text_encoding.h"
@@ -255,6 +257,49 @@ TEST_F(SaveDialogTest, AFailedSaveIsToldAndTheQuestionComesBack) {
   EXPECT_GE(FirstWith(std::vector<std::string>(out.texts.begin() + failed, out.texts.end()), "リプレイを残しますか"),
             0);
   EXPECT_EQ(ReadBytes("Replay"), std::vector<unsigned char>{'x'});
+}
+
+// A clear recorded while "Score.dat" cannot be written stays in memory, and
+// the next clear writes the whole block.
+TEST_F(SaveDialogTest, AClearWhileTheRecordsCannotBeWrittenIsWrittenWithTheNext) {
+  // A game on `difficulty` cleared by player 1; the dialog the clear flag is
+  // set by ends at its first pump, the window being closed.
+  const auto clear = [](int difficulty) {
+    ASSERT_TRUE(StartHeadlessKit());
+    TickWorld w;
+    GameState& s = *w.state;
+    s.playMode = kPlayGame;
+    s.gameOutcome = kOutcomeCleared;
+    s.stageIndex = 5;
+    s.difficulty = difficulty;
+    s.playerIndex = 1;
+    ReplayHeader header{};
+    auto buffer = std::make_unique<ReplayInputBuffer>();
+    const ReplayList replays{};
+    CloseNullWindow();
+    ReplaySaveDialog(s, header, *buffer, ConfigRecord{}, replays, 0, w.sounds, -1);
+  };
+  for (const ScoreFileBlock block : kScoreFileBlocks) {
+    SCOPED_TRACE(NameOf(block));
+    gGlobalScoreBlock = ScoreBlock{};
+    gGlobalScoreBlock.HighestStage[HighestStageIndex(1, 2)] = 5;
+    ScoreBlock expected = gGlobalScoreBlock;
+    expected.ClearFlags[2][1] = 1;
+    {
+      const UnwritableScoreFile unwritable(block);
+      clear(2);
+    }
+    EXPECT_EQ(std::memcmp(&gGlobalScoreBlock, &expected, sizeof expected), 0);
+    EXPECT_TRUE(ScoreFileBehind());
+    EXPECT_FALSE(Exists("Score.dat"));
+
+    clear(3);
+    expected.ClearFlags[3][1] = 1;
+    EXPECT_FALSE(ScoreFileBehind());
+    EXPECT_TRUE(ScoreFileHolds(expected));
+    std::filesystem::remove("Score.dat");
+  }
+  ResetNullBackend();
 }
 
 TEST(StageEnd, WhenTheSaveDialogAndTheEndingAreDue) {

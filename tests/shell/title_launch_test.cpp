@@ -4,7 +4,10 @@
 
 #include <cstring>
 #include <ctime>
+#include <string>
 
+#include "core/unwritable_files.h"
+#include "platform/kit_call_log.h"
 #include "platform/kit_random.h"
 #include "platform/null/null_backend.h"
 #include "replay_run.h"
@@ -434,6 +437,126 @@ TEST_F(TitleTest, ATwoStageRunWithABindingChangedInStage1PlaysBackFrameForFrame)
       ASSERT_EQ(live[k], played[stage].frameHashes[k]) << "first difference at frame " << k + 1;
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A stage in which player 0 sees the first card not yet seen on Easy, as a
+// live stage records it: marked, and "Score.dat" written at once.
+int gCardSeen = -1;
+int SceneSeeingACard(ReplayHeader& header, ReplayInputBuffer& buffer, ConfigRecord stageConfig, ConfigRecord& live,
+                     GameState& state, ReplayList& replays, std::int32_t (&pools)[kGroupCount], int firstIndex,
+                     int replayCount) {
+  std::uint8_t* seen = gGlobalScoreBlock.SpellSeen[0][0];
+  gCardSeen = 0;
+  while (seen[gCardSeen] != 0) ++gCardSeen;
+  seen[gCardSeen] = 1;
+  WriteScoreFile();
+  return RecordingScene(header, buffer, stageConfig, live, state, replays, pools, firstIndex, replayCount);
+}
+
+class RecordsNoticeTest : public TitleTest {
+ protected:
+  // One title pass with `pad` held; how many times it drew the red line
+  // that says the records were not saved.
+  int PassCountingLines(int pad) {
+    ClearKitCallLog();
+    EnableKitCallLog(true);
+    Pass(pad);
+    EnableKitCallLog(false);
+    int lines = 0;
+    for (const std::string& line : KitCallLog()) {
+      if (line.rfind("DrawTextWithFont ", 0) == 0 && line.find(" ff0000 ") != std::string::npos &&
+          line.find("記録を保存できませんでした") != std::string::npos) {
+        ++lines;
+      }
+    }
+    return lines;
+  }
+  void ChooseItem(int item) {
+    for (int i = 0; i < kTitleItemCount && Menu().topItem != item; ++i) Press(kDown);
+    EXPECT_EQ(Menu().topItem, item);
+  }
+  // A press as the fixture makes one; the lines the two passes drew.
+  int PressCountingLines(int pad) { return PassCountingLines(pad) + PassCountingLines(0); }
+  // From the title (its picture or its menu) to the Tutorial item, confirmed: the passes up to
+  // the one that plays the run. The lines drawn by that pass.
+  int PlayTutorial() {
+    if (Menu().logoX == 360) EnterMenu();  // still on the title picture
+    ChooseItem(5);
+    const std::size_t runs = gSceneCalls.size();
+    Press(kConfirm);
+    int lines = 0;
+    for (int pass = 0; pass < 200 && gSceneCalls.size() == runs; ++pass) lines = PassCountingLines(0);
+    EXPECT_EQ(gSceneCalls.size(), runs + 1);
+    EXPECT_EQ(Menu().screen, kScreenTitle);
+    return lines;
+  }
+};
+
+TEST_F(RecordsNoticeTest, ProgressNotSavedInPlayIsToldOnceOnTheTitleAndSavedAtTheNextWrite) {
+  session_.scene = SceneSeeingACard;
+  Start();
+  for (const ScoreFileBlock block : kScoreFileBlocks) {
+    SCOPED_TRACE(NameOf(block));
+    ScoreBlock expected = gGlobalScoreBlock;
+    int told = 0;
+    {
+      const UnwritableScoreFile unwritable(block);
+      told = PlayTutorial();
+    }
+    expected.SpellSeen[0][0][gCardSeen] = 1;
+    EXPECT_EQ(std::memcmp(&gGlobalScoreBlock, &expected, sizeof expected), 0) << "the progress is kept in memory";
+    EXPECT_TRUE(ScoreFileBehind());
+
+    // Told on the screen the run returns to, for as long as it is shown.
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(PassCountingLines(0), 1);
+    EXPECT_EQ(PressCountingLines(kConfirm), 2) << "the top menu is the same screen";
+    Idle(30);
+    // Leaving it (for the option page and back) ends the line for good.
+    ChooseItem(6);
+    Press(kConfirm);
+    Idle(45);
+    ASSERT_EQ(Menu().screen, kScreenOptions);
+    EXPECT_EQ(PassCountingLines(0), 0);
+    Press(kCancel);
+    Idle(45);
+    ASSERT_EQ(Menu().screen, kScreenTitle);
+    EXPECT_EQ(PassCountingLines(0), 0);
+
+    // The next run's write succeeds: the whole block, nothing told.
+    EXPECT_EQ(PlayTutorial(), 0);
+    expected.SpellSeen[0][0][gCardSeen] = 1;
+    EXPECT_FALSE(ScoreFileBehind());
+    EXPECT_TRUE(ScoreFileHolds(expected));
+    EXPECT_EQ(PassCountingLines(0), 0);
+  }
+}
+
+// A change on an option page that cannot be written is told by the page's
+// own line, for both files: the records line does not come on top of it,
+// there or on the title afterwards.
+TEST_F(RecordsNoticeTest, AnOptionPageChangeNotSavedIsToldByThePageAlone) {
+  Start();
+  EnterMenu();
+  ChooseItem(6);
+  Press(kConfirm);
+  Idle(45);
+  ASSERT_EQ(Menu().screen, kScreenOptions);
+  {
+    const UnwritableScoreFile unwritable(ScoreFileBlock::DirectoryInItsPlace);
+    EXPECT_EQ(PressCountingLines(kRight), 0);  // the lives row
+  }
+  EXPECT_TRUE(Menu().settingsNotSaved);
+  EXPECT_TRUE(ScoreFileBehind());
+  EXPECT_EQ(PassCountingLines(0), 0);
+  Press(kCancel);
+  Idle(45);
+  ASSERT_EQ(Menu().screen, kScreenTitle);
+  EXPECT_EQ(PassCountingLines(0), 0);
 }
 
 }  // namespace

@@ -2,9 +2,14 @@
 // menu, the spell-card list, the replay list with a playback to its end, the
 // all-clear test, and a whole process on the null kit.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "platform/kit_call_log.h"
@@ -566,6 +571,51 @@ TEST_F(TitleTest, AClosedWindowQuitsFromTheTitle) {
   SetNullInputScript(nullptr);
   EXPECT_TRUE(Exists("Config.dat"));
   EXPECT_TRUE(Exists("Score.dat"));
+}
+
+// A process whose file-size limit (as `ulimit -f` sets it) is below what the
+// game writes: the whole game runs to its quit, the kit's log stops at the
+// limit, and the writes that do not fit fail as on a full disk, leaving the
+// files they replace whole. Run in a child, which the limit's signal would
+// end.
+TEST_F(TitleTest, AFileSizeLimitFailsTheWritesPastItWithoutEndingTheProcess) {
+  ScoreBlock old{};
+  old.HighestStage[0] = 3;
+  WriteBytes("Score.dat", &old, sizeof old);
+  constexpr rlim_t kLimit = 1024;  // Config.dat fits, Score.dat and a replay do not
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::signal(SIGXFSZ, SIG_DFL);  // as a shell leaves it
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = kLimit;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    SetNullInputScript([](NullInput&, int) {
+      if (NullPresentCount() == 3) CloseNullWindow();
+    });
+    const int result = RunGame(RecordingScene);
+    // Each failure is reported: the quit's records, and a replay saved now.
+    const bool scoreBehind = ScoreFileBehind();
+    const auto input = std::make_unique<ReplayInputBuffer>();
+    const bool replayWritten = WriteReplayFile(0, ReplayHeader{}, *input);
+    std::_Exit(result == 0 && scoreBehind && !replayWritten ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "a failed write was reported as written";
+  const std::vector<unsigned char> score = ReadBytes("Score.dat");
+  ASSERT_EQ(score.size(), sizeof old);
+  EXPECT_EQ(std::memcmp(score.data(), &old, sizeof old), 0);
+  EXPECT_EQ(ReadBytes("Config.dat").size(), kConfigRecordSize);
+  const std::size_t logSize = ReadBytes("Log.txt").size();
+  EXPECT_GT(logSize, 0u);
+  EXPECT_LE(logSize, kLimit);
+  EXPECT_FALSE(Exists("Replay/rep0.dat"));
+  for (const char* temporary : {"Score.dat.tmp", "Config.dat.tmp", "Replay/rep0.dat.tmp"}) {
+    EXPECT_FALSE(Exists(temporary)) << temporary;
+  }
 }
 
 TEST_F(TitleTest, SettingsReadAtStartUpDecideTheVolumes) {

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "core/save_files.h"
 #include "core/temp_working_dir.h"
+#include "core/unwritable_files.h"
 #include "objects/enemy_defeat.h"
 #include "platform/kit_call_log.h"
 #include "platform/kit_random.h"
@@ -193,6 +195,43 @@ TEST_F(StageControllerTest, CapturedCardIsRecordedOnlyWithTimeLeftAndBonusValid)
     EXPECT_EQ(c.captured, Exists("Score.dat"));
     EXPECT_LT(run.boss().groupBullets[1][0].age, 0.0f);
     EXPECT_EQ(0.0f, run.boss().groupBullets[1][3].age);
+    std::filesystem::remove("Score.dat");
+  }
+}
+
+// A card captured while "Score.dat" cannot be written stays captured in
+// memory, and the next capture writes the whole block.
+TEST_F(StageControllerTest, ACaptureWhileTheRecordsCannotBeWrittenIsWrittenWithTheNext) {
+  // The boss's spell card defeated with time left and the bonus kept.
+  const auto capture = [](int card) {
+    StageRun run(0, 2, 1);
+    RunningAttack(run, kSectionBoss, 5, 1);
+    GameState& s = run.state();
+    s.currentSpellCard = card;
+    s.spellBannerTimer = 12;
+    s.spellBonusValid = 1;
+    s.attackTimeLeft = 7;
+    run.boss().life = 0.0f;
+    StageController(s, run.actors(), run.stage.sprites, run.work, run.stage.sounds);
+  };
+  for (const ScoreFileBlock block : kScoreFileBlocks) {
+    SCOPED_TRACE(NameOf(block));
+    gGlobalScoreBlock = ScoreBlock{};
+    gGlobalScoreBlock.SpellSeen[2][1][1] = 1;
+    ScoreBlock expected = gGlobalScoreBlock;
+    expected.SpellCaptured[2][1][1] = 1;
+    {
+      const UnwritableScoreFile unwritable(block);
+      capture(1);
+    }
+    EXPECT_EQ(std::memcmp(&gGlobalScoreBlock, &expected, sizeof expected), 0);
+    EXPECT_TRUE(ScoreFileBehind());
+    EXPECT_FALSE(Exists("Score.dat"));
+
+    capture(2);
+    expected.SpellCaptured[2][1][2] = 1;
+    EXPECT_FALSE(ScoreFileBehind());
+    EXPECT_TRUE(ScoreFileHolds(expected));
     std::filesystem::remove("Score.dat");
   }
 }

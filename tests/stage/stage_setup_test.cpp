@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "core/save_files.h"
 #include "core/temp_working_dir.h"
+#include "core/unwritable_files.h"
 #include "platform/kit_call_log.h"
 #include "stage_fixture.h"
 
@@ -123,6 +125,34 @@ TEST_F(StageSetupTest, HighestStageRisesOnlyInLivePlayOfTheFourDifficulties) {
     Setup(run);
     EXPECT_EQ(c.after, gGlobalScoreBlock.HighestStage[index]) << c.stage << " " << c.playMode;
     EXPECT_EQ(c.written, Exists("Score.dat")) << c.stage << " " << c.playMode;
+    std::filesystem::remove("Score.dat");
+  }
+}
+
+// A stage reached while "Score.dat" cannot be written stays reached in
+// memory, and the next stage reached writes the whole block.
+TEST_F(StageSetupTest, AStageReachedWhileTheRecordsCannotBeWrittenIsWrittenWithTheNext) {
+  const int index = HighestStageIndex(2, 1);
+  for (const ScoreFileBlock block : kScoreFileBlocks) {
+    SCOPED_TRACE(NameOf(block));
+    gGlobalScoreBlock = ScoreBlock{};
+    gGlobalScoreBlock.SpellSeen[2][1][4] = 1;  // progress from before the stage
+    ScoreBlock expected = gGlobalScoreBlock;
+    expected.HighestStage[index] = 3;
+    {
+      const UnwritableScoreFile unwritable(block);
+      StageRun run(3, 2, 1, kPlayGame);
+      Setup(run);
+    }
+    EXPECT_EQ(std::memcmp(&gGlobalScoreBlock, &expected, sizeof expected), 0);
+    EXPECT_TRUE(ScoreFileBehind());
+    EXPECT_FALSE(Exists("Score.dat"));
+
+    StageRun next(4, 2, 1, kPlayGame);
+    Setup(next);
+    expected.HighestStage[index] = 4;
+    EXPECT_FALSE(ScoreFileBehind());
+    EXPECT_TRUE(ScoreFileHolds(expected));
     std::filesystem::remove("Score.dat");
   }
 }
