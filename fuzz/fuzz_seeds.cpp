@@ -1,11 +1,13 @@
 // Writes the seed corpora of the fuzz targets: DIR/lz_decode_fuzz/*,
-// DIR/dxa_open_fuzz/*, DIR/mv1_reader_fuzz/* and DIR/pmd_vmd_fuzz/*, made by
-// our own encoder, archive writer and model writers.
+// DIR/dxa_open_fuzz/*, DIR/mv1_reader_fuzz/*, DIR/pmd_vmd_fuzz/* and
+// DIR/image_decode_fuzz/*, made by our own encoder, archive writer, model
+// writers and picture writers.
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "image_seeds.h"
 #include "kitformats/dxa_writer.h"
 #include "kitformats/lz.h"
 #include "mv1_seeds.h"
@@ -80,5 +82,6 @@ int main(int argc, char** argv) {
   }
   WriteMv1Seeds(root / "mv1_reader_fuzz");
   WritePmdVmdSeeds(root / "pmd_vmd_fuzz");
+  image_seeds::WriteImageSeeds(root / "image_decode_fuzz");
   return 0;
 }

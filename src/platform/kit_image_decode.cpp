@@ -32,7 +32,7 @@ struct JpegErrorManager {
   jpeg_error_mgr base;
   std::jmp_buf jump;
   char message[JMSG_LENGTH_MAX];
-  bool endedEarly;
+  bool dataMissing;
 };
 
 void JpegErrorExit(j_common_ptr info) {
@@ -41,12 +41,21 @@ void JpegErrorExit(j_common_ptr info) {
   std::longjmp(manager->jump, 1);
 }
 
-// Warnings are not printed; a file that ends inside its picture data (which
-// libjpeg pads with grey and only warns about) counts as damaged.
+// Warnings are not printed. Picture data that runs out before the picture
+// is complete (the file ends, or an end or restart marker comes early), which
+// libjpeg pads with grey and only warns about, makes the file count as
+// damaged.
 void JpegWarning(j_common_ptr info, int level) {
-  if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF) {
-    reinterpret_cast<JpegErrorManager*>(info->err)->endedEarly = true;
+  const int code = info->err->msg_code;
+  if (level < 0 && (code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER)) {
+    reinterpret_cast<JpegErrorManager*>(info->err)->dataMissing = true;
   }
+}
+
+bool JpegDataMissing(JpegErrorManager* manager) {
+  if (!manager->dataMissing) return false;
+  std::snprintf(manager->message, sizeof manager->message, "picture data ends before the picture does");
+  return true;
 }
 
 // Everything that lives across setjmp is plain data owned by the caller, so
@@ -65,7 +74,10 @@ bool JpegReadRgb(jpeg_decompress_struct* info, JpegErrorManager* manager, const 
     *height = static_cast<int>(info->image_height);
     return false;
   }
+  // A progressive file is read whole here; a missing part fails it before
+  // any pixel memory is taken.
   jpeg_start_decompress(info);
+  if (JpegDataMissing(manager)) return false;
   if (info->output_components != 3) {
     std::snprintf(manager->message, sizeof manager->message, "unexpected JPEG component count %d",
                   info->output_components);
@@ -75,13 +87,12 @@ bool JpegReadRgb(jpeg_decompress_struct* info, JpegErrorManager* manager, const 
   *height = static_cast<int>(info->output_height);
   const size_t stride = static_cast<size_t>(*width) * 3;
   rgb->resize(stride * static_cast<size_t>(*height));
+  // Stops at the first row whose data is missing rather than decoding the
+  // grey rest of a picture the file only claims.
   while (info->output_scanline < info->output_height) {
     JSAMPROW row = rgb->data() + stride * info->output_scanline;
     jpeg_read_scanlines(info, &row, 1);
-  }
-  if (manager->endedEarly) {
-    std::snprintf(manager->message, sizeof manager->message, "file ends inside the picture data");
-    return false;
+    if (JpegDataMissing(manager)) return false;
   }
   jpeg_finish_decompress(info);
   return true;

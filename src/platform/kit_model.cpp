@@ -109,9 +109,13 @@ bool LoadMv1Texture(void*, ModelTexture& texture, int) { return LoadTexturePictu
 // does not decode is drawn without its picture.
 bool LoadPmdTexture(void*, ModelTexture& texture, int) { return LoadTexturePicture(texture, false); }
 
-// The model formats other than MV1; each answers -1 until it exists.
-using ModelReader = int (*)(const ModelReadRequest& request, ModelBase* out);
-int NoReader(const ModelReadRequest&, ModelBase*) { return -1; }
+// What a reader of one of the model formats other than MV1 made of a file:
+// not its format (the next reader tries), its format but damaged (the reader
+// has logged why, and no other reader tries), or a loaded model.
+enum class ReaderAnswer { kNotThisFormat, kFailed, kLoaded };
+using ModelReader = ReaderAnswer (*)(const ModelReadRequest& request, ModelBase* out);
+// A format without a reader yet.
+ReaderAnswer NoReader(const ModelReadRequest&, ModelBase*) { return ReaderAnswer::kNotThisFormat; }
 
 bool ReadMotionFile(void*, const std::string& path, std::vector<uint8_t>* bytes) {
   return ReadKitFile(path.c_str(), bytes);
@@ -120,25 +124,25 @@ bool ReadMotionFile(void*, const std::string& path, std::vector<uint8_t>* bytes)
 // A PMD model, then the motions "<name>000.vmd", "<name>001.vmd", ... beside
 // it as animations 0, 1, ... (physics is never simulated, whatever the MMD
 // physics mode says).
-int ReadPmdModel(const ModelReadRequest& mv1Request, ModelBase* out) {
+ReaderAnswer ReadPmdModel(const ModelReadRequest& mv1Request, ModelBase* out) {
   ModelReadRequest request = mv1Request;
   request.loadTexture = LoadPmdTexture;
   const PmdResult pmd = PmdReader(request, out);
-  if (pmd.status == PmdStatus::kNotPmd) return -1;
+  if (pmd.status == PmdStatus::kNotPmd) return ReaderAnswer::kNotThisFormat;
   if (pmd.status == PmdStatus::kTextureFailed) {
     const std::string line = Cp932FromUtf8("PMD LoadModel Error : テクスチャ ") + pmd.textureName +
                              Cp932FromUtf8(" の読み込みに失敗しました");
     KitLog("%s", line.c_str());
-    return -1;
+    return ReaderAnswer::kFailed;
   }
   if (pmd.status != PmdStatus::kOk) {
     KitLog("PMD LoadModel Error : %s: %s", request.path.c_str(), pmd.message.c_str());
-    return -1;
+    return ReaderAnswer::kFailed;
   }
   std::vector<std::string> messages;
   PmdLoadMotions(out, ReadMotionFile, nullptr, &messages);
   for (const std::string& m : messages) KitLog("VMD LoadMotion Error : %s", m.c_str());
-  return 0;
+  return ReaderAnswer::kLoaded;
 }
 
 // A VMD motion loaded on its own is not a model.
@@ -220,7 +224,10 @@ KitHandle ModelLoad(const char* path) {
   }
   for (ModelReader reader : kOtherReaders) {
     if (loaded) break;
-    loaded = reader(request, base.get()) == 0;
+    const ReaderAnswer answer = reader(request, base.get());
+    // The reader that knew the format has logged its reason; one line says it.
+    if (answer == ReaderAnswer::kFailed) return kNoHandle;
+    loaded = answer == ReaderAnswer::kLoaded;
   }
   if (!loaded) {
     KitLog("model not loaded (unknown format): %s", path);

@@ -148,17 +148,23 @@ TEST_F(PmdModelLoad, MissingTextureFailsWithTheTextureLine) {
   EXPECT_EQ(ModelLoad("Model/Tester/md.pmd"), kNoHandle);
   EXPECT_NE(ReadLog().find("PMD LoadModel Error : テクスチャ cloth.png の読み込みに失敗しました"), std::string::npos)
       << ReadLog();
+  EXPECT_EQ(ReadLog().find("unknown format"), std::string::npos) << ReadLog();
 }
 
+// A damaged PMD file is logged once, with the reader's reason; a file no
+// reader knows gets the unknown-format line.
 TEST_F(PmdModelLoad, DamagedModelFailsWithItsReason) {
   std::vector<uint8_t> bytes = PmdWriteFile(pmdtest::SmallModel());
   bytes.resize(600);
   WriteBytes(dir_ / "md.pmd", bytes);
   EXPECT_EQ(ModelLoad("Model/Tester/md.pmd"), kNoHandle);
   EXPECT_NE(ReadLog().find("PMD LoadModel Error : Model/Tester/md.pmd: material"), std::string::npos) << ReadLog();
+  EXPECT_EQ(ReadLog().find("unknown format"), std::string::npos) << ReadLog();
   // A motion on its own is not a model.
   WriteBytes(dir_ / "md000.vmd", VmdWriteFile(pmdtest::SmallMotion()));
   EXPECT_EQ(ModelLoad("Model/Tester/md000.vmd"), kNoHandle);
+  EXPECT_NE(ReadLog().find("model not loaded (unknown format): Model/Tester/md000.vmd"), std::string::npos)
+      << ReadLog();
 }
 
 TEST_F(PmdModelLoad, ModelTexturesAndMotionsComeFromTheDirectorysArchive) {

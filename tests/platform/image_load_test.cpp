@@ -245,6 +245,16 @@ const Damage kDamages[] = {
      }},
     {"jpeg cut in the header", [] { return Truncated(GoodJpeg(), 40); }},
     {"jpeg cut in the picture data", [] { return Truncated(GoodJpeg(), GoodJpeg().size() - 200); }},
+    // The picture data runs into the end marker before the last rows.
+    {"jpeg picture data cut before the end marker",
+     [] {
+       std::vector<uint8_t> b = GoodJpeg();
+       b.erase(b.end() - 202, b.end() - 2);
+       return b;
+     }},
+    {"jpeg claiming more rows than its data holds", [] { return WithFrameWord(GoodJpeg(), 5, 300); }},
+    {"jpeg claiming a picture of the largest size",
+     [] { return WithFrameWord(WithFrameWord(GoodJpeg(), 5, 8192), 7, 8192); }},
     // Height (3 bytes past the marker's length word) and width.
     {"jpeg with zero height", [] { return WithFrameWord(GoodJpeg(), 5, 0); }},
     {"jpeg larger than the limit", [] { return WithFrameWord(WithFrameWord(GoodJpeg(), 5, 65000), 7, 65000); }},
