@@ -47,6 +47,22 @@ std::string StandInWordsOf(const std::string& path);
 // Words in white; a selected item's ("_on") in yellow.
 inline constexpr StandInColour kStandInInk{255, 255, 255};
 inline constexpr StandInColour kStandInSelectedInk{255, 224, 32};
+// The title's backdrop carries the game's name (white) and the key that
+// opens the menu (yellow).
+inline constexpr const char* kStandInTitleWords[2] = {"QirelVasmor 3D", "press Z for the menu"};
+
+// The size of a picture: the area the game draws it into (the whole screen
+// for a backdrop drawn at (0, 0), a row of the menu for an item picture),
+// and a 64 x 64 tile for the pictures the game stretches or places freely.
+struct StandInSize {
+  int width, height;
+};
+inline constexpr int kTileSize = 64;
+StandInSize StandInPictureSize(const std::string& path);
+
+// The help and dialogue window ("image/window.png") is a thin frame round a
+// dark fill of this opacity (of 255): what lies under it shows through.
+inline constexpr std::uint8_t kStandInWindowFillAlpha = 128;
 
 // Half the width of the box a dome or arena is made as. The game scales
 // most domes by 40 or 50 about the camera, so a box 80 units wide holds the
@@ -59,7 +75,9 @@ inline constexpr StandInColour kStandInSelectedInk{255, 224, 32};
 float StandInRoomHalfWidth(const std::string& path);
 
 // The body of a panel made for a colour, and the tone of scenery (domes,
-// arenas, slabs) made for it: dark, so texts and the HUD read over them.
+// arenas, slabs) made for it: so dark that texts in every colour the game
+// draws read over them, the blue and slate ones within a tenth of how they
+// read on black.
 StandInColour StandInPanelGround(StandInColour c);
 StandInColour StandInSceneryColour(StandInColour c);
 
