@@ -143,21 +143,24 @@ RgbaPicture WordsPicture(const std::string& path, StandInColour c, const std::st
 }
 
 // The title's backdrop: its words and the key that opens the menu, in the
-// top-left corner, away from the logo, the menu items, the option rows and
+// top-right corner, away from the logo, the menu items, the option rows and
 // the help window the title draws over it.
 RgbaPicture TitlePicture(StandInColour c, std::string* error) {
   RgbaPicture p = PanelPicture(c, StandInPictureSize("image/title.png"));
-  for (const WordsLine& line : {WordsLine{kStandInTitleWords[0], 110, 22, 16, kStandInInk},
-                                WordsLine{kStandInTitleWords[1], 110, 44, 16, kStandInSelectedInk}}) {
+  for (const WordsLine& line : {WordsLine{kStandInTitleWords[0], 690, 22, 16, kStandInInk},
+                                WordsLine{kStandInTitleWords[1], 690, 44, 16, kStandInSelectedInk}}) {
     if (!DrawWords(p, line, error)) return RgbaPicture{};
   }
   return p;
 }
 
-// The help and dialogue window: a thin white frame round a dark fill that
+// The help and dialogue window: a thin grey frame round a dark fill that
 // lets half of what lies under it through, so the rows it is drawn over
-// stay readable.
+// stay readable. The frame crosses texts the game draws near its edges (the
+// last key-configuration row, the version, the FPS readout), so it is a
+// grey that white text still reads over.
 RgbaPicture WindowPicture(StandInColour c) {
+  constexpr uint8_t kWindowFrame = 96;
   const StandInSize size = StandInPictureSize("image/window.png");
   const StandInColour ground = StandInPanelGround(c);
   RgbaPicture p{size.width, size.height, std::vector<uint8_t>(static_cast<size_t>(size.width) * size.height * 4)};
@@ -165,9 +168,9 @@ RgbaPicture WindowPicture(StandInColour c) {
     for (int x = 0; x < size.width; ++x) {
       uint8_t* px = &p.rgba[(static_cast<size_t>(y) * size.width + x) * 4];
       const bool edge = x < 2 || y < 2 || x >= size.width - 2 || y >= size.height - 2;
-      px[0] = edge ? 255 : ground.r;
-      px[1] = edge ? 255 : ground.g;
-      px[2] = edge ? 255 : ground.b;
+      px[0] = edge ? kWindowFrame : ground.r;
+      px[1] = edge ? kWindowFrame : ground.g;
+      px[2] = edge ? kWindowFrame : ground.b;
       px[3] = edge ? 255 : kStandInWindowFillAlpha;
     }
   }

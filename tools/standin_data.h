@@ -60,7 +60,7 @@ struct StandInSize {
 inline constexpr int kTileSize = 64;
 StandInSize StandInPictureSize(const std::string& path);
 
-// The help and dialogue window ("image/window.png") is a thin frame round a
+// The help and dialogue window ("image/window.png") is a thin grey frame round a
 // dark fill of this opacity (of 255): what lies under it shows through.
 inline constexpr std::uint8_t kStandInWindowFillAlpha = 128;
 

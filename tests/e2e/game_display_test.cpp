@@ -11,8 +11,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <map>
+#include <set>
 #include <string>
 
 #include "e2e/game_session.h"
@@ -23,6 +26,8 @@
 #include "platform/kit.h"
 #include "platform/kit_3d.h"
 #include "platform/kit_backend.h"
+#include "platform/kit_call_log.h"
+#include "platform/kit_keys.h"
 #include "platform/kit_image_decode.h"
 #include "platform/sdlgl/sdlgl_backend.h"
 
@@ -35,11 +40,38 @@ constexpr int kFrameMilliseconds = 16;
 constexpr int kTitleFrame = 250;
 constexpr int kStageFrames[] = {240, 480};
 constexpr int kRunFrames = 481;
+// The shot-type choice on the character panel, settled.
+constexpr int kShotTypeFrame = 570;
+
+// A text the game drew in a measured frame: what the log says of it, the
+// pixels its glyphs cover, and those pixels just before the text was drawn,
+// just after, and in the finished frame.
+struct DrawnText {
+  std::string text;  // UTF-8
+  int colour = 0;    // 0xRRGGBB
+  int x = 0;
+  int y = 0;
+  std::vector<size_t> pixels;  // indexes into the frame
+  std::vector<uint32_t> before, after, finished;
+};
 
 struct ScriptedDisplay {
   const KitBackend* real = nullptr;
   KitBackend backend{};
   KitInputOps input{};
+  KitDrawOps draw{};
+  // The keys held at a presented frame; the menu script unless a test sets
+  // its own.
+  std::function<bool(int scanCode, int frame)> keys;
+  // The frames (by their present count) whose texts are measured, and
+  // the texts drawn in each.
+  std::set<int> measuredFrames;
+  std::map<int, std::vector<DrawnText>> texts;
+  bool measuring = false;
+  size_t logLinesSeen = 0;
+  bool textOpen = false;
+  uint32_t openSurface = 0;
+  std::vector<DrawnText> frameTexts;
   int presents = 0;
   uint64_t clock = 1000;
   bool closed = false;
@@ -61,6 +93,80 @@ void Capture(const std::string& name) {
   Display().captures[name] = std::move(frame);
 }
 
+// The pixels of a capture at the given indexes.
+std::vector<uint32_t> PixelsAt(const std::vector<size_t>& indexes) {
+  CapturedPixels frame;
+  std::vector<uint32_t> out;
+  if (!Display().real->capturePixels(&frame)) return out;
+  out.reserve(indexes.size());
+  for (size_t i : indexes) out.push_back(i < frame.pixels.size() ? frame.pixels[i] : 0u);
+  return out;
+}
+
+// The text being drawn is complete once anything else is drawn: what it
+// changed is read then.
+void CloseText() {
+  ScriptedDisplay& d = Display();
+  if (!d.textOpen) return;
+  d.textOpen = false;
+  d.frameTexts.back().after = PixelsAt(d.frameTexts.back().pixels);
+}
+
+// A call-log line of a drawn text: "DrawTextWithFont x y rrggbb blend
+// parameter font text".
+void OpenText(const std::string& line, const SpriteQuad* quads, int count) {
+  DrawnText t;
+  int consumed = 0;
+  if (std::sscanf(line.c_str(), "%*s %d %d %x %*d %*d %*d %n", &t.x, &t.y, &t.colour, &consumed) < 3) return;
+  t.text = line.substr(static_cast<size_t>(consumed));
+  std::vector<bool> covered(800 * 600, false);
+  for (int q = 0; q < count; ++q) {
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (const SpriteVertex& v : quads[q].corners) {
+      x0 = std::min(x0, v.x), y0 = std::min(y0, v.y), x1 = std::max(x1, v.x), y1 = std::max(y1, v.y);
+    }
+    for (int y = std::max(0, static_cast<int>(y0)); y < std::min(600, static_cast<int>(std::ceil(y1))); ++y) {
+      for (int x = std::max(0, static_cast<int>(x0)); x < std::min(800, static_cast<int>(std::ceil(x1))); ++x) {
+        covered[static_cast<size_t>(y) * 800 + x] = true;
+      }
+    }
+  }
+  for (size_t i = 0; i < covered.size(); ++i) {
+    if (covered[i]) t.pixels.push_back(i);
+  }
+  t.before = PixelsAt(t.pixels);
+  ScriptedDisplay& d = Display();
+  d.frameTexts.push_back(std::move(t));
+  d.textOpen = true;
+  d.openSurface = quads[0].surface;
+}
+
+// In a measured frame, each text's glyph quads (the first draw after the
+// log names the text) are seen with the frame before and after them.
+void MeasuringDrawQuads(const SpriteQuad* quads, int count) {
+  ScriptedDisplay& d = Display();
+  if (d.measuring) {
+    const std::vector<std::string>& log = KitCallLog();
+    const bool newCall = log.size() != d.logLinesSeen;
+    d.logLinesSeen = log.size();
+    const bool sameText = !newCall && d.textOpen && count > 0 && quads[0].surface == d.openSurface;
+    if (!sameText) CloseText();
+    if (newCall && count > 0 && log.back().rfind("DrawText", 0) == 0) OpenText(log.back(), quads, count);
+  }
+  d.real->draw->drawQuads(quads, count);
+}
+
+// Ends a measured frame: each text's pixels as the finished frame shows them.
+void FinishMeasuredFrame(const CapturedPixels& frame) {
+  ScriptedDisplay& d = Display();
+  CloseText();
+  for (DrawnText& t : d.frameTexts) {
+    for (size_t i : t.pixels) t.finished.push_back(frame.pixels[i]);
+  }
+  d.texts[d.presents] = std::move(d.frameTexts);
+  d.frameTexts.clear();
+}
+
 int Pump() {
   const int result = Display().real->pumpMessages();
   return Display().closed ? -1 : result;
@@ -77,10 +183,28 @@ void Present(bool) {
   if (d.presents == kTitleFrame) Capture("title");
   if (d.captureAsStageFrame > 0) Capture("stage_" + std::to_string(d.captureAsStageFrame));
   d.captureAsStageFrame = 0;
+  if (d.measuring) {
+    CapturedPixels frame;
+    if (d.real->capturePixels(&frame)) FinishMeasuredFrame(frame);
+  }
+  if (const char* dump = std::getenv("QV_DUMP_FRAMES"); dump != nullptr && d.presents % 10 == 0) {
+    CapturedPixels frame;
+    if (d.real->capturePixels(&frame)) {
+      WriteBytes(std::string(dump) + "/" + std::to_string(d.presents) + ".png", EncodePng(HalvedCapture(frame)));
+    }
+  }
   d.real->present(false);
   d.clock += kFrameMilliseconds;
+  // The log is kept only for the frames measured.
+  d.measuring = d.measuredFrames.count(d.presents + 1) > 0;
+  EnableKitCallLog(d.measuring);
+  ClearKitCallLog();
+  d.logLinesSeen = 0;
 }
-bool KeyDown(int scanCode) { return MenuScriptHolds(scanCode, Display().presents); }
+bool KeyDown(int scanCode) {
+  const ScriptedDisplay& d = Display();
+  return d.keys ? d.keys(scanCode, d.presents) : MenuScriptHolds(scanCode, d.presents);
+}
 int NoButtons() { return 0; }
 void NoStick(int* x, int* y) {
   *x = 0;
@@ -102,6 +226,9 @@ const KitBackend& ScriptedSdlGl() {
   d.backend.milliseconds = Clock;
   d.backend.sleep = Sleep;
   d.backend.present = Present;
+  d.draw = *d.real->draw;
+  d.draw.drawQuads = MeasuringDrawQuads;
+  d.backend.draw = &d.draw;
   return d.backend;
 }
 
@@ -219,12 +346,70 @@ void ExpectDarkBehindTheHud(int stageFrame) {
   }
 }
 
+double LuminanceOf(uint32_t pixel) {
+  return 0.2126 * Linear(Channel(pixel, 16)) + 0.7152 * Linear(Channel(pixel, 8)) + 0.0722 * Linear(Channel(pixel, 0));
+}
+double ContrastOf(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); }
+
+bool Near(uint32_t pixel, int colour, int within) {
+  for (int shift : {16, 8, 0}) {
+    if (std::abs(Channel(pixel, shift) - Channel(static_cast<uint32_t>(colour), shift)) > within) return false;
+  }
+  return true;
+}
+
+// How a drawn text reads in the finished frame: its ink (the pixels the text
+// covered fully, as the frame finally shows them, after any window drawn
+// over it) against what lies behind it (the pixels among its glyphs the text
+// left alone). The contrast that nineteen in twenty of those reach; 0 when
+// the text left no full pixel.
+double ReadContrast(const DrawnText& t) {
+  std::vector<double> ink;
+  std::vector<double> ground;
+  for (size_t k = 0; k < t.pixels.size(); ++k) {
+    if (Near(t.after[k], t.colour, 8)) ink.push_back(LuminanceOf(t.finished[k]));
+    if (t.after[k] == t.before[k]) ground.push_back(LuminanceOf(t.finished[k]));
+  }
+  if (ink.empty() || ground.empty()) return 0.0;
+  std::nth_element(ink.begin(), ink.begin() + ink.size() / 2, ink.end());
+  const double seen = ink[ink.size() / 2];
+  std::vector<double> contrasts;
+  for (double g : ground) contrasts.push_back(ContrastOf(seen, g));
+  std::nth_element(contrasts.begin(), contrasts.begin() + contrasts.size() / 20, contrasts.end());
+  return contrasts[contrasts.size() / 20];
+}
+
+// What a text of the colour must reach: 4.5 to 1, or for the dark colours
+// that cannot reach it on any ground (blue on black is 2.44 to 1), nine
+// tenths of their contrast on black.
+double NeededContrast(int colour) {
+  const double onBlack = ContrastOf(LuminanceOf(static_cast<uint32_t>(colour)), 0.0);
+  return std::min(4.5, 0.9 * onBlack);
+}
+
+void ExpectEveryTextReads(int frame, const char* screen) {
+  const auto found = Display().texts.find(frame);
+  ASSERT_NE(found, Display().texts.end()) << screen;
+  ASSERT_FALSE(found->second.empty()) << screen;
+  for (const DrawnText& t : found->second) {
+    if (t.pixels.empty()) continue;  // off the screen (a page slid away)
+    const double contrast = ReadContrast(t);
+    if (std::getenv("QV_SHOW_CONTRASTS") != nullptr) {
+      std::printf("%s: \"%s\" %06x at (%d, %d): %.2f\n", screen, t.text.c_str(), t.colour, t.x, t.y, contrast);
+    }
+    EXPECT_GE(contrast, NeededContrast(t.colour))
+        << screen << ": \"" << t.text << "\" in " << std::hex << t.colour << std::dec << " at (" << t.x << ", " << t.y
+        << ")";
+  }
+}
+
 // One run of the game for every check (a run costs seconds of software
 // drawing): it reaches the stage finding every file, its frames match their
 // references, enemies and bullets show in the play area, and the ground
 // behind the life bar and the HUD is dark.
 TEST(GameDisplay, TitleToStageWithTheStandInSet) {
   if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display (the test command runs these under Xvfb)";
+  Display().measuredFrames = {kTitleFrame, kShotTypeFrame};
   ASSERT_TRUE(SelectKitBackend(ScriptedSdlGl()));
   const GameRunHooks hooks{[] { return Display().presents; }, [] { Display().closed = true; },
                            [](int frame, const SceneView& view) {
@@ -249,6 +434,60 @@ TEST(GameDisplay, TitleToStageWithTheStandInSet) {
     ExpectEnemiesAndBullets(f);
     ExpectDarkBehindTheHud(f);
   }
+  ExpectEveryTextReads(kTitleFrame, "title menu");
+  ExpectEveryTextReads(kShotTypeFrame, "shot type choice");
+}
+
+}  // namespace
+
+namespace {
+
+// A key held from a presented frame for a few frames.
+struct TourPress {
+  int key;
+  int frame;
+};
+
+// From the title to the option screen's key configuration page, whose last
+// rows lie under the help window.
+constexpr int kKeyConfigFrame = 800;
+
+TEST(GameDisplay, TheKeyConfigurationPageReadsUnderItsHelpWindow) {
+  if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display (the test command runs these under Xvfb)";
+  std::vector<TourPress> presses = {{kKeyZ, 200}};
+  for (int k = 0; k < 5; ++k) presses.push_back({kKeyDown, 240 + 30 * k});  // Start -> Option
+  presses.push_back({kKeyZ, 470});
+  for (int k = 0; k < 7; ++k) presses.push_back({kKeyDown, 510 + 30 * k});  // Player -> Key Config
+  presses.push_back({kKeyZ, 740});
+  Display().keys = [presses](int scanCode, int frame) {
+    if (frame >= kKeyConfigFrame) Display().closed = true;
+    for (const TourPress& p : presses) {
+      if (p.key == scanCode && frame >= p.frame && frame < p.frame + 4) return true;
+    }
+    return false;
+  };
+  Display().measuredFrames = {kKeyConfigFrame};
+  ASSERT_TRUE(SelectKitBackend(ScriptedSdlGl()));
+  const GameRunHooks hooks{[] { return Display().presents; }, [] { Display().closed = true; }, nullptr};
+  RunScriptedGame(LooseSetDirectory(), kGiveUpFrame, hooks);
+  ExpectEveryTextReads(kKeyConfigFrame, "key configuration");
+  // The lower part of the last row, "Quit", lies under the window: its ink
+  // shows through the window's fill, dimmed by half at most (white stays
+  // lighter than a mid grey, which reads at 4.5 to 1 on black).
+  bool quitSeen = false;
+  for (const DrawnText& t : Display().texts[kKeyConfigFrame]) {
+    if (t.text != "Quit") continue;
+    quitSeen = true;
+    std::vector<double> underWindow;
+    for (size_t k = 0; k < t.pixels.size(); ++k) {
+      const bool below = t.pixels[k] / 800 >= 477;
+      if (below && Near(t.after[k], t.colour, 8)) underWindow.push_back(LuminanceOf(t.finished[k]));
+    }
+    ASSERT_GE(underWindow.size(), 8u);
+    std::nth_element(underWindow.begin(), underWindow.begin() + underWindow.size() / 2, underWindow.end());
+    EXPECT_GE(underWindow[underWindow.size() / 2], 0.18);
+  }
+  EXPECT_TRUE(quitSeen);
 }
 
 }  // namespace
