@@ -284,9 +284,9 @@ StandInColour StandInPanelGround(StandInColour c) {
 }
 
 StandInColour StandInSceneryColour(StandInColour c) {
-  // A sixteenth of the colour over a very dark grey: 4 to 19 of 255 a
+  // An eighteenth of the colour over a very dark grey: 2 to 16 of 255 a
   // channel, before the stage's light and fog.
-  return {static_cast<uint8_t>(4 + c.r / 16), static_cast<uint8_t>(4 + c.g / 16), static_cast<uint8_t>(4 + c.b / 16)};
+  return {static_cast<uint8_t>(2 + c.r / 18), static_cast<uint8_t>(2 + c.g / 18), static_cast<uint8_t>(2 + c.b / 18)};
 }
 
 namespace {
