@@ -187,6 +187,7 @@ void Present(bool) {
     CapturedPixels frame;
     if (d.real->capturePixels(&frame)) FinishMeasuredFrame(frame);
   }
+  // QV_DUMP_FRAMES=DIR writes every tenth frame, halved, for scripting a new tour.
   if (const char* dump = std::getenv("QV_DUMP_FRAMES"); dump != nullptr && d.presents % 10 == 0) {
     CapturedPixels frame;
     if (d.real->capturePixels(&frame)) {
