@@ -61,15 +61,17 @@ RgbaPicture DiscPicture(StandInColour c) {
   return p;
 }
 
-// A panel in a very dark tone of the colour with a thin white frame and a
-// darker diagonal band, so its orientation and extent show when it is drawn;
-// dark so that every text drawn over it reads (white, yellow and red at 4.5
-// to 1 and more; blue and slate nearly as well as on black).
-RgbaPicture PanelPicture(StandInColour c, StandInSize size) {
+// A panel in a very dark tone of the colour with a thin frame (see
+// StandInPictureFrame) and a darker diagonal band, so its orientation and
+// extent show when it is drawn; dark so that every text drawn over it reads
+// (white, yellow and red at 4.5 to 1 and more; blue and slate nearly as well
+// as on black).
+RgbaPicture PanelPicture(StandInColour c, StandInSize size, StandInFrame frameKind) {
   const StandInColour ground = StandInPanelGround(c);
   const int w = size.width;
   const int h = size.height;
-  const int frame = std::min(w, h) >= 100 ? 2 : 3;
+  const int frame = frameKind == StandInFrame::None ? 0 : std::min(w, h) >= 100 ? 2 : 3;
+  const uint8_t tone = frameKind == StandInFrame::Grey ? kStandInGreyFrame : 255;
   const int longest = std::max(w, h);
   RgbaPicture p{w, h, std::vector<uint8_t>(static_cast<size_t>(w) * h * 4, 255)};
   for (int y = 0; y < h; ++y) {
@@ -80,9 +82,9 @@ RgbaPicture PanelPicture(StandInColour c, StandInSize size) {
       // bottom-right one, about 12 pixels wide on any shape.
       const bool band = std::abs(x * h - y * w) < 6 * longest;
       const int k = edge ? 0 : band ? 2 : 1;
-      px[0] = k == 0 ? 255 : static_cast<uint8_t>(ground.r / k);
-      px[1] = k == 0 ? 255 : static_cast<uint8_t>(ground.g / k);
-      px[2] = k == 0 ? 255 : static_cast<uint8_t>(ground.b / k);
+      px[0] = k == 0 ? tone : static_cast<uint8_t>(ground.r / k);
+      px[1] = k == 0 ? tone : static_cast<uint8_t>(ground.g / k);
+      px[2] = k == 0 ? tone : static_cast<uint8_t>(ground.b / k);
     }
   }
   return p;
@@ -135,7 +137,7 @@ bool DrawWords(RgbaPicture& p, const WordsLine& line, std::string* error) {
 RgbaPicture WordsPicture(const std::string& path, StandInColour c, const std::string& words, StandInColour ink,
                          std::string* error) {
   const StandInSize size = StandInPictureSize(path);
-  RgbaPicture p = PanelPicture(c, size);
+  RgbaPicture p = PanelPicture(c, size, StandInPictureFrame(path));
   const bool tall = 2 * size.height > 3 * size.width;
   const WordsLine line{words, size.width / 2, tall ? size.height * 3 / 4 : size.height / 2, tall ? 24 : 16, ink};
   if (!DrawWords(p, line, error)) return RgbaPicture{};
@@ -146,7 +148,7 @@ RgbaPicture WordsPicture(const std::string& path, StandInColour c, const std::st
 // top-right corner, away from the logo, the menu items, the option rows and
 // the help window the title draws over it.
 RgbaPicture TitlePicture(StandInColour c, std::string* error) {
-  RgbaPicture p = PanelPicture(c, StandInPictureSize("image/title.png"));
+  RgbaPicture p = PanelPicture(c, StandInPictureSize("image/title.png"), StandInPictureFrame("image/title.png"));
   for (const WordsLine& line : {WordsLine{kStandInTitleWords[0], 690, 22, 16, kStandInInk},
                                 WordsLine{kStandInTitleWords[1], 690, 44, 16, kStandInSelectedInk}}) {
     if (!DrawWords(p, line, error)) return RgbaPicture{};
@@ -160,7 +162,6 @@ RgbaPicture TitlePicture(StandInColour c, std::string* error) {
 // last key-configuration row, the version, the FPS readout), so it is a
 // grey that white text still reads over.
 RgbaPicture WindowPicture(StandInColour c) {
-  constexpr uint8_t kWindowFrame = 96;
   const StandInSize size = StandInPictureSize("image/window.png");
   const StandInColour ground = StandInPanelGround(c);
   RgbaPicture p{size.width, size.height, std::vector<uint8_t>(static_cast<size_t>(size.width) * size.height * 4)};
@@ -168,9 +169,9 @@ RgbaPicture WindowPicture(StandInColour c) {
     for (int x = 0; x < size.width; ++x) {
       uint8_t* px = &p.rgba[(static_cast<size_t>(y) * size.width + x) * 4];
       const bool edge = x < 2 || y < 2 || x >= size.width - 2 || y >= size.height - 2;
-      px[0] = edge ? kWindowFrame : ground.r;
-      px[1] = edge ? kWindowFrame : ground.g;
-      px[2] = edge ? kWindowFrame : ground.b;
+      px[0] = edge ? kStandInGreyFrame : ground.r;
+      px[1] = edge ? kStandInGreyFrame : ground.g;
+      px[2] = edge ? kStandInGreyFrame : ground.b;
       px[3] = edge ? 255 : kStandInWindowFillAlpha;
     }
   }
@@ -278,6 +279,8 @@ float StandInRoomHalfWidth(const std::string& path) {
   return 40.0f;
 }
 
+float StandInPropHalfWidth(const std::string& path) { return Lower(path) == "dome/tutorial/jinja.mv1" ? 4.0f : 30.0f; }
+
 StandInColour StandInPanelGround(StandInColour c) {
   // A sixteenth of the colour: at most 15 of 255 a channel.
   return {static_cast<uint8_t>(c.r / 16), static_cast<uint8_t>(c.g / 16), static_cast<uint8_t>(c.b / 16)};
@@ -294,44 +297,66 @@ namespace {
 // The pictures drawn larger than a tile: the size of the area the game draws
 // each into (a backdrop drawn at (0, 0) fills the screen; the top menu's
 // items stand 40 pixels apart, the level logos 120 apart with their clear
-// marks from 126 pixels on, the spell-card boxes 32 apart). A name ending in
-// '/' stands for its whole folder; "image/logo/start" for start.png and
-// start_on.png.
+// marks from 126 pixels on, the spell-card boxes 32 apart; the banners draw
+// a portrait 400 x 400), and their frames: none on a backdrop, whose edges
+// are the screen's, where texts start (the pause menu's "CHEAT ON" at the
+// top); grey on the window and the portraits, whose frames cross texts (the
+// score line under a portrait's top edge). A name ending in '/' stands for
+// its whole folder; "image/logo/start" for start.png and start_on.png.
 struct PictureShape {
   const char* name;
   StandInSize size;
+  StandInFrame frame = StandInFrame::White;
 };
+constexpr StandInFrame kNone = StandInFrame::None;
+constexpr StandInFrame kGrey = StandInFrame::Grey;
 // clang-format off
 constexpr PictureShape kPictureShapes[] = {
-    {"image/title",        {800, 600}}, {"image/menu",         {800, 600}},
-    {"image/menu2",        {800, 600}}, {"image/score",        {800, 600}},
-    {"image/op",           {800, 600}}, {"image/white",        {800, 600}},
-    {"image/ending/",      {800, 600}}, {"image/window",       {640, 123}},
-    {"image/mkaelo",       {325, 600}}, {"image/mvennar",      {325, 600}},
-    {"image/mtirsa",       {325, 600}}, {"image/stagelogo/",   {400, 40}},
-    {"image/logo/start",   {160, 36}},  {"image/logo/ex",      {160, 36}},
-    {"image/logo/practice", {160, 36}}, {"image/logo/spellcard", {160, 36}},
-    {"image/logo/replay",  {160, 36}},  {"image/logo/tutorial", {160, 36}},
-    {"image/logo/op",      {160, 36}},  {"image/logo/quit",    {160, 36}},
-    {"image/logo/easy",    {120, 48}},  {"image/logo/normal",  {120, 48}},
-    {"image/logo/hard",    {120, 48}},  {"image/logo/lunatic", {120, 48}},
-    {"image/logo/extra",   {120, 48}},  {"image/logo/extra2",  {120, 48}},
-    {"image/logo/clear/",  {26, 26}},   {"image/box/",         {28, 28}},
+    {"image/title",        {800, 600}, kNone}, {"image/menu",         {800, 600}, kNone},
+    {"image/menu2",        {800, 600}, kNone}, {"image/score",        {800, 600}, kNone},
+    {"image/op",           {800, 600}, kNone}, {"image/white",        {800, 600}, kNone},
+    {"image/ending/",      {800, 600}, kNone}, {"image/window",       {640, 123}, kGrey},
+    {"image/kaelo",        {400, 400}, kGrey}, {"image/vennar",       {400, 400}, kGrey},
+    {"image/tirsa",        {400, 400}, kGrey}, {"image/lurra",        {400, 400}, kGrey},
+    {"image/glacin",       {400, 400}, kGrey}, {"image/talvo",        {400, 400}, kGrey},
+    {"image/verdra",       {400, 400}, kGrey}, {"image/norwen",       {400, 400}, kGrey},
+    {"image/morvyn",       {400, 400}, kGrey}, {"image/ilvane",       {400, 400}, kGrey},
+    {"image/exlurra",      {400, 400}, kGrey}, {"image/dorise",       {400, 400}, kGrey},
+    {"image/mkaelo",       {325, 600}},        {"image/mvennar",      {325, 600}},
+    {"image/mtirsa",       {325, 600}},        {"image/stagelogo/",   {400, 40}},
+    {"image/logo/start",   {160, 36}},         {"image/logo/ex",      {160, 36}},
+    {"image/logo/practice", {160, 36}},        {"image/logo/spellcard", {160, 36}},
+    {"image/logo/replay",  {160, 36}},         {"image/logo/tutorial", {160, 36}},
+    {"image/logo/op",      {160, 36}},         {"image/logo/quit",    {160, 36}},
+    {"image/logo/easy",    {120, 48}},         {"image/logo/normal",  {120, 48}},
+    {"image/logo/hard",    {120, 48}},         {"image/logo/lunatic", {120, 48}},
+    {"image/logo/extra",   {120, 48}},         {"image/logo/extra2",  {120, 48}},
+    {"image/logo/clear/",  {26, 26}},          {"image/box/",         {28, 28}},
 };
 // clang-format on
 
-}  // namespace
-
-StandInSize StandInPictureSize(const std::string& path) {
+const PictureShape* ShapeOf(const std::string& path) {
   const std::string lower = Lower(path);
   std::string stem = lower.substr(0, lower.find_last_of('.'));
   if (EndsWith(stem, "_on")) stem.resize(stem.size() - 3);
   for (const PictureShape& shape : kPictureShapes) {
     const std::string name = shape.name;
     const bool folder = name.back() == '/';
-    if (folder ? StartsWith(lower, shape.name) : stem == name) return shape.size;
+    if (folder ? StartsWith(lower, shape.name) : stem == name) return &shape;
   }
-  return {kTileSize, kTileSize};
+  return nullptr;
+}
+
+}  // namespace
+
+StandInSize StandInPictureSize(const std::string& path) {
+  const PictureShape* shape = ShapeOf(path);
+  return shape != nullptr ? shape->size : StandInSize{kTileSize, kTileSize};
+}
+
+StandInFrame StandInPictureFrame(const std::string& path) {
+  const PictureShape* shape = ShapeOf(path);
+  return shape != nullptr ? shape->frame : StandInFrame::White;
 }
 
 std::string StandInWordsOf(const std::string& path) {
@@ -378,7 +403,7 @@ std::vector<StandInFile> MakeStandInFiles(const std::string& path, std::string* 
       } else if (lower == "image/window.png") {
         picture = WindowPicture(colour);
       } else if (words.empty()) {
-        picture = PanelPicture(colour, StandInPictureSize(path));
+        picture = PanelPicture(colour, StandInPictureSize(path), StandInPictureFrame(path));
       } else {
         const StandInColour ink = StandInWordsSelected(path) ? kStandInSelectedInk : kStandInInk;
         picture = WordsPicture(path, colour, words, ink, error);
@@ -388,13 +413,13 @@ std::vector<StandInFile> MakeStandInFiles(const std::string& path, std::string* 
       break;
     }
     case StandInKind::Jpeg:
-      bytes = EncodeJpeg(PanelPicture(colour, StandInPictureSize(path)), 90);
+      bytes = EncodeJpeg(PanelPicture(colour, StandInPictureSize(path), StandInPictureFrame(path)), 90);
       break;
     case StandInKind::Room:
       bytes = StandInRoomModel(Muted(colour), StandInRoomHalfWidth(path));
       break;
     case StandInKind::Prop:
-      bytes = StandInPropModel(Muted(colour));
+      bytes = StandInPropModel(Muted(colour), StandInPropHalfWidth(path));
       break;
     case StandInKind::Actor:
       bytes = StandInActorModel(Float(colour));

@@ -60,6 +60,13 @@ struct StandInSize {
 inline constexpr int kTileSize = 64;
 StandInSize StandInPictureSize(const std::string& path);
 
+// The frame round a panel: white, so its extent shows; grey (a tone white
+// text still reads over) where the frame crosses texts the game draws over
+// the picture; none on a backdrop that fills the screen.
+enum class StandInFrame { White, Grey, None };
+inline constexpr std::uint8_t kStandInGreyFrame = 96;
+StandInFrame StandInPictureFrame(const std::string& path);
+
 // The help and dialogue window ("image/window.png") is a thin grey frame round a
 // dark fill of this opacity (of 255): what lies under it shows through.
 inline constexpr std::uint8_t kStandInWindowFillAlpha = 128;
@@ -73,6 +80,13 @@ inline constexpr std::uint8_t kStandInWindowFillAlpha = 128;
 // dome, not the stage's pale clear colour, lies behind the life bar and
 // the HUD.
 float StandInRoomHalfWidth(const std::string& path);
+
+// Half the width of the slab a piece of scenery is made as: 30 units. The
+// tutorial's shrine, which the game scales by 70, is made 4 units wide
+// either side (280 once scaled): a slab 4,200 units wide reached past the
+// fog's end, and its far part, in the stage's pale fog colour, lay behind
+// the HUD's lives and bombs and, through the help window, the FPS readout.
+float StandInPropHalfWidth(const std::string& path);
 
 // The body of a panel made for a colour, and the tone of scenery (domes,
 // arenas, slabs) made for it: so dark that texts in every colour the game

@@ -2,7 +2,9 @@
 // stand-in set: scripted input from the title to the third stage, the
 // screen at fixed frames compared with committed references (halved to
 // 400 x 300, within a small per-channel tolerance), and enemies and bullets
-// seen in the play area. The backend is the real one with its input, clock
+// seen in the play area; other tours through the menus, a spell card, the
+// tutorial and the pause menu measure how every text the game draws reads
+// on its screen. The backend is the real one with its input, clock
 // and window close taken over by the script: the clock moves 16 ms a frame,
 // so the frames are the same on any machine. Run with
 // QV_UPDATE_REFERENCES=1 to write the references anew after a deliberate
@@ -14,10 +16,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <set>
 #include <string>
 
+#include "core/game_state.h"
+#include "core/stage_index.h"
 #include "e2e/game_session.h"
 #include "objects/model_visibility.h"
 #include "objects/play_records.h"
@@ -27,8 +32,8 @@
 #include "platform/kit_3d.h"
 #include "platform/kit_backend.h"
 #include "platform/kit_call_log.h"
-#include "platform/kit_keys.h"
 #include "platform/kit_image_decode.h"
+#include "platform/kit_keys.h"
 #include "platform/sdlgl/sdlgl_backend.h"
 
 namespace {
@@ -47,8 +52,8 @@ constexpr int kShotTypeFrame = 570;
 // pixels its glyphs cover, and those pixels just before the text was drawn,
 // just after, and in the finished frame.
 struct DrawnText {
-  std::string text;  // UTF-8
-  int colour = 0;    // 0xRRGGBB
+  std::string text;     // UTF-8
+  unsigned colour = 0;  // 0xRRGGBB
   int x = 0;
   int y = 0;
   std::vector<size_t> pixels;  // indexes into the frame
@@ -352,9 +357,9 @@ double LuminanceOf(uint32_t pixel) {
 }
 double ContrastOf(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); }
 
-bool Near(uint32_t pixel, int colour, int within) {
+bool Near(uint32_t pixel, uint32_t colour, int within) {
   for (int shift : {16, 8, 0}) {
-    if (std::abs(Channel(pixel, shift) - Channel(static_cast<uint32_t>(colour), shift)) > within) return false;
+    if (std::abs(Channel(pixel, shift) - Channel(colour, shift)) > within) return false;
   }
   return true;
 }
@@ -383,34 +388,63 @@ double ReadContrast(const DrawnText& t) {
 // What a text of the colour must reach: 4.5 to 1, or for the dark colours
 // that cannot reach it on any ground (blue on black is 2.44 to 1), nine
 // tenths of their contrast on black.
-double NeededContrast(int colour) {
-  const double onBlack = ContrastOf(LuminanceOf(static_cast<uint32_t>(colour)), 0.0);
+double NeededContrast(uint32_t colour) {
+  const double onBlack = ContrastOf(LuminanceOf(colour), 0.0);
   return std::min(4.5, 0.9 * onBlack);
 }
 
-void ExpectEveryTextReads(int frame, const char* screen) {
+// Whether the measured frame drew the text.
+bool Drew(int frame, const std::string& text) {
+  const std::vector<DrawnText>& texts = Display().texts[frame];
+  return std::any_of(texts.begin(), texts.end(), [&](const DrawnText& t) { return t.text == text; });
+}
+
+// Every text drawn in the measured frame reads, or those `only` names (by
+// their start) when given.
+void ExpectEveryTextReads(int frame, const char* screen, std::initializer_list<const char*> only = {}) {
   const auto found = Display().texts.find(frame);
   ASSERT_NE(found, Display().texts.end()) << screen;
   ASSERT_FALSE(found->second.empty()) << screen;
+  size_t named = 0;
   for (const DrawnText& t : found->second) {
     if (t.pixels.empty()) continue;  // off the screen (a page slid away)
+    const bool listed = std::any_of(only.begin(), only.end(), [&](const char* s) { return t.text.rfind(s, 0) == 0; });
+    if (only.size() > 0 && !listed) continue;
+    named += 1;
     const double contrast = ReadContrast(t);
     if (std::getenv("QV_SHOW_CONTRASTS") != nullptr) {
       std::printf("%s: \"%s\" %06x at (%d, %d): %.2f\n", screen, t.text.c_str(), t.colour, t.x, t.y, contrast);
     }
-    EXPECT_GE(contrast, NeededContrast(t.colour))
-        << screen << ": \"" << t.text << "\" in " << std::hex << t.colour << std::dec << " at (" << t.x << ", " << t.y
-        << ")";
+    EXPECT_GE(contrast, NeededContrast(t.colour)) << screen << ": \"" << t.text << "\" in " << std::hex << t.colour
+                                                  << std::dec << " at (" << t.x << ", " << t.y << ")";
   }
+  EXPECT_GE(named, only.size()) << screen << ": a text named is not drawn";
+}
+
+// The run ends at its last stage frame as a game over would (losing every
+// life takes minutes of play): the replay save dialog follows. Its question
+// and, after Z, its slot list are measured; then the window closes.
+constexpr int kDialogQuestion = 20;
+constexpr int kDialogConfirm = 30;
+constexpr int kDialogSlots = 50;
+int gDialogPresent = -1;  // presents when the dialog began
+
+bool StageThenDialogHolds(int scanCode, int presents) {
+  if (gDialogPresent < 0) return MenuScriptHolds(scanCode, presents);
+  if (presents >= gDialogPresent + kDialogSlots) Display().closed = true;
+  const int from = gDialogPresent + kDialogConfirm;
+  return scanCode == kKeyZ && presents >= from && presents < from + 4;
 }
 
 // One run of the game for every check (a run costs seconds of software
 // drawing): it reaches the stage finding every file, its frames match their
-// references, enemies and bullets show in the play area, and the ground
-// behind the life bar and the HUD is dark.
+// references, enemies and bullets show in the play area, the ground behind
+// the life bar and the HUD is dark, and the texts of the title menu, the
+// shot-type choice and the replay save dialog read.
 TEST(GameDisplay, TitleToStageWithTheStandInSet) {
   if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display (the test command runs these under Xvfb)";
   Display().measuredFrames = {kTitleFrame, kShotTypeFrame};
+  Display().keys = StageThenDialogHolds;
   ASSERT_TRUE(SelectKitBackend(ScriptedSdlGl()));
   const GameRunHooks hooks{[] { return Display().presents; }, [] { Display().closed = true; },
                            [](int frame, const SceneView& view) {
@@ -418,8 +452,15 @@ TEST(GameDisplay, TitleToStageWithTheStandInSet) {
                                if (frame + 1 == f) Display().captureAsStageFrame = f;
                                if (frame == f) Display().enemiesOnScreen[f] = EnemiesOnScreen(view);
                              }
+                             if (frame == kRunFrames) {
+                               view.state->gameOutcome = kOutcomeGameOver;
+                               gDialogPresent = Display().presents;
+                               Display().measuredFrames.insert(gDialogPresent + kDialogQuestion);
+                               Display().measuredFrames.insert(gDialogPresent + kDialogSlots);
+                             }
                            }};
-  const GameRunRecord record = RunScriptedGame(LooseSetDirectory(), kRunFrames, hooks);
+  // The stage ends on the game over, before the run's frame count closes it.
+  const GameRunRecord record = RunScriptedGame(LooseSetDirectory(), kRunFrames + 1, hooks);
   ASSERT_EQ(record.stageIndex, kPlayedStage);
   EXPECT_EQ(record.hashes.size(), static_cast<size_t>(kRunFrames));
   ASSERT_EQ(Display().captures.size(), 1 + std::size(kStageFrames));
@@ -437,6 +478,11 @@ TEST(GameDisplay, TitleToStageWithTheStandInSet) {
   }
   ExpectEveryTextReads(kTitleFrame, "title menu");
   ExpectEveryTextReads(kShotTypeFrame, "shot type choice");
+  ASSERT_GE(gDialogPresent, 0);
+  ExpectEveryTextReads(gDialogPresent + kDialogQuestion, "replay save question");
+  EXPECT_TRUE(Drew(gDialogPresent + kDialogQuestion, "リプレイを残しますか？"));
+  ExpectEveryTextReads(gDialogPresent + kDialogSlots, "replay save slots");
+  EXPECT_TRUE(Drew(gDialogPresent + kDialogSlots, "どこに保存しますか？"));
 }
 
 }  // namespace
@@ -489,6 +535,134 @@ TEST(GameDisplay, TheKeyConfigurationPageReadsUnderItsHelpWindow) {
     EXPECT_GE(underWindow[underWindow.size() / 2], 0.18);
   }
   EXPECT_TRUE(quitSeen);
+}
+
+}  // namespace
+
+namespace {
+
+// The spell-card tour: from the title to the practice of the first stage's
+// boss card, with the shot held and the lock taken every second, as a
+// player would, until the card is captured; the clear tally; back through
+// the title to the tutorial, and its pause menu. Each screen's texts are
+// measured in a frame chosen as the run reaches it.
+struct SpellTour {
+  int stage = -1;                       // the stage of the last stage frame
+  int stageStart = 0;                   // presents when that stage began
+  int stageFrames = 0;                  // its frames so far
+  int pausePresent = -1;                // presents when the pause key went down
+  int tallyPresent = -1;                // presents when the clear tally began
+  std::map<std::string, int> measured;  // screen -> the presented frame measured
+};
+
+SpellTour& Tour() {
+  static SpellTour tour;
+  return tour;
+}
+
+// The first stage's boss card on the first level, for the first character.
+constexpr int kTourCard = 1;
+constexpr TourPress kTourMenuPresses[] = {
+    {kKeyZ, 200},     // the title's menu
+    {kKeyDown, 260},  // Start -> Practice Start (Extra Start is locked)
+    {kKeyDown, 320},  // -> Spell Card
+    {kKeyZ, 380},     // the card list
+    {kKeyDown, 480},  // the first card -> the boss card
+    {kKeyZ, 530},     // play it
+};
+// After the tally: back to the title, down to the tutorial and into it.
+constexpr TourPress kTourTutorialPresses[] = {
+    {kKeyX, 60},
+    {kKeyDown, 120},
+    {kKeyDown, 160},
+    {kKeyZ, 200},
+};
+constexpr int kTimerStageFrame = 60;  // the card's 24 seconds: the timer still blue
+constexpr int kTallyMeasured = 10;
+constexpr int kTallyLeft = 30;  // Z, for one frame: the tally ends on it
+constexpr int kTutorialMeasured = 150;
+// The pause menu opens for the frame after the pause key; the run ends on it.
+constexpr int kPauseStageFrame = 160;
+constexpr int kPauseMeasured = 20;
+
+bool TourHolds(int scanCode, int presents) {
+  const SpellTour& tour = Tour();
+  const auto held = [presents](const TourPress& p, int from) {
+    return presents >= from + p.frame && presents < from + p.frame + 4;
+  };
+  for (const TourPress& p : kTourMenuPresses) {
+    if (p.key == scanCode && held(p, 0)) return true;
+  }
+  if (tour.pausePresent >= 0) {
+    if (presents >= tour.pausePresent + kPauseMeasured) Display().closed = true;
+    return presents == tour.pausePresent && scanCode == kKeySpace;
+  }
+  if (tour.tallyPresent >= 0) {
+    if (presents == tour.tallyPresent + kTallyLeft) return scanCode == kKeyZ;
+    for (const TourPress& p : kTourTutorialPresses) {
+      if (p.key == scanCode && held(p, tour.tallyPresent)) return true;
+    }
+    return false;
+  }
+  if (tour.stage != kStage1) return false;
+  if (scanCode == kKeyZ) return true;
+  return scanCode == kKeyS && (presents - tour.stageStart) % 60 < 3;
+}
+
+// Measures the frame `later` presents from now (at least two: the log of
+// the next one is already decided).
+void MeasureAt(const std::string& screen, int later) {
+  const int frame = Display().presents + later;
+  Tour().measured[screen] = frame;
+  Display().measuredFrames.insert(frame);
+}
+
+void TourFrame(const SceneView& view) {
+  SpellTour& tour = Tour();
+  const GameState& state = *view.state;
+  if (state.stageIndex != tour.stage) {
+    tour.stage = state.stageIndex;
+    tour.stageStart = Display().presents;
+    tour.stageFrames = 0;
+  }
+  tour.stageFrames += 1;
+  if (tour.stage == kTutorialStage) {
+    if (tour.stageFrames == kTutorialMeasured) MeasureAt("tutorial", 2);
+    if (tour.stageFrames == kPauseStageFrame) {
+      tour.pausePresent = Display().presents;
+      MeasureAt("pause menu", kPauseMeasured);
+    }
+    return;
+  }
+  if (tour.stageFrames == kTimerStageFrame) MeasureAt("boss timer", 2);
+  if (state.spellResultBonus > 0 && state.spellResultTimer == 25) MeasureAt("spell card bonus", 2);
+  if (state.gameOutcome == kOutcomeCleared && tour.tallyPresent < 0) {
+    tour.tallyPresent = Display().presents;
+    MeasureAt("clear tally", kTallyMeasured);
+  }
+}
+
+TEST(GameDisplay, SpellPracticePauseTallyAndTutorialRead) {
+  if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display (the test command runs these under Xvfb)";
+  Display().keys = TourHolds;
+  ASSERT_TRUE(SelectKitBackend(ScriptedSdlGl()));
+  GameRunHooks hooks{[] { return Display().presents; }, [] { Display().closed = true; },
+                     [](int, const SceneView& view) { TourFrame(view); }};
+  hooks.progress = [](ScoreBlock& scores) { scores.SpellSeen[0][0][kTourCard] = 1; };
+  RunScriptedGame(LooseSetDirectory(), kGiveUpFrame, hooks);
+  for (const char* screen : {"boss timer", "spell card bonus", "clear tally", "tutorial", "pause menu"}) {
+    ASSERT_EQ(Tour().measured.count(screen), 1u) << screen << " not reached";
+  }
+  ExpectEveryTextReads(Tour().measured["boss timer"], "boss timer");
+  // The timer is blue while 20 seconds or more are left.
+  const std::vector<DrawnText>& timerFrame = Display().texts[Tour().measured["boss timer"]];
+  EXPECT_TRUE(std::any_of(timerFrame.begin(), timerFrame.end(),
+                          [](const DrawnText& t) { return t.x == 720 && t.y == 20 && t.colour == 0x0000ffu; }));
+  // The card's bullets are still about as the result shows (some pass under
+  // the HUD's texts): the result's own texts are measured.
+  ExpectEveryTextReads(Tour().measured["spell card bonus"], "spell card bonus", {"BONUS", "Spell card Bonus!", "+"});
+  for (const char* screen : {"clear tally", "tutorial", "pause menu"})
+    ExpectEveryTextReads(Tour().measured[screen], screen);
 }
 
 }  // namespace

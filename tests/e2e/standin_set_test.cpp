@@ -64,33 +64,52 @@ TEST(StandInKinds, EveryListedPathHasAKind) {
 }
 
 // A bullet is a disc of its path's colour round a white core on a clear
-// ground; a panel is its colour inside a white frame.
+// ground; a panel is its colour inside a frame: white round a tile, grey
+// round a portrait the banners draw over the HUD's texts, none round a
+// backdrop that fills the screen (its top-right corner is its body).
 TEST(StandInPictures, DiscsAndPanelsShowTheirColour) {
-  for (const char* path : {"shot/normal/B.png", "image/title.png"}) {
+  constexpr int kNoFrame = -1;
+  const struct {
+    const char* path;
+    int width, height;
+    int frameTone;  // of the top-right corner
+  } cases[] = {
+      // clang-format off
+      {"shot/normal/B.png", 32, 32, 0},    {"image/spell.png", 64, 64, 255},
+      {"image/lurra.png", 400, 400, 96},   {"image/kaelo.png", 400, 400, 96},
+      {"image/score.png", 800, 600, kNoFrame}, {"image/title.png", 800, 600, kNoFrame},
+      // clang-format on
+  };
+  for (const auto& k : cases) {
     std::string error;
-    const std::vector<StandInFile> files = MakeStandInFiles(path, &error);
+    const std::vector<StandInFile> files = MakeStandInFiles(k.path, &error);
     ASSERT_EQ(files.size(), 1u) << error;
     DecodedImage image;
     ASSERT_TRUE(DecodeImage(files[0].bytes.data(), files[0].bytes.size(), &image, &error)) << error;
+    ASSERT_EQ(image.width, k.width) << k.path;
+    ASSERT_EQ(image.height, k.height) << k.path;
     const auto at = [&](int x, int y) { return &image.rgba[(static_cast<size_t>(y) * image.width + x) * 4]; };
-    const StandInColour c = StandInColourOf(path);
-    const bool disc = StandInKindOf(path) == StandInKind::Disc;
-    const uint8_t* corner = at(0, 0);
+    const StandInColour c = StandInColourOf(k.path);
+    const bool disc = StandInKindOf(k.path) == StandInKind::Disc;
+    const uint8_t* corner = at(image.width - 1, 0);
     const uint8_t* body = disc ? at(image.width / 2, 2) : at(image.width / 2, image.height / 4);
     if (disc) {
-      EXPECT_EQ(corner[3], 0) << path;
+      EXPECT_EQ(corner[3], 0) << k.path;
       const uint8_t* core = at(image.width / 2, image.height / 2);
-      EXPECT_EQ(core[0] + core[1] + core[2], 3 * 255) << path;
+      EXPECT_EQ(core[0] + core[1] + core[2], 3 * 255) << k.path;
+    } else if (k.frameTone == kNoFrame) {
+      EXPECT_EQ(corner[0], c.r / 16) << k.path;
+      EXPECT_EQ(corner[2], c.b / 16) << k.path;
     } else {
-      EXPECT_EQ(corner[0] + corner[1] + corner[2], 3 * 255) << path;
+      EXPECT_EQ(corner[0] + corner[1] + corner[2], 3 * k.frameTone) << k.path;
     }
     // A disc in full colour; a panel's body a sixteenth of it, dark enough
     // for texts of every colour over it.
     const int share = disc ? 1 : 16;
-    EXPECT_EQ(body[0], c.r / share) << path;
-    EXPECT_EQ(body[1], c.g / share) << path;
-    EXPECT_EQ(body[2], c.b / share) << path;
-    EXPECT_EQ(body[3], 255) << path;
+    EXPECT_EQ(body[0], c.r / share) << k.path;
+    EXPECT_EQ(body[1], c.g / share) << k.path;
+    EXPECT_EQ(body[2], c.b / share) << k.path;
+    EXPECT_EQ(body[3], 255) << k.path;
   }
 }
 
