@@ -61,57 +61,119 @@ RgbaPicture DiscPicture(StandInColour c) {
   return p;
 }
 
-constexpr int kPanelSize = 64;
-
-// A panel in a dark tone of the colour with a white frame and a darker
-// diagonal band, so its orientation and extent show when it is drawn; dark
-// so that the white and coloured texts, the life bar and the HUD drawn over
-// it read clearly.
-RgbaPicture PanelPicture(StandInColour c) {
+// A panel in a very dark tone of the colour with a thin frame (see
+// StandInPictureFrame) and a darker diagonal band, so its orientation and
+// extent show when it is drawn; dark so that every text drawn over it reads
+// (white, yellow and red at 4.5 to 1 and more; blue and slate nearly as well
+// as on black).
+RgbaPicture PanelPicture(StandInColour c, StandInSize size, StandInFrame frameKind) {
   const StandInColour ground = StandInPanelGround(c);
-  RgbaPicture p{kPanelSize, kPanelSize, std::vector<uint8_t>(kPanelSize * kPanelSize * 4, 255)};
-  for (int y = 0; y < kPanelSize; ++y) {
-    for (int x = 0; x < kPanelSize; ++x) {
-      uint8_t* px = &p.rgba[(y * kPanelSize + x) * 4];
-      const bool frame = x < 3 || y < 3 || x >= kPanelSize - 3 || y >= kPanelSize - 3;
-      const bool band = std::abs(x - y) < 6;
-      const int k = frame ? 0 : band ? 2 : 1;
-      px[0] = k == 0 ? 255 : static_cast<uint8_t>(ground.r / k);
-      px[1] = k == 0 ? 255 : static_cast<uint8_t>(ground.g / k);
-      px[2] = k == 0 ? 255 : static_cast<uint8_t>(ground.b / k);
+  const int w = size.width;
+  const int h = size.height;
+  const int frame = frameKind == StandInFrame::None ? 0 : std::min(w, h) >= 100 ? 2 : 3;
+  const uint8_t tone = frameKind == StandInFrame::Grey ? kStandInGreyFrame : 255;
+  const int longest = std::max(w, h);
+  RgbaPicture p{w, h, std::vector<uint8_t>(static_cast<size_t>(w) * h * 4, 255)};
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      uint8_t* px = &p.rgba[(static_cast<size_t>(y) * w + x) * 4];
+      const bool edge = x < frame || y < frame || x >= w - frame || y >= h - frame;
+      // The band follows the diagonal from the top-left corner to the
+      // bottom-right one, about 12 pixels wide on any shape.
+      const bool band = std::abs(x * h - y * w) < 6 * longest;
+      const int k = edge ? 0 : band ? 2 : 1;
+      px[0] = k == 0 ? tone : static_cast<uint8_t>(ground.r / k);
+      px[1] = k == 0 ? tone : static_cast<uint8_t>(ground.g / k);
+      px[2] = k == 0 ? tone : static_cast<uint8_t>(ground.b / k);
     }
   }
   return p;
 }
 
-// A panel carrying its words, centred, in the text colour, at the largest
-// size up to 16 pixels that fits inside the frame. Empty when no font opens.
-RgbaPicture WordsPicture(StandInColour c, const std::string& words, StandInColour ink, std::string* error) {
-  RgbaPicture p = PanelPicture(c);
+// A line of words on a picture: its text, the centre of the line (pixels),
+// its largest size and its colour.
+struct WordsLine {
+  std::string text;
+  int centreX = 0;
+  int centreY = 0;
+  int largestSize = 16;
+  StandInColour ink{};
+};
+
+// Draws the line centred on its point, at the largest size up to its own
+// that fits inside the frame. False when no font opens.
+bool DrawWords(RgbaPicture& p, const WordsLine& line, std::string* error) {
   std::u32string text;
-  for (unsigned char ch : words) text.push_back(ch);
-  constexpr int kRoom = kPanelSize - 10;
-  for (int size = 16; size >= 7; --size) {
+  for (unsigned char ch : line.text) text.push_back(ch);
+  constexpr int kFrame = 3;
+  const int room = std::min(2 * line.centreX, 2 * (p.width - line.centreX)) - 2 * kFrame - 4;
+  for (int size = line.largestSize; size >= 7; --size) {
     GlyphFace face;
     // Small sizes unsmoothed: crisper, and every stroke in the full colour.
-    if (!OpenGlyphFace("", GlyphStyle{size, size >= 12, size >= 12}, &face, error)) return RgbaPicture{};
+    if (!OpenGlyphFace("", GlyphStyle{size, size >= 12, size >= 12}, &face, error)) return false;
     const GlyphCoverage cover = RenderGlyphCoverage(face, text);
-    if (cover.width > kRoom && size > 7) continue;
-    const int left = (kPanelSize - cover.width) / 2;
-    const int top = (kPanelSize - cover.height) / 2;
+    if (cover.width > room && size > 7) continue;
+    const int left = line.centreX - cover.width / 2;
+    const int top = line.centreY - cover.height / 2;
     for (int y = 0; y < cover.height; ++y) {
       for (int x = 0; x < cover.width; ++x) {
         const int px = left + x;
         const int py = top + y;
-        if (px < 3 || py < 3 || px >= kPanelSize - 3 || py >= kPanelSize - 3) continue;
+        if (px < kFrame || py < kFrame || px >= p.width - kFrame || py >= p.height - kFrame) continue;
         const int a = cover.values[static_cast<size_t>(y) * cover.width + x];
-        uint8_t* o = &p.rgba[(static_cast<size_t>(py) * kPanelSize + px) * 4];
-        o[0] = static_cast<uint8_t>((ink.r * a + o[0] * (255 - a)) / 255);
-        o[1] = static_cast<uint8_t>((ink.g * a + o[1] * (255 - a)) / 255);
-        o[2] = static_cast<uint8_t>((ink.b * a + o[2] * (255 - a)) / 255);
+        uint8_t* o = &p.rgba[(static_cast<size_t>(py) * p.width + px) * 4];
+        o[0] = static_cast<uint8_t>((line.ink.r * a + o[0] * (255 - a)) / 255);
+        o[1] = static_cast<uint8_t>((line.ink.g * a + o[1] * (255 - a)) / 255);
+        o[2] = static_cast<uint8_t>((line.ink.b * a + o[2] * (255 - a)) / 255);
       }
     }
-    break;
+    return true;
+  }
+  return true;
+}
+
+// A panel carrying its words: on a character picture low down, below the
+// captions the choice screens write over its upper half; elsewhere centred.
+RgbaPicture WordsPicture(const std::string& path, StandInColour c, const std::string& words, StandInColour ink,
+                         std::string* error) {
+  const StandInSize size = StandInPictureSize(path);
+  RgbaPicture p = PanelPicture(c, size, StandInPictureFrame(path));
+  const bool tall = 2 * size.height > 3 * size.width;
+  const WordsLine line{words, size.width / 2, tall ? size.height * 3 / 4 : size.height / 2, tall ? 24 : 16, ink};
+  if (!DrawWords(p, line, error)) return RgbaPicture{};
+  return p;
+}
+
+// The title's backdrop: its words and the key that opens the menu, in the
+// top-right corner, away from the logo, the menu items, the option rows and
+// the help window the title draws over it.
+RgbaPicture TitlePicture(StandInColour c, std::string* error) {
+  RgbaPicture p = PanelPicture(c, StandInPictureSize("image/title.png"), StandInPictureFrame("image/title.png"));
+  for (const WordsLine& line : {WordsLine{kStandInTitleWords[0], 690, 22, 16, kStandInInk},
+                                WordsLine{kStandInTitleWords[1], 690, 44, 16, kStandInSelectedInk}}) {
+    if (!DrawWords(p, line, error)) return RgbaPicture{};
+  }
+  return p;
+}
+
+// The help and dialogue window: a thin grey frame round a dark fill that
+// lets half of what lies under it through, so the rows it is drawn over
+// stay readable. The frame crosses texts the game draws near its edges (the
+// last key-configuration row, the version, the FPS readout), so it is a
+// grey that white text still reads over.
+RgbaPicture WindowPicture(StandInColour c) {
+  const StandInSize size = StandInPictureSize("image/window.png");
+  const StandInColour ground = StandInPanelGround(c);
+  RgbaPicture p{size.width, size.height, std::vector<uint8_t>(static_cast<size_t>(size.width) * size.height * 4)};
+  for (int y = 0; y < size.height; ++y) {
+    for (int x = 0; x < size.width; ++x) {
+      uint8_t* px = &p.rgba[(static_cast<size_t>(y) * size.width + x) * 4];
+      const bool edge = x < 2 || y < 2 || x >= size.width - 2 || y >= size.height - 2;
+      px[0] = edge ? kStandInGreyFrame : ground.r;
+      px[1] = edge ? kStandInGreyFrame : ground.g;
+      px[2] = edge ? kStandInGreyFrame : ground.b;
+      px[3] = edge ? 255 : kStandInWindowFillAlpha;
+    }
   }
   return p;
 }
@@ -217,14 +279,84 @@ float StandInRoomHalfWidth(const std::string& path) {
   return 40.0f;
 }
 
+float StandInPropHalfWidth(const std::string& path) { return Lower(path) == "dome/tutorial/jinja.mv1" ? 4.0f : 30.0f; }
+
 StandInColour StandInPanelGround(StandInColour c) {
-  // A quarter of the colour: at most 64 of 255 a channel.
-  return {static_cast<uint8_t>(c.r / 4), static_cast<uint8_t>(c.g / 4), static_cast<uint8_t>(c.b / 4)};
+  // A sixteenth of the colour: at most 15 of 255 a channel.
+  return {static_cast<uint8_t>(c.r / 16), static_cast<uint8_t>(c.g / 16), static_cast<uint8_t>(c.b / 16)};
 }
 
 StandInColour StandInSceneryColour(StandInColour c) {
-  // A fifth of the colour over a dark grey: 12 to 63 of 255 a channel.
-  return {static_cast<uint8_t>(12 + c.r / 5), static_cast<uint8_t>(12 + c.g / 5), static_cast<uint8_t>(12 + c.b / 5)};
+  // An eighteenth of the colour over a very dark grey: 2 to 16 of 255 a
+  // channel, before the stage's light and fog.
+  return {static_cast<uint8_t>(2 + c.r / 18), static_cast<uint8_t>(2 + c.g / 18), static_cast<uint8_t>(2 + c.b / 18)};
+}
+
+namespace {
+
+// The pictures drawn larger than a tile: the size of the area the game draws
+// each into (a backdrop drawn at (0, 0) fills the screen; the top menu's
+// items stand 40 pixels apart, the level logos 120 apart with their clear
+// marks from 126 pixels on, the spell-card boxes 32 apart; the banners draw
+// a portrait 400 x 400), and their frames: none on a backdrop, whose edges
+// are the screen's, where texts start (the pause menu's "CHEAT ON" at the
+// top); grey on the window and the portraits, whose frames cross texts (the
+// score line under a portrait's top edge). A name ending in '/' stands for
+// its whole folder; "image/logo/start" for start.png and start_on.png.
+struct PictureShape {
+  const char* name;
+  StandInSize size;
+  StandInFrame frame = StandInFrame::White;
+};
+constexpr StandInFrame kNone = StandInFrame::None;
+constexpr StandInFrame kGrey = StandInFrame::Grey;
+// clang-format off
+constexpr PictureShape kPictureShapes[] = {
+    {"image/title",        {800, 600}, kNone}, {"image/menu",         {800, 600}, kNone},
+    {"image/menu2",        {800, 600}, kNone}, {"image/score",        {800, 600}, kNone},
+    {"image/op",           {800, 600}, kNone}, {"image/white",        {800, 600}, kNone},
+    {"image/ending/",      {800, 600}, kNone}, {"image/window",       {640, 123}, kGrey},
+    {"image/kaelo",        {400, 400}, kGrey}, {"image/vennar",       {400, 400}, kGrey},
+    {"image/tirsa",        {400, 400}, kGrey}, {"image/lurra",        {400, 400}, kGrey},
+    {"image/glacin",       {400, 400}, kGrey}, {"image/talvo",        {400, 400}, kGrey},
+    {"image/verdra",       {400, 400}, kGrey}, {"image/norwen",       {400, 400}, kGrey},
+    {"image/morvyn",       {400, 400}, kGrey}, {"image/ilvane",       {400, 400}, kGrey},
+    {"image/exlurra",      {400, 400}, kGrey}, {"image/dorise",       {400, 400}, kGrey},
+    {"image/mkaelo",       {325, 600}},        {"image/mvennar",      {325, 600}},
+    {"image/mtirsa",       {325, 600}},        {"image/stagelogo/",   {400, 40}},
+    {"image/logo/start",   {160, 36}},         {"image/logo/ex",      {160, 36}},
+    {"image/logo/practice", {160, 36}},        {"image/logo/spellcard", {160, 36}},
+    {"image/logo/replay",  {160, 36}},         {"image/logo/tutorial", {160, 36}},
+    {"image/logo/op",      {160, 36}},         {"image/logo/quit",    {160, 36}},
+    {"image/logo/easy",    {120, 48}},         {"image/logo/normal",  {120, 48}},
+    {"image/logo/hard",    {120, 48}},         {"image/logo/lunatic", {120, 48}},
+    {"image/logo/extra",   {120, 48}},         {"image/logo/extra2",  {120, 48}},
+    {"image/logo/clear/",  {26, 26}},          {"image/box/",         {28, 28}},
+};
+// clang-format on
+
+const PictureShape* ShapeOf(const std::string& path) {
+  const std::string lower = Lower(path);
+  std::string stem = lower.substr(0, lower.find_last_of('.'));
+  if (EndsWith(stem, "_on")) stem.resize(stem.size() - 3);
+  for (const PictureShape& shape : kPictureShapes) {
+    const std::string name = shape.name;
+    const bool folder = name.back() == '/';
+    if (folder ? StartsWith(lower, shape.name) : stem == name) return &shape;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+StandInSize StandInPictureSize(const std::string& path) {
+  const PictureShape* shape = ShapeOf(path);
+  return shape != nullptr ? shape->size : StandInSize{kTileSize, kTileSize};
+}
+
+StandInFrame StandInPictureFrame(const std::string& path) {
+  const PictureShape* shape = ShapeOf(path);
+  return shape != nullptr ? shape->frame : StandInFrame::White;
 }
 
 std::string StandInWordsOf(const std::string& path) {
@@ -263,24 +395,31 @@ std::vector<StandInFile> MakeStandInFiles(const std::string& path, std::string* 
     case StandInKind::Disc:
       bytes = EncodePng(DiscPicture(colour));
       break;
-    case StandInKind::Panel:
-      if (words.empty()) {
-        bytes = EncodePng(PanelPicture(colour));
+    case StandInKind::Panel: {
+      const std::string lower = Lower(path);
+      RgbaPicture picture;
+      if (lower == "image/title.png") {
+        picture = TitlePicture(colour, error);
+      } else if (lower == "image/window.png") {
+        picture = WindowPicture(colour);
+      } else if (words.empty()) {
+        picture = PanelPicture(colour, StandInPictureSize(path), StandInPictureFrame(path));
       } else {
         const StandInColour ink = StandInWordsSelected(path) ? kStandInSelectedInk : kStandInInk;
-        const RgbaPicture picture = WordsPicture(colour, words, ink, error);
-        if (picture.rgba.empty()) return {};
-        bytes = EncodePng(picture);
+        picture = WordsPicture(path, colour, words, ink, error);
       }
+      if (picture.rgba.empty()) return {};
+      bytes = EncodePng(picture);
       break;
+    }
     case StandInKind::Jpeg:
-      bytes = EncodeJpeg(PanelPicture(colour), 90);
+      bytes = EncodeJpeg(PanelPicture(colour, StandInPictureSize(path), StandInPictureFrame(path)), 90);
       break;
     case StandInKind::Room:
       bytes = StandInRoomModel(Muted(colour), StandInRoomHalfWidth(path));
       break;
     case StandInKind::Prop:
-      bytes = StandInPropModel(Muted(colour));
+      bytes = StandInPropModel(Muted(colour), StandInPropHalfWidth(path));
       break;
     case StandInKind::Actor:
       bytes = StandInActorModel(Float(colour));

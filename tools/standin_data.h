@@ -47,6 +47,29 @@ std::string StandInWordsOf(const std::string& path);
 // Words in white; a selected item's ("_on") in yellow.
 inline constexpr StandInColour kStandInInk{255, 255, 255};
 inline constexpr StandInColour kStandInSelectedInk{255, 224, 32};
+// The title's backdrop carries the game's name (white) and the key that
+// opens the menu (yellow).
+inline constexpr const char* kStandInTitleWords[2] = {"QirelVasmor 3D", "press Z for the menu"};
+
+// The size of a picture: the area the game draws it into (the whole screen
+// for a backdrop drawn at (0, 0), a row of the menu for an item picture),
+// and a 64 x 64 tile for the pictures the game stretches or places freely.
+struct StandInSize {
+  int width, height;
+};
+inline constexpr int kTileSize = 64;
+StandInSize StandInPictureSize(const std::string& path);
+
+// The frame round a panel: white, so its extent shows; grey (a tone white
+// text still reads over) where the frame crosses texts the game draws over
+// the picture; none on a backdrop that fills the screen.
+enum class StandInFrame { White, Grey, None };
+inline constexpr std::uint8_t kStandInGreyFrame = 96;
+StandInFrame StandInPictureFrame(const std::string& path);
+
+// The help and dialogue window ("image/window.png") is a thin grey frame round a
+// dark fill of this opacity (of 255): what lies under it shows through.
+inline constexpr std::uint8_t kStandInWindowFillAlpha = 128;
 
 // Half the width of the box a dome or arena is made as. The game scales
 // most domes by 40 or 50 about the camera, so a box 80 units wide holds the
@@ -58,8 +81,17 @@ inline constexpr StandInColour kStandInSelectedInk{255, 224, 32};
 // the HUD.
 float StandInRoomHalfWidth(const std::string& path);
 
+// Half the width of the slab a piece of scenery is made as: 30 units. The
+// tutorial's shrine, which the game scales by 70, is made 4 units wide
+// either side (280 once scaled): a slab 4,200 units wide reached past the
+// fog's end, and its far part, in the stage's pale fog colour, lay behind
+// the HUD's lives and bombs and, through the help window, the FPS readout.
+float StandInPropHalfWidth(const std::string& path);
+
 // The body of a panel made for a colour, and the tone of scenery (domes,
-// arenas, slabs) made for it: dark, so texts and the HUD read over them.
+// arenas, slabs) made for it: so dark that texts in every colour the game
+// draws read over them, the blue and slate ones within a tenth of how they
+// read on black.
 StandInColour StandInPanelGround(StandInColour c);
 StandInColour StandInSceneryColour(StandInColour c);
 

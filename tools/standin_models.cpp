@@ -112,8 +112,8 @@ std::vector<uint8_t> StandInRoomModel(ColorF colour, float halfWidth) {
   return Finish(SingleMeshModel(BoxGeometry(Vector3{halfWidth, halfWidth, halfWidth}, true), colour));
 }
 
-std::vector<uint8_t> StandInPropModel(ColorF colour) {
-  return Finish(SingleMeshModel(BoxGeometry(Vector3{30.0f, 0.5f, 30.0f}, false), colour));
+std::vector<uint8_t> StandInPropModel(ColorF colour, float halfWidth) {
+  return Finish(SingleMeshModel(BoxGeometry(Vector3{halfWidth, 0.5f, halfWidth}, false), colour));
 }
 
 std::vector<uint8_t> StandInActorModel(ColorF colour) {

@@ -11,8 +11,8 @@ inline constexpr const char* kStandInPmdBone = "root";
 
 // A dome or arena: a box 2 x halfWidth units wide seen from inside.
 std::vector<uint8_t> StandInRoomModel(ColorF colour, float halfWidth);
-// Scenery inside a dome: a flat slab 60 units wide.
-std::vector<uint8_t> StandInPropModel(ColorF colour);
+// Scenery inside a dome: a flat slab 2 x halfWidth units wide, 1 unit thick.
+std::vector<uint8_t> StandInPropModel(ColorF colour, float halfWidth);
 // An enemy, boss or player: a box 4 x 6 x 4 with five animation sets.
 std::vector<uint8_t> StandInActorModel(ColorF colour);
 // A bullet: an octahedron of radius 1.

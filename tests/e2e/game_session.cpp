@@ -144,6 +144,7 @@ GameRunRecord RunScriptedGame(const std::string& directory, int stageFrames, con
   fs::current_path(directory);
   ScoreBlock scores{};
   for (int& highest : scores.HighestStage) highest = kPlayedStage;
+  if (hooks.progress) hooks.progress(scores);
   EXPECT_TRUE(WriteScoreFile(scores));
   // The kit seeds the generator from the clock as it starts. Started here
   // first (the game's own start-up then finds it running), the generator is

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/save_records.h"
 #include "shell/in_game_scene.h"
 
 // The stage the runs play: the third (index 2), a busy one.
@@ -48,6 +49,9 @@ struct GameRunHooks {
   // Called after every completed stage frame with its number (1, 2, ...)
   // and the scene's records.
   std::function<void(int frame, const SceneView& view)> afterFrame;
+  // Changes the progress written to "Score.dat" before the run (cards seen,
+  // for the spell-card list), after the played stage is reached everywhere.
+  std::function<void(ScoreBlock& scores)> progress;
 };
 
 // Runs the real game (RunGame with the in-game scene) in `directory` with

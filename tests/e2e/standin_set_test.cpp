@@ -64,33 +64,52 @@ TEST(StandInKinds, EveryListedPathHasAKind) {
 }
 
 // A bullet is a disc of its path's colour round a white core on a clear
-// ground; a panel is its colour inside a white frame.
+// ground; a panel is its colour inside a frame: white round a tile, grey
+// round a portrait the banners draw over the HUD's texts, none round a
+// backdrop that fills the screen (its top-right corner is its body).
 TEST(StandInPictures, DiscsAndPanelsShowTheirColour) {
-  for (const char* path : {"shot/normal/B.png", "image/title.png"}) {
+  constexpr int kNoFrame = -1;
+  const struct {
+    const char* path;
+    int width, height;
+    int frameTone;  // of the top-right corner
+  } cases[] = {
+      // clang-format off
+      {"shot/normal/B.png", 32, 32, 0},    {"image/spell.png", 64, 64, 255},
+      {"image/lurra.png", 400, 400, 96},   {"image/kaelo.png", 400, 400, 96},
+      {"image/score.png", 800, 600, kNoFrame}, {"image/title.png", 800, 600, kNoFrame},
+      // clang-format on
+  };
+  for (const auto& k : cases) {
     std::string error;
-    const std::vector<StandInFile> files = MakeStandInFiles(path, &error);
+    const std::vector<StandInFile> files = MakeStandInFiles(k.path, &error);
     ASSERT_EQ(files.size(), 1u) << error;
     DecodedImage image;
     ASSERT_TRUE(DecodeImage(files[0].bytes.data(), files[0].bytes.size(), &image, &error)) << error;
+    ASSERT_EQ(image.width, k.width) << k.path;
+    ASSERT_EQ(image.height, k.height) << k.path;
     const auto at = [&](int x, int y) { return &image.rgba[(static_cast<size_t>(y) * image.width + x) * 4]; };
-    const StandInColour c = StandInColourOf(path);
-    const bool disc = StandInKindOf(path) == StandInKind::Disc;
-    const uint8_t* corner = at(0, 0);
+    const StandInColour c = StandInColourOf(k.path);
+    const bool disc = StandInKindOf(k.path) == StandInKind::Disc;
+    const uint8_t* corner = at(image.width - 1, 0);
     const uint8_t* body = disc ? at(image.width / 2, 2) : at(image.width / 2, image.height / 4);
     if (disc) {
-      EXPECT_EQ(corner[3], 0) << path;
+      EXPECT_EQ(corner[3], 0) << k.path;
       const uint8_t* core = at(image.width / 2, image.height / 2);
-      EXPECT_EQ(core[0] + core[1] + core[2], 3 * 255) << path;
+      EXPECT_EQ(core[0] + core[1] + core[2], 3 * 255) << k.path;
+    } else if (k.frameTone == kNoFrame) {
+      EXPECT_EQ(corner[0], c.r / 16) << k.path;
+      EXPECT_EQ(corner[2], c.b / 16) << k.path;
     } else {
-      EXPECT_EQ(corner[0] + corner[1] + corner[2], 3 * 255) << path;
+      EXPECT_EQ(corner[0] + corner[1] + corner[2], 3 * k.frameTone) << k.path;
     }
-    // A disc in full colour; a panel's body a quarter of it, dark enough for
-    // texts over it.
-    const int share = disc ? 1 : 4;
-    EXPECT_EQ(body[0], c.r / share) << path;
-    EXPECT_EQ(body[1], c.g / share) << path;
-    EXPECT_EQ(body[2], c.b / share) << path;
-    EXPECT_EQ(body[3], 255) << path;
+    // A disc in full colour; a panel's body a sixteenth of it, dark enough
+    // for texts of every colour over it.
+    const int share = disc ? 1 : 16;
+    EXPECT_EQ(body[0], c.r / share) << k.path;
+    EXPECT_EQ(body[1], c.g / share) << k.path;
+    EXPECT_EQ(body[2], c.b / share) << k.path;
+    EXPECT_EQ(body[3], 255) << k.path;
   }
 }
 
@@ -171,41 +190,49 @@ TEST(StandInPictures, PicturesThatStandForTextCarryTheirWords) {
   for (const auto& c : cases) {
     EXPECT_EQ(StandInWordsOf(c.path), c.words) << c.path;
     const DecodedImage image = DecodeStandIn(c.path);
-    ASSERT_EQ(image.width, 64) << c.path;  // sizes stay as they were
-    ASSERT_EQ(image.height, 64) << c.path;
+    ASSERT_EQ(image.width, StandInPictureSize(c.path).width) << c.path;
+    ASSERT_EQ(image.height, StandInPictureSize(c.path).height) << c.path;
     const StandInColour ink = c.selected ? StandInColour{255, 224, 32} : StandInColour{255, 255, 255};
     // A single letter at 16 pixels still covers a few dozen pixels.
     EXPECT_GE(InkPixels(image, ink), 20) << c.path;
   }
   // Pictures that are not words stay plain: no white inside the frame.
-  for (const char* path : {"image/title.png", "image/spell.png", "image/face/Kaelo/face0.png", "image/kaelo.png"}) {
+  for (const char* path : {"image/menu.png", "image/spell.png", "image/face/Kaelo/face0.png", "image/kaelo.png"}) {
     EXPECT_EQ(StandInWordsOf(path), "") << path;
     EXPECT_EQ(InkPixels(DecodeStandIn(path), StandInColour{255, 255, 255}), 0) << path;
   }
 }
 
 // The arenas and the panels (banners, boxes, backgrounds) are dark enough
-// for white and yellow texts, the white life bar and the HUD: a contrast of
-// at least 4.5 to 1.
+// for white, yellow and red texts, the white life bar and the HUD (a
+// contrast of at least 4.5 to 1), and for blue texts within a tenth of how
+// blue reads on black.
 TEST(StandInPictures, TextsReadOverTheArenasAndPanels) {
   const StandInColour white{255, 255, 255};
   const StandInColour yellow{255, 224, 32};
+  const StandInColour red{255, 0, 0};
+  const StandInColour blue{0, 0, 255};
+  const double blueOnBlack = Contrast(blue, StandInColour{0, 0, 0});
+  const auto expectReads = [&](StandInColour ground, const char* path) {
+    for (StandInColour ink : {white, yellow, red}) EXPECT_GE(Contrast(ink, ground), 4.5) << path;
+    EXPECT_GE(Contrast(blue, ground), 0.9 * blueOnBlack) << path;
+  };
   int arenas = 0;
   int panels = 0;
   for (const char* path : StandInPaths()) {
     const StandInKind kind = StandInKindOf(path);
     if (kind == StandInKind::Room || kind == StandInKind::Prop) {
-      const StandInColour ground = StandInSceneryColour(StandInColourOf(path));
-      EXPECT_GE(Contrast(white, ground), 4.5) << path;
-      EXPECT_GE(Contrast(yellow, ground), 4.5) << path;
+      expectReads(StandInSceneryColour(StandInColourOf(path)), path);
       ++arenas;
     } else if (kind == StandInKind::Panel) {
       const DecodedImage image = DecodeStandIn(path);
-      ASSERT_EQ(image.width, 64) << path;
-      const uint8_t* body = &image.rgba[(static_cast<size_t>(8) * image.width + 45) * 4];
-      const StandInColour ground{body[0], body[1], body[2]};
-      EXPECT_GE(Contrast(white, ground), 4.5) << path;
-      EXPECT_GE(Contrast(yellow, ground), 4.5) << path;
+      ASSERT_EQ(image.width, StandInPictureSize(path).width) << path;
+      ASSERT_EQ(image.height, StandInPictureSize(path).height) << path;
+      // A point of the body away from the frame, the band and the words.
+      const size_t x = static_cast<size_t>(image.width) * 3 / 4;
+      const size_t y = static_cast<size_t>(image.height) / 8 + 1;
+      const uint8_t* body = &image.rgba[(y * image.width + x) * 4];
+      expectReads(StandInColour{body[0], body[1], body[2]}, path);
       ++panels;
     }
   }
