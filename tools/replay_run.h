@@ -49,8 +49,8 @@ struct ReplayData {
 
 // Reads a replay file by path with the game's own loader (LoadReplayFile):
 // a short log is completed with zero words, an unplayable header or a path
-// that is not a regular file is refused, and stages recorded past the end
-// of the log read as not played.
+// that is not a regular file is refused, and stages that begin at or run
+// past the end of the log read as not played.
 bool ReadReplayFile(const char* path, ReplayData& replay);
 
 // Plays a replay from stage `firstStage` (-1: the first played stage, that

@@ -226,7 +226,7 @@ bool ReadReplayHeader(std::FILE* f, const char* path, ReplayHeader& out) {
   ReplayHeader read{};
   if (std::fread(&read, 1, sizeof read, f) != sizeof read) return false;
   const int dropped = DropStagesPastLogEnd(read);
-  if (dropped > 0) KitLog("%s: %d stages start past the end of the input log, read as not played", path, dropped);
+  if (dropped > 0) KitLog("%s: %d stages run past the end of the input log, read as not played", path, dropped);
   if (!ReplayHeaderPlayable(read)) return false;
   SanitizeReplayName(read);
   SanitizeReplayDate(read);

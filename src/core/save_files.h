@@ -72,9 +72,9 @@ bool LoadReplay(int slot, ReplayHeader& header, ReplayInputBuffer& buffer);
 
 // LoadReplay by path: the same checks, and a path that is not a regular
 // file (a FIFO, a device, a directory) is refused without reading it.
-// Played stage records whose first input index lies at or past the end of
-// the log read as not played (DropStagesPastLogEnd); the stages before them
-// stay playable.
+// Played stage records whose input does not fit the log (they begin at or
+// run past its end) read as not played (DropStagesPastLogEnd); the stages
+// before them stay playable.
 bool LoadReplayFile(const char* path, ReplayHeader& header, ReplayInputBuffer& buffer);
 
 // Writes a slot's replay file (exactly 720496 bytes), creating the "Replay"

@@ -134,10 +134,19 @@ bool ReplayHeaderPlayable(const ReplayHeader& header) {
   return true;
 }
 
+bool StageInputFitsLog(std::int64_t firstIndex, std::int64_t lastFrame) {
+  return firstIndex + lastFrame < kReplayFrames;
+}
+
 int DropStagesPastLogEnd(ReplayHeader& header) {
   int dropped = 0;
-  for (ReplayStageRecord& record : header.stageRecords) {
-    if (record.endScore > 0 && record.firstIndex >= kReplayFrames) {
+  for (int k = 0; k < kReplayStageCount; ++k) {
+    ReplayStageRecord& record = header.stageRecords[k];
+    if (record.endScore <= 0) continue;
+    // The stage's end is known from where the next stage's words begin; the
+    // last record has no next one.
+    const bool endsPastLog = k + 1 < kReplayStageCount && header.stageRecords[k + 1].firstIndex > kReplayFrames;
+    if (record.firstIndex >= kReplayFrames || endsPastLog) {
       record.endScore = -1;
       dropped += 1;
     }

@@ -288,10 +288,18 @@ int SanitizeScoreBlock(ScoreBlock& score);
 // index inside the log and a power of 0..128.
 bool ReplayHeaderPlayable(const ReplayHeader& header);
 
-// Marks as not played (end score -1) every played stage record whose first
-// input index lies at or past the end of the log: a run longer than the log
-// stops recording there, so such a stage has no words. The stages before it
-// stay playable. Returns the number of records marked.
+// Whether a stage's input fits the log: the words of its frames 1 to
+// `lastFrame` are entries firstIndex + 1 to firstIndex + lastFrame, and a
+// run longer than the log stops recording at entry 89999. Only a stage that
+// fits plays back exactly.
+bool StageInputFitsLog(std::int64_t firstIndex, std::int64_t lastFrame);
+
+// Marks as not played (end score -1) every played stage record whose input
+// does not fit the log: its first input index lies at or past the end of the
+// log, or the next record's first index (one past the stage's last word)
+// lies past it. Files written before stages cut by the log's end were stored
+// as not played hold such records. The stages before them stay playable.
+// Returns the number of records marked.
 int DropStagesPastLogEnd(ReplayHeader& header);
 
 // Makes the stored name a zero-terminated text of at most 10 bytes that ends

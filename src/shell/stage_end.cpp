@@ -112,9 +112,11 @@ void PayClearBonus(GameState& state, const ConfigRecord& stageConfig, const Soun
 void RecordStageEnd(GameState& state, ReplayHeader& header, int firstIndex, const Actor* actors) {
   if (state.playMode >= 0) return;
   if (state.stageIndex < 0 || state.stageIndex >= kReplayStageCount) return;
-  // A stage that began at or past the end of the input log recorded no word
-  // (the run goes on without recording): it is not in the replay.
-  header.stageRecords[state.stageIndex].endScore = firstIndex < kReplayFrames ? state.score : -1;
+  // Recording stops at the end of the input log while the run goes on: a
+  // stage that ran past it would play back its last frames without their
+  // input, so only a stage whose every frame was recorded is in the replay.
+  const bool whole = StageInputFitsLog(firstIndex, state.frameIndex);
+  header.stageRecords[state.stageIndex].endScore = whole ? state.score : -1;
   if (state.stageIndex < kTutorialStage) {
     ReplayStageRecord& next = header.stageRecords[state.stageIndex + 1];
     next.firstIndex = static_cast<std::int32_t>(static_cast<std::int64_t>(state.frameIndex) + firstIndex + 1 > INT32_MAX
@@ -146,7 +148,7 @@ void ClearTally(GameState& state, const ConfigRecord& stageConfig, const Actor* 
 }
 
 int ReplayStagesWhenCutShort(const ReplayHeader& header, int firstIndex, int lastFrame) {
-  if (static_cast<std::int64_t>(firstIndex) + lastFrame < kReplayFrames) return -1;
+  if (StageInputFitsLog(firstIndex, lastFrame)) return -1;
   int held = 0;
   for (const ReplayStageRecord& record : header.stageRecords) held += record.endScore > 0 ? 1 : 0;
   return held;
@@ -234,7 +236,10 @@ namespace {
 // What the question page says besides its question: how many stages a
 // replay cut short by the log's length holds, and that the last save failed.
 void DrawSaveNotes(const GameState& state, int stagesWhenCutShort, bool saveFailed) {
-  if (stagesWhenCutShort >= 0) {
+  if (stagesWhenCutShort == 0) {
+    DrawTextWithFont(150, 200, QV_CP932("記録の上限のため、リプレイに残るステージはありません。"), kShared.White,
+                     state.popFont20, 0);
+  } else if (stagesWhenCutShort > 0) {
     DrawTextFormattedWithFont(150, 200, kShared.White, state.popFont20, 0,
                               QV_CP932("記録の上限のため、リプレイに残るのは%dステージです。"), stagesWhenCutShort);
   }

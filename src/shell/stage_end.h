@@ -11,23 +11,25 @@
 struct GameState;
 
 // Steps 1-3 of the stage end: the clear bonus (unless back to the title)
-// with its extend, and in live play the replay's stage records (a stage that
-// began at or past the end of the input log is recorded as not played).
+// with its extend, and in live play the replay's stage records (a stage whose
+// input does not fit the log, StageInputFitsLog, is recorded as not played).
 void PayClearBonus(GameState& state, const ConfigRecord& stageConfig, const SoundSet& sounds, Actor* actors);
 void RecordStageEnd(GameState& state, ReplayHeader& header, int firstIndex, const Actor* actors);
 
 // The clear tally until confirm is down or the window closes.
 void ClearTally(GameState& state, const ConfigRecord& stageConfig, const Actor* actors);
 
-// The number of stages the replay holds when the run outgrew the input log
-// (the stage that ended at `lastFrame` recorded past the log's end), else -1.
+// The number of whole stages the replay holds when the run outgrew the input
+// log (the stage that ended at `lastFrame` did not fit it; RecordStageEnd has
+// recorded it as not played), else -1.
 int ReplayStagesWhenCutShort(const ReplayHeader& header, int firstIndex, int lastFrame);
 
 // Whether the run's replay save dialog opens after this stage end.
 bool SaveDialogDue(const GameState& state);
 // The modal dialog (with the clear flags). True when it asks for a retry.
 // With `stagesWhenCutShort` 0 or more, its question says that the replay
-// holds only that many stages. A save that fails brings the question back,
+// holds only that many stages (or none: it may still be saved, and is listed
+// with no stage to play, as a run that scored nothing is). A save that fails brings the question back,
 // saying so.
 bool ReplaySaveDialog(GameState& state, ReplayHeader& header, const ReplayInputBuffer& buffer,
                       const ConfigRecord& stageConfig, const ReplayList& replays, int replayCount,

@@ -524,7 +524,10 @@ TEST_F(SaveFiles, FailedWritesReportFailureAndKeepTheOldFile) {
 }
 
 // Replay headers as runs longer than the input log, or unplayed records
-// holding anything, leave them: what the game lists and loads.
+// holding anything, leave them: what the game lists and loads. A file written
+// before a stage cut by the log's end was stored as not played keeps it as
+// played; where the next stage's words begin tells it apart (one past the
+// stage's last word, so 90000 when that word is the log's last).
 TEST_F(SaveFiles, StagesRecordedPastTheEndOfTheLogReadAsNotPlayed) {
   const auto input = PatternInput();
   struct Case {
@@ -540,11 +543,43 @@ TEST_F(SaveFiles, StagesRecordedPastTheEndOfTheLogReadAsNotPlayed) {
        [](ReplayHeader& h) { h.stageRecords[3].firstIndex = 90000; },
        true,
        {1000, 2000, 3000, -1, 5000, 6000, -1, -1, -1}},
-      {"stages 4 and 5 start at 89990 and 91398",
+      {"stages 4 and 5 start at 89990 and 91398: stage 4 ran past the end",
        [](ReplayHeader& h) {
          h.stageRecords[4].firstIndex = 89990;
          h.stageRecords[5].firstIndex = 91398;
        },
+       true,
+       {1000, 2000, 3000, 4000, -1, -1, -1, -1, -1}},
+      {"the last stage's last word at entry 89999",
+       [](ReplayHeader& h) {
+         h.stageRecords[5].firstIndex = 89000;
+         h.stageRecords[6].firstIndex = 90000;
+       },
+       true,
+       {1000, 2000, 3000, 4000, 5000, 6000, -1, -1, -1}},
+      {"the last stage's last word at entry 90000",
+       [](ReplayHeader& h) {
+         h.stageRecords[5].firstIndex = 89000;
+         h.stageRecords[6].firstIndex = 90001;
+       },
+       true,
+       {1000, 2000, 3000, 4000, 5000, -1, -1, -1, -1}},
+      {"a middle stage's last word at entry 89999, the next one starting at 90000",
+       [](ReplayHeader& h) {
+         h.stageRecords[2].firstIndex = 89000;
+         h.stageRecords[3].firstIndex = 90000;
+       },
+       true,
+       {1000, 2000, 3000, -1, 5000, 6000, -1, -1, -1}},
+      {"the only stage ran past the end",
+       [](ReplayHeader& h) {
+         for (int k = 1; k < kReplayStageCount; ++k) h.stageRecords[k].endScore = -1;
+         h.stageRecords[1].firstIndex = 90001;
+       },
+       true,
+       {-1, -1, -1, -1, -1, -1, -1, -1, -1}},
+      {"an unplayed next record at INT_MAX",
+       [](ReplayHeader& h) { h.stageRecords[6].firstIndex = INT32_MAX; },
        true,
        {1000, 2000, 3000, 4000, 5000, -1, -1, -1, -1}},
       {"stage 0 starts at INT_MAX",

@@ -130,34 +130,62 @@ TEST(StageEnd, LivePlayRecordsTheNextStagesStart) {
   EXPECT_EQ(0, untouched.stageRecords[8].endScore);
 }
 
-// A run longer than the input log (90000 entries): a stage that begins at
-// or past its end is recorded as not played; one that begins before it is
-// recorded, and the next stage's start is kept.
-TEST(StageEnd, AStageThatBeganPastTheEndOfTheLogIsNotInTheReplay) {
+// A run longer than the input log (90000 entries, the words of frame f at
+// entry firstIndex + f): a stage whose last frame's words fall at entry 89999
+// or before is recorded; one that ran past the end or began there is recorded
+// as not played, and the save dialog counts the whole stages before it. The
+// next stage's start is kept either way.
+TEST(StageEnd, OnlyAStageWhoseEveryFrameWasRecordedIsInTheReplay) {
   struct Case {
     int firstIndex;
     int lastFrame;
     std::int32_t endScore;
     std::int32_t nextFirstIndex;
+    int dialogCount;  // -1: the dialog says nothing of the log
   };
   const Case cases[] = {
-      {89000, 999, 777, 90000},   // the last word at entry 89999
-      {89000, 2397, 777, 91398},  // began inside the log, ran past its end
-      {90000, 50, -1, 90051},
-      {91398, 5000, -1, 96399},
+      {89000, 999, 777, 90000, -1},  // the last words at entry 89999
+      {89000, 1000, -1, 90001, 4},   // the last frame's words would be entry 90000
+      {89000, 2397, -1, 91398, 4},   // began inside the log, ran far past its end
+      {0, 89999, 777, 90000, -1},    // one stage filling the log exactly
+      {0, 90000, -1, 90001, 4},      // one stage one frame too long
+      {89999, 0, 777, 90000, -1},    // closed before its first frame, inside the log
+      {90000, 0, -1, 90001, 4},      // began at the end of a log the last stage filled
+      {90000, 50, -1, 90051, 4},     // began at the end and played on
+      {91398, 5000, -1, 96399, 4},   // began past the end
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.firstIndex);
+    SCOPED_TRACE(std::to_string(c.firstIndex) + " + " + std::to_string(c.lastFrame));
     TickWorld w;
     GameState& s = *w.state;
     ReplayHeader header{};
+    for (ReplayStageRecord& r : header.stageRecords) r.endScore = -1;
+    for (int k = 0; k < 4; ++k) header.stageRecords[k].endScore = 1000 * (k + 1);
     s.stageIndex = 4;
     s.frameIndex = c.lastFrame;
     s.score = 777;
     RecordStageEnd(s, header, c.firstIndex, w.actors.data());
     EXPECT_EQ(c.endScore, header.stageRecords[4].endScore);
     EXPECT_EQ(c.nextFirstIndex, header.stageRecords[5].firstIndex);
+    EXPECT_EQ(c.dialogCount, ReplayStagesWhenCutShort(header, c.firstIndex, c.lastFrame));
   }
+}
+
+// A stage practice, or a run whose first stage outgrew the log: nothing
+// whole is left, and the dialog says so.
+TEST(StageEnd, AFirstStageCutByTheLogLeavesNoStage) {
+  TickWorld w;
+  GameState& s = *w.state;
+  s.playMode = kPlayStagePractice;
+  s.stageIndex = 2;
+  s.frameIndex = 90000;
+  s.score = 5000;
+  ReplayHeader header{};
+  for (ReplayStageRecord& r : header.stageRecords) r.endScore = -1;
+  header.stageRecords[0].endScore = 0;  // as a launch leaves it
+  RecordStageEnd(s, header, 0, w.actors.data());
+  for (const ReplayStageRecord& r : header.stageRecords) EXPECT_LE(r.endScore, 0);
+  EXPECT_EQ(0, ReplayStagesWhenCutShort(header, 0, 90000));
 }
 
 TEST(StageEnd, TheStagesAReplayHoldsWhenTheRunOutgrewTheLog) {
@@ -239,8 +267,18 @@ TEST_F(SaveDialogTest, ACutShortReplaySaysHowManyStagesItHolds) {
   EXPECT_EQ(ReadBytes("Replay/rep0.dat").size(), kReplayFileSize);
 
   const DialogOutcome whole = RunSaveDialog(-1, {kConfirm, kConfirm});
-  EXPECT_LT(FirstWith(whole.texts, "リプレイに残るのは"), 0);
+  EXPECT_LT(FirstWith(whole.texts, "リプレイに残る"), 0);
   EXPECT_GE(FirstWith(whole.texts, "リプレイを残しますか"), 0);
+}
+
+// Nothing whole is left: the dialog says so rather than "0 stages", and a
+// save is still made (it lists with no stage to play).
+TEST_F(SaveDialogTest, AReplayWithNoWholeStageSaysNoneRemains) {
+  const DialogOutcome none = RunSaveDialog(0, {kConfirm, kConfirm});
+  EXPECT_FALSE(none.retry);
+  EXPECT_GE(FirstWith(none.texts, "リプレイに残るステージはありません"), 0);
+  EXPECT_LT(FirstWith(none.texts, "リプレイに残るのは"), 0);
+  EXPECT_EQ(ReadBytes("Replay/rep0.dat").size(), kReplayFileSize);
 }
 
 TEST_F(SaveDialogTest, AFailedSaveIsToldAndTheQuestionComesBack) {
