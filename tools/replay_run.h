@@ -11,7 +11,7 @@
 #include "core/game_state.h"
 #include "core/save_records.h"
 #include "objects/play_records.h"
-#include "play_state_hash.h"
+#include "objects/play_state_hash.h"
 
 // Starts the kit on the null backend (once per process); answers false when
 // it cannot.

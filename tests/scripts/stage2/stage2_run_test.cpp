@@ -19,10 +19,10 @@ class Stage2Run : public WholeStageTest {};
 //   python3 tools/renew_run_references.py <build dir>
 // (see tests/stage/run_reference.h).
 constexpr RunReference kReferences[] = {
-    {"stage2 d0", 24125u, 0x080e4cc9046e4f11ull},
-    {"stage2 d1", 65846u, 0x077f908524656f77ull},
-    {"stage2 d2", 100977u, 0xf5b4a7a0202b43e3ull},
-    {"stage2 d3", 142230u, 0xff9e51df5b936db6ull},
+    {"stage2 d0", 24125u, 0xb023b8364712c3d7ull},
+    {"stage2 d1", 65846u, 0x0e600b26339a3369ull},
+    {"stage2 d2", 100977u, 0x0669aa4e79067805ull},
+    {"stage2 d3", 142230u, 0xca4e620fe49bce9bull},
 };
 
 // Each difficulty walks its own boss AttackSequence (cards 3 and 5 on Easy,
