@@ -1,8 +1,8 @@
 // Fixed references of the whole-stage runs: for one seed, one player and one
 // difficulty, the number of random draws a run makes and the hash its run
 // record builds up to its clear (or to the run's end): the moving state of
-// every frame, and the whole play state at each step and at the end
-// (stage_run.h). Any change that alters play, however slightly, changes one
+// every frame, and the whole play state at each step, every sixteenth frame
+// and at the end (stage_run.h). Any change that alters play, however slightly, changes one
 // of them, so the run's test fails at once instead of only comparing a run
 // with itself.
 //

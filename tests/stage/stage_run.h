@@ -14,10 +14,10 @@
 // which two runs of the same stage must share and which each run test holds
 // as a fixed reference (run_reference.h). The hash mixes the moving state
 // frame by frame (the boss, the clock, the enemies' and bullets' positions)
-// and, at each step and at the run's end, the game's whole play-state hash
-// (the one replays check every frame), so a change that leaves every
-// position alone but alters a bullet's group or graphic, an effect sprite or
-// a GameState field still shows.
+// and the game's whole play-state hash (the one replays check every frame)
+// at each step, every sixteenth frame and at the run's end, so a change that
+// leaves every position alone but alters a bullet's group or graphic, an
+// effect sprite or a GameState field still shows.
 #pragma once
 
 #include <cstdint>
@@ -62,11 +62,17 @@ inline void MixBytes(std::uint64_t& h, const void* data, std::size_t size) {
   for (std::size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 1099511628211ull;
 }
 
+// How often a run mixes the whole play state in between its steps: often
+// enough that a state that lasts a banner's 40 frames is seen, rarely enough
+// that hashing stays a few hundredths of a run's time.
+constexpr int kPlayStatePeriod = 16;
+
 // Mixes the game's play-state hash into the record. It reads every field of
 // the play records in use but no handle or address, so two runs that play
 // the same, in one process or two, with or without the data files, give the
-// same value. It costs about what the pools hold, so a run takes it at its
-// steps and at its end rather than on every frame.
+// same value. It costs about what the pools hold (on every frame it would
+// make a run about two thirds slower), so a run takes it at its steps, at
+// its end and every kPlayStatePeriod frames.
 inline void MixPlayState(StageRun& run, RunRecord& out) {
   const std::uint64_t state = HashPlayState(run.state(), run.actors(), run.stage.sprites);
   MixBytes(out.hash, &state, sizeof state);
@@ -113,11 +119,13 @@ void PlayWholeFrame(StageRun& run, AfterController&& afterController, RunDrawing
 }
 
 // Mixes the frame's moving state into the record: the boss and the clock on
-// every frame, the enemies and bullets (and their counts) every fourth.
+// every frame, the enemies and bullets (and their counts) every fourth, the
+// whole play state every sixteenth.
 inline void RecordFrame(StageRun& run, int frame, RunRecord& out) {
   const GameState& s = run.state();
   MixBytes(out.hash, &run.boss().position, sizeof(Vector3));
   MixBytes(out.hash, &s.sectionFrame, sizeof(int));
+  if (frame % kPlayStatePeriod == 0) MixPlayState(run, out);
   if (frame % 4 != 0) return;
   int live = 0;
   int enemies = 0;
