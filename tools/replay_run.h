@@ -1,7 +1,8 @@
 // Headless runs of the real game code on the null backend, for the replay
-// checker (qv-replay), the tests and the benchmarks: a hash of the play
-// state, the playback of a replay through the in-game scene, and a scripted
-// live recording that saves its replay as the save dialog would.
+// checker (qv-replay), the tests and the benchmarks: the playback of a
+// replay through the in-game scene, checked frame by frame by the play-state
+// hash (objects/play_state_hash.h), and a scripted live recording that saves
+// its replay as the save dialog would.
 #pragma once
 
 #include <cstdint>
