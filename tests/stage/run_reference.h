@@ -8,10 +8,11 @@
 //
 // Renewing, when a change of play is meant: run
 //   python3 tools/renew_run_references.py <build dir> [ctest -R regex]
-// from the source tree. It runs the whole-stage tests with
+// from the source tree. It builds, runs the whole-stage tests with
 // QV_RENEW_RUN_REFERENCES=1, under which each run prints its row in the
-// table's own form (and does not fail on a difference), and writes the rows
-// back into the test files by their names. Review the diff, rebuild, rerun.
+// table's own form (and does not fail on a difference), writes the rows
+// back into the test files by their names, then builds again and reruns the
+// tests against them. Review the diff.
 #pragma once
 
 #include <gtest/gtest.h>
