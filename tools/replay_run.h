@@ -1,7 +1,8 @@
 // Headless runs of the real game code on the null backend, for the replay
-// checker (qv-replay), the tests and the benchmarks: a hash of the play
-// state, the playback of a replay through the in-game scene, and a scripted
-// live recording that saves its replay as the save dialog would.
+// checker (qv-replay), the tests and the benchmarks: the playback of a
+// replay through the in-game scene, checked frame by frame by the play-state
+// hash (objects/play_state_hash.h), and a scripted live recording that saves
+// its replay as the save dialog would.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +12,7 @@
 #include "core/game_state.h"
 #include "core/save_records.h"
 #include "objects/play_records.h"
-#include "play_state_hash.h"
+#include "objects/play_state_hash.h"
 
 // Starts the kit on the null backend (once per process); answers false when
 // it cannot.

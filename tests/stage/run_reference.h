@@ -1,15 +1,18 @@
 // Fixed references of the whole-stage runs: for one seed, one player and one
-// difficulty, the number of random draws a run makes and the hash of its
-// moving state at its clear (or at the run's end). Any change that alters
-// play, however slightly, changes one of them, so the run's test fails at
-// once instead of only comparing a run with itself.
+// difficulty, the number of random draws a run makes and the hash its run
+// record builds up to its clear (or to the run's end): the moving state of
+// every frame, and the whole play state at each step, every sixteenth frame
+// and at the end (stage_run.h). Any change that alters play, however slightly, changes one
+// of them, so the run's test fails at once instead of only comparing a run
+// with itself.
 //
 // Renewing, when a change of play is meant: run
 //   python3 tools/renew_run_references.py <build dir> [ctest -R regex]
-// from the source tree. It runs the whole-stage tests with
+// from the source tree. It builds, runs the whole-stage tests with
 // QV_RENEW_RUN_REFERENCES=1, under which each run prints its row in the
-// table's own form (and does not fail on a difference), and writes the rows
-// back into the test files by their names. Review the diff, rebuild, rerun.
+// table's own form (and does not fail on a difference), writes the rows
+// back into the test files by their names, then builds again and reruns the
+// tests against them. Review the diff.
 #pragma once
 
 #include <gtest/gtest.h>

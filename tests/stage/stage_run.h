@@ -10,9 +10,14 @@
 //
 // The run records what every whole-stage test looks at: the (section, slot)
 // steps, the cards declared, the busiest frame's bullets and enemies,
-// whether every position stayed finite, the random draws made, and a hash of
-// the moving state, which two runs of the same stage must share and which
-// each run test holds as a fixed reference (run_reference.h).
+// whether every position stayed finite, the random draws made, and a hash
+// which two runs of the same stage must share and which each run test holds
+// as a fixed reference (run_reference.h). The hash mixes the moving state
+// frame by frame (the boss, the clock, the enemies' and bullets' positions)
+// and the game's whole play-state hash (the one replays check every frame)
+// at each step, every sixteenth frame and at the run's end, so a change that
+// leaves every position alone but alters a bullet's group or graphic, an
+// effect sprite or a GameState field still shows.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +26,7 @@
 
 #include "objects/actor_update.h"
 #include "objects/bullet_arrays.h"
+#include "objects/play_state_hash.h"
 #include "objects/player_control.h"
 #include "objects/player_setup.h"
 #include "objects/player_shots.h"
@@ -54,6 +60,22 @@ struct RunRecord {
 inline void MixBytes(std::uint64_t& h, const void* data, std::size_t size) {
   const auto* p = static_cast<const unsigned char*>(data);
   for (std::size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 1099511628211ull;
+}
+
+// How often a run mixes the whole play state in between its steps: often
+// enough that a state that lasts a banner's 40 frames is seen, rarely enough
+// that hashing stays a few hundredths of a run's time.
+constexpr int kPlayStatePeriod = 16;
+
+// Mixes the game's play-state hash into the record. It reads every field of
+// the play records in use but no handle or address, so two runs that play
+// the same, in one process or two, with or without the data files, give the
+// same value. It costs about what the pools hold (on every frame it would
+// make a run about two thirds slower), so a run takes it at its steps, at
+// its end and every kPlayStatePeriod frames.
+inline void MixPlayState(StageRun& run, RunRecord& out) {
+  const std::uint64_t state = HashPlayState(run.state(), run.actors(), run.stage.sprites);
+  MixBytes(out.hash, &state, sizeof state);
 }
 
 // Gives the stage the bullet pool sizes a fresh game gives it (the
@@ -97,11 +119,13 @@ void PlayWholeFrame(StageRun& run, AfterController&& afterController, RunDrawing
 }
 
 // Mixes the frame's moving state into the record: the boss and the clock on
-// every frame, the enemies and bullets (and their counts) every fourth.
+// every frame, the enemies and bullets (and their counts) every fourth, the
+// whole play state every sixteenth.
 inline void RecordFrame(StageRun& run, int frame, RunRecord& out) {
   const GameState& s = run.state();
   MixBytes(out.hash, &run.boss().position, sizeof(Vector3));
   MixBytes(out.hash, &s.sectionFrame, sizeof(int));
+  if (frame % kPlayStatePeriod == 0) MixPlayState(run, out);
   if (frame % 4 != 0) return;
   int live = 0;
   int enemies = 0;
@@ -147,6 +171,7 @@ RunRecord PlayStageToClear(StageRun& run, int maxFrames, AfterController&& after
       lastSection = s.section;
       lastSlot = run.boss().role;
       out.steps.push_back({lastSection, lastSlot, s.sectionFrame});
+      MixPlayState(run, out);
     }
     if (s.currentSpellCard != lastCard) {
       lastCard = s.currentSpellCard;
@@ -155,6 +180,7 @@ RunRecord PlayStageToClear(StageRun& run, int maxFrames, AfterController&& after
     RecordFrame(run, frame, out);
     afterFrame(frame);
   }
+  MixPlayState(run, out);
   out.draws = RandomDrawCount() - startDraws;
   out.lastLine = s.bossDialogue.line;
   return out;

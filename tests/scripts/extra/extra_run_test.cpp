@@ -61,7 +61,7 @@ class ExtraRun : public TempWorkingDirTest {
 //   python3 tools/renew_run_references.py <build dir>
 // (see tests/stage/run_reference.h).
 constexpr RunReference kReferences[] = {
-    {"extra d4", 55043u, 0x2b566d0088021a53ull},
+    {"extra d4", 55043u, 0xa6112a659de4d092ull},
 };
 
 TEST_F(ExtraRun, PlaysToTheClearTheSameWayTwice) {

@@ -78,6 +78,7 @@ Fought FightMidboss() {
         RunDrawing::WholeDrawing);
     const int slot = actors[1].role;
     if (lastSlot == 5 && slot != 5) out.lastCardEnd = lastClock;
+    const bool slotChanged = slot != lastSlot;
     lastSlot = slot;
     lastClock = s.sectionFrame;
     if (out.entryFrame < 0) continue;
@@ -87,8 +88,10 @@ Fought FightMidboss() {
       lastCard = s.currentSpellCard;
       if (lastCard >= 0) out.run.cards.push_back(lastCard);
     }
+    if (slotChanged) MixPlayState(run, out.run);
     RecordFrame(run, frame, out.run);
   }
+  MixPlayState(run, out.run);
   out.run.draws = RandomDrawCount() - startDraws;
   for (int card = 64; card <= 68; ++card) {
     if (gGlobalScoreBlock.SpellCaptured[0][4][card] != 0) out.captured.push_back(card);
@@ -103,7 +106,7 @@ Fought FightMidboss() {
 //   python3 tools/renew_run_references.py <build dir>
 // (see tests/stage/run_reference.h).
 constexpr RunReference kReferences[] = {
-    {"phantasm midboss", 878320u, 0xa57e334e13866b0eull},
+    {"phantasm midboss", 878320u, 0x78548b9002dbc40eull},
 };
 
 class PhantasmMidbossRun : public TempWorkingDirTest {

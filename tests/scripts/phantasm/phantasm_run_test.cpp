@@ -74,7 +74,7 @@ RunRecord PlayPhantasm(int playerIndex, Seen& seen) {
 //   python3 tools/renew_run_references.py <build dir>
 // (see tests/stage/run_reference.h).
 constexpr RunReference kReferences[] = {
-    {"phantasm", 39011u, 0x46117c43f7aac75eull},
+    {"phantasm", 39011u, 0x70a2cb893364a140ull},
 };
 
 class PhantasmRun : public TempWorkingDirTest {

@@ -20,10 +20,10 @@ class Stage1Run : public WholeStageTest {};
 //   python3 tools/renew_run_references.py <build dir>
 // (see tests/stage/run_reference.h).
 constexpr RunReference kReferences[] = {
-    {"stage1 d0", 6408u, 0x37b12a0c94c33d7aull},
-    {"stage1 d1", 10590u, 0x766749b0bf82d417ull},
-    {"stage1 d2", 17764u, 0x638f7ab18033a428ull},
-    {"stage1 d3", 30156u, 0x86b89773c0bf2165ull},
+    {"stage1 d0", 6408u, 0x244a033e2a5a7a55ull},
+    {"stage1 d1", 10590u, 0x6b4fd54f262e3785ull},
+    {"stage1 d2", 17764u, 0x20714ac04a8ccf7bull},
+    {"stage1 d3", 30156u, 0x7bca4543ce334ac5ull},
 };
 
 // The boss's steps from the first attack to the end: bar 1 a chain of slots

@@ -19,10 +19,10 @@ class Stage2Run : public WholeStageTest {};
 //   python3 tools/renew_run_references.py <build dir>
 // (see tests/stage/run_reference.h).
 constexpr RunReference kReferences[] = {
-    {"stage2 d0", 24125u, 0x080e4cc9046e4f11ull},
-    {"stage2 d1", 65846u, 0x077f908524656f77ull},
-    {"stage2 d2", 100977u, 0xf5b4a7a0202b43e3ull},
-    {"stage2 d3", 142230u, 0xff9e51df5b936db6ull},
+    {"stage2 d0", 24125u, 0x467e90eee08b1c1full},
+    {"stage2 d1", 65846u, 0x145497c2d1cd85ffull},
+    {"stage2 d2", 100977u, 0xeaaeea004a81b774ull},
+    {"stage2 d3", 142230u, 0x75f627984dd013deull},
 };
 
 // Each difficulty walks its own boss AttackSequence (cards 3 and 5 on Easy,

@@ -27,9 +27,9 @@ class Stage3Run : public WholeStageTest {};
 //   python3 tools/renew_run_references.py <build dir>
 // (see tests/stage/run_reference.h).
 constexpr RunReference kReferences[] = {
-    {"stage3 d0", 42313u, 0x2e2ca8b0c1adb179ull},
-    {"stage3 d1", 95851u, 0x1d33a16ab05b3b71ull},
-    {"stage3 d3", 250511u, 0x23826b3e38dba30dull},
+    {"stage3 d0", 42313u, 0x0206b860eae9255eull},
+    {"stage3 d1", 95851u, 0x72cd3891563e1fc2ull},
+    {"stage3 d3", 250511u, 0x3cef4b9c3aee3f51ull},
 };
 
 // Each difficulty walks its own AttackSequences: the midboss's normal attack,

@@ -73,8 +73,8 @@ class Stage5Run : public WholeStageTest {};
 //   python3 tools/renew_run_references.py <build dir>
 // (see tests/stage/run_reference.h).
 constexpr RunReference kReferences[] = {
-    {"stage5 d1", 89543u, 0x39e8d2f88c462a91ull},
-    {"stage5 d3", 207073u, 0x1b29f8e646065addull},
+    {"stage5 d1", 89543u, 0xab45d1c877781a20ull},
+    {"stage5 d3", 207073u, 0xf01c42b2e4238863ull},
 };
 
 // Each difficulty walks its own sequences: the midboss's entry, normal attack

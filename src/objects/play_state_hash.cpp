@@ -1,4 +1,4 @@
-#include "play_state_hash.h"
+#include "objects/play_state_hash.h"
 
 #include <cstddef>
 #include <cstdint>

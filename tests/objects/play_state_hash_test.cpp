@@ -1,5 +1,5 @@
 // The play-state hashes: which changes of the play state each one sees.
-#include "play_state_hash.h"
+#include "objects/play_state_hash.h"
 
 #include <gtest/gtest.h>
 

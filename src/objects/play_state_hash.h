@@ -1,7 +1,7 @@
-// Hashes of the play state, for checking frame by frame that two runs play
-// the same (a recording and its playback, a run with and without the model
-// files). Both are independent of addresses and handle numbers, so two
-// processes compare.
+// Hashes of the play state, for checking that two runs play the same (a
+// recording and its playback frame by frame, a run with and without the
+// model files, a whole-stage test's run and its fixed reference). Both are
+// independent of addresses and handle numbers, so two processes compare.
 #pragma once
 
 #include <cstdint>
