@@ -404,7 +404,12 @@ StageReport RecordScriptedStage(const ScriptedStage& script, ReplayData& replay,
   header.continuesUsed = 0;
 
   ConfigRecord liveConfig = script.config;
-  auto state = FreshState();
+  std::unique_ptr<GameState> fresh;
+  GameState* state = script.carriedState;
+  if (state == nullptr) {
+    fresh = FreshState();
+    state = fresh.get();
+  }
   std::int32_t pools[kGroupCount];
   ResetBulletPoolSizes(pools);
   SetBulletPoolSizes(s, pools);

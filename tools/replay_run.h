@@ -92,6 +92,9 @@ struct ScriptedStage {
   int retryAtFrame = -1;                    // frame of attempt 0 at which the pause menu retries
   int lastLifeLostAtFrame = -1;             // frame at which the player is shot down with no life left
   ConfigRecord config{};
+  // The GameState an earlier run in this process left, to play on as the
+  // title shell does with its one record; nullptr: a freshly cleared one.
+  GameState* carriedState = nullptr;
 };
 
 // Plays the stage live and fills `replay` as the save dialog would save it
