@@ -163,9 +163,9 @@ bool FirstStepIsVelocity(Actor* actors, const Bullet& b) {
 // wherever the leader is, seen or not.
 std::uint8_t DirectionlessMarker(Actor* actors, const Bullet& b, Vector3 heading, int groupType) {
   if (b.motion == &MotionFollowPrevious) {
-    const Bullet* leader = FindBulletByStoredRef(actors, static_cast<float>(gLastSpawnedRef.actor),
-                                                 static_cast<float>(gLastSpawnedRef.group),
-                                                 static_cast<float>(gLastSpawnedRef.index));
+    const Bullet* leader =
+        FindBulletByStoredRef(actors, static_cast<float>(gLastSpawnedRef.actor),
+                              static_cast<float>(gLastSpawnedRef.group), static_cast<float>(gLastSpawnedRef.index));
     return leader != nullptr ? leader->directionless : 0;
   }
   if (!IsZero(heading) || groupType == kGroupModelBeams) return 0;

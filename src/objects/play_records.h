@@ -144,9 +144,8 @@ struct EffectSprite {
 static_assert(offsetof(Bullet, tag) == 4 && offsetof(Bullet, params) == 8 && offsetof(Bullet, age) == 32 &&
               offsetof(Bullet, lifeLimit) == 36 && offsetof(Bullet, sizeFactor) == 40 &&
               offsetof(Bullet, flagA) == 44 && offsetof(Bullet, flagB) == 45 && offsetof(Bullet, directionless) == 46 &&
-              offsetof(Bullet, position) == 48 &&
-              offsetof(Bullet, step) == 60 && offsetof(Bullet, velocity) == 72 && offsetof(Bullet, forward) == 84 &&
-              offsetof(Bullet, up) == 96);
+              offsetof(Bullet, position) == 48 && offsetof(Bullet, step) == 60 && offsetof(Bullet, velocity) == 72 &&
+              offsetof(Bullet, forward) == 84 && offsetof(Bullet, up) == 96);
 static_assert(offsetof(Actor, role) == 24 && offsetof(Actor, lockTarget) == 26 && offsetof(Actor, life) == 28 &&
               offsetof(Actor, motionCode) == 32 && offsetof(Actor, behaviourNumber) == 34 &&
               offsetof(Actor, portraitImage) == 36 && offsetof(Actor, kind) == 44 && offsetof(Actor, dropKind) == 48 &&

@@ -162,7 +162,7 @@ TEST(DirectionlessTest, AChainedBulletTakesItsLeadersMarker) {
   Arena arena = HeadingArena(NoVector());
   Actor* actors = arena.actors.data();
   SpawnBullet(actors, 1, HeadingSpawn(NoVector()));  // leader without a direction
-  BulletSpawn follower = HeadingSpawn(Radial());  // radial, with a direction
+  BulletSpawn follower = HeadingSpawn(Radial());     // radial, with a direction
   follower.motion = &MotionFollowPrevious;
   SpawnBullet(actors, 1, follower);
   EXPECT_EQ(1, arena.At(1, kGroup, 1).directionless);
@@ -246,7 +246,7 @@ TEST(DirectionlessTest, NeverHitsGrazesOrIsPickedUp) {
     }
     {
       CollisionArena arena;
-      arena.state->sectionFrame = 3;                                   // a graze frame
+      arena.state->sectionFrame = 3;                                         // a graze frame
       arena.Put(1, 0, 0, Vector3{0, 0, 14}).directionless = marked ? 1 : 0;  // beyond 6, within 6 + 12
       CollisionPass(arena.sounds, arena.work, *arena.state, arena.actors.data());
       EXPECT_EQ(marked ? 0 : 1, arena.state->graze);

@@ -14,11 +14,11 @@
 #include "stage/stage_run.h"
 
 struct AttackWatch {
-  int frames = 0;                // frames of the attack
-  std::uint64_t draws = 0;       // random draws from the stage's first frame to the attack's last
-  int standingListed = 0;        // on the attack's last frame
-  int maxStandingListed = 0;     // the most on one frame
-  int marked = 0;                // live directionless bullets of Actor 1 on the attack's last frame
+  int frames = 0;             // frames of the attack
+  std::uint64_t draws = 0;    // random draws from the stage's first frame to the attack's last
+  int standingListed = 0;     // on the attack's last frame
+  int maxStandingListed = 0;  // the most on one frame
+  int marked = 0;             // live directionless bullets of Actor 1 on the attack's last frame
   int maxMarked = 0;
   std::vector<std::uint64_t> recordHashes;  // per attack frame, Actors 0 and 1
 };
