@@ -260,6 +260,9 @@ void KeepBulletsInBox(Actor* actors, const GameState& state, Vector3 half) {
     for (int g = 0; g < kGroupCount; ++g) {
       const int type = owner.groupType[g];
       ForEachLiveBullet(owner, g, [&](Bullet& b, int) {
+        // A directionless bullet past its spawn point neither bounces nor
+        // leaves: it stays until its life limit or a clearing.
+        if (IsNowhere(b)) return;
         ReflectBouncingBullet(b, half);
         if (b.motion == &MotionPeriodicTurn) return;
         if (!IsOutOfBox(b, half, phantasmBossFight)) return;

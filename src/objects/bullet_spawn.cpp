@@ -123,18 +123,59 @@ Vector3 BulletSpawnPosition(const Actor& shooter, const BulletSpawn& s) {
   return kPositionModes[mode](ModeInput{nullptr, shooter, s, kZero, kZero});
 }
 
-Vector3 BulletSpawnDirection(Actor* actors, const Actor& shooter, const BulletSpawn& s, Vector3 b, int groupType) {
+Vector3 BulletSpawnHeading(Actor* actors, const Actor& shooter, const BulletSpawn& s, Vector3 b) {
   // An unknown mode counts as mode 0.
   const int mode = (s.velocityMode >= 0 && s.velocityMode < 10) ? s.velocityMode : kVelocityForward;
   if (mode == kVelocityAtLockTargetDirect) {
-    // Every group type gets a velocity here.
-    return Normalize3(VelocityModeAtLockTargetDirect(ModeInput{actors, shooter, s, b, kZero})) * s.speed;
+    return Normalize3(VelocityModeAtLockTargetDirect(ModeInput{actors, shooter, s, b, kZero}));
   }
   Vector3 J = kZero;
   if (s.jitter > 0.0f) J = RandomDirection(s.jitter);
-  const Vector3 unit = Normalize3(kVelocityModes[mode](ModeInput{actors, shooter, s, b, J}));
-  if (groupType == kGroupModelBeams || groupType == kGroupImageBeams) return unit;
-  return unit * s.speed;
+  return Normalize3(kVelocityModes[mode](ModeInput{actors, shooter, s, b, J}));
+}
+
+namespace {
+
+// The velocity mode's result from its heading: the heading alone for the
+// beam groups, else the heading times the speed (mode 6: for every group).
+Vector3 VelocityOfHeading(Vector3 heading, const BulletSpawn& s, int groupType) {
+  const bool beam = groupType == kGroupModelBeams || groupType == kGroupImageBeams;
+  if (beam && s.velocityMode != kVelocityAtLockTargetDirect) return heading;
+  return heading * s.speed;
+}
+
+// Whether the bullet's first step is its velocity, read from the record as
+// the spawn left it. The exceptions step by something else: toward the tag
+// Actor or around the origin from where the bullet stands, or by a velocity
+// the motion zeroes on its first tick (age 1) before stepping.
+bool FirstStepIsVelocity(Actor* actors, const Bullet& b) {
+  if (b.motion == &MotionHomeToTag) return ActorAtIndex(actors, b.tag) == nullptr;
+  if (b.motion == &MotionOrbitOrigin) return !(1.0f <= b.params[1]);
+  if (b.motion == &MotionStopThenRandom) return b.params[0] != 1.0f;
+  return true;
+}
+
+// The no-direction marker of a freshly filled record. A zero heading leaves
+// the bullet without a velocity where it was due one; a model beam only
+// takes it as its forward axis, which the actor update sets from the beam's
+// centre before anything reads it, and revolves by its angular speed. A
+// chained bullet steps onto its leader whatever its own heading: it goes
+// wherever the leader is, seen or not.
+std::uint8_t DirectionlessMarker(Actor* actors, const Bullet& b, Vector3 heading, int groupType) {
+  if (b.motion == &MotionFollowPrevious) {
+    const Bullet* leader =
+        FindBulletByStoredRef(actors, static_cast<float>(gLastSpawnedRef.actor),
+                              static_cast<float>(gLastSpawnedRef.group), static_cast<float>(gLastSpawnedRef.index));
+    return leader != nullptr ? leader->directionless : 0;
+  }
+  if (!IsZero(heading) || groupType == kGroupModelBeams) return 0;
+  return FirstStepIsVelocity(actors, b) ? 1 : 0;
+}
+
+}  // namespace
+
+Vector3 BulletSpawnDirection(Actor* actors, const Actor& shooter, const BulletSpawn& s, Vector3 b, int groupType) {
+  return VelocityOfHeading(BulletSpawnHeading(actors, shooter, s, b), s, groupType);
 }
 
 void SpawnBullet(Actor* actors, int shooter, const BulletSpawn& s) {
@@ -154,7 +195,8 @@ void SpawnBullet(Actor* actors, int shooter, const BulletSpawn& s) {
   const int type = a.groupType[s.group];
 
   b.position = BulletSpawnPosition(a, s);
-  const Vector3 r = BulletSpawnDirection(actors, a, s, b.position, type);
+  const Vector3 heading = BulletSpawnHeading(actors, a, s, b.position);
+  const Vector3 r = VelocityOfHeading(heading, s, type);
   if (type == kGroupModelBeams) {
     b.velocity.x = s.speed;
     b.forward = r;
@@ -199,5 +241,6 @@ void SpawnBullet(Actor* actors, int shooter, const BulletSpawn& s) {
     const float scale = s.size / 100.0f;
     ScaleModel(b.handle, Vector3{scale, scale, scale});
   }
+  b.directionless = DirectionlessMarker(actors, b, heading, type);
   gLastSpawnedRef = BulletRef{shooter, s.group, index};
 }

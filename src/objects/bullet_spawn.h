@@ -61,12 +61,20 @@ struct BulletSpawn {
 // Fills the first free record of the shooter's group. A full group (or a
 // group or shooter that is no index) spawns nothing, draws no random number
 // and leaves gLastSpawnedRef as it was.
+//
+// A bullet whose heading has no length (BulletSpawnHeading gives (0, 0, 0))
+// and whose motion steps by that velocity is marked directionless
+// (Bullet::directionless): it keeps its record and its draws, but is never
+// drawn, grazed or hit-tested. A model beam takes its heading as an axis
+// only and is never marked; a chained bullet takes its leader's marker.
 void SpawnBullet(Actor* actors, int shooter, const BulletSpawn& spawn);
 
 // The position and velocity rules on their own, for the pattern spawners and
 // tests. The velocity rule draws the jitter (two RandomUpTo draws) when the
-// jitter is above 0, except in mode 6.
+// jitter is above 0, except in mode 6. The heading is the velocity mode's
+// direction as a unit vector, (0, 0, 0) when it has no length.
 Vector3 BulletSpawnPosition(const Actor& shooter, const BulletSpawn& spawn);
+Vector3 BulletSpawnHeading(Actor* actors, const Actor& shooter, const BulletSpawn& spawn, Vector3 bulletPosition);
 Vector3 BulletSpawnDirection(Actor* actors, const Actor& shooter, const BulletSpawn& spawn, Vector3 bulletPosition,
                              int groupType);
 

@@ -101,6 +101,7 @@ void ListBeamSegments(const Actor& owner, const Bullet& b, const GroupView& g, i
 }
 
 void ListBullet(Actor* actors, const Bullet& b, const GroupView& g, int index, DrawList& list, const ViewAxis& view) {
+  if (b.directionless) return;  // never seen (play_records.h)
   const bool chained = b.motion == &MotionFollowPrevious;
   const bool alwaysListed =
       g.type == kGroupModelBeams || b.motion == &MotionSetZSpeedAtAge || chained || g.phantasmGroup20;

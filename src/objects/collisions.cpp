@@ -307,6 +307,7 @@ bool TestGroup(Pass& p, int i, int j, int g) {
   for (int r = 0; r < GroupLiveEnd(owner, g); ++r) {
     Bullet& b = owner.groupBullets[g][r];
     if (!(b.age >= 1.0f || b.lifeLimit == 1.0f || b.lifeLimit == 0.0f)) continue;
+    if (b.directionless) continue;  // never touches anything (play_records.h)
     const bool mayGraze = GrazeCounts(p, i, j, type, b);
     ContactResult result = ShapeTest(p, i, j, g, b, mayGraze);
     if (result == ContactResult::Hit && j == 0 && g == 2 && p.state.playerIndex == 2 &&

@@ -36,7 +36,7 @@ void ConvertAllEnemyBullets(Actor* actors, bool (*keep)(const GameState&, const 
       if (capacity <= 0) continue;
       if (keep && keep(state, actors, g)) continue;
       ForEachLiveBullet(a, g, [&](Bullet& b, int) {
-        SpawnScoreItem(actors, b.position, 100.0f, true);
+        if (!IsNowhere(b)) SpawnScoreItem(actors, b.position, 100.0f, true);
         FreeBullet(b, a.groupType[g]);
       });
     }
@@ -205,7 +205,10 @@ int BulletCancel(Actor* actors, GameState& state, int secondsLeft, int graze) {
       Bullet& b = boss.groupBullets[g][i];
       if (!(b.age > 0.0f)) continue;
       if (secondsLeft > 0) {
-        SpawnScoreItem(actors, b.position, value, true);
+        // A directionless bullet counts toward the bonus as every cancelled
+        // bullet does, but past its spawn point it yields no item: one that
+        // nobody could see or pick up would only hold a record.
+        if (!IsNowhere(b)) SpawnScoreItem(actors, b.position, value, true);
         bonus += 200 + items;
         ++items;
       }

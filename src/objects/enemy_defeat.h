@@ -34,7 +34,9 @@ extern const int kDropTable[kDropTableSize];
 void SpawnScoreItem(Actor* actors, Vector3 position, float value, bool tagMarker);
 
 // Every live bullet (age 0 or more) of Actors 1-199 becomes a score item
-// worth 100 and is freed. `keep` (may be null) spares a group of an Actor.
+// worth 100 and is freed; a directionless one past its spawn point
+// (IsNowhere) is freed without an item.
+// `keep` (may be null) spares a group of an Actor.
 void ConvertAllEnemyBullets(Actor* actors, bool (*keep)(const GameState& state, const Actor* actors, int group),
                             const GameState& state);
 
@@ -45,10 +47,11 @@ void EnemyDefeat(Actor* actors, GameState& state, int index);
 
 // The end of a boss or midboss attack: every bullet of Actor 1 older than
 // this tick is freed and, while seconds are left, becomes a score item worth
-// graze + 500; after certain attacks power or point items and fight-end
-// gifts are thrown from the boss toward the player. Returns the cancel bonus
-// 200 k + k (k - 1) / 2 of the k cancelled bullets (counted also when the
-// item group is full).
+// graze + 500 (a directionless one past its spawn point, IsNowhere, none);
+// after certain attacks power or point items and fight-end gifts are thrown
+// from the boss toward the player. Returns the cancel bonus 200 k + k (k - 1) / 2 of the k cancelled
+// bullets (counted also when the item group is full, and for directionless
+// bullets).
 int BulletCancel(Actor* actors, GameState& state, int secondsLeft, int graze);
 
 // The bonus of a captured card: 0 when no second is left, otherwise a base

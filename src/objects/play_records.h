@@ -49,6 +49,16 @@ struct Bullet {
   float sizeFactor;
   uint8_t flagA;  // additive blending
   uint8_t flagB;  // subtractive blending
+  // 1 when the bullet left its spawn with no direction (its velocity mode's
+  // direction had no length, so its velocity is zero where a unit vector
+  // was due). An unguarded normalisation would have sent such a bullet off
+  // by non-finite steps, out of every test and every sight, so it is never
+  // drawn, grazed or hit-tested, and past its spawn point (IsNowhere) no
+  // rule that asks where it is finds it; it keeps its record until its life
+  // limit or a clearing frees it.
+  // Set by every spawn; a record placed at such a bullet's position takes it
+  // over (bullet_spawn.h).
+  uint8_t directionless;
   Vector3 position;
   Vector3 step;      // this tick's displacement, returned by the motion
   Vector3 velocity;  // group type 2: x is the angular speed in radians per tick
@@ -133,9 +143,9 @@ struct EffectSprite {
 // in 8 bytes here) move what follows them.
 static_assert(offsetof(Bullet, tag) == 4 && offsetof(Bullet, params) == 8 && offsetof(Bullet, age) == 32 &&
               offsetof(Bullet, lifeLimit) == 36 && offsetof(Bullet, sizeFactor) == 40 &&
-              offsetof(Bullet, flagA) == 44 && offsetof(Bullet, flagB) == 45 && offsetof(Bullet, position) == 48 &&
-              offsetof(Bullet, step) == 60 && offsetof(Bullet, velocity) == 72 && offsetof(Bullet, forward) == 84 &&
-              offsetof(Bullet, up) == 96);
+              offsetof(Bullet, flagA) == 44 && offsetof(Bullet, flagB) == 45 && offsetof(Bullet, directionless) == 46 &&
+              offsetof(Bullet, position) == 48 && offsetof(Bullet, step) == 60 && offsetof(Bullet, velocity) == 72 &&
+              offsetof(Bullet, forward) == 84 && offsetof(Bullet, up) == 96);
 static_assert(offsetof(Actor, role) == 24 && offsetof(Actor, lockTarget) == 26 && offsetof(Actor, life) == 28 &&
               offsetof(Actor, motionCode) == 32 && offsetof(Actor, behaviourNumber) == 34 &&
               offsetof(Actor, portraitImage) == 36 && offsetof(Actor, kind) == 44 && offsetof(Actor, dropKind) == 48 &&
@@ -152,6 +162,13 @@ static_assert(offsetof(EffectSprite, size) == 4 && offsetof(EffectSprite, target
 inline bool IsActorLive(const Actor& a) { return a.life > 0.0f; }
 inline bool IsBulletLive(const Bullet& b) { return !(b.age < 0.0f); }
 inline bool IsEffectSpriteOn(const EffectSprite& s) { return s.size > 0; }
+
+// Whether a directionless bullet is past every rule that asks where it is.
+// Up to its first aged tick it still stands at its spawn point for the
+// passes that run before the frame's actor update (the controller's cancel,
+// the bombs, the box), as the unguarded kit's bullet did until its first
+// step carried it off; from its second aged tick on it is nowhere.
+inline bool IsNowhere(const Bullet& b) { return b.directionless != 0 && b.age > 1.0f; }
 
 // The record a BulletRef names, unchecked (the ref comes from a loop over the
 // groups or from the spawner).

@@ -148,6 +148,10 @@ struct Hasher {
   }
 };
 
+// The no-direction marker counts only where it is set, so records without
+// it hash as they did before the marker existed.
+constexpr int kDirectionlessWord = 0x6e6f6469;
+
 // A free record (age below 0) counts by its markers only.
 void HashBullet(Hasher& h, const Bullet& b) {
   if (b.age < 0.0f) {
@@ -168,6 +172,7 @@ void HashBullet(Hasher& h, const Bullet& b) {
   h.Vec(b.forward);
   h.Vec(b.up);
   h.Int(MotionIndex(b.motion));
+  if (b.directionless) h.Int(kDirectionlessWord);
 }
 
 void HashActor(Hasher& h, const Actor& a, int index) {
@@ -279,6 +284,7 @@ void HashBulletInUse(LiveHasher& h, const Bullet& b, MotionIndexes& motions) {
   Span(h, b, offsetof(Bullet, position), offsetof(Bullet, up) + sizeof(Vector3));
   h.Word(static_cast<std::uint16_t>(b.tag) | std::uint64_t{b.flagA} << 16 | std::uint64_t{b.flagB} << 24 |
          static_cast<std::uint64_t>(static_cast<std::uint32_t>(motions.Of(b.motion))) << 32);
+  if (b.directionless) h.Word(kDirectionlessWord);
 }
 
 // What a free bullet record keeps for its next bullet, or holds while free,
@@ -292,13 +298,15 @@ void HashBulletInUse(LiveHasher& h, const Bullet& b, MotionIndexes& motions) {
 // - params, size and blend flags: the Stage 5 time stop revives records by
 //   hand without setting them;
 // - position (and params): a chained bullet follows its freed leader, and
-//   the Phantasm fuse search reads every record of its group.
+//   the Phantasm fuse search reads every record of its group;
+// - the no-direction marker: a chained bullet takes its leader's.
 // Left out: the tag, step and motion, which every spawn and revival sets.
 void HashFreeBullet(LiveHasher& h, const Bullet& b) {
   Span(h, b, offsetof(Bullet, params), offsetof(Bullet, sizeFactor) + sizeof(float));
   h.Vec(b.position);
   Span(h, b, offsetof(Bullet, velocity), offsetof(Bullet, up) + sizeof(Vector3));
   h.Word(std::uint64_t{b.flagA} | std::uint64_t{b.flagB} << 8);
+  if (b.directionless) h.Word(kDirectionlessWord);
 }
 
 // The stage restart puts every record back to the free record a freshly set

@@ -31,7 +31,8 @@ void Convert(Actor* actors, Bullet& b, int groupType) {
   FreeBullet(b, groupType);
 }
 
-// Converts every candidate bullet of Actor j for which `inside` holds.
+// Converts every candidate bullet of Actor j for which `inside` holds. A
+// directionless bullet past its spawn point is in no bomb's reach: it stays.
 template <typename Test>
 void ConvertOf(Actor* actors, KeptGroups spared, int j, Test inside) {
   Actor& a = actors[j];
@@ -40,7 +41,7 @@ void ConvertOf(Actor* actors, KeptGroups spared, int j, Test inside) {
     const int end = GroupLiveEnd(a, g);
     for (int r = 0; r < end; ++r) {
       Bullet& b = a.groupBullets[g][r];
-      if (!(b.age > 0.0f)) continue;
+      if (!(b.age > 0.0f) || IsNowhere(b)) continue;
       if (inside(b.position)) Convert(actors, b, a.groupType[g]);
     }
   }
@@ -81,7 +82,7 @@ void ConvertListed(Actor* actors, const ConvertibleGroups& groups, Test inside) 
     Actor& a = actors[c.actor];
     for (int r = 0; r < c.end; ++r) {
       Bullet& b = a.groupBullets[c.group][r];
-      if (!(b.age > 0.0f)) continue;
+      if (!(b.age > 0.0f) || IsNowhere(b)) continue;
       if (inside(b.position)) Convert(actors, b, a.groupType[c.group]);
     }
   }

@@ -89,7 +89,8 @@ void GravityWell(Actor* actors, int group, float strength, Well kind, bool onlyG
     } else {
       b.velocity = Normalize3(b.velocity) * 3.0f;
     }
-    if (b.age < kLingerAge && LengthSquared3(b.position) < kSwallowSquared) {
+    // A bullet that is nowhere never comes near the origin.
+    if (b.age < kLingerAge && !IsNowhere(b) && LengthSquared3(b.position) < kSwallowSquared) {
       b.age = kLingerAge;
       b.lifeLimit = kLingerAge + 5.0f;
     }
@@ -183,9 +184,14 @@ void SixFaceShots(Actor* actors) {
   for (int i = 0; i < 6; ++i) FaceShot(actors);
 }
 
-// A shot at the player from a record's position.
-Bullet* AimedFrom(Actor* actors, int group, Vector3 at, float speed, float lifetime, float size) {
-  return SpawnAndFind(actors, Straight(group, at, at - actors[0].position, speed, lifetime, 0.0f, size));
+// A shot at the player from where `source` stands. A source left with no
+// direction is nowhere to be found past its spawn point, and neither is what
+// it fires.
+Bullet* AimedFrom(Actor* actors, int group, const Bullet& source, float speed, float lifetime, float size) {
+  const Vector3 at = source.position;
+  Bullet* made = SpawnAndFind(actors, Straight(group, at, at - actors[0].position, speed, lifetime, 0.0f, size));
+  if (made != nullptr && IsNowhere(source)) made->directionless = 1;
+  return made;
 }
 
 // --- Phase A: clusters at the walls and their trails.
@@ -501,7 +507,7 @@ bool PausedToShots(Actor* actors, const SoundSet& sounds, bool soundEach) {
   bool any = false;
   ForEachRecord(actors, kPauseGroup, [&](Bullet& b) {
     if (b.age != static_cast<float>(kPauseAge)) return;
-    any = AimedFrom(actors, kShotGroup, b.position, 5.0f, 1.0f, 1.0f) != nullptr || any;
+    any = AimedFrom(actors, kShotGroup, b, 5.0f, 1.0f, 1.0f) != nullptr || any;
     if (soundEach) PlaySe(sounds, kSoundShot1);
   });
   return any;
@@ -514,7 +520,7 @@ void PhaseE(Actor* actors, int t, const SoundSet& sounds) {
   bool any = false;
   ForEachRecord(actors, kBigSphereGroup, [&](Bullet& b) {
     if (b.age != static_cast<float>(kPauseAge)) return;
-    any = AimedFrom(actors, kPauseGroup, b.position, 0.0001f, -41.0f, 3.0f) != nullptr || any;
+    any = AimedFrom(actors, kPauseGroup, b, 0.0001f, -41.0f, 3.0f) != nullptr || any;
   });
   any = PausedToShots(actors, sounds, false) || any;
   if (any) PlaySe(sounds, kSoundShot1);

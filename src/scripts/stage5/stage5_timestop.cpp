@@ -117,6 +117,7 @@ void ConvertBullet(Actor* actors, int from, int to, int i, float v) {
   if (RandomUpTo(3) != 0) return;
   Bullet& dst = boss.groupBullets[to][i];
   dst.position = src.position;
+  dst.directionless = src.directionless;  // placed where no one sees src, it is not seen either
   dst.velocity = RandomDirection(v);
   dst.forward = Normalize3(dst.velocity);
   dst.up = UpAxisForForward(dst.forward);

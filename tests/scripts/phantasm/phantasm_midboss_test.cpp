@@ -994,6 +994,29 @@ TEST_F(PhantasmLastCard, PhaseEGreatSpheresPauseAndAimUntilPhaseF) {
   }
 }
 
+// A great sphere's pole leaves with no direction; what it fires at its pause
+// age, and what that fires in turn, stands where nothing can find it either.
+TEST_F(PhantasmLastCard, WhatADirectionlessBulletFiresIsDirectionlessToo) {
+  actors[0].position = Vector3{0.0f, -50.0f, 120.0f};
+  CallAt(PhantasmMidbossAttack5, 1950);
+  int poles = 0;
+  for (const Bullet* b : BulletsOf(6)) poles += b->directionless;
+  EXPECT_EQ(1, poles);
+  struct Case {
+    int group;  // the firing record, at age 40
+    int made;   // the group it fires into
+    std::uint8_t marker;
+  };
+  for (const Case& c : {Case{6, 32, 1}, Case{6, 32, 0}, Case{32, 23, 1}, Case{32, 23, 0}}) {
+    ClearBullets();
+    Place(c.group, 0, {30.0f, 60.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, 40.0f).directionless = c.marker;
+    CallAt(PhantasmMidbossAttack5, 2000);
+    const std::vector<const Bullet*> made = BulletsOf(c.made);
+    ASSERT_FALSE(made.empty()) << "group " << c.group;
+    EXPECT_EQ(c.marker, made.back()->directionless) << "group " << c.group;
+  }
+}
+
 // Phase F and the transition bursts add six face shots a call.
 TEST_F(PhantasmLastCard, FaceShotsInTheBurstsAndPhaseF) {
   struct Case {

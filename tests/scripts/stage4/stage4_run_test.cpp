@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "scripts/stage4/stage4_fixture.h"
+#include "stage/attack_watch.h"
 #include "stage/whole_stage_test.h"
 
 namespace {
@@ -103,6 +104,36 @@ TEST_F(Stage4Run, MidbossFiresItsFirstFan51FramesAfterTheSwitch) {
   // Five arcs of ten on Normal, as far as the test stage's group holds them.
   EXPECT_EQ(std::min(5 * 10, capacity), fired());
   EXPECT_EQ(-1, boss.lockTarget);
+}
+
+}  // namespace
+
+namespace {
+
+// The boss's first normal attack fires spheres whose pole bullets leave with
+// no direction (velocity mode 3 from their own spawn point). Played to its
+// end, no bullet stands in the DrawList, while the directionless ones keep
+// their records; the attack draws and moves exactly as it does with the
+// marks cleared (the bullets as they were before), which shows the standing
+// poles instead: 40 on Easy, 80 on Lunatic by the attack's end.
+TEST_F(Stage4Run, FirstNormalAttackShowsNoStandingBulletAndKeepsItsRecordsAndDraws) {
+  struct Case {
+    int d;
+    int player;
+    int poles;
+  };
+  for (const Case& c : {Case{0, 0, 40}, Case{3, 3, 80}}) {
+    SCOPED_TRACE("d " + std::to_string(c.d));
+    const AttackWatch watched = WatchBossAttack(3, c.d, c.player, 1, false, FillEnemyPool);
+    const AttackWatch unmarked = WatchBossAttack(3, c.d, c.player, 1, true, FillEnemyPool);
+    ASSERT_GT(watched.frames, 100);
+    EXPECT_EQ(0, watched.maxStandingListed);
+    EXPECT_EQ(c.poles, watched.marked);
+    EXPECT_EQ(c.poles, unmarked.standingListed);
+    EXPECT_EQ(unmarked.frames, watched.frames);
+    EXPECT_EQ(unmarked.draws, watched.draws);
+    EXPECT_TRUE(unmarked.recordHashes == watched.recordHashes);
+  }
 }
 
 }  // namespace

@@ -228,6 +228,31 @@ TEST_F(Stage5Cards, ConversionTurnsALiveBulletIntoAModelBulletOnAZeroDraw) {
   EXPECT_TRUE(IsBulletLive(boss().groupBullets[0][3]));
 }
 
+// The converted bullet stands where its source stood: a source without a
+// direction gives one without; a source with one clears what the target
+// record last held.
+TEST_F(Stage5Cards, ConversionCarriesTheSourcesNoDirectionMarker) {
+  for (const std::uint8_t marker : {std::uint8_t{1}, std::uint8_t{0}}) {
+    SCOPED_TRACE(static_cast<int>(marker));
+    for (std::uint32_t seed = 1; seed <= 24; ++seed) {
+      ClearBullets();
+      Bullet& src = boss().groupBullets[0][7];
+      src.age = 12.0f;
+      src.lifeLimit = 10000.0f;
+      src.directionless = marker;
+      Bullet& dst = boss().groupBullets[1][7];
+      dst.directionless = 1 - marker;
+      dirty = true;
+      SeedRandom(seed);
+      stage5::ConvertBullet(a(), 0, 1, 7, 6.0f);
+      if (!IsBulletLive(dst)) continue;
+      EXPECT_EQ(marker, dst.directionless);
+      break;
+    }
+    EXPECT_TRUE(IsBulletLive(boss().groupBullets[1][7]));
+  }
+}
+
 TEST_F(Stage5Cards, ConversionFramesDrawOncePerLiveSourceBullet) {
   state->difficulty = 1;
   // An empty group 0 draws nothing on a conversion frame.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "scripts/stage5/stage5_fixture.h"
+#include "stage/attack_watch.h"
 #include "stage/whole_stage_test.h"
 
 namespace {
@@ -130,6 +131,34 @@ TEST_F(Stage5Run, EasyAndNormalSequencePlaysToTheClearTheSameWayTwice) {
   EXPECT_EQ(first.draws, second.draws);
   EXPECT_EQ(first.hash, second.hash);
   EXPECT_GT(first.draws, 1000u);
+}
+
+}  // namespace
+
+namespace {
+
+void FillStage5Pool(StageRun& run) {
+  Actor* actors = run.actors();
+  for (int i = 2; i < kActorCount; ++i) {
+    if (actors[i].kind == 0) actors[i].kind = Stage5PoolKind(i);
+  }
+}
+
+// Card 34 (the Normal sequence's slot 4) fires far spheres whose pole
+// bullets leave with no direction. Played to its end, no bullet stands in
+// the DrawList; the card draws and moves exactly as it does with the marks
+// cleared (the bullets as they were before), which shows every marked pole
+// standing in sight (31 at once at the most).
+TEST_F(Stage5Run, Card34ShowsNoStandingBulletAndKeepsItsRecordsAndDraws) {
+  const AttackWatch watched = WatchBossAttack(4, 1, 2, 4, false, FillStage5Pool);
+  const AttackWatch unmarked = WatchBossAttack(4, 1, 2, 4, true, FillStage5Pool);
+  ASSERT_GT(watched.frames, 240);
+  EXPECT_EQ(0, watched.maxStandingListed);
+  EXPECT_GT(watched.maxMarked, 20);
+  EXPECT_EQ(watched.maxMarked, unmarked.maxStandingListed);
+  EXPECT_EQ(unmarked.frames, watched.frames);
+  EXPECT_EQ(unmarked.draws, watched.draws);
+  EXPECT_TRUE(unmarked.recordHashes == watched.recordHashes);
 }
 
 }  // namespace
