@@ -106,7 +106,7 @@ Fought FightMidboss() {
 //   python3 tools/renew_run_references.py <build dir>
 // (see tests/stage/run_reference.h).
 constexpr RunReference kReferences[] = {
-    {"phantasm midboss", 878320u, 0x78548b9002dbc40eull},
+    {"phantasm midboss", 885188u, 0x26388a4fed1a0c1dull},
 };
 
 class PhantasmMidbossRun : public TempWorkingDirTest {

@@ -28,8 +28,8 @@ class Stage4Run : public WholeStageTest {};
 //   python3 tools/renew_run_references.py <build dir>
 // (see tests/stage/run_reference.h).
 constexpr RunReference kReferences[] = {
-    {"stage4 d0", 35113u, 0x155c08291a2ab901ull},
-    {"stage4 d3", 232184u, 0x40bff07cd71748ebull},
+    {"stage4 d0", 35113u, 0x9e60e02753ae5ddfull},
+    {"stage4 d3", 232184u, 0xf45d95a4c2768fd5ull},
 };
 
 // A run walks the midboss's one attack, then the boss's entry, the player's

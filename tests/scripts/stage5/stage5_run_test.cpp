@@ -74,7 +74,7 @@ class Stage5Run : public WholeStageTest {};
 //   python3 tools/renew_run_references.py <build dir>
 // (see tests/stage/run_reference.h).
 constexpr RunReference kReferences[] = {
-    {"stage5 d1", 89543u, 0xab45d1c877781a20ull},
+    {"stage5 d1", 89543u, 0xe0481ed61b414223ull},
     {"stage5 d3", 207073u, 0xf01c42b2e4238863ull},
 };
 
