@@ -306,8 +306,8 @@ bool TestGroup(Pass& p, int i, int j, int g) {
   const bool magnet = j == 0 && IsMagnetGroup(g);
   for (int r = 0; r < GroupLiveEnd(owner, g); ++r) {
     Bullet& b = owner.groupBullets[g][r];
-    if (!(b.age >= 1.0f || b.lifeLimit == 1.0f || b.lifeLimit == 0.0f)) continue;
-    if (b.directionless) continue;  // never touches anything (play_records.h)
+    // A directionless bullet never touches anything (play_records.h).
+    if (b.directionless || !(b.age >= 1.0f || b.lifeLimit == 1.0f || b.lifeLimit == 0.0f)) continue;
     const bool mayGraze = GrazeCounts(p, i, j, type, b);
     ContactResult result = ShapeTest(p, i, j, g, b, mayGraze);
     if (result == ContactResult::Hit && j == 0 && g == 2 && p.state.playerIndex == 2 &&
