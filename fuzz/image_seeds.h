@@ -11,8 +11,6 @@
 #include <filesystem>
 #include <string>
 #include <vector>
-// jpeglib.h needs FILE and size_t declared first.
-#include <jpeglib.h>
 
 #include "../tests/platform/image_fixtures.h"
 
@@ -34,47 +32,6 @@ inline std::vector<uint8_t> PngOf(int width, int height, uint32_t format, const 
   std::vector<uint8_t> out(size);
   if (!png_image_write_to_memory(&image, out.data(), &size, 0, pixels, 0, colourMap)) return {};
   out.resize(size);
-  return out;
-}
-
-struct JpegLayout {
-  bool grey = false;
-  bool progressive = false;
-  int restartRows = 0;  // a restart marker every this many MCU rows (0: none)
-  int quality = 75;
-};
-
-// The picture as a JPEG (alpha dropped; grey takes the red channel).
-inline std::vector<uint8_t> JpegOf(const RgbaPicture& picture, const JpegLayout& layout) {
-  jpeg_compress_struct info;
-  jpeg_error_mgr error;
-  info.err = jpeg_std_error(&error);
-  jpeg_create_compress(&info);
-  unsigned char* buffer = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&info, &buffer, &size);
-  info.image_width = static_cast<JDIMENSION>(picture.width);
-  info.image_height = static_cast<JDIMENSION>(picture.height);
-  info.input_components = layout.grey ? 1 : 3;
-  info.in_color_space = layout.grey ? JCS_GRAYSCALE : JCS_RGB;
-  jpeg_set_defaults(&info);
-  jpeg_set_quality(&info, layout.quality, TRUE);
-  if (layout.progressive) jpeg_simple_progression(&info);
-  info.restart_in_rows = layout.restartRows;
-  jpeg_start_compress(&info, TRUE);
-  std::vector<uint8_t> row(static_cast<size_t>(picture.width) * 3);
-  while (info.next_scanline < info.image_height) {
-    const uint8_t* src = &picture.rgba[static_cast<size_t>(info.next_scanline) * picture.width * 4];
-    for (int x = 0; x < picture.width; ++x) {
-      for (int c = 0; c < info.input_components; ++c) row[x * info.input_components + c] = src[x * 4 + c];
-    }
-    JSAMPROW rows[1] = {row.data()};
-    jpeg_write_scanlines(&info, rows, 1);
-  }
-  jpeg_finish_compress(&info);
-  std::vector<uint8_t> out(buffer, buffer + size);
-  jpeg_destroy_compress(&info);
-  std::free(buffer);
   return out;
 }
 
@@ -140,10 +97,10 @@ inline std::vector<std::vector<uint8_t>> PngSeeds() {
 inline std::vector<std::vector<uint8_t>> JpegSeeds() {
   const RgbaPicture picture = PatternPicture(16, 16, 4);
   std::vector<std::vector<uint8_t>> seeds;
-  seeds.push_back(JpegOf(picture, {}));
-  seeds.push_back(JpegOf(picture, {.grey = true}));
-  seeds.push_back(JpegOf(picture, {.progressive = true, .quality = 60}));
-  seeds.push_back(JpegOf(picture, {.restartRows = 1, .quality = 50}));
+  seeds.push_back(EncodeJpeg(picture, JpegLayout{}));
+  seeds.push_back(EncodeJpeg(picture, {.grey = true}));
+  seeds.push_back(EncodeJpeg(picture, {.progressive = true, .quality = 60}));
+  seeds.push_back(EncodeJpeg(picture, {.restartRows = 1, .quality = 50}));
   return seeds;
 }
 

@@ -79,7 +79,7 @@ std::vector<uint8_t> EncodePng(const RgbaPicture& picture) {
   return out;
 }
 
-std::vector<uint8_t> EncodeJpeg(const RgbaPicture& picture, int quality) {
+std::vector<uint8_t> EncodeJpeg(const RgbaPicture& picture, const JpegLayout& layout) {
   jpeg_compress_struct info;
   jpeg_error_mgr error;
   info.err = jpeg_std_error(&error);
@@ -89,15 +89,18 @@ std::vector<uint8_t> EncodeJpeg(const RgbaPicture& picture, int quality) {
   jpeg_mem_dest(&info, &buffer, &size);
   info.image_width = static_cast<JDIMENSION>(picture.width);
   info.image_height = static_cast<JDIMENSION>(picture.height);
-  info.input_components = 3;
-  info.in_color_space = JCS_RGB;
+  info.input_components = layout.grey ? 1 : 3;
+  info.in_color_space = layout.grey ? JCS_GRAYSCALE : JCS_RGB;
   jpeg_set_defaults(&info);
-  jpeg_set_quality(&info, quality, TRUE);
+  jpeg_set_quality(&info, layout.quality, TRUE);
+  if (layout.progressive) jpeg_simple_progression(&info);
+  info.restart_in_rows = layout.restartRows;
   jpeg_start_compress(&info, TRUE);
-  std::vector<uint8_t> row(static_cast<size_t>(picture.width) * 3);
+  const int components = info.input_components;
+  std::vector<uint8_t> row(static_cast<size_t>(picture.width) * components);
   while (info.next_scanline < info.image_height) {
     const uint8_t* src = &picture.rgba[static_cast<size_t>(info.next_scanline) * picture.width * 4];
-    for (int x = 0; x < picture.width; ++x) std::memcpy(&row[x * 3], &src[x * 4], 3);
+    for (int x = 0; x < picture.width; ++x) std::memcpy(&row[static_cast<size_t>(x) * components], &src[x * 4], components);
     JSAMPROW rows[1] = {row.data()};
     jpeg_write_scanlines(&info, rows, 1);
   }
@@ -106,6 +109,12 @@ std::vector<uint8_t> EncodeJpeg(const RgbaPicture& picture, int quality) {
   jpeg_destroy_compress(&info);
   std::free(buffer);
   return out;
+}
+
+std::vector<uint8_t> EncodeJpeg(const RgbaPicture& picture, int quality) {
+  JpegLayout layout;
+  layout.quality = quality;
+  return EncodeJpeg(picture, layout);
 }
 
 bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {

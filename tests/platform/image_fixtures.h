@@ -22,6 +22,17 @@ std::vector<uint8_t> EncodePng(const RgbaPicture& picture);
 // The picture stored as 8-bit grey (the red channel) or as RGB without alpha.
 std::vector<uint8_t> EncodeGreyPng(const RgbaPicture& picture);
 std::vector<uint8_t> EncodeRgbPng(const RgbaPicture& picture);
+// How a JPEG fixture is laid out: colour or grey (grey takes the red
+// channel), baseline or progressive, with restart markers or without.
+struct JpegLayout {
+  bool grey = false;
+  bool progressive = false;
+  int restartRows = 0;  // a restart marker every this many MCU rows (0: none)
+  int quality = 75;
+};
+
+// The picture as a JPEG (alpha dropped).
+std::vector<uint8_t> EncodeJpeg(const RgbaPicture& picture, const JpegLayout& layout);
 std::vector<uint8_t> EncodeJpeg(const RgbaPicture& picture, int quality);
 // A BMP file put together from its parts: the file header, an info header
 // of `headerSize` bytes (12: the core header; 40 or more: the info header,
