@@ -88,12 +88,7 @@ TEST_P(ReplayLogEnd, AStageThatRanPastTheEndIsLeftOutAndTheRestPlayBackExactly) 
   Start();
   gLate = LateRun{};
   gLate.secondFrames = c.secondFrames;
-  session_.scene = LateScene;
-  session_.menu.topItem = 0;
-  session_.menu.cursor = 1;
-  session_.menu.player = 0;
-  session_.menu.launchKind = kLaunchGame;
-  PlayLaunch(session_);
+  LaunchNormalGame(LateScene);
   ASSERT_EQ(gLate.hashes.size(), 2u);
   ASSERT_EQ(gLate.hashes[0].size(), static_cast<std::size_t>(kFirstFrames));
 

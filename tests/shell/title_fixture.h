@@ -116,6 +116,16 @@ class TitleTest : public ::testing::Test {
   void Idle(int passes = 120) {
     for (int i = 0; i < passes; ++i) Pass(0);
   }
+  // A game launched as the top menu launches it (Normal, the first player),
+  // its stages played by `scene`.
+  void LaunchNormalGame(StageSceneFunction scene) {
+    session_.scene = scene;
+    session_.menu.topItem = 0;
+    session_.menu.cursor = 1;
+    session_.menu.player = 0;
+    session_.menu.launchKind = kLaunchGame;
+    PlayLaunch(session_);
+  }
   // From the title picture into the top menu.
   void EnterMenu() {
     Press(0x10);

@@ -414,12 +414,7 @@ TEST_F(TitleTest, ATwoStageRunWithABindingChangedInStage1PlaysBackFrameForFrame)
   gRun.heldShot = session_.config.shotKey;
   ASSERT_EQ(session_.config.shotDevice, kDevicePad);
   ASSERT_NE(gRun.heldShot, 0x800);
-  session_.scene = FewFramesScene;
-  session_.menu.topItem = 0;
-  session_.menu.cursor = 1;
-  session_.menu.player = 0;
-  session_.menu.launchKind = kLaunchGame;
-  PlayLaunch(session_);
+  LaunchNormalGame(FewFramesScene);
   ASSERT_EQ(gRun.hashes.size(), 2u);
   EXPECT_EQ(session_.config.shotKey, 0x800);
 
