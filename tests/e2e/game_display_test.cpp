@@ -23,6 +23,7 @@
 
 #include "core/game_state.h"
 #include "core/stage_index.h"
+#include "e2e/contrast.h"
 #include "e2e/game_session.h"
 #include "objects/model_visibility.h"
 #include "objects/play_records.h"
@@ -316,16 +317,11 @@ void ExpectEnemiesAndBullets(int stageFrame) {
       << std::hex << ground;
 }
 
-// WCAG 2 relative luminance of a captured pixel, and its contrast with white.
-double Linear(int channel) {
-  const double c = channel / 255.0;
-  return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+// The relative luminance of a captured pixel, and its contrast with white.
+double LuminanceOf(uint32_t pixel) {
+  return RelativeLuminance(Channel(pixel, 16), Channel(pixel, 8), Channel(pixel, 0));
 }
-double ContrastWithWhite(uint32_t pixel) {
-  const double l =
-      0.2126 * Linear(Channel(pixel, 16)) + 0.7152 * Linear(Channel(pixel, 8)) + 0.0722 * Linear(Channel(pixel, 0));
-  return 1.05 / (l + 0.05);
-}
+double ContrastWithWhite(uint32_t pixel) { return ContrastRatio(1.0, LuminanceOf(pixel)); }
 
 // What lies behind the white life bar (the band it is drawn in across the
 // top) and behind the HUD's texts (the column on the right) reads dark
@@ -352,10 +348,6 @@ void ExpectDarkBehindTheHud(int stageFrame) {
   }
 }
 
-double LuminanceOf(uint32_t pixel) {
-  return 0.2126 * Linear(Channel(pixel, 16)) + 0.7152 * Linear(Channel(pixel, 8)) + 0.0722 * Linear(Channel(pixel, 0));
-}
-double ContrastOf(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); }
 
 bool Near(uint32_t pixel, uint32_t colour, int within) {
   for (int shift : {16, 8, 0}) {
@@ -380,7 +372,7 @@ double ReadContrast(const DrawnText& t) {
   std::nth_element(ink.begin(), ink.begin() + ink.size() / 2, ink.end());
   const double seen = ink[ink.size() / 2];
   std::vector<double> contrasts;
-  for (double g : ground) contrasts.push_back(ContrastOf(seen, g));
+  for (double g : ground) contrasts.push_back(ContrastRatio(seen, g));
   std::nth_element(contrasts.begin(), contrasts.begin() + contrasts.size() / 20, contrasts.end());
   return contrasts[contrasts.size() / 20];
 }
@@ -389,7 +381,7 @@ double ReadContrast(const DrawnText& t) {
 // that cannot reach it on any ground (blue on black is 2.44 to 1), nine
 // tenths of their contrast on black.
 double NeededContrast(uint32_t colour) {
-  const double onBlack = ContrastOf(LuminanceOf(colour), 0.0);
+  const double onBlack = ContrastRatio(LuminanceOf(colour), 0.0);
   return std::min(4.5, 0.9 * onBlack);
 }
 

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "e2e/contrast.h"
 #include "e2e/game_session.h"
 #include "objects/play_records.h"
 #include "platform/kit.h"
@@ -113,19 +114,8 @@ TEST(StandInPictures, DiscsAndPanelsShowTheirColour) {
   }
 }
 
-// WCAG 2 relative luminance of an sRGB colour, and the contrast ratio of two.
-double Luminance(int r, int g, int b) {
-  const auto linear = [](int v) {
-    const double c = v / 255.0;
-    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-  };
-  return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
-}
-
 double Contrast(StandInColour a, StandInColour b) {
-  const double la = Luminance(a.r, a.g, a.b);
-  const double lb = Luminance(b.r, b.g, b.b);
-  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+  return ContrastRatio(RelativeLuminance(a.r, a.g, a.b), RelativeLuminance(b.r, b.g, b.b));
 }
 
 TEST(StandInPictures, ContrastFormulaMatchesItsWorkedValues) {
