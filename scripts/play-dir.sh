@@ -29,6 +29,14 @@ qv_make_standin() {
   printf '%s\n' "$made_by" >"$stamp"
 }
 
+# qv_resolve_dir DIR: prints DIR's absolute path, or says on stderr that
+# there is no such directory and fails.
+qv_resolve_dir() {
+  CDPATH='' cd "$1" 2>/dev/null && pwd && return 0
+  echo "play: no directory $1" >&2
+  return 1
+}
+
 # qv_play_dir BUILD_DIR GENERATOR [DATA_DIR]: prints the directory to start
 # the game in. Given DATA_DIR, that one (saying on stderr when it holds no
 # data); otherwise the current directory when it holds the game's data, or
@@ -36,10 +44,7 @@ qv_make_standin() {
 qv_play_dir() {
   local build_dir="$1" generator="$2" dir
   if [ $# -ge 3 ]; then
-    dir="$(cd "$3" 2>/dev/null && pwd)" || {
-      echo "play: no directory $3" >&2
-      return 1
-    }
+    dir="$(qv_resolve_dir "$3")" || return 1
     if ! qv_has_game_data "$dir"; then
       echo "play: $dir holds none of the game's data (no image folder, no .dxa archive); starting it there anyway" >&2
     fi
