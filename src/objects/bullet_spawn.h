@@ -66,7 +66,9 @@ struct BulletSpawn {
 // and whose motion steps by that velocity is marked directionless
 // (Bullet::directionless): it keeps its record and its draws, but is never
 // drawn, grazed or hit-tested. A model beam takes its heading as an axis
-// only and is never marked; a chained bullet takes its leader's marker.
+// only and is not marked here (the actor update marks it when it first
+// turns about an axis with no length); a chained bullet takes its leader's
+// marker.
 void SpawnBullet(Actor* actors, int shooter, const BulletSpawn& spawn);
 
 // The position and velocity rules on their own, for the pattern spawners and

@@ -31,6 +31,10 @@ void StepBullet(Bullet& b, const GroupView& g) {
     if (b.step.x != 0.0f) {
       const Vector3 c{b.params[0], b.params[1], b.params[2]};
       const Vector3 axis{b.params[3], b.params[4], b.params[5]};
+      // A turn about an axis with no length leaves the beam where it is (the
+      // rotation is the identity), but it goes nowhere from here on, as an
+      // unguarded normalisation would have sent it off (play_records.h).
+      if (!(LengthSquared3(axis) >= kZeroLengthSquared)) b.directionless = 1;
       b.position = c + TransformDirection(b.position - c, RotationAboutAxis(axis, b.step.x));
     }
   } else {

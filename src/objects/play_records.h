@@ -51,13 +51,14 @@ struct Bullet {
   uint8_t flagB;  // subtractive blending
   // 1 when the bullet left its spawn with no direction (its velocity mode's
   // direction had no length, so its velocity is zero where a unit vector
-  // was due). An unguarded normalisation would have sent such a bullet off
+  // was due), or, for a model beam, from its first turn about an axis with
+  // no length. An unguarded normalisation would have sent such a bullet off
   // by non-finite steps, out of every test and every sight, so it is never
   // drawn, grazed or hit-tested, and past its spawn point (IsNowhere) no
   // rule that asks where it is finds it; it keeps its record until its life
   // limit or a clearing frees it.
-  // Set by every spawn; a record placed at such a bullet's position takes it
-  // over (bullet_spawn.h).
+  // Set by every spawn and by a beam's turn (the actor update); a record
+  // placed at such a bullet's position takes it over (bullet_spawn.h).
   uint8_t directionless;
   Vector3 position;
   Vector3 step;      // this tick's displacement, returned by the motion

@@ -2,6 +2,8 @@
 // that they are never drawn, grazed or hit, and how they leave.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "objects/actor_steering.h"
 #include "objects/arena.h"
 #include "objects/bullet_spawn.h"
@@ -154,6 +156,61 @@ TEST(DirectionlessTest, OnlyBulletsThatStepByTheirVelocityAreMarked) {
     EXPECT_EQ(c.marked ? 1 : 0, b.directionless);
     if (c.groupType == kGroupModelBeams) {
       EXPECT_EQ(4.0f, b.velocity.x);  // its angular speed
+    }
+  }
+}
+
+// A model beam revolves about the axis (p3, p4, p5) through (p0, p1, p2)
+// at its spawn speed. Turned about an axis with no length it is marked at
+// its first turn (the tick after its spawn, when its motion first gives it
+// its step) and from then on is never listed; it stays where it stood, with
+// finite numbers. Spawned from S = (10, 0, 0), 5 units above it.
+TEST(DirectionlessTest, AModelBeamTurnedAboutNoAxisIsMarkedAtItsFirstTurn) {
+  struct Case {
+    const char* name;
+    Vector3 axis;
+    float speed;
+    bool marked;
+  };
+  const Case cases[] = {
+      {"no axis", {0, 0, 0}, kPi / 300.0f, true},
+      {"no axis, turning back", {0, 0, 0}, -kPi / 300.0f, true},
+      {"axis below the guard", {1e-7f, 0, 0}, kPi / 300.0f, true},
+      {"short axis", {1e-5f, 0, 0}, kPi / 300.0f, false},
+      {"axis", {0, 0, 1}, kPi / 300.0f, false},
+      {"no axis, standing still", {0, 0, 0}, 0.0f, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Arena arena = HeadingArena(Radial(), kGroupModelBeams);
+    BulletSpawn s = HeadingSpawn(Radial());
+    s.speed = c.speed;
+    s.lifetime = -80.0f;
+    s.params[3] = c.axis.x;
+    s.params[4] = c.axis.y;
+    s.params[5] = c.axis.z;
+    SpawnBullet(arena.actors.data(), 1, s);
+    const Bullet& beam = arena.At(1, kGroup, 0);
+    for (int tick = 0; tick < 4; ++tick) {
+      arena.drawList->count = 0;
+      if (tick == 0) {
+        arena.Update();  // the spawn's frame: no step yet
+      } else {
+        arena.Tick();
+      }
+      const bool gone = c.marked && tick >= 1;
+      EXPECT_EQ(gone ? 1 : 0, beam.directionless) << "tick " << tick;
+      bool listed = false;
+      for (int e = 0; e < arena.drawList->count; ++e) listed = listed || arena.drawList->entries[e].record == &beam;
+      EXPECT_EQ(!gone, listed) << "tick " << tick;
+      EXPECT_TRUE(IsFinite3(beam.position)) << "tick " << tick;
+      if (c.marked) ExpectNear3(Vector3{10, 5, 0}, beam.position, 0.0f);
+    }
+    if (!c.marked && c.speed != 0.0f && c.axis.z == 1.0f) {
+      // Three turns by pi/300 about +z through the origin.
+      const float a = 3.0f * kPi / 300.0f;
+      ExpectNear3(Vector3{10 * std::cos(a) - 5 * std::sin(a), 10 * std::sin(a) + 5 * std::cos(a), 0}, beam.position,
+                  1e-3f);
     }
   }
 }
