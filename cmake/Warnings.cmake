@@ -1,8 +1,16 @@
 # Project-wide compile options: warnings, exact float evaluation, sanitizers.
 add_compile_options(
-  -Wall -Wextra -Wpedantic -Wshadow=local -Wno-missing-field-initializers
+  -Wall -Wextra -Wpedantic -Wno-missing-field-initializers
   -ffp-contract=off
   -fno-fast-math)
+# A local that hides another local: gcc names the check -Wshadow=local,
+# which clang does not know; clang's -Wshadow covers it (with fields and
+# globals besides).
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  add_compile_options(-Wshadow=local)
+elseif(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  add_compile_options(-Wshadow)
+endif()
 
 if(QV_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer

@@ -63,7 +63,7 @@ TEST_F(DisplayKit, TextEntryTakesTypedTextUntilEnter) {
   for (int y = 291; y < 330; ++y) {
     for (int x = 241; x < 355; ++x) {
       if (Pixel(frame, x, y) != 0xFFFFFFu) continue;
-      for (const auto [dx, dy] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
+      for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
         EXPECT_NE(Pixel(frame, x + dx, y + dy), 0x000080u) << "white at " << x << ", " << y << " touches the ground";
       }
     }

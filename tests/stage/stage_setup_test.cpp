@@ -27,7 +27,7 @@ class StageSetupTest : public TempWorkingDirTest {
     EnableKitCallLog(false);
     TempWorkingDirTest::TearDown();
   }
-  void Setup(StageRun& run) {
+  void SetUpStage(StageRun& run) {
     StageSetup(run.state(), pools, table, run.header, run.stage.sounds, run.stage.sprites, run.actors());
   }
   std::int32_t pools[kGroupCount];
@@ -40,7 +40,7 @@ TEST_F(StageSetupTest, LivePlayRecordsTheStageStartInTheReplayHeader) {
   run.state().startLives = 4;
   run.state().bombs = 2;
   run.state().score = -50;
-  Setup(run);
+  SetUpStage(run);
   EXPECT_EQ(3, run.header.difficulty);
   EXPECT_EQ(5, run.header.playerIndex);
   EXPECT_EQ(31337, run.header.stageRecords[2].seed);
@@ -52,7 +52,7 @@ TEST_F(StageSetupTest, LivePlayRecordsTheStageStartInTheReplayHeader) {
 
   StageRun playback(2, 5, 3, 4);  // replay slot 4
   playback.state().score = 700;
-  Setup(playback);
+  SetUpStage(playback);
   EXPECT_EQ(0, playback.header.stageRecords[2].seed);
   EXPECT_EQ(0, playback.header.playerIndex);
   EXPECT_EQ(700, playback.state().stageStartScore);
@@ -60,13 +60,13 @@ TEST_F(StageSetupTest, LivePlayRecordsTheStageStartInTheReplayHeader) {
 
 TEST_F(StageSetupTest, SpellPracticeOfCardZeroMakesItCurrent) {
   StageRun run(0, 0, 2, SpellPracticePlayMode(0));
-  Setup(run);
+  SetUpStage(run);
   EXPECT_EQ(0, run.state().currentSpellCard);
 }
 
 TEST_F(StageSetupTest, BossGroupsTakeThePoolSizesOfTheStage) {
   StageRun run(0, 0, 1);
-  Setup(run);
+  SetUpStage(run);
   const Actor& boss = run.boss();
   EXPECT_EQ(1, boss.groupCapacity[5]);
   EXPECT_EQ(1, BulletArraySize(table, kBossBulletArrayFirst + 5));
@@ -89,7 +89,7 @@ TEST_F(StageSetupTest, ScreensFontsAndPanelsAreMadeInTheirOrder) {
     StageRun run(stage, 0, 1);
     ClearKitCallLog();
     EnableKitCallLog(true);
-    Setup(run);
+    SetUpStage(run);
     EnableKitCallLog(false);
     const std::vector<std::string>& log = KitCallLog();
     EXPECT_EQ(4, std::count(log.begin(), log.end(), "MakeRenderTarget 800 600"));
@@ -122,7 +122,7 @@ TEST_F(StageSetupTest, HighestStageRisesOnlyInLivePlayOfTheFourDifficulties) {
     gGlobalScoreBlock.HighestStage[index] = c.before;
     StageRun run(c.stage, 2, c.difficulty, c.playMode);
     run.state().cheatFlag = c.cheat;
-    Setup(run);
+    SetUpStage(run);
     EXPECT_EQ(c.after, gGlobalScoreBlock.HighestStage[index]) << c.stage << " " << c.playMode;
     EXPECT_EQ(c.written, Exists("Score.dat")) << c.stage << " " << c.playMode;
     std::filesystem::remove("Score.dat");
@@ -142,14 +142,14 @@ TEST_F(StageSetupTest, AStageReachedWhileTheRecordsCannotBeWrittenIsWrittenWithT
     {
       const UnwritableScoreFile unwritable(block);
       StageRun run(3, 2, 1, kPlayGame);
-      Setup(run);
+      SetUpStage(run);
     }
     EXPECT_EQ(std::memcmp(&gGlobalScoreBlock, &expected, sizeof expected), 0);
     EXPECT_TRUE(ScoreFileBehind());
     EXPECT_FALSE(Exists("Score.dat"));
 
     StageRun next(4, 2, 1, kPlayGame);
-    Setup(next);
+    SetUpStage(next);
     expected.HighestStage[index] = 4;
     EXPECT_FALSE(ScoreFileBehind());
     EXPECT_TRUE(ScoreFileHolds(expected));

@@ -32,7 +32,6 @@ Vector3 RingPoint(Vector3 a0, Vector3 r1, float distance, float lat, float lon) 
 }
 
 const Vector3 kX{1.0f, 0.0f, 0.0f};
-const Vector3 kY{0.0f, 1.0f, 0.0f};
 const Vector3 kZ{0.0f, 0.0f, 1.0f};
 
 // Card 54: the first points of each volley kind and where they fly (to the
