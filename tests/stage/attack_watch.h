@@ -1,15 +1,19 @@
 // One boss attack of a whole stage, watched frame by frame for bullets that
 // stand where they were spawned: how many the frame's DrawList shows, how
 // many directionless bullets Actor 1 holds, the random draws made and a
-// hash of every bullet record apart from its no-direction marker. A second
-// run that clears the markers right after each controller step (before
-// anything reads them) plays the attack as it was before bullets were
-// marked, for comparison.
+// hash of the bullet records in use apart from their no-direction marker.
+// A second run that clears the markers right after each controller step
+// (before anything reads them) plays the attack as it was before bullets
+// were marked, for comparison.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
+#include "objects/bullets.h"
 #include "platform/kit_random.h"
 #include "stage/stage_run.h"
 
@@ -33,20 +37,70 @@ inline bool StandsSinceSpawn(const DrawListEntry& e) {
   return b.age >= 1.0f && b.step == zero && b.velocity == zero;
 }
 
-// Every play field of every record of Actors 0 and 1 but the marker.
+// The boss's records whose markers the second run clears: in each group,
+// those below the highest live end (GroupLiveEnd) seen so far. Every fill
+// takes its record into the walked range, which only the tick's bullet pass
+// narrows again (objects/bullet_live_range.h), and the ends are read right
+// after the controller and at each frame's end; so a record above them has
+// been filled since the stage was set up only if that pass both filled and
+// freed it (a bullet of one tick, never seen). The others keep the clear
+// marker of the set-up, and clearing them would cost the groups' capacities
+// (tens of thousands of records) on every frame.
+struct BossRecordsUsed {
+  int end[kGroupCount] = {};
+  void See(const Actor& boss) {
+    for (int g = 0; g < kGroupCount; ++g) end[g] = std::max(end[g], GroupLiveEnd(boss, g));
+  }
+  void ClearMarkers(Actor& boss) const {
+    for (int g = 0; g < kGroupCount; ++g) {
+      for (int r = 0; r < end[g]; ++r) boss.groupBullets[g][r].directionless = 0;
+    }
+  }
+};
+
+// Folds a 64-bit word into the hash; each step can be undone, so two inputs
+// of one shape that differ in one word hash differently.
+inline void MixWord(std::uint64_t& h, std::uint64_t w) {
+  h = (h ^ w) * 0x9E3779B97F4A7C15ull;
+  h ^= h >> 32;
+}
+
+// `Size` bytes of adjacent fields from `first` on, eight at a time.
+template <std::size_t Size>
+void MixWords(std::uint64_t& h, const void* first) {
+  const auto* p = static_cast<const unsigned char*>(first);
+  for (std::size_t i = 0; i < Size; i += 8) {
+    std::uint64_t w = 0;
+    std::memcpy(&w, p + i, i + 8 <= Size ? 8 : Size - i);
+    MixWord(h, w);
+  }
+}
+
+// Every play field of a record but the marker.
+inline std::uint64_t HashRecordButMarker(const Bullet& b) {
+  std::uint64_t h = 0;
+  MixWords<sizeof b.params + 3 * sizeof(float)>(h, b.params);  // params, age, life limit, size
+  MixWords<5 * sizeof(Vector3)>(h, &b.position);
+  MixWord(h, static_cast<std::uint16_t>(b.tag) | std::uint64_t{b.flagA} << 16 | std::uint64_t{b.flagB} << 24);
+  MixWord(h, reinterpret_cast<std::uintptr_t>(b.motion));
+  return h;
+}
+
+// The records of the walked ranges (GroupLiveEnd) of Actors 0 and 1, with
+// their places. A record above a range is free, and nothing writes it until
+// a fill takes it back in (objects/bullet_live_range.h): what it holds was
+// hashed while the range held it, but for what the tick that freed it wrote.
 inline std::uint64_t HashRecordsButMarker(const Actor* actors) {
   std::uint64_t h = 1469598103934665603ull;
   for (int a = 0; a < 2; ++a) {
     for (int g = 0; g < kGroupCount; ++g) {
-      for (int r = 0; r < actors[a].groupCapacity[g]; ++r) {
-        const Bullet& b = actors[a].groupBullets[g][r];
-        MixBytes(h, &b.tag, sizeof b.tag);
-        MixBytes(h, b.params, sizeof b.params);
-        MixBytes(h, &b.age, 3 * sizeof(float));  // age, life limit, size
-        MixBytes(h, &b.flagA, 2);                // both blending flags
-        MixBytes(h, &b.position, 5 * sizeof(Vector3));
-        MixBytes(h, &b.motion, sizeof b.motion);
-      }
+      const Bullet* records = actors[a].groupBullets[g];
+      const int end = GroupLiveEnd(actors[a], g);
+      MixWord(h, static_cast<std::uint64_t>(a) << 48 | static_cast<std::uint64_t>(g) << 32 |
+                     static_cast<std::uint32_t>(end));
+      // Each record's words are mixed on their own, so the records' chains
+      // of multiplies overlap.
+      for (int r = 0; r < end; ++r) MixWord(h, HashRecordButMarker(records[r]));
     }
   }
   return h;
@@ -64,15 +118,17 @@ AttackWatch WatchBossAttack(int stage, int difficulty, int playerIndex, int slot
   const std::uint64_t startDraws = RandomDrawCount();
   GameState& s = run.state();
   Actor* actors = run.actors();
-  auto inAttack = [&] { return s.section == kSectionBoss && run.boss().role == slot; };
+  Actor& boss = run.boss();
+  BossRecordsUsed used;
+  auto inAttack = [&] { return s.section == kSectionBoss && boss.role == slot; };
   for (int frame = 0; frame < 40000 && s.gameOutcome != kOutcomeCleared; ++frame) {
     const bool wasIn = inAttack();
     PlayWholeFrame(run, [&] {
       if (!clearMarkers) return;
-      for (int g = 0; g < kGroupCount; ++g) {
-        for (int r = 0; r < run.boss().groupCapacity[g]; ++r) run.boss().groupBullets[g][r].directionless = 0;
-      }
+      used.See(boss);
+      used.ClearMarkers(boss);
     });
+    if (clearMarkers) used.See(boss);
     if (!inAttack()) {
       if (wasIn) break;
       continue;
@@ -84,10 +140,7 @@ AttackWatch WatchBossAttack(int stage, int difficulty, int playerIndex, int slot
     for (int e = 0; e < list.count; ++e) out.standingListed += StandsSinceSpawn(list.entries[e]) ? 1 : 0;
     out.marked = 0;
     for (int g = 0; g < kGroupCount; ++g) {
-      for (int r = 0; r < run.boss().groupCapacity[g]; ++r) {
-        const Bullet& b = run.boss().groupBullets[g][r];
-        if (IsBulletLive(b) && b.directionless) ++out.marked;
-      }
+      ForEachLiveBullet(boss, g, [&](const Bullet& b, int) { out.marked += b.directionless ? 1 : 0; });
     }
     if (out.standingListed > out.maxStandingListed) out.maxStandingListed = out.standingListed;
     if (out.marked > out.maxMarked) out.maxMarked = out.marked;
