@@ -1,4 +1,4 @@
-// One boss attack of a whole stage, watched frame by frame for bullets that
+// One boss or midboss attack of a whole stage, watched frame by frame for bullets that
 // stand where they were spawned: how many the frame's DrawList shows, how
 // many directionless bullets Actor 1 holds, the random draws made and a
 // hash of the bullet records in use apart from their no-direction marker.
@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "objects/bullets.h"
+#include "platform/kit_math.h"
 #include "platform/kit_random.h"
 #include "stage/stage_run.h"
 
@@ -28,13 +29,20 @@ struct AttackWatch {
 };
 
 // A boss bullet that stands where it was spawned: listed for itself, aged
-// at least one tick (so a step has been applied since its spawn), with no
-// velocity and no step. No bullet of the watched attacks is meant to stop.
-inline bool StandsSinceSpawn(const DrawListEntry& e) {
+// at least one tick (so a step has been applied since its spawn), and either
+// with no velocity and no step, or a model beam whose step turns it (its x
+// is an angle) about an axis with no length, which cannot move it. No
+// bullet of the watched attacks is meant to stop.
+inline bool StandsSinceSpawn(const Actor* actors, const DrawListEntry& e) {
   if (e.owner != 1 || e.kind < 0 || e.extra != 0) return false;
   const Bullet& b = *static_cast<const Bullet*>(e.record);
+  if (!(b.age >= 1.0f)) return false;
+  if (actors[1].groupType[e.kind] == kGroupModelBeams) {
+    const Vector3 axis{b.params[3], b.params[4], b.params[5]};
+    return b.step.x != 0.0f && LengthSquared3(axis) < kZeroLengthSquared;
+  }
   const Vector3 zero{0.0f, 0.0f, 0.0f};
-  return b.age >= 1.0f && b.step == zero && b.velocity == zero;
+  return b.step == zero && b.velocity == zero;
 }
 
 // The boss's records whose markers the second run clears: in each group,
@@ -106,11 +114,12 @@ inline std::uint64_t HashRecordsButMarker(const Actor* actors) {
   return h;
 }
 
-// Plays the stage from its first frame to the end of the boss's attack
-// `slot` (its first run), watching the attack's frames.
+// Plays the stage from its first frame to the end of attack `slot` of the
+// fight in `section` (kSectionMidboss or kSectionBoss; its first run),
+// watching the attack's frames.
 template <typename Prepare>
-AttackWatch WatchBossAttack(int stage, int difficulty, int playerIndex, int slot, bool clearMarkers,
-                            Prepare&& prepare) {
+AttackWatch WatchAttack(int stage, int difficulty, int playerIndex, int section, int slot, bool clearMarkers,
+                        Prepare&& prepare) {
   StageRun run(stage, playerIndex, difficulty);
   UseStagePoolSizes(run);
   prepare(run);
@@ -120,7 +129,7 @@ AttackWatch WatchBossAttack(int stage, int difficulty, int playerIndex, int slot
   Actor* actors = run.actors();
   Actor& boss = run.boss();
   BossRecordsUsed used;
-  auto inAttack = [&] { return s.section == kSectionBoss && boss.role == slot; };
+  auto inAttack = [&] { return s.section == section && boss.role == slot; };
   for (int frame = 0; frame < 40000 && s.gameOutcome != kOutcomeCleared; ++frame) {
     const bool wasIn = inAttack();
     PlayWholeFrame(run, [&] {
@@ -137,7 +146,7 @@ AttackWatch WatchBossAttack(int stage, int difficulty, int playerIndex, int slot
     out.draws = RandomDrawCount() - startDraws;
     out.standingListed = 0;
     const DrawList& list = *run.stage.drawList;
-    for (int e = 0; e < list.count; ++e) out.standingListed += StandsSinceSpawn(list.entries[e]) ? 1 : 0;
+    for (int e = 0; e < list.count; ++e) out.standingListed += StandsSinceSpawn(actors, list.entries[e]) ? 1 : 0;
     out.marked = 0;
     for (int g = 0; g < kGroupCount; ++g) {
       ForEachLiveBullet(boss, g, [&](const Bullet& b, int) { out.marked += b.directionless ? 1 : 0; });
@@ -147,4 +156,10 @@ AttackWatch WatchBossAttack(int stage, int difficulty, int playerIndex, int slot
     out.recordHashes.push_back(HashRecordsButMarker(actors));
   }
   return out;
+}
+
+template <typename Prepare>
+AttackWatch WatchBossAttack(int stage, int difficulty, int playerIndex, int slot, bool clearMarkers,
+                            Prepare&& prepare) {
+  return WatchAttack(stage, difficulty, playerIndex, kSectionBoss, slot, clearMarkers, prepare);
 }

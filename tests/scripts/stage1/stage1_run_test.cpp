@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/save_files.h"
+#include "stage/attack_watch.h"
 #include "stage/whole_stage_test.h"
 
 namespace {
@@ -85,6 +86,20 @@ TEST_F(Stage1Run, EveryDifficultyPlaysToItsClearAndHardTheSameWayTwice) {
     EXPECT_EQ(first.frames, second.frames);
     EXPECT_EQ(first.draws, second.draws);
     EXPECT_EQ(first.hash, second.hash);
+  }
+}
+
+// The midboss's card on Hard and Lunatic fires, every 287 frames, two fans of
+// five model beams that turn (by pi/300 and -pi/300 a tick) about an axis
+// with no length. Such a beam leaves at its first turn: never listed again,
+// it keeps its record until its life limit of 80 ticks.
+TEST_F(Stage1Run, MidbossBeamsTurningAboutNoAxisAreNeverShown) {
+  for (int d = 2; d <= 3; ++d) {
+    SCOPED_TRACE("d " + std::to_string(d));
+    const AttackWatch watched = WatchAttack(0, d, d, kSectionMidboss, 2, false, [](StageRun&) {});
+    ASSERT_GT(watched.frames, 287);
+    EXPECT_EQ(0, watched.maxStandingListed);
+    EXPECT_EQ(10, watched.maxMarked);
   }
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/save_files.h"
+#include "stage/attack_watch.h"
 #include "stage/whole_stage_test.h"
 
 namespace {
@@ -61,6 +62,31 @@ TEST_F(Stage6Run, EveryDifficultyPlaysToItsClearThroughItsSequencesAndNormalTheS
     EXPECT_EQ(p.draws, again.draws);
     EXPECT_EQ(p.hash, again.hash);
     EXPECT_GT(p.draws, 1000u);
+  }
+}
+
+// The figure cards lay their markers in model beam groups with no turning
+// axis: group 10 on every difficulty, group 6 on Easy and Normal. A marker
+// of speed 0 stands and is shown; one of speed 0.0001 (the six inner rays,
+// the 66 chords, the 66 star lines) turns about no axis, so it leaves at its
+// first turn and is never shown again, as are the meridian beams of card 46
+// on Easy (group 6, speed 5, no life limit).
+TEST_F(Stage6Run, FigureMarkersTurningAboutNoAxisAreNeverShown) {
+  struct Case {
+    int d;
+    int slot;
+    int marked;
+  };
+  // The most at once, in the last cycle after its star lines: 6 inner rays,
+  // 66 chords and 66 star lines; card 46 on Easy adds the meridian beams of
+  // all eight cycles of its 39 seconds (five spheres of 28 a cycle).
+  const int figure = 6 + 66 + 66;
+  for (const Case& c : {Case{1, 5, figure}, Case{0, 6, figure + 8 * 5 * 28}, Case{3, 6, figure}}) {
+    SCOPED_TRACE("d " + std::to_string(c.d));
+    const AttackWatch watched = WatchBossAttack(5, c.d, c.d, c.slot, false, [](StageRun&) {});
+    ASSERT_GT(watched.frames, 150);
+    EXPECT_EQ(0, watched.maxStandingListed);
+    EXPECT_EQ(c.marked, watched.maxMarked);
   }
 }
 
