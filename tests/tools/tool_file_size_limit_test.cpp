@@ -15,6 +15,7 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,9 @@ struct Case {
   const char* kept;
   const char* says;  // on stderr
 };
+
+// The case's name in the test's listing, rather than its bytes.
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 
 void RunToSuccess(const std::vector<std::string>& run) {
   const Ending ending = RunUnderLimit(run, RLIM_INFINITY);
