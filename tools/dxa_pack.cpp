@@ -7,6 +7,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "core/save_files.h"
+
 namespace {
 
 constexpr uint64_t kTicksPerSecond = 10000000;
@@ -77,23 +79,11 @@ bool PackDirectory(const std::string& directory, const std::string& archivePath,
     *error = "the tree does not fit the archive format";
     return false;
   }
-  const std::string temporary = archivePath + ".tmp";
-  std::error_code ec;
-  {
-    std::ofstream f(temporary, std::ios::binary | std::ios::trunc);
-    f.write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
-    // A small archive stays in the stream's buffer until the close, where a
-    // full disk shows: only a clean close may replace the old archive.
-    f.close();
-    if (!f) {
-      std::filesystem::remove(temporary, ec);
-      *error = temporary + ": cannot be written";
-      return false;
-    }
-  }
-  std::filesystem::rename(temporary, archivePath, ec);
-  if (ec) {
-    *error = archivePath + ": " + ec.message();
+  // Through a temporary file renamed over the old archive, as the game
+  // writes its own files: a failed write leaves the old archive whole.
+  const ByteSpan part{image.data(), image.size()};
+  if (!WriteFileAtomicallyUnsynced(archivePath.c_str(), &part, 1)) {
+    *error = archivePath + ": cannot be written";
     return false;
   }
   return true;

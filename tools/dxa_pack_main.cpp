@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "core/save_files.h"
 #include "tools/dxa_pack.h"
 #include "tools/tool_args.h"
 
@@ -18,9 +19,7 @@ constexpr const char* kUsage =
 
 constexpr ToolOption kOptions[] = {{"--version", true}, {"--compress", false}, {"--key", true}, {"--no-key", false}};
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
   const ToolArguments args = ParseToolArguments(argc, argv, kOptions);
   if (const int answer = AnswerHelpOrBadUse(args, kTool, kUsage); answer >= 0) return answer;
   DxaWriteOptions options;
@@ -55,4 +54,11 @@ int main(int argc, char** argv) {
     return 1;
   }
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  FailWritesPastFileSizeLimit();
+  return FinishOutput(kTool, Run(argc, argv));
 }

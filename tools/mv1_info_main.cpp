@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/save_files.h"
 #include "kitformats/mv1_reader.h"
 #include "tools/tool_args.h"
 
@@ -92,13 +93,18 @@ int Report(const char* path) {
   return 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
   const ToolArguments args = ParseToolArguments(argc, argv, {});
   if (const int answer = AnswerHelpOrBadUse(args, kTool, kUsage); answer >= 0) return answer;
   if (args.positional.empty()) return BadUse(kTool, "no FILE given", kUsage);
   int failures = 0;
   for (const std::string& path : args.positional) failures += Report(path.c_str());
   return failures ? 1 : 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  FailWritesPastFileSizeLimit();
+  return FinishOutput(kTool, Run(argc, argv));
 }

@@ -5,13 +5,15 @@
 //
 // Every prompt of a run gets a scripted answer and every modal wait is
 // bounded; the exit status is non-zero when a wait ran out, when nothing was
-// played, or when a recorded replay could not be saved (2 for bad use).
+// played, when a recorded replay could not be saved or when the output could
+// not be written (2 for bad use).
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "core/save_files.h"
 #include "replay_run.h"
 #include "tools/tool_args.h"
 
@@ -44,9 +46,7 @@ struct IntOption {
   long low, high;
 };
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
   const ToolArguments args = ParseToolArguments(argc, argv, kOptions);
   if (const int answer = AnswerHelpOrBadUse(args, kTool, kUsage); answer >= 0) return answer;
   int stage = -1;
@@ -146,4 +146,11 @@ int main(int argc, char** argv) {
                 seconds > 0 ? total / seconds : 0.0, seconds > 0 ? total * 0.034 / seconds : 0.0);
   }
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  FailWritesPastFileSizeLimit();
+  return FinishOutput(kTool, Run(argc, argv));
 }

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 
+#include "core/save_files.h"
 #include "dxa_pack.h"
 #include "kitformats/archive_key.h"
 #include "platform/image_fixtures.h"
@@ -203,10 +204,13 @@ ColorF Muted(StandInColour c) {
   return Float(m);
 }
 
+// Through a temporary file renamed over the old one, as the game writes its
+// own files: a failed write leaves a file of an earlier set whole.
 bool WriteFileBytes(const fs::path& path, const std::vector<uint8_t>& bytes, std::string* error) {
   std::error_code ec;
   fs::create_directories(path.parent_path(), ec);
-  if (!WriteBytes(path.string(), bytes)) {
+  const ByteSpan part{bytes.data(), bytes.size()};
+  if (!WriteFileAtomicallyUnsynced(path.c_str(), &part, 1)) {
     *error = "cannot write " + path.string();
     return false;
   }
@@ -468,14 +472,14 @@ bool WriteStandInSet(const std::string& directory, std::string* error) {
   return true;
 }
 
-bool WriteStandInArchives(const std::string& directory, const std::string& scratch, const char* key,
-                          std::string* error) {
+namespace {
+
+// Packs each folder at the top of `loose` into "<folder>.dxa" in `directory`.
+bool PackTopFolders(const std::string& loose, const std::string& directory, const char* key, std::string* error) {
   std::error_code ec;
-  fs::remove_all(scratch, ec);
-  if (!WriteStandInSet(scratch, error)) return false;
   fs::create_directories(directory, ec);
   std::vector<fs::path> tops;
-  for (const fs::directory_entry& e : fs::directory_iterator(scratch, ec)) {
+  for (const fs::directory_entry& e : fs::directory_iterator(loose, ec)) {
     if (e.is_directory()) tops.push_back(e.path());
   }
   std::sort(tops.begin(), tops.end());
@@ -487,6 +491,16 @@ bool WriteStandInArchives(const std::string& directory, const std::string& scrat
     const fs::path archive = fs::path(directory) / (top.filename().string() + ".dxa");
     if (!PackDirectory(top.string(), archive.string(), options, error)) return false;
   }
-  fs::remove_all(scratch, ec);
   return true;
+}
+
+}  // namespace
+
+bool WriteStandInArchives(const std::string& directory, const std::string& scratch, const char* key,
+                          std::string* error) {
+  std::error_code ec;
+  fs::remove_all(scratch, ec);
+  const bool written = WriteStandInSet(scratch, error) && PackTopFolders(scratch, directory, key, error);
+  fs::remove_all(scratch, ec);  // also after a failure: the loose set is only the packer's input
+  return written;
 }

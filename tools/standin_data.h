@@ -107,16 +107,17 @@ struct StandInFile {
 std::vector<StandInFile> MakeStandInFiles(const std::string& path, std::string* error);
 
 // Writes the whole set as loose files under `directory` (created when
-// missing). Paths that differ only in letter case share the first spelling
-// of their folders, as on the case-insensitive file system the game's
-// lookup imitates. False with the reason on the first failure.
+// missing), each through a temporary file renamed over the old one. Paths
+// that differ only in letter case share the first spelling of their
+// folders, as on the case-insensitive file system the game's lookup
+// imitates. False with the reason on the first failure.
 bool WriteStandInSet(const std::string& directory, std::string* error);
 
 // Writes the set as archives: one archive per top-level folder
 // ("image.dxa", "Model.dxa", ...) in `directory`, made by the archive
-// packer from a loose set written to `scratch` (removed afterwards), with
-// the archive key made from `key` (the game's default key unless it is
-// started with another).
+// packer from a loose set written to `scratch` (removed afterwards, after a
+// failure too), with the archive key made from `key` (the game's default
+// key unless it is started with another).
 inline constexpr const char* kStandInArchiveKey = "VOXT";
 bool WriteStandInArchives(const std::string& directory, const std::string& scratch, const char* key,
                           std::string* error);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "core/save_files.h"
 #include "standin_data.h"
 #include "tools/tool_args.h"
 
@@ -19,9 +20,7 @@ constexpr const char* kUsage =
 
 constexpr ToolOption kOptions[] = {{"--archive", false}, {"--key", true}};
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
   const ToolArguments args = ParseToolArguments(argc, argv, kOptions);
   if (const int answer = AnswerHelpOrBadUse(args, kTool, kUsage); answer >= 0) return answer;
   bool archive = false;
@@ -42,4 +41,11 @@ int main(int argc, char** argv) {
     return 1;
   }
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  FailWritesPastFileSizeLimit();
+  return FinishOutput(kTool, Run(argc, argv));
 }

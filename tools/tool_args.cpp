@@ -82,6 +82,12 @@ int AnswerHelpOrBadUse(const ToolArguments& arguments, const char* tool, const c
   return -1;
 }
 
+int FinishOutput(const char* tool, int status) {
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return status;
+  std::fprintf(stderr, "%s: the output could not be written\n", tool);
+  return status != 0 ? status : 1;
+}
+
 bool ParseIntInRange(const std::string& text, long low, long high, int& out) {
   // Digits, after at most a minus sign: no spaces, no plus sign.
   const std::size_t digits = !text.empty() && text[0] == '-' ? 1 : 0;

@@ -41,5 +41,11 @@ int AnswerHelpOrBadUse(const ToolArguments& arguments, const char* tool, const c
 // that a tool finds after parsing (a value out of range, a missing path).
 int BadUse(const char* tool, const std::string& error, const char* usage);
 
+// A tool's exit status once it has run: `status`, unless what it printed to
+// stdout could not all be written (a full disk, a file-size limit); then it
+// says so on stderr and answers 1 (or the failing `status`), so a run whose
+// output was lost never ends as a success.
+int FinishOutput(const char* tool, int status);
+
 // A whole decimal number within [low, high].
 bool ParseIntInRange(const std::string& text, long low, long high, int& out);

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -102,7 +103,14 @@ FilePtr CreateTemporary(const std::string& temporary) {
 
 }  // namespace
 
-bool WriteFileAtomically(const char* path, const ByteSpan* parts, std::size_t partCount, WriteInterruption stop) {
+void FailWritesPastFileSizeLimit() { std::signal(SIGXFSZ, SIG_IGN); }
+
+namespace {
+
+// The parts to "<path>.tmp", renamed over `path`; with `waitForDisk` the
+// file and then its directory are flushed to the disk.
+bool WriteThroughTemporary(const char* path, const ByteSpan* parts, std::size_t partCount, WriteInterruption stop,
+                           bool waitForDisk) {
   const std::string temporary = std::string(path) + ".tmp";
   FilePtr f = CreateTemporary(temporary);
   if (!f) return false;
@@ -122,7 +130,7 @@ bool WriteFileAtomically(const char* path, const ByteSpan* parts, std::size_t pa
       return false;
     }
   }
-  if (std::fflush(f.get()) != 0 || ::fsync(::fileno(f.get())) != 0) return fail();
+  if (std::fflush(f.get()) != 0 || (waitForDisk && ::fsync(::fileno(f.get())) != 0)) return fail();
   const int closed = std::fclose(f.release());
   if (closed != 0) {
     std::remove(temporary.c_str());
@@ -133,8 +141,18 @@ bool WriteFileAtomically(const char* path, const ByteSpan* parts, std::size_t pa
     std::remove(temporary.c_str());
     return false;
   }
-  SyncDirectoryOf(path);
+  if (waitForDisk) SyncDirectoryOf(path);
   return true;
+}
+
+}  // namespace
+
+bool WriteFileAtomically(const char* path, const ByteSpan* parts, std::size_t partCount, WriteInterruption stop) {
+  return WriteThroughTemporary(path, parts, partCount, stop, true);
+}
+
+bool WriteFileAtomicallyUnsynced(const char* path, const ByteSpan* parts, std::size_t partCount) {
+  return WriteThroughTemporary(path, parts, partCount, WriteInterruption::None, false);
 }
 
 bool ReplayPath(int slot, char (&out)[80]) {

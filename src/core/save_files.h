@@ -83,6 +83,12 @@ bool WriteReplayFile(int slot, const ReplayHeader& header, const ReplayInputBuff
 
 // --- Atomic writing ---------------------------------------------------------
 
+// Makes a write past the process's file-size limit (as `ulimit -f` sets it)
+// fail as on a full disk, so it is told like any failed write and leaves no
+// temporary file, instead of the limit's signal (SIGXFSZ) ending the process
+// mid-write. The game and the tools that write files call it first thing.
+void FailWritesPastFileSizeLimit();
+
 struct ByteSpan {
   const void* data;
   std::size_t size;
@@ -105,6 +111,12 @@ enum class WriteInterruption {
 // was. True when the new file is in place.
 bool WriteFileAtomically(const char* path, const ByteSpan* parts, std::size_t partCount,
                          WriteInterruption stop = WriteInterruption::None);
+
+// WriteFileAtomically without waiting for the disk: for files that can be
+// made again (the tools' output), where a wait per file would cost seconds
+// over a few hundred files. A failed write still leaves the old file whole
+// and no temporary file.
+bool WriteFileAtomicallyUnsynced(const char* path, const ByteSpan* parts, std::size_t partCount);
 
 // Forms "Replay/rep<slot>.dat" into `out` (80 bytes). False when the slot is
 // outside 0..11.

@@ -1,7 +1,6 @@
 // Start-up, the title loop and shut-down.
 #include "shell/title_loop.h"
 
-#include <csignal>
 #include <cstdlib>
 #include <new>
 
@@ -135,10 +134,9 @@ void QuitGame(GameSession& session) {
 }
 
 int RunGame(StageSceneFunction scene) {
-  // A write past the process's file-size limit then fails as on a full disk
-  // (and is told the same way) instead of ending the process, whether it is
+  // A write past the file-size limit fails as on a full disk, whether it is
   // the kit's log, a settings file or a replay.
-  std::signal(SIGXFSZ, SIG_IGN);
+  FailWritesPastFileSizeLimit();
   SetWindowTitle(Cp932FromUtf8(kWindowTitleUtf8).c_str());
   SetScreenMode(800, 600, 32, 60);
   SetWindowIconResource(101);
