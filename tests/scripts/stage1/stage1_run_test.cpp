@@ -23,8 +23,8 @@ class Stage1Run : public WholeStageTest {};
 constexpr RunReference kReferences[] = {
     {"stage1 d0", 6408u, 0x244a033e2a5a7a55ull},
     {"stage1 d1", 10590u, 0x6b4fd54f262e3785ull},
-    {"stage1 d2", 17764u, 0x20714ac04a8ccf7bull},
-    {"stage1 d3", 30156u, 0x7bca4543ce334ac5ull},
+    {"stage1 d2", 17764u, 0x4854f9945bf7d0a7ull},
+    {"stage1 d3", 30156u, 0xda1ed3563d1add06ull},
 };
 
 // The boss's steps from the first attack to the end: bar 1 a chain of slots

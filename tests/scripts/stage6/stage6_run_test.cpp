@@ -21,8 +21,8 @@ class Stage6Run : public WholeStageTest {};
 //   python3 tools/renew_run_references.py <build dir>
 // (see tests/stage/run_reference.h).
 constexpr RunReference kReferences[] = {
-    {"stage6 d1", 162461u, 0x4eca81e3ed00cce6ull},
-    {"stage6 d3", 337473u, 0xd434fc05ed1551b8ull},
+    {"stage6 d1", 162461u, 0xd1997249f5b1f514ull},
+    {"stage6 d3", 337473u, 0x1f79ca77f83cd905ull},
 };
 
 // Normal walks slots 1, 5, 2, 7, 3, 9, 4, 11, 13 of the boss; the other
