@@ -56,7 +56,9 @@ TEST(ToolArguments, OptionsValuesAndPathsByTable) {
     EXPECT_EQ(c.outcome, parsed.outcome) << parsed.error;
     if (c.outcome != Outcome::Run) continue;
     EXPECT_EQ(c.positional, parsed.positional);
-    if (!parsed.options.empty()) EXPECT_EQ(c.firstValue, parsed.options[0].value);
+    if (!parsed.options.empty()) {
+      EXPECT_EQ(c.firstValue, parsed.options[0].value);
+    }
   }
 }
 
@@ -73,7 +75,9 @@ TEST(ToolArguments, NumbersWithinTheirRange) {
   for (const Case& c : cases) {
     int out = -7;
     EXPECT_EQ(c.ok, ParseIntInRange(c.text, 0, 8, out)) << c.text;
-    if (c.ok) EXPECT_EQ(c.value, out) << c.text;
+    if (c.ok) {
+      EXPECT_EQ(c.value, out) << c.text;
+    }
   }
 }
 
