@@ -296,6 +296,40 @@ TEST(CollisionPassTest, PowerItemsUpToFullPowerAndBeyond) {
   }
 }
 
+TEST(CollisionPassTest, FullPowerItemScoreAtEachBandEdge) {
+  // The counter after the pickup sets the points: 10 c up to 10, 100 (c - 10)
+  // up to 20, 1000 (c - 20) up to 32, 51200 above. Each edge is checked just
+  // below, at and just above; at 10 and 20 the bands meet at the same value,
+  // so a band ending one early gives 0 there.
+  const struct {
+    int counterAfter;
+    int score;
+  } edges[] = {{9, 90},    {10, 100},   {11, 100},   {19, 900},   {20, 1000},
+               {21, 1000}, {31, 11000}, {32, 12000}, {33, 51200}, {34, 51200}};
+  for (const auto& e : edges) {
+    CollisionArena at;
+    at.state->power = 128;
+    at.state->hitCounter = e.counterAfter - 1;
+    at.Put(0, kPowerItemGroup, 0, Vector3{0, 1, 0});
+    at.Pass();
+    ASSERT_EQ(e.counterAfter, at.state->hitCounter);
+    EXPECT_EQ(e.score, at.state->score) << "counter " << e.counterAfter;
+  }
+  // A big item adds 7 at once and is scored by where the counter lands.
+  const struct {
+    int counter;
+    int score;
+  } big[] = {{3, 100}, {13, 1000}, {25, 12000}, {26, 51200}};
+  for (const auto& b : big) {
+    CollisionArena at;
+    at.state->power = 128;
+    at.state->hitCounter = b.counter;
+    at.Put(0, kPowerItemGroup, 0, Vector3{0, 1, 0}).params[5] = 1.0f;
+    at.Pass();
+    EXPECT_EQ(b.score, at.state->score) << "big item from " << b.counter;
+  }
+}
+
 TEST(CollisionPassTest, MagnetAndBatchAttraction) {
   struct Case {
     const char* name;

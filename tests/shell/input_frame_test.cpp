@@ -432,6 +432,38 @@ TEST_F(InputFrameTest, TheReplayOptionPageChangesTheViewersSettings) {
   EXPECT_EQ(1, stored.replaySpeed);
 }
 
+// The live playback speed seen after each right or left press of the
+// scripted menu keys.
+const ConfigRecord* gSpeedOf = nullptr;
+std::vector<int> gSpeedSteps;
+void PlayMenuKeysNotingSpeed(NullInput& input, int frame) {
+  const std::size_t k = static_cast<std::size_t>(gMenuPump);
+  if (k > 0 && k <= gMenuKeys.size() && (gMenuKeys[k - 1].pad & 0x06) != 0) {
+    gSpeedSteps.push_back(gSpeedOf->replaySpeed);
+  }
+  PlayMenuKeys(input, frame);
+}
+
+TEST_F(InputFrameTest, ThePlaybackSpeedCyclesBothWaysThroughAllFourSpeeds) {
+  // x1.0 (0), x0.5 (1), x2.0 (2), MAX (3): right steps up and wraps from MAX
+  // to x1.0, left steps down and wraps from x1.0 to MAX.
+  TickWorld w;
+  w.state->playMode = 0;
+  w.state->menuCursor = 4;  // "Replay Option"
+  NullBackendInput().padButtons = w.live.pauseKey;
+  gMenuKeys = {{0, 0}, {0x10, 0}};  // open the page on row 0
+  for (int step = 0; step < 4; ++step) gMenuKeys.insert(gMenuKeys.end(), {{0, 0}, {0x04, 0}});
+  for (int step = 0; step < 4; ++step) gMenuKeys.insert(gMenuKeys.end(), {{0, 0}, {0x02, 0}});
+  gMenuKeys.insert(gMenuKeys.end(), {{0, 0}, {0x20, 0}, {0, 0}, {0x10, 0}, {0, 0}, {0x20, 0}, {0, 0}});
+  gMenuPump = 0;
+  gSpeedOf = &w.live;
+  gSpeedSteps.clear();
+  SetNullInputScript(PlayMenuKeysNotingSpeed);
+  EXPECT_EQ(0, w.Input());
+  EXPECT_EQ((std::vector<int>{1, 2, 3, 0, 3, 2, 1, 0}), gSpeedSteps);
+  EXPECT_EQ(0, w.config.replaySpeed);  // the replay's own copy is not touched
+}
+
 TEST_F(InputFrameTest, TheViewersZoomCyclesTheCameraAndLockStepsThroughTheLiving) {
   TickWorld w;
   w.state->playMode = 0;

@@ -3,10 +3,13 @@
 // scene's result.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "core/temp_working_dir.h"
+#include "platform/kit_call_log.h"
 #include "platform/null/null_backend.h"
 #include "replay_run.h"
 #include "shell/bullet_pool_sizes.h"
@@ -214,6 +217,55 @@ TEST_F(SceneTest, AClearedLastStageSavesTheReplaySetsTheClearFlagAndUnlocksExtra
   EXPECT_EQ(1, gGlobalScoreBlock.NoContinueClear[3]);
   EXPECT_EQ(0, gGlobalScoreBlock.characterCUnlocked);
   EXPECT_TRUE(Exists("Score.dat"));
+}
+
+TEST_F(SceneTest, AGameEndsWithStage6OrStage5OnEasy) {
+  // A clear of the run's last stage returns 0, opens the replay dialog (whose
+  // clear flag marks the level) and plays the ending up to the staff roll; a
+  // clear of the stage before it returns the score for the next stage. The
+  // Extra and Phantasm stages end their runs too.
+  struct Case {
+    int stageIndex, difficulty, level;
+    bool ends;
+  };
+  const Case cases[] = {
+      {3, 0, 0, false}, {4, 0, 0, true},  {4, 1, 1, false}, {5, 1, 1, true}, {4, 2, 2, false},
+      {5, 2, 2, true},  {4, 3, 3, false}, {5, 3, 3, true},  {6, 4, 4, true}, {7, 4, 5, true},
+  };
+  for (const Case& c : cases) {
+    ResetNullBackend();
+    gGlobalScoreBlock = ScoreBlock{};
+    header = ReplayHeader{};
+    header.stageRecords[c.stageIndex].lives = 3;
+    ResetGameState(*state);
+    const SceneObserver observer{nullptr, nullptr, nullptr,
+                                 [](void*, const SceneView& view) { view.state->gameOutcome = kOutcomeCleared; },
+                                 nullptr};
+    SetSceneObserver(&observer);
+    SetBulletPoolSizes(c.stageIndex, pools);
+    state->playMode = kPlayGame;
+    state->stageIndex = c.stageIndex;
+    state->difficulty = c.difficulty;
+    state->playerIndex = 3;
+    state->stageSeed = 8;
+    state->startLives = 3;
+    state->score = 123450;
+    SetNullInputScript(TapConfirm);
+    EnableKitCallLog(true);
+    ClearKitCallLog();
+    const int result = InGameScene(header, *buffer, config, live, *state, list, pools, 0, 0);
+    const std::vector<std::string>& log = KitCallLog();
+    const bool staffRoll = std::find(log.begin(), log.end(), "LoadImageFile image/staff.jpg") != log.end();
+    EnableKitCallLog(false);
+    ClearKitCallLog();
+    SetNullInputScript(nullptr);
+    SetSceneObserver(nullptr);
+    const std::string at =
+        "stage index " + std::to_string(c.stageIndex) + " difficulty " + std::to_string(c.difficulty);
+    EXPECT_EQ(c.ends ? 0 : 123450, result) << at;
+    EXPECT_EQ(c.ends ? 1 : 0, gGlobalScoreBlock.ClearFlags[c.level][3]) << at;
+    EXPECT_EQ(c.ends, staffRoll) << at;
+  }
 }
 
 }  // namespace
