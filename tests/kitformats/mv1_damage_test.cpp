@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "kitformats/mv1_reader.h"
 #include "kitformats/mv1_writer.h"
@@ -158,6 +159,154 @@ TEST_P(Mv1Damage, FailsCleanly) {
 
 INSTANTIATE_TEST_SUITE_P(Images, Mv1Damage, ::testing::ValuesIn(kDamages),
                          [](const ::testing::TestParamInfo<Damage>& p) { return std::string(p.param.name); });
+
+// Stores v in `bytes` little-endian bytes.
+void PutWidth(Image* image, uint32_t offset, uint32_t bytes, uint32_t v) {
+  for (uint32_t k = 0; k < bytes; ++k) (*image)[offset + k] = static_cast<uint8_t>(v >> (8 * k));
+}
+// A reference to record n of a consecutive run (n = -1: the slot before it).
+uint32_t RunRef(uint32_t first, uint32_t stride, int n) { return first + static_cast<uint32_t>(n) * stride; }
+
+// Vertex 0 of the arm's mesh (mesh 1): its position index, or with
+// `normal` its normal index, each as wide as the mesh's flags say.
+void SetMeshVertexIndex(Image* image, bool normal, int v) {
+  const uint32_t mesh = MeshRecord(*image, 1);
+  const uint32_t flags = Field(*image, mesh, 15);
+  const uint32_t positionBytes = Mv1MeshIndexBytes(flags & kMeshPositionIndexMask);
+  const uint32_t normalBytes = Mv1MeshIndexBytes((flags >> kMeshNormalIndexShift) & 3);
+  uint32_t at = Field(*image, mesh, 18) + ((flags & kMeshSharedColour) ? 8 : 0);
+  if (normal) at += Field(*image, mesh, 16) * positionBytes;
+  PutWidth(image, at, normal ? normalBytes : positionBytes, static_cast<uint32_t>(v));
+}
+
+// The first triangle list's vertex 0 (an index into its mesh's vertices),
+// or with `triangle` its triangle index 0 (an index into the list's
+// vertices), after the list's bone header.
+void SetListIndex(Image* image, bool triangle, int v) {
+  const uint32_t list = Header(*image, kHwFirstList);
+  const uint32_t type = LoadU16(image->data() + list + 16);
+  const uint32_t widths = (*image)[list + 18];
+  const uint32_t count = LoadU16(image->data() + list + 20);
+  uint32_t at = Field(*image, list, 6);
+  if (type == 1 || type == 2) at += 2 + 2 * LoadU16(image->data() + at);
+  if (type == 3) at += 2;
+  const uint32_t vertexBytes = Mv1ListVertexIndexBytes(widths & 3);
+  if (triangle) at += count * vertexBytes;
+  PutWidth(image, at, triangle ? Mv1ListTriangleIndexBytes((widths >> 2) & 3) : vertexBytes, static_cast<uint32_t>(v));
+}
+
+// An index (or a first-plus-count) the reader checks against a count: at
+// firstBad - 1 the model loads; at firstBad it fails for `reason`, and so
+// does -1 where the field is an index (for a reference into a run of
+// records: the slot before the first).
+struct Bound {
+  const char* name;
+  std::function<void(Image*, int)> set;
+  int firstBad;
+  bool minusOneFails;
+  const char* reason;
+};
+
+// Counts in FullModel: 2 frames (root, arm), 2 meshes (root's, arm's) of 4
+// vertices over their frame's 4 positions and 4 normals, 2 skin bones, a
+// skin-bone reference table of 2, a bone-use table of 2, 1 shape frame with
+// 1 shape mesh, 2 key sets, 1 animation, 1 animation set.
+const Bound kBounds[] = {
+    {"frame_record_index", [](Image* i, int v) { SetField(i, SecondFrame(*i), 3, v); }, 2, true,
+     "frame index out of range"},
+    {"mesh_record_index", [](Image* i, int v) { SetField(i, MeshRecord(*i, 1), 2, v); }, 2, true,
+     "mesh index out of range"},
+    {"skin_bone_frame", [](Image* i, int v) { SetField(i, Header(*i, kHwFirstSkinBone), 3, v); }, 2, true,
+     "skin bone names a missing frame"},
+    {"mesh_position_index", [](Image* i, int v) { SetMeshVertexIndex(i, false, v); }, 4, false,
+     "mesh position index out of range"},
+    {"mesh_normal_index", [](Image* i, int v) { SetMeshVertexIndex(i, true, v); }, 4, false,
+     "mesh normal index out of range"},
+    {"triangle_list_vertex", [](Image* i, int v) { SetListIndex(i, false, v); }, 4, false,
+     "triangle list vertex out of range"},
+    {"triangle_index", [](Image* i, int v) { SetListIndex(i, true, v); }, 4, false, "triangle index out of range"},
+    {"animation_target_frame", [](Image* i, int v) { SetField(i, Header(*i, kHwFirstAnimation), 2, v); }, 2, true,
+     "animation targets a missing frame"},
+    {"animation_record_index", [](Image* i, int v) { SetField(i, Header(*i, kHwFirstAnimation), 0, v); }, 1, true,
+     "animation index out of range"},
+    {"bone_list_skin_bone",
+     [](Image* i, int v) {
+       PutWord(i, Header(*i, kHwBoneListOffset), RunRef(Header(*i, kHwFirstSkinBone), kMv1SkinBoneBytes, v));
+     },
+     2, true, "reference to a missing skin bone"},
+    {"frame_skin_bone",
+     [](Image* i, int v) {
+       SetField(i, SecondFrame(*i), 40, RunRef(Header(*i, kHwFirstSkinBone), kMv1SkinBoneBytes, v));
+     },
+     2, true, "reference to a missing skin bone"},
+    {"skin_bone_first_use",  // skin bone 0 has one use
+     [](Image* i, int v) {
+       SetField(i, Header(*i, kHwFirstSkinBone), 18, RunRef(Header(*i, kHwBoneUseOffset), kMv1BoneUseBytes, v));
+     },
+     2, true, "reference to a missing bone-use entry"},
+    {"frame_first_bone_reference",  // with one reference
+     [](Image* i, int v) {
+       SetField(i, SecondFrame(*i), 41, 1);
+       SetField(i, SecondFrame(*i), 42, RunRef(Header(*i, kHwBoneListOffset), 4, v));
+     },
+     2, true, "reference to a missing skin-bone reference"},
+    {"animation_first_key_set",
+     [](Image* i, int v) {
+       SetField(i, Header(*i, kHwFirstAnimation), 6,
+                RunRef(Header(*i, kHwFirstKeySet), Header(*i, kHwKeySetStride), v));
+     },
+     2, true, "reference to a missing key set"},
+    {"animation_set_first_animation",
+     [](Image* i, int v) {
+       SetField(i, Header(*i, kHwFirstAnimationSet), 6,
+                RunRef(Header(*i, kHwFirstAnimation), Header(*i, kHwAnimationStride), v));
+     },
+     1, true, "reference to a missing animation"},
+    // Counts from a first record: the arm's meshes start at mesh 1, its
+    // skin-bone references and skin bone 0's uses at entry 0, the arm's
+    // shape frames and the shape frame's meshes at record 0.
+    {"frame_mesh_count", [](Image* i, int v) { SetField(i, SecondFrame(*i), 39, v); }, 2, false,
+     "frame meshes past the mesh count"},
+    {"frame_bone_reference_count", [](Image* i, int v) { SetField(i, SecondFrame(*i), 41, v); }, 3, false,
+     "frame bone list outside the skin-bone reference table"},
+    {"skin_bone_use_count", [](Image* i, int v) { SetField(i, Header(*i, kHwFirstSkinBone), 16, v); }, 3, false,
+     "skin bone uses past the bone-use table"},
+    {"frame_shape_count", [](Image* i, int v) { PutWord(i, Field(*i, SecondFrame(*i), 54), v); }, 2, false,
+     "frame shapes past the shape-frame count"},
+    {"shape_frame_mesh_count", [](Image* i, int v) { SetField(i, Field(*i, Header(*i, kHwShapeBlock), 3), 5, v); }, 2,
+     false, "shape frame meshes past the shape-mesh count"},
+    {"top_level_count", [](Image* i, int v) { SetHeader(i, kHwTopLevelCount, v); }, 3, false,
+     "too many top-level frames"},
+    {"material_layer_count", [](Image* i, int v) { SetField(i, Header(*i, kHwFirstMaterial), 22, v); }, 9, false,
+     "material has too many texture layers"},
+};
+
+class Mv1IndexBound : public ::testing::TestWithParam<Bound> {};
+
+TEST_P(Mv1IndexBound, LoadsBelowTheBoundAndFailsAtIt) {
+  const Bound& b = GetParam();
+  const Image intact = Mv1WriteImage(mv1test::FullModel());
+  Image image = intact;
+  b.set(&image, b.firstBad - 1);
+  ModelBase back;
+  const Mv1ReadResult last = mv1test::ReadImage(image, &back);
+  EXPECT_EQ(last.status, Mv1Status::kOk) << last.message;
+
+  std::vector<int> bad = {b.firstBad};
+  if (b.minusOneFails) bad.push_back(-1);
+  for (int v : bad) {
+    SCOPED_TRACE(v);
+    image = intact;
+    b.set(&image, v);
+    const Mv1ReadResult r = mv1test::ReadImage(image, &back);
+    EXPECT_EQ(r.status, Mv1Status::kDamaged);
+    EXPECT_NE(r.message.find(b.reason), std::string::npos) << r.message;
+    EXPECT_TRUE(back.frames.empty());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Images, Mv1IndexBound, ::testing::ValuesIn(kBounds),
+                         [](const ::testing::TestParamInfo<Bound>& p) { return std::string(p.param.name); });
 
 TEST(Mv1Damage, EveryTruncationFailsOrLoads) {
   // Cutting the image anywhere must never read past the cut; cuts that keep

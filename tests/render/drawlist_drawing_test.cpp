@@ -9,6 +9,7 @@
 #include "core/stage_index.h"
 #include "platform/kit_backend.h"
 #include "platform/kit_call_log.h"
+#include "platform/kit_draw2d.h"
 #include "platform/kit_system.h"
 #include "platform/null/null_backend.h"
 #include "render/render_log_helpers.h"
@@ -166,6 +167,49 @@ TEST_F(DrawListDrawingTest, AfterimagesFollowTheStageSettingsCopyAndTheViewDirec
   Draw();
   ASSERT_EQ(1u, LoggedSprites().size());
   EXPECT_EQ(2, LoggedSprites()[0].mode);
+}
+
+TEST_F(DrawListDrawingTest, BlendFlagsDrawSubtractiveOrAdditiveAndTheAdditiveFlagWins) {
+  // Every case has afterimages switched on and the bullet within reach of
+  // them, moving away from the camera, so the bullet's own sprite comes
+  // first; a flagged bullet draws that one sprite only.
+  struct Case {
+    const char* name;
+    uint8_t additive, subtractive;
+    float age, limit;
+    size_t sprites;
+    float size;
+    int mode, param;
+  };
+  const Case cases[] = {
+      {"no flag", 0, 0, 8.0f, 300.0f, 3, 12.0f, kBlendNone, 255},
+      {"subtractive", 0, 1, 8.0f, 300.0f, 1, 12.0f, kBlendSubtract, 255},
+      {"subtractive byte 2", 0, 2, 8.0f, 300.0f, 1, 12.0f, kBlendSubtract, 255},
+      {"additive", 1, 0, 8.0f, 300.0f, 1, 12.0f, kBlendAdd, 255},
+      {"both", 1, 1, 8.0f, 300.0f, 1, 12.0f, kBlendAdd, 255},
+      // The flags replace the spawn flash's alpha 50; the flash still grows it.
+      {"subtractive flashing", 0, 1, 0.0f, kUnlimitedLife, 1, 26.4f, kBlendSubtract, 255},
+      {"additive flashing", 1, 0, 0.0f, kUnlimitedLife, 1, 26.4f, kBlendAdd, 255},
+  };
+  s.stageConfig.afterimage = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Bullet& b = BossBullet(c.age, c.limit);
+    b.position = Vector3{30.0f, 0.0f, 0.0f};
+    b.step = Vector3{0.0f, 0.0f, 2.0f};
+    b.flagA = c.additive;
+    b.flagB = c.subtractive;
+    Draw();
+    const std::vector<LoggedSprite> sprites = LoggedSprites();
+    ASSERT_EQ(c.sprites, sprites.size());
+    EXPECT_NEAR(c.size, sprites[0].size, 0.01f);
+    EXPECT_EQ(c.mode, sprites[0].mode);
+    EXPECT_EQ(c.param, sprites[0].param);
+    // The blend is off again for whatever the frame draws next.
+    ClearKitCallLog();
+    BlitImage(0, 0, -1, 0);
+    EXPECT_EQ(std::vector<std::string>{"BlitImage -1 0 0 0 blend 0 0"}, LoggedCalls({"BlitImage"}));
+  }
 }
 
 TEST_F(DrawListDrawingTest, ElongatedBulletsStretchWithTheirAngleToTheView) {
