@@ -165,9 +165,7 @@ int SceneResult(const GameState& state, bool closed) {
     return (state.gameOutcome == kOutcomeCleared || state.gameOutcome == kOutcomeGameOver) ? state.score : 0;
   }
   if (state.playMode <= -3 || state.gameOutcome != kOutcomeCleared) return 0;
-  const int lastBeforeFinal = state.difficulty == 0 ? kStage4 : kStage5;
-  if (state.stageIndex >= kStage1 && state.stageIndex <= lastBeforeFinal) return state.score;
-  return 0;
+  return state.stageIndex >= kStage1 && !IsRunsLastStage(state) ? state.score : 0;
 }
 
 }  // namespace

@@ -158,8 +158,7 @@ bool SaveDialogDue(const GameState& state) {
   if (state.continuesUsed != 0 || state.stageIndex >= kTutorialStage) return false;
   if (state.playMode == kPlayGame) {
     if (state.gameOutcome == kOutcomeGameOver) return true;
-    return state.gameOutcome == kOutcomeCleared &&
-           (state.stageIndex >= kStage6 || (state.stageIndex == kStage5 && state.difficulty == 0));
+    return state.gameOutcome == kOutcomeCleared && IsRunsLastStage(state);
   }
   if (state.playMode == kPlayStagePractice) {
     return state.gameOutcome == kOutcomeCleared || state.gameOutcome == kOutcomeGameOver;
@@ -167,9 +166,13 @@ bool SaveDialogDue(const GameState& state) {
   return false;
 }
 
+bool IsRunsLastStage(const GameState& state) {
+  return state.stageIndex >= kStage6 || (state.stageIndex == kStage5 && state.difficulty == 0);
+}
+
 bool ClearedFinalStage(const GameState& state) {
   return state.playMode == kPlayGame && state.stageIndex < kTutorialStage && state.gameOutcome == kOutcomeCleared &&
-         (state.stageIndex >= kStage6 || (state.stageIndex == kStage5 && state.difficulty == 0));
+         IsRunsLastStage(state);
 }
 
 namespace {

@@ -35,8 +35,10 @@ bool ReplaySaveDialog(GameState& state, ReplayHeader& header, const ReplayInputB
                       const ConfigRecord& stageConfig, const ReplayList& replays, int replayCount,
                       const SoundSet& sounds, int stagesWhenCutShort);
 
-// Whether a game cleared its final stage (stage index 5 and above, or 4 on
-// Easy) and the ending sequence follows.
+// Whether the stage being played is the last of its run: stage index 5 and
+// above (stage 6, Extra, Phantasm), or 4 (stage 5) on Easy.
+bool IsRunsLastStage(const GameState& state);
+// Whether a game cleared its final stage and the ending sequence follows.
 bool ClearedFinalStage(const GameState& state);
 // The ending, the unlocks with their messages, the closing message and the
 // staff roll.
