@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <string>
 
-#include "core/save_files.h"
 #include "tools/dxa_pack.h"
 #include "tools/tool_args.h"
 
@@ -59,6 +58,5 @@ int Run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  FailWritesPastFileSizeLimit();
-  return FinishOutput(kTool, Run(argc, argv));
+  return RunTool(kTool, Run, argc, argv);
 }

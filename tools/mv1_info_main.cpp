@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "core/save_files.h"
 #include "kitformats/mv1_reader.h"
 #include "tools/tool_args.h"
 
@@ -105,6 +104,5 @@ int Run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  FailWritesPastFileSizeLimit();
-  return FinishOutput(kTool, Run(argc, argv));
+  return RunTool(kTool, Run, argc, argv);
 }

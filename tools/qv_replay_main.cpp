@@ -13,7 +13,6 @@
 #include <cstring>
 #include <string>
 
-#include "core/save_files.h"
 #include "replay_run.h"
 #include "tools/tool_args.h"
 
@@ -151,6 +150,5 @@ int Run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  FailWritesPastFileSizeLimit();
-  return FinishOutput(kTool, Run(argc, argv));
+  return RunTool(kTool, Run, argc, argv);
 }

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <string>
 
-#include "core/save_files.h"
 #include "standin_data.h"
 #include "tools/tool_args.h"
 
@@ -46,6 +45,5 @@ int Run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  FailWritesPastFileSizeLimit();
-  return FinishOutput(kTool, Run(argc, argv));
+  return RunTool(kTool, Run, argc, argv);
 }

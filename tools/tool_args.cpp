@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/save_files.h"
+
 namespace {
 
 const ToolOption* FindOption(std::span<const ToolOption> options, const std::string& name) {
@@ -82,7 +84,9 @@ int AnswerHelpOrBadUse(const ToolArguments& arguments, const char* tool, const c
   return -1;
 }
 
-int FinishOutput(const char* tool, int status) {
+int RunTool(const char* tool, int (*run)(int, char**), int argc, char** argv) {
+  FailWritesPastFileSizeLimit();
+  const int status = run(argc, argv);
   if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return status;
   std::fprintf(stderr, "%s: the output could not be written\n", tool);
   return status != 0 ? status : 1;

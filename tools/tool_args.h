@@ -41,11 +41,13 @@ int AnswerHelpOrBadUse(const ToolArguments& arguments, const char* tool, const c
 // that a tool finds after parsing (a value out of range, a missing path).
 int BadUse(const char* tool, const std::string& error, const char* usage);
 
-// A tool's exit status once it has run: `status`, unless what it printed to
-// stdout could not all be written (a full disk, a file-size limit); then it
-// says so on stderr and answers 1 (or the failing `status`), so a run whose
-// output was lost never ends as a success.
-int FinishOutput(const char* tool, int status);
+// A tool's whole run, from its main: a write past the file-size limit
+// fails as on a full disk instead of ending the tool (so it is told and
+// leaves no temporary file), then `run`; its status, unless what the tool
+// printed to stdout could not all be written (a full disk, a file-size
+// limit): then it says so on stderr and answers 1 (or the failing status),
+// so a run whose output was lost never ends as a success.
+int RunTool(const char* tool, int (*run)(int, char**), int argc, char** argv);
 
 // A whole decimal number within [low, high].
 bool ParseIntInRange(const std::string& text, long low, long high, int& out);
