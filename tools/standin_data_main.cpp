@@ -44,6 +44,4 @@ int Run(int argc, char** argv) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  return RunTool(kTool, Run, argc, argv);
-}
+int main(int argc, char** argv) { return RunTool(kTool, Run, argc, argv); }
