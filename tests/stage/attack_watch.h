@@ -7,10 +7,16 @@
 // were marked, for comparison.
 #pragma once
 
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "objects/bullets.h"
@@ -26,6 +32,7 @@ struct AttackWatch {
   int marked = 0;             // live directionless bullets of Actor 1 on the attack's last frame
   int maxMarked = 0;
   std::vector<std::uint64_t> recordHashes;  // per attack frame, Actors 0 and 1
+  int framesListedInPart = 0;               // attack frames whose DrawList held the player's entries alone
 };
 
 // A boss bullet that stands where it was spawned: listed for itself, aged
@@ -114,12 +121,67 @@ inline std::uint64_t HashRecordsButMarker(const Actor* actors) {
   return h;
 }
 
+// A watch goes from the forked copy to the test's process through a pipe.
+inline bool WriteAll(int fd, const void* data, std::size_t size) {
+  const auto* p = static_cast<const char*>(data);
+  while (size > 0) {
+    const ssize_t n = write(fd, p, size);
+    if (n <= 0) return false;
+    p += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+inline bool ReadAll(int fd, void* data, std::size_t size) {
+  auto* p = static_cast<char*>(data);
+  while (size > 0) {
+    const ssize_t n = read(fd, p, size);
+    if (n <= 0) return false;
+    p += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+inline bool SendWatch(int fd, const AttackWatch& out) {
+  const int counts[] = {out.frames, out.standingListed, out.maxStandingListed,
+                        out.marked, out.maxMarked,      out.framesListedInPart};
+  const std::uint64_t hashes = out.recordHashes.size();
+  return WriteAll(fd, counts, sizeof counts) && WriteAll(fd, &out.draws, sizeof out.draws) &&
+         WriteAll(fd, &hashes, sizeof hashes) && WriteAll(fd, out.recordHashes.data(), hashes * sizeof(std::uint64_t));
+}
+inline bool ReceiveWatch(int fd, AttackWatch* out) {
+  int counts[6];
+  std::uint64_t hashes = 0;
+  if (!ReadAll(fd, counts, sizeof counts) || !ReadAll(fd, &out->draws, sizeof out->draws) ||
+      !ReadAll(fd, &hashes, sizeof hashes) || hashes > 1000000) {
+    return false;
+  }
+  out->frames = counts[0];
+  out->standingListed = counts[1];
+  out->maxStandingListed = counts[2];
+  out->marked = counts[3];
+  out->maxMarked = counts[4];
+  out->framesListedInPart = counts[5];
+  out->recordHashes.resize(hashes);
+  return ReadAll(fd, out->recordHashes.data(), hashes * sizeof(std::uint64_t));
+}
+
+// An attack watched as it plays, and as it plays with the markers cleared.
+struct AttackWatches {
+  AttackWatch watched;
+  AttackWatch unmarked;
+};
+
 // Plays the stage from its first frame to the end of attack `slot` of the
 // fight in `section` (kSectionMidboss or kSectionBoss; its first run),
-// watching the attack's frames.
+// watching the attack's frames. With `unmarkedToo`, the process forks right
+// after the controller step of the attack's first frame: the copy plays the
+// attack on with the markers cleared (they are cleared there first) and
+// hands its watch back, so the frames before the attack are played once
+// for both. The test's process keeps the marked run.
 template <typename Prepare>
-AttackWatch WatchAttack(int stage, int difficulty, int playerIndex, int section, int slot, bool clearMarkers,
-                        Prepare&& prepare) {
+AttackWatches WatchAttacks(int stage, int difficulty, int playerIndex, int section, int slot, bool unmarkedToo,
+                           Prepare&& prepare) {
   StageRun run(stage, playerIndex, difficulty);
   UseStagePoolSizes(run);
   prepare(run);
@@ -129,19 +191,51 @@ AttackWatch WatchAttack(int stage, int difficulty, int playerIndex, int section,
   Actor* actors = run.actors();
   Actor& boss = run.boss();
   BossRecordsUsed used;
+  bool clearMarkers = false;
+  pid_t copy = -1;    // in the test's process: the copy playing unmarked
+  int fromCopy = -1;  // its end of the pipe
+  int toParent = -1;  // in the copy: where its watch goes
+  int markedAtFork = 0;
   auto inAttack = [&] { return s.section == section && boss.role == slot; };
   for (int frame = 0; frame < 40000 && s.gameOutcome != kOutcomeCleared; ++frame) {
     const bool wasIn = inAttack();
+    bool listedWhole = false;
     PlayWholeFrame(run, [&] {
-      if (!clearMarkers) return;
-      used.See(boss);
-      used.ClearMarkers(boss);
+      if (unmarkedToo && !wasIn && inAttack() && copy < 0 && toParent < 0) {
+        for (int g = 0; g < kGroupCount; ++g) {
+          ForEachLiveBullet(boss, g, [&](const Bullet& b, int) { markedAtFork += b.directionless ? 1 : 0; });
+        }
+        int fds[2];
+        if (pipe(fds) == 0) {
+          std::fflush(nullptr);
+          copy = fork();
+          if (copy == 0) {
+            close(fds[0]);
+            toParent = fds[1];
+            clearMarkers = true;
+          } else {
+            close(fds[1]);
+            fromCopy = fds[0];
+          }
+        }
+      }
+      if (clearMarkers) {
+        used.See(boss);
+        used.ClearMarkers(boss);
+      }
+      // Only the attack's frames are read from the DrawList; the frames
+      // before it list the player's entries alone, which is quicker and
+      // plays the same. The controller step has just set the section and
+      // the attack.
+      listedWhole = wasIn || inAttack();
+      return listedWhole ? DrawListing::kWhole : DrawListing::kPlayerOnly;
     });
     if (clearMarkers) used.See(boss);
     if (!inAttack()) {
       if (wasIn) break;
       continue;
     }
+    if (!listedWhole) ++out.framesListedInPart;
     ++out.frames;
     out.draws = RandomDrawCount() - startDraws;
     out.standingListed = 0;
@@ -155,11 +249,37 @@ AttackWatch WatchAttack(int stage, int difficulty, int playerIndex, int section,
     if (out.marked > out.maxMarked) out.maxMarked = out.marked;
     out.recordHashes.push_back(HashRecordsButMarker(actors));
   }
-  return out;
+  if (toParent >= 0) _exit(SendWatch(toParent, out) ? 0 : 1);  // the copy ends here, past no test's teardown
+  AttackWatches both;
+  both.watched = std::move(out);
+  if (unmarkedToo && copy < 0) ADD_FAILURE() << "the attack was never reached, or the run could not fork";
+  if (unmarkedToo && copy > 0) {
+    const bool received = ReceiveWatch(fromCopy, &both.unmarked);
+    close(fromCopy);
+    int status = 0;
+    waitpid(copy, &status, 0);
+    if (!received || !WIFEXITED(status) || WEXITSTATUS(status) != 0) ADD_FAILURE() << "the unmarked run failed";
+  }
+  // The copy clears the markers from the attack's start on, which plays it
+  // as it was before bullets were marked only if no earlier one is alive.
+  EXPECT_EQ(0, markedAtFork) << "directionless bullets alive when the attack began";
+  // The attack's first frame must have been listed whole: its start is read
+  // right after the controller step, which sets it.
+  EXPECT_EQ(0, both.watched.framesListedInPart + both.unmarked.framesListedInPart);
+  return both;
 }
 
 template <typename Prepare>
-AttackWatch WatchBossAttack(int stage, int difficulty, int playerIndex, int slot, bool clearMarkers,
-                            Prepare&& prepare) {
-  return WatchAttack(stage, difficulty, playerIndex, kSectionBoss, slot, clearMarkers, prepare);
+AttackWatch WatchAttack(int stage, int difficulty, int playerIndex, int section, int slot, Prepare&& prepare) {
+  return WatchAttacks(stage, difficulty, playerIndex, section, slot, false, prepare).watched;
+}
+
+template <typename Prepare>
+AttackWatches WatchBossAttackBothWays(int stage, int difficulty, int playerIndex, int slot, Prepare&& prepare) {
+  return WatchAttacks(stage, difficulty, playerIndex, kSectionBoss, slot, true, prepare);
+}
+
+template <typename Prepare>
+AttackWatch WatchBossAttack(int stage, int difficulty, int playerIndex, int slot, Prepare&& prepare) {
+  return WatchAttack(stage, difficulty, playerIndex, kSectionBoss, slot, prepare);
 }

@@ -21,6 +21,7 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -98,7 +99,10 @@ inline void UseStagePoolSizes(StageRun& run) {
 enum class RunDrawing { DialogueOnly, WholeDrawing };
 
 // One whole frame; `afterController` sees the stage right after the
-// controller step (a test's cut short or push) before anything moves.
+// controller step (a test's cut short or push) before anything moves. It may
+// return how much of the frame the DrawList is to hold (the whole list when
+// it returns nothing), as the scene lists less on a frame nobody sees; play
+// is the same either way. The whole drawing needs the whole list.
 template <typename AfterController>
 void PlayWholeFrame(StageRun& run, AfterController&& afterController, RunDrawing drawing = RunDrawing::DialogueOnly) {
   GameState& s = run.state();
@@ -107,10 +111,16 @@ void PlayWholeFrame(StageRun& run, AfterController&& afterController, RunDrawing
   s.padWord = p.config.skipKey;
   s.extraWord = 0;
   if (s.frameStop == 0) StageController(s, run.actors(), p.sprites, run.work, p.sounds);
-  afterController();
+  DrawListing listing = DrawListing::kWhole;
+  if constexpr (std::is_same_v<std::invoke_result_t<AfterController>, DrawListing>) {
+    const DrawListing asked = afterController();
+    if (drawing == RunDrawing::DialogueOnly) listing = asked;
+  } else {
+    afterController();
+  }
   PlayerShotAndBomb(p.camera, p.sprites, s, p.sounds, p.config, run.actors(), KeptGroupsOf(s.stageIndex));
   PlayerControl(p.camera, run.actors(), s, p.config, p.sounds);
-  ActorUpdate(s, p.sprites, run.actors(), *p.drawList, DrawListing::kWhole, p.camera, &p.sounds);
+  ActorUpdate(s, p.sprites, run.actors(), *p.drawList, listing, p.camera, &p.sounds);
   if (drawing == RunDrawing::WholeDrawing) {
     DrawFrame(run.work, p.sprites, s, *p.drawList, p.config, p.liveConfig, p.camera, run.actors());
   } else {

@@ -96,7 +96,7 @@ TEST_F(Stage1Run, EveryDifficultyPlaysToItsClearAndHardTheSameWayTwice) {
 TEST_F(Stage1Run, MidbossBeamsTurningAboutNoAxisAreNeverShown) {
   for (int d = 2; d <= 3; ++d) {
     SCOPED_TRACE("d " + std::to_string(d));
-    const AttackWatch watched = WatchAttack(0, d, d, kSectionMidboss, 2, false, [](StageRun&) {});
+    const AttackWatch watched = WatchAttack(0, d, d, kSectionMidboss, 2, [](StageRun&) {});
     ASSERT_GT(watched.frames, 287);
     EXPECT_EQ(0, watched.maxStandingListed);
     EXPECT_EQ(10, watched.maxMarked);

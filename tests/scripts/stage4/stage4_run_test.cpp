@@ -124,8 +124,7 @@ TEST_F(Stage4Run, FirstNormalAttackShowsNoStandingBulletAndKeepsItsRecordsAndDra
   };
   for (const Case& c : {Case{0, 0, 40}, Case{3, 3, 80}}) {
     SCOPED_TRACE("d " + std::to_string(c.d));
-    const AttackWatch watched = WatchBossAttack(3, c.d, c.player, 1, false, FillEnemyPool);
-    const AttackWatch unmarked = WatchBossAttack(3, c.d, c.player, 1, true, FillEnemyPool);
+    const auto [watched, unmarked] = WatchBossAttackBothWays(3, c.d, c.player, 1, FillEnemyPool);
     ASSERT_GT(watched.frames, 100);
     EXPECT_EQ(0, watched.maxStandingListed);
     EXPECT_EQ(c.poles, watched.marked);

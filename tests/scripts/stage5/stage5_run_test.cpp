@@ -150,8 +150,7 @@ void FillStage5Pool(StageRun& run) {
 // cleared (the bullets as they were before), which shows every marked pole
 // standing in sight (31 at once at the most).
 TEST_F(Stage5Run, Card34ShowsNoStandingBulletAndKeepsItsRecordsAndDraws) {
-  const AttackWatch watched = WatchBossAttack(4, 1, 2, 4, false, FillStage5Pool);
-  const AttackWatch unmarked = WatchBossAttack(4, 1, 2, 4, true, FillStage5Pool);
+  const auto [watched, unmarked] = WatchBossAttackBothWays(4, 1, 2, 4, FillStage5Pool);
   ASSERT_GT(watched.frames, 240);
   EXPECT_EQ(0, watched.maxStandingListed);
   EXPECT_GT(watched.maxMarked, 20);

@@ -83,7 +83,7 @@ TEST_F(Stage6Run, FigureMarkersTurningAboutNoAxisAreNeverShown) {
   const int figure = 6 + 66 + 66;
   for (const Case& c : {Case{1, 5, figure}, Case{0, 6, figure + 8 * 5 * 28}, Case{3, 6, figure}}) {
     SCOPED_TRACE("d " + std::to_string(c.d));
-    const AttackWatch watched = WatchBossAttack(5, c.d, c.d, c.slot, false, [](StageRun&) {});
+    const AttackWatch watched = WatchBossAttack(5, c.d, c.d, c.slot, [](StageRun&) {});
     ASSERT_GT(watched.frames, 150);
     EXPECT_EQ(0, watched.maxStandingListed);
     EXPECT_EQ(c.marked, watched.maxMarked);
