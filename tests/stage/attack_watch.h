@@ -2,9 +2,9 @@
 // stand where they were spawned: how many the frame's DrawList shows, how
 // many directionless bullets Actor 1 holds, the random draws made and a
 // hash of the bullet records in use apart from their no-direction marker.
-// A second run that clears the markers right after each controller step
-// (before anything reads them) plays the attack as it was before bullets
-// were marked, for comparison.
+// A copy of the run, forked at the attack's start, clears the markers right
+// after each controller step (before anything reads them) and so plays the
+// attack as it was before bullets were marked, for comparison.
 #pragma once
 
 #include <gtest/gtest.h>
