@@ -8,6 +8,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,6 +17,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -24,15 +26,20 @@
 #include "platform/kit_random.h"
 #include "stage/stage_run.h"
 
-struct AttackWatch {
+// The most frames a watch plays.
+constexpr int kWatchFrames = 40000;
+
+struct AttackCounts {
   int frames = 0;             // frames of the attack
   std::uint64_t draws = 0;    // random draws from the stage's first frame to the attack's last
   int standingListed = 0;     // on the attack's last frame
   int maxStandingListed = 0;  // the most on one frame
   int marked = 0;             // live directionless bullets of Actor 1 on the attack's last frame
   int maxMarked = 0;
+};
+
+struct AttackWatch : AttackCounts {
   std::vector<std::uint64_t> recordHashes;  // per attack frame, Actors 0 and 1
-  int framesListedInPart = 0;               // attack frames whose DrawList held the player's entries alone
 };
 
 // A boss bullet that stands where it was spawned: listed for itself, aged
@@ -121,50 +128,35 @@ inline std::uint64_t HashRecordsButMarker(const Actor* actors) {
   return h;
 }
 
-// A watch goes from the forked copy to the test's process through a pipe.
-inline bool WriteAll(int fd, const void* data, std::size_t size) {
-  const auto* p = static_cast<const char*>(data);
-  while (size > 0) {
-    const ssize_t n = write(fd, p, size);
-    if (n <= 0) return false;
-    p += n;
-    size -= static_cast<std::size_t>(n);
+// Live directionless bullets of the boss.
+inline int CountMarked(Actor& boss) {
+  int marked = 0;
+  for (int g = 0; g < kGroupCount; ++g) {
+    ForEachLiveBullet(boss, g, [&](const Bullet& b, int) { marked += b.directionless ? 1 : 0; });
   }
-  return true;
+  return marked;
 }
-inline bool ReadAll(int fd, void* data, std::size_t size) {
-  auto* p = static_cast<char*>(data);
-  while (size > 0) {
-    const ssize_t n = read(fd, p, size);
-    if (n <= 0) return false;
-    p += n;
-    size -= static_cast<std::size_t>(n);
+
+// The forked copy's watch, in memory it shares with the test's process.
+struct CopiedWatch {
+  AttackCounts counts;
+  int hashCount;
+  std::uint64_t recordHashes[kWatchFrames];
+};
+class SharedCopiedWatch {
+ public:
+  SharedCopiedWatch()
+      : at_(mmap(nullptr, sizeof(CopiedWatch), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0)) {}
+  ~SharedCopiedWatch() {
+    if (at_ != MAP_FAILED) munmap(at_, sizeof(CopiedWatch));
   }
-  return true;
-}
-inline bool SendWatch(int fd, const AttackWatch& out) {
-  const int counts[] = {out.frames, out.standingListed, out.maxStandingListed,
-                        out.marked, out.maxMarked,      out.framesListedInPart};
-  const std::uint64_t hashes = out.recordHashes.size();
-  return WriteAll(fd, counts, sizeof counts) && WriteAll(fd, &out.draws, sizeof out.draws) &&
-         WriteAll(fd, &hashes, sizeof hashes) && WriteAll(fd, out.recordHashes.data(), hashes * sizeof(std::uint64_t));
-}
-inline bool ReceiveWatch(int fd, AttackWatch* out) {
-  int counts[6];
-  std::uint64_t hashes = 0;
-  if (!ReadAll(fd, counts, sizeof counts) || !ReadAll(fd, &out->draws, sizeof out->draws) ||
-      !ReadAll(fd, &hashes, sizeof hashes) || hashes > 1000000) {
-    return false;
-  }
-  out->frames = counts[0];
-  out->standingListed = counts[1];
-  out->maxStandingListed = counts[2];
-  out->marked = counts[3];
-  out->maxMarked = counts[4];
-  out->framesListedInPart = counts[5];
-  out->recordHashes.resize(hashes);
-  return ReadAll(fd, out->recordHashes.data(), hashes * sizeof(std::uint64_t));
-}
+  SharedCopiedWatch(const SharedCopiedWatch&) = delete;
+  SharedCopiedWatch& operator=(const SharedCopiedWatch&) = delete;
+  CopiedWatch* get() const { return at_ == MAP_FAILED ? nullptr : static_cast<CopiedWatch*>(at_); }
+
+ private:
+  void* at_;
+};
 
 // An attack watched as it plays, and as it plays with the markers cleared.
 struct AttackWatches {
@@ -177,8 +169,8 @@ struct AttackWatches {
 // watching the attack's frames. With `unmarkedToo`, the process forks right
 // after the controller step of the attack's first frame: the copy plays the
 // attack on with the markers cleared (they are cleared there first) and
-// hands its watch back, so the frames before the attack are played once
-// for both. The test's process keeps the marked run.
+// leaves its watch in shared memory, so the frames before the attack are
+// played once for both. The test's process keeps the marked run.
 template <typename Prepare>
 AttackWatches WatchAttacks(int stage, int difficulty, int playerIndex, int section, int slot, bool unmarkedToo,
                            Prepare&& prepare) {
@@ -191,33 +183,21 @@ AttackWatches WatchAttacks(int stage, int difficulty, int playerIndex, int secti
   Actor* actors = run.actors();
   Actor& boss = run.boss();
   BossRecordsUsed used;
-  bool clearMarkers = false;
-  pid_t copy = -1;    // in the test's process: the copy playing unmarked
-  int fromCopy = -1;  // its end of the pipe
-  int toParent = -1;  // in the copy: where its watch goes
+  std::optional<SharedCopiedWatch> shared;
+  pid_t copy = -1;            // in the test's process: the copy playing unmarked
+  bool clearMarkers = false;  // true in the copy
   int markedAtFork = 0;
   auto inAttack = [&] { return s.section == section && boss.role == slot; };
-  for (int frame = 0; frame < 40000 && s.gameOutcome != kOutcomeCleared; ++frame) {
+  for (int frame = 0; frame < kWatchFrames && s.gameOutcome != kOutcomeCleared; ++frame) {
     const bool wasIn = inAttack();
     bool listedWhole = false;
     PlayWholeFrame(run, [&] {
-      if (unmarkedToo && !wasIn && inAttack() && copy < 0 && toParent < 0) {
-        for (int g = 0; g < kGroupCount; ++g) {
-          ForEachLiveBullet(boss, g, [&](const Bullet& b, int) { markedAtFork += b.directionless ? 1 : 0; });
-        }
-        int fds[2];
-        if (pipe(fds) == 0) {
-          std::fflush(nullptr);
-          copy = fork();
-          if (copy == 0) {
-            close(fds[0]);
-            toParent = fds[1];
-            clearMarkers = true;
-          } else {
-            close(fds[1]);
-            fromCopy = fds[0];
-          }
-        }
+      if (unmarkedToo && !wasIn && inAttack() && !shared) {
+        markedAtFork = CountMarked(boss);
+        shared.emplace();
+        std::fflush(nullptr);
+        if (shared->get() != nullptr) copy = fork();
+        clearMarkers = copy == 0;
       }
       if (clearMarkers) {
         used.See(boss);
@@ -235,37 +215,39 @@ AttackWatches WatchAttacks(int stage, int difficulty, int playerIndex, int secti
       if (wasIn) break;
       continue;
     }
-    if (!listedWhole) ++out.framesListedInPart;
+    if (!listedWhole) ADD_FAILURE() << "the attack began after the controller step; its first frame was listed in part";
     ++out.frames;
     out.draws = RandomDrawCount() - startDraws;
     out.standingListed = 0;
     const DrawList& list = *run.stage.drawList;
     for (int e = 0; e < list.count; ++e) out.standingListed += StandsSinceSpawn(actors, list.entries[e]) ? 1 : 0;
-    out.marked = 0;
-    for (int g = 0; g < kGroupCount; ++g) {
-      ForEachLiveBullet(boss, g, [&](const Bullet& b, int) { out.marked += b.directionless ? 1 : 0; });
-    }
+    out.marked = CountMarked(boss);
     if (out.standingListed > out.maxStandingListed) out.maxStandingListed = out.standingListed;
     if (out.marked > out.maxMarked) out.maxMarked = out.marked;
     out.recordHashes.push_back(HashRecordsButMarker(actors));
   }
-  if (toParent >= 0) _exit(SendWatch(toParent, out) ? 0 : 1);  // the copy ends here, past no test's teardown
+  if (clearMarkers) {
+    // The copy ends here, past no test's teardown.
+    CopiedWatch& to = *shared->get();
+    to.counts = out;
+    to.hashCount = static_cast<int>(out.recordHashes.size());
+    std::copy(out.recordHashes.begin(), out.recordHashes.end(), to.recordHashes);
+    _exit(0);
+  }
   AttackWatches both;
   both.watched = std::move(out);
-  if (unmarkedToo && copy < 0) ADD_FAILURE() << "the attack was never reached, or the run could not fork";
-  if (unmarkedToo && copy > 0) {
-    const bool received = ReceiveWatch(fromCopy, &both.unmarked);
-    close(fromCopy);
-    int status = 0;
-    waitpid(copy, &status, 0);
-    if (!received || !WIFEXITED(status) || WEXITSTATUS(status) != 0) ADD_FAILURE() << "the unmarked run failed";
+  if (!unmarkedToo) return both;
+  int status = 0;
+  if (copy < 0 || waitpid(copy, &status, 0) != copy || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    ADD_FAILURE() << "the attack was never reached, or its unmarked copy could not run";
+    return both;
   }
+  const CopiedWatch& from = *shared->get();
+  static_cast<AttackCounts&>(both.unmarked) = from.counts;
+  both.unmarked.recordHashes.assign(from.recordHashes, from.recordHashes + from.hashCount);
   // The copy clears the markers from the attack's start on, which plays it
   // as it was before bullets were marked only if no earlier one is alive.
   EXPECT_EQ(0, markedAtFork) << "directionless bullets alive when the attack began";
-  // The attack's first frame must have been listed whole: its start is read
-  // right after the controller step, which sets it.
-  EXPECT_EQ(0, both.watched.framesListedInPart + both.unmarked.framesListedInPart);
   return both;
 }
 
