@@ -34,28 +34,20 @@ std::string DirectoryNameFor(const std::string& filter) {
   return name;
 }
 
-// True in the copy of the program that a death test starts: it carries on in
-// the directory its parent made (named in kWorkDirVariable) and must not
-// empty it.
-bool IsDeathTestChild(int argc, char** argv) {
-  const std::string flag = "--gtest_internal_run_death_test";
-  for (int i = 1; i < argc; ++i) {
-    if (std::string(argv[i]).rfind(flag, 0) == 0) return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  const bool deathTestChild = IsDeathTestChild(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
 
+  // The copy of the program that a death test starts carries on in the
+  // directory its parent made, and must not empty it.
+  const bool deathTestChild = !GTEST_FLAG_GET(internal_run_death_test).empty();
   std::error_code error;
   std::filesystem::path work;
-  if (deathTestChild && std::getenv(kWorkDirVariable) != nullptr) {
-    work = std::getenv(kWorkDirVariable);
+  if (deathTestChild) {
+    const char* parentWork = std::getenv(kWorkDirVariable);
+    work = parentWork != nullptr ? parentWork : std::filesystem::current_path(error);
   } else {
     work = std::filesystem::absolute("work", error) / DirectoryNameFor(GTEST_FLAG_GET(filter));
     std::filesystem::remove_all(work, error);
