@@ -9,25 +9,33 @@
 
 namespace {
 
+std::string ThisTestsName() {
+  const ::testing::TestInfo* self = ::testing::UnitTest::GetInstance()->current_test_info();
+  return std::string(self->test_suite_name()) + "." + self->name();
+}
+
 // ctest starts each test alone, with its full name as the filter; run by
 // hand with another filter, the directory is named after that filter.
-bool RunAloneAsCtestRunsIt() {
-  const ::testing::TestInfo* self = ::testing::UnitTest::GetInstance()->current_test_info();
-  return GTEST_FLAG_GET(filter) == std::string(self->test_suite_name()) + "." + self->name();
+bool RunAloneAsCtestRunsIt() { return GTEST_FLAG_GET(filter) == ThisTestsName(); }
+
+// The directory the test runs in is work/TEST.
+bool InTheTestsOwnDirectory() {
+  const std::filesystem::path here = std::filesystem::current_path();
+  return here.filename() == ThisTestsName() && here.parent_path().filename() == "work";
 }
 
 TEST(TestWorkingDirectory, IsAnEmptyDirectoryNamedAfterTheTestUnderWork) {
   if (!RunAloneAsCtestRunsIt()) GTEST_SKIP() << "run alone, as ctest runs it";
-  const std::filesystem::path here = std::filesystem::current_path();
-  EXPECT_EQ(here.filename(), "TestWorkingDirectory.IsAnEmptyDirectoryNamedAfterTheTestUnderWork");
-  EXPECT_EQ(here.parent_path().filename(), "work");
-  EXPECT_TRUE(std::filesystem::is_empty(here));
+  EXPECT_TRUE(InTheTestsOwnDirectory()) << std::filesystem::current_path();
+  EXPECT_TRUE(std::filesystem::is_empty(std::filesystem::current_path()));
 }
 
+// The copy that a death test starts begins in the directory the program was
+// started in; it must carry on in the test's own.
 TEST(TestWorkingDirectory, ADeathTestRunsInTheTestsOwnDirectory) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");  // the copy starts the program anew
-  const std::filesystem::path here = std::filesystem::current_path();
-  EXPECT_EXIT(std::exit(std::filesystem::current_path() == here ? 0 : 1), ::testing::ExitedWithCode(0), "");
+  if (!RunAloneAsCtestRunsIt()) GTEST_SKIP() << "run alone, as ctest runs it";
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(std::exit(InTheTestsOwnDirectory() ? 0 : 1), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
